@@ -1,0 +1,32 @@
+// Start-up shared by both programs: the command line, the SDL back end, the
+// runtime, and the messages for what can stop a start.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime.h"
+
+namespace platform {
+
+struct ExtraOption {
+  std::string name;      // "--contact"
+  std::string argument;  // "TEXT"
+  std::string help;
+  std::string* value;    // receives the argument
+};
+
+struct ProgramInfo {
+  std::string name;             // "gradebook", also the window title
+  std::string summary;          // one line for --help
+  std::vector<ExtraOption> extra;
+};
+
+// Parses the command line (--help, --version, --scale N, --drive-c DIR,
+// --screenshots DIR, --font-dir DIR, ...), starts the runtime on the SDL back
+// end and runs body; returns the exit status. Fonts that cannot be loaded
+// print a message naming the file and package and give status 1.
+int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<int()>& body);
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+// The DOS file services on a host folder that stands for drive C.
+//
+// Paths are DOS paths in code page 857 ("c:\zermin\yuzde1.dat", or a name
+// relative to the current folder). Existing names are found without regard
+// to the case of A-Z, as DOS did, so files copied from an old DOS disk are
+// found; a new name must follow DOS's rules (base of 1-8 characters,
+// extension of up to 3, no " * + , / : ; < = > ? [ \ ] | space or control
+// bytes), so a name DOS could not create cannot be created here either.
+// Code page 857 bytes in names are UTF-8 on the host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace dos {
+
+// Binds drive C to a host folder, creating it when missing; the current
+// folder becomes its root.
+void set_drive_c(const std::filesystem::path& root);
+const std::filesystem::path& drive_c();
+
+int mkdir(const char* path);  // 0 on success, -1 on failure (an existing folder too)
+int chdir(const char* path);  // 0 on success, -1 on failure
+
+// The host path of an existing file or folder, found without regard to case.
+std::optional<std::filesystem::path> find(const char* path);
+
+// A binary stream. Owned: it closes when it goes out of scope, so an
+// operation abandoned by an exception leaves no file open.
+class Stream {
+ public:
+  Stream() = default;
+  Stream(Stream&& other) noexcept;
+  Stream& operator=(Stream&& other) noexcept;
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+  ~Stream();
+
+  explicit operator bool() const { return fd_ >= 0; }
+  bool is_open() const { return fd_ >= 0; }
+
+  // One whole record per call: 1 when all size bytes were read/written, else 0.
+  std::size_t read(void* buffer, std::size_t size);
+  std::size_t write(const void* buffer, std::size_t size);
+  int seek(std::int64_t offset);         // from the start; 0 on success
+  std::int64_t length() const;           // size in bytes, -1 when closed
+  int sync();                            // flushes to the disk; 0 on success
+  int close();                           // 0 on success; closing a closed stream is harmless
+
+ private:
+  friend Stream fopen(const char* path, const char* mode);
+  int fd_ = -1;
+  bool append_ = false;
+  std::int64_t pos_ = 0;
+};
+
+// "r+" (existing file, read and write), "a+" (opened or created, read
+// anywhere, every write at the end); a "b" in the mode is accepted and
+// changes nothing. Any other mode fails. A closed stream on failure.
+Stream fopen(const char* path, const char* mode);
+
+int rename(const char* from, const char* to);  // 0 on success; fails when `to` exists
+int unlink(const char* path);                  // 0 on success
+// Puts `from` in the place of `to` in one step, replacing it when it exists.
+int replace(const char* from, const char* to);
+
+[[noreturn]] void exit(int status);
+
+}  // namespace dos

@@ -1,0 +1,48 @@
+// The running program's platform: its settings, screen, painter, input and
+// back end, bound in one place at start-up.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "backend.h"
+#include "bitmap.h"
+#include "fonts.h"
+#include "painter.h"
+
+namespace platform {
+
+struct Settings {
+  int scale = 0;                        // 0: the largest of 1..3 that fits the desktop
+  std::filesystem::path drive_c;        // host folder that stands for drive C
+  std::filesystem::path screenshots;    // where PrintScreen saves PNG files
+  gfx::FontPaths fonts;
+};
+
+// Loads the fonts (throws gfx::FontError), binds the back end, maps drive C
+// (creating its folder). The back end must outlive the runtime.
+void start(Backend& backend, const Settings& settings);
+void stop();  // closes the display, forgets the back end
+
+const Settings& settings();
+gfx::Bitmap& screen();
+gfx::Painter& painter();
+const gfx::FontSet& fonts();
+Backend& backend();
+Input& input();
+
+// Shows the screen if it changed since it was last shown.
+void present();
+
+// The mouse as the back end last reported it (after taking in what has
+// arrived), and a move of the pointer.
+MouseState poll_mouse();
+void warp_mouse(int x, int y);
+
+// What happens when the window is closed. The default lets the close arrive
+// as a key (kbhit true, getch 27); gradebook sets a handler that throws.
+void on_quit(std::function<void()> handler);
+void handle_quit();  // called by the console when input().quit is seen
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// The two record types of the data files. On disk they are little-endian
+// and byte-exact (34 and 18 bytes, no padding); they are encoded and decoded
+// field by field, never by copying the struct.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace gb {
+
+// One student.
+struct ogr {
+  char ad[10] = {};     // first name, up to 9 characters, zero-terminated
+  char soyad[10] = {};  // surname
+  std::int16_t nnot1 = 0;  // first midterm, 0..100
+  std::int16_t nnot2 = 0;  // second midterm
+  std::int16_t nnot3 = 0;  // final
+  char ogrno[8] = {};   // student number, up to 7 digits
+};
+
+// The weights of one class's three exams, in percent.
+struct dyuz {
+  std::int16_t yuz1 = 0, yuz2 = 0, yuz3 = 0;
+  char dosis[12] = {};  // class file name; 12 characters leave no terminator
+};
+
+constexpr std::size_t kOgrSize = 34;
+constexpr std::size_t kDyuzSize = 18;
+
+std::array<std::uint8_t, kOgrSize> encode(const ogr& r);
+std::array<std::uint8_t, kDyuzSize> encode(const dyuz& r);
+ogr decode_ogr(const std::uint8_t* bytes);
+dyuz decode_dyuz(const std::uint8_t* bytes);
+
+}  // namespace gb

@@ -7,6 +7,16 @@
 // extension of up to 3, no " * + , / : ; < = > ? [ \ ] | space or control
 // bytes), so a name DOS could not create cannot be created here either.
 // Code page 857 bytes in names are UTF-8 on the host.
+//
+// A path is "c:\dir\name", "\dir\name" or a name relative to the current
+// folder; '\' and '/' both separate, "." and ".." are applied to the text
+// and ".." stops at the drive root, so no path names a host file outside
+// drive C. Other drive letters do not exist. Of several host names that
+// differ only in the case of A-Z the exact spelling wins, else the first in
+// sorted order; host names code page 857 cannot spell are never matched.
+// Besides the forbidden bytes a new name may not end in a bare dot ("x.")
+// nor be a device (CON, PRN, AUX, NUL, COM1-4, LPT1-3, CLOCK$): DOS opens
+// the device instead of creating a file.
 #pragma once
 
 #include <cstddef>
@@ -42,12 +52,14 @@ class Stream {
   bool is_open() const { return fd_ >= 0; }
 
   // One whole record per call: 1 when all size bytes were read/written, else 0.
+  // A short read at the end returns 0 with the position after the bytes that
+  // were there, as stdio leaves it; a seek makes the stream usable again.
   std::size_t read(void* buffer, std::size_t size);
   std::size_t write(const void* buffer, std::size_t size);
-  int seek(std::int64_t offset);         // from the start; 0 on success
-  std::int64_t length() const;           // size in bytes, -1 when closed
-  int sync();                            // flushes to the disk; 0 on success
-  int close();                           // 0 on success; closing a closed stream is harmless
+  int seek(std::int64_t offset);  // from the start; 0 on success
+  std::int64_t length() const;    // size in bytes, -1 when closed
+  int sync();                     // flushes to the disk; 0 on success
+  int close();                    // 0 on success; closing a closed stream is harmless
 
  private:
   friend Stream fopen(const char* path, const char* mode);
@@ -61,9 +73,13 @@ class Stream {
 // changes nothing. Any other mode fails. A closed stream on failure.
 Stream fopen(const char* path, const char* mode);
 
-int rename(const char* from, const char* to);  // 0 on success; fails when `to` exists
-int unlink(const char* path);                  // 0 on success
-// Puts `from` in the place of `to` in one step, replacing it when it exists.
+// 0 on success; fails when `to` exists (in any case of A-Z) or is not a
+// name DOS could create.
+int rename(const char* from, const char* to);
+int unlink(const char* path);  // 0 on success; files only
+// Puts the file `from` in the place of `to` in one step (a reader sees the
+// old file or the new one, never neither), replacing it when it exists and
+// keeping its host spelling, then flushes the folder to the disk.
 int replace(const char* from, const char* to);
 
 [[noreturn]] void exit(int status);

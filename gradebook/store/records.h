@@ -11,12 +11,12 @@ namespace gb {
 
 // One student.
 struct ogr {
-  char ad[10] = {};     // first name, up to 9 characters, zero-terminated
-  char soyad[10] = {};  // surname
+  char ad[10] = {};        // first name, up to 9 characters, zero-terminated
+  char soyad[10] = {};     // surname
   std::int16_t nnot1 = 0;  // first midterm, 0..100
   std::int16_t nnot2 = 0;  // second midterm
   std::int16_t nnot3 = 0;  // final
-  char ogrno[8] = {};   // student number, up to 7 digits
+  char ogrno[8] = {};      // student number, up to 7 digits
 };
 
 // The weights of one class's three exams, in percent.

@@ -1,0 +1,158 @@
+#include "gradebook/store/files.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "gradebook/store/state.h"
+
+namespace gb {
+namespace {
+
+std::int64_t offset(std::int32_t i, std::size_t size) {
+  return static_cast<std::int64_t>(i) * static_cast<std::int64_t>(size);
+}
+
+char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The number of the first record from here on naming the class file, or -1.
+std::int32_t search_weights(dos::Stream& stream, const char* name) {
+  const std::int32_t n = count(stream, kDyuzSize);
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (!read_weights(stream, i)) return -1;
+    if (dosis_names(onem.dosis, name)) return i;
+  }
+  return -1;
+}
+
+// Every record of `old` but k, in order, through the current record variable.
+bool copy_without(dos::Stream& old, dos::Stream& temp, const RecordFile& kind, std::int32_t n,
+                  std::int32_t k) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (i == k) continue;
+    if (!kind.read(old, i) || !kind.write(temp)) return false;
+  }
+  return true;
+}
+
+// A leftover temporary file from an interrupted run must add nothing.
+bool open_empty_temp(const char* path) {
+  if (dos::find(path) && dos::unlink(path) != 0) return false;
+  dr = dos::fopen(path, "a+");
+  return dr && dr.length() == 0;
+}
+
+bool abandon_temp(const char* path) {
+  dr.close();
+  dos::unlink(path);
+  return false;
+}
+
+}  // namespace
+
+const RecordFile kClassFile = {kOgrSize, kClassTemp, read_record, write_record};
+const RecordFile kWeightsFile = {kDyuzSize, kWeightsTemp, read_weights, write_weights};
+
+void data_path(char* out, std::size_t out_size, const char* name) {
+  std::snprintf(out, out_size, "%s\\%s", kDataDir, name);
+}
+
+bool open_active_class() {
+  ls = dos::fopen(dnr, "r+");
+  return ls.is_open();
+}
+
+std::int32_t count(const dos::Stream& stream, std::size_t size) {
+  const std::int64_t length = stream.length();
+  if (length <= 0) return 0;
+  const std::int64_t n = length / static_cast<std::int64_t>(size);
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(n < kMax ? n : kMax);
+}
+
+std::int16_t count16(const dos::Stream& stream, std::size_t size) {
+  const std::int32_t n = count(stream, size);
+  constexpr std::int32_t kMax = std::numeric_limits<std::int16_t>::max();
+  return static_cast<std::int16_t>(n < kMax ? n : kMax);
+}
+
+bool read_record(dos::Stream& stream, std::int32_t i) {
+  std::uint8_t bytes[kOgrSize];
+  if (stream.seek(offset(i, kOgrSize)) != 0 || stream.read(bytes, kOgrSize) != 1) return false;
+  ogrenci = decode_ogr(bytes);
+  return true;
+}
+
+bool read_weights(dos::Stream& stream, std::int32_t i) {
+  std::uint8_t bytes[kDyuzSize];
+  if (stream.seek(offset(i, kDyuzSize)) != 0 || stream.read(bytes, kDyuzSize) != 1) return false;
+  onem = decode_dyuz(bytes);
+  return true;
+}
+
+bool write_record(dos::Stream& stream) {
+  const auto bytes = encode(ogrenci);
+  return stream.write(bytes.data(), bytes.size()) == 1;
+}
+
+bool write_weights(dos::Stream& stream) {
+  const auto bytes = encode(onem);
+  return stream.write(bytes.data(), bytes.size()) == 1;
+}
+
+bool append_record(const char* path) {
+  dos::Stream stream = dos::fopen(path, "a+");
+  return stream && write_record(stream) && stream.close() == 0;
+}
+
+bool append_weights() {
+  dos::Stream stream = dos::fopen(kWeightsPath, "a+");
+  return stream && write_weights(stream) && stream.close() == 0;
+}
+
+bool overwrite_record(dos::Stream& stream, std::int32_t i) {
+  return stream.seek(offset(i, kOgrSize)) == 0 && write_record(stream);
+}
+
+bool dosis_names(const char (&dosis)[12], const char* name) {
+  for (std::size_t i = 0; i < sizeof dosis; ++i) {
+    if (fold(dosis[i]) != fold(name[i])) return false;
+    if (dosis[i] == '\0') return true;
+  }
+  return name[sizeof dosis] == '\0';
+}
+
+std::int32_t find_weights(const char* name) {
+  dy = dos::fopen(kWeightsPath, "r+");
+  const std::int32_t found = dy ? search_weights(dy, name) : -1;
+  dy.close();
+  return found;
+}
+
+bool rewrite_without(dos::Stream& old, const char* old_path, const RecordFile& kind,
+                     std::int32_t k) {
+  const std::int32_t n = count(old, kind.size);
+  const bool copied = k >= 0 && k < n && open_empty_temp(kind.temp_path) &&
+                      copy_without(old, dr, kind, n, k) && dr.sync() == 0 && dr.close() == 0;
+  old.close();
+  if (!copied) return abandon_temp(kind.temp_path);
+  if (dos::replace(kind.temp_path, old_path) != 0) return abandon_temp(kind.temp_path);
+  return true;
+}
+
+bool remove_record(std::int32_t k) {
+  char path[sizeof kDataDir + sizeof dft];
+  data_path(path, dft);
+  return rewrite_without(ls, path, kClassFile, k);
+}
+
+Removal remove_weights(const char* name) {
+  dy = dos::fopen(kWeightsPath, "r+");
+  const std::int32_t k = dy ? search_weights(dy, name) : -1;
+  if (k < 0) {
+    dy.close();
+    return Removal::kNotFound;
+  }
+  return rewrite_without(dy, kWeightsPath, kWeightsFile, k) ? Removal::kRemoved : Removal::kFailed;
+}
+
+}  // namespace gb

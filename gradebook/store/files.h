@@ -1,0 +1,88 @@
+// The file procedures the operations use on the class files and the weights
+// file, all in the data directory "c:\zermin".
+//
+// Record numbers and counts are 32-bit and byte offsets 64-bit, so a class
+// of any size is read and rewritten at the right places. The screens keep
+// their 16-bit counters (ks, aha, lo): count16() gives ks, saturated at
+// 32767, so a screen simply never reaches the records past it, while the
+// rewrite counts the file itself and keeps every one of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/dosfs.h"
+
+namespace gb {
+
+inline constexpr char kDataDir[] = "c:\\zermin";
+inline constexpr char kWeightsPath[] = "c:\\zermin\\yuzde1.dat";
+inline constexpr char kClassTemp[] = "c:\\zermin\\degisim.dat";
+inline constexpr char kWeightsTemp[] = "c:\\zermin\\yuzde2.dat";
+
+// What differs between the two kinds of record file.
+struct RecordFile {
+  std::size_t size;                                   // bytes per record
+  const char* temp_path;                              // the temporary file of a rewrite
+  bool (*read)(dos::Stream& stream, std::int32_t i);  // into ogrenci / onem
+  bool (*write)(dos::Stream& stream);                 // from ogrenci / onem
+};
+extern const RecordFile kClassFile;    // 34-byte ogr through ogrenci, degisim.dat
+extern const RecordFile kWeightsFile;  // 18-byte dyuz through onem, yuzde2.dat
+
+// "c:\zermin\" + name into out (cut to fit).
+void data_path(char* out, std::size_t out_size, const char* name);
+template <std::size_t N>
+void data_path(char (&out)[N], const char* name) {
+  data_path(out, N, name);
+}
+
+// Opens dnr in update mode into ls; false when no usable class is active.
+bool open_active_class();
+
+// Whole records in an open file (a trailing partial record does not count);
+// 0 for a closed stream.
+std::int32_t count(const dos::Stream& stream, std::size_t size);
+std::int16_t count16(const dos::Stream& stream, std::size_t size);  // saturated
+
+// Record i of an open file into ogrenci / onem.
+bool read_record(dos::Stream& stream, std::int32_t i);
+bool read_weights(dos::Stream& stream, std::int32_t i);
+
+// Writes ogrenci / onem at the stream's position (at the end in append mode).
+bool write_record(dos::Stream& stream);
+bool write_weights(dos::Stream& stream);
+
+// Opens the file in append mode (creating it), writes one record, closes it.
+bool append_record(const char* path);  // ogrenci
+bool append_weights();                 // onem to the weights file
+
+// ogrenci over record i of a class file open in update mode.
+bool overwrite_record(dos::Stream& stream, std::int32_t i);
+
+// Does a dosis field name this class file? A-Z without regard to case, other
+// bytes exact; the field ends at its first zero or after 12 bytes.
+bool dosis_names(const char (&dosis)[12], const char* name);
+
+// Reads the weights file in order into onem and gives the number of the
+// first record naming the class file, or -1 (also when there is no weights
+// file). The weights file is closed again.
+std::int32_t find_weights(const char* name);
+
+// Removes record k from the open file `old` (stored at old_path) through the
+// kind's temporary file and closes `old`. The temporary file always starts
+// empty, is flushed to the disk and then put in the old file's place in one
+// step, so the old file or the new one is whole at every moment. False when
+// k is out of range or the copy cannot be made; then the old file is
+// untouched. The current record variable holds the last record copied.
+bool rewrite_without(dos::Stream& old, const char* old_path, const RecordFile& kind,
+                     std::int32_t k);
+
+// Record k out of the active class file "c:\zermin\" + dft, open in ls.
+bool remove_record(std::int32_t k);
+
+enum class Removal { kRemoved, kNotFound, kFailed };
+// Removes the first weights record naming the class file (through dy).
+Removal remove_weights(const char* name);
+
+}  // namespace gb

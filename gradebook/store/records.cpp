@@ -1,0 +1,90 @@
+#include "gradebook/store/records.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gb {
+namespace {
+
+using Bytes = std::uint8_t*;
+
+// Little-endian 16-bit fields, written and read byte by byte so that the
+// host's byte order and the struct's layout never matter.
+void put16(Bytes out, std::int16_t value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  out[0] = static_cast<std::uint8_t>(bits & 0xFF);
+  out[1] = static_cast<std::uint8_t>(bits >> 8);
+}
+
+std::int16_t get16(const std::uint8_t* in) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
+}
+
+// A text field is written up to its terminator and zero after it: the bytes
+// after the terminator mean nothing, so they never carry stale data.
+template <std::size_t N>
+void put_text(Bytes out, const char (&text)[N]) {
+  const std::size_t used = strnlen(text, N);
+  std::memcpy(out, text, used);
+  std::memset(out + used, 0, N - used);
+}
+
+// Readers ignore what follows the terminator. A text that fills the whole
+// field keeps its last byte as the terminator unless the field may be full
+// (dosis), so every other field is always a C string.
+template <std::size_t N>
+void get_text(char (&text)[N], const std::uint8_t* in, bool may_be_full) {
+  const std::size_t limit = may_be_full ? N : N - 1;
+  const auto* end = std::find(in, in + limit, std::uint8_t{0});
+  const auto used = static_cast<std::size_t>(end - in);
+  std::memcpy(text, in, used);
+  std::memset(text + used, 0, N - used);
+}
+
+// Offsets of the fields in the two records.
+constexpr std::size_t kAd = 0, kSoyad = 10, kNot1 = 20, kNot2 = 22, kNot3 = 24, kOgrno = 26;
+constexpr std::size_t kYuz1 = 0, kYuz2 = 2, kYuz3 = 4, kDosis = 6;
+
+}  // namespace
+
+std::array<std::uint8_t, kOgrSize> encode(const ogr& r) {
+  std::array<std::uint8_t, kOgrSize> out{};
+  put_text(out.data() + kAd, r.ad);
+  put_text(out.data() + kSoyad, r.soyad);
+  put16(out.data() + kNot1, r.nnot1);
+  put16(out.data() + kNot2, r.nnot2);
+  put16(out.data() + kNot3, r.nnot3);
+  put_text(out.data() + kOgrno, r.ogrno);
+  return out;
+}
+
+std::array<std::uint8_t, kDyuzSize> encode(const dyuz& r) {
+  std::array<std::uint8_t, kDyuzSize> out{};
+  put16(out.data() + kYuz1, r.yuz1);
+  put16(out.data() + kYuz2, r.yuz2);
+  put16(out.data() + kYuz3, r.yuz3);
+  put_text(out.data() + kDosis, r.dosis);
+  return out;
+}
+
+ogr decode_ogr(const std::uint8_t* bytes) {
+  ogr r;
+  get_text(r.ad, bytes + kAd, false);
+  get_text(r.soyad, bytes + kSoyad, false);
+  r.nnot1 = get16(bytes + kNot1);
+  r.nnot2 = get16(bytes + kNot2);
+  r.nnot3 = get16(bytes + kNot3);
+  get_text(r.ogrno, bytes + kOgrno, false);
+  return r;
+}
+
+dyuz decode_dyuz(const std::uint8_t* bytes) {
+  dyuz r;
+  r.yuz1 = get16(bytes + kYuz1);
+  r.yuz2 = get16(bytes + kYuz2);
+  r.yuz3 = get16(bytes + kYuz3);
+  get_text(r.dosis, bytes + kDosis, true);
+  return r;
+}
+
+}  // namespace gb

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "gradebook/store/files.h"
+#include "gradebook/store/state.h"
+#include "store_fixture.h"
+
+namespace store_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void expect_student(int i) {
+  const gb::ogr want = student(i);
+  EXPECT_STREQ(gb::ogrenci.ad, want.ad);
+  EXPECT_STREQ(gb::ogrenci.soyad, want.soyad);
+  EXPECT_STREQ(gb::ogrenci.ogrno, want.ogrno);
+  EXPECT_EQ(gb::ogrenci.nnot1, want.nnot1);
+  EXPECT_EQ(gb::ogrenci.nnot2, want.nnot2);
+  EXPECT_EQ(gb::ogrenci.nnot3, want.nnot3);
+}
+
+using Counting = StoreTest;
+
+TEST_F(Counting, CountsWholeRecordsOnly) {
+  struct Case {
+    std::size_t bytes, size;
+    std::int32_t count;
+  };
+  for (const Case c : {Case{0, 34, 0}, Case{33, 34, 0}, Case{35, 34, 1}, Case{68, 34, 2},
+                       Case{17, 18, 0}, Case{37, 18, 2}}) {
+    put("x.dat", Bytes(c.bytes, 'x'));
+    dos::Stream s = dos::fopen("c:\\zermin\\x.dat", "r+");
+    EXPECT_EQ(gb::count(s, c.size), c.count) << c.bytes << " bytes";
+  }
+  EXPECT_EQ(gb::count(dos::Stream{}, 34), 0);
+}
+
+// Counts are 32-bit; the screens' 16-bit ks stops at 32767 instead of
+// wrapping to a negative count.
+TEST_F(Counting, CountsBeyondSixteenBitsSaturateOnlyForTheScreens) {
+  put("big.dat", "");
+  fs::resize_file(host("big.dat"), 34 * 40000 + 5);  // sparse: costs no disk
+  dos::Stream s = dos::fopen("c:\\zermin\\big.dat", "r+");
+  EXPECT_EQ(gb::count(s, 34), 40000);
+  EXPECT_EQ(gb::count16(s, 34), 32767);
+  put("small.dat", class_file(3));
+  s = dos::fopen("c:\\zermin\\small.dat", "r+");
+  EXPECT_EQ(gb::count16(s, 34), 3);
+}
+
+using ActiveClass = StoreTest;
+
+TEST_F(ActiveClass, OpensOnlyAnExistingActiveClassFile) {
+  EXPECT_FALSE(gb::open_active_class());  // none chosen yet
+  activate("MISSING.dat");
+  EXPECT_FALSE(gb::open_active_class());
+  put("SINIF.dat", class_file(2));
+  activate("sinif.DAT");
+  ASSERT_TRUE(gb::open_active_class());
+  EXPECT_EQ(gb::count(gb::ls, 34), 2);
+}
+
+using Records = StoreTest;
+
+TEST_F(Records, ReadsRecordIIntoTheCurrentStudent) {
+  put("S.dat", class_file(3) + "tail");
+  dos::Stream s = dos::fopen("c:\\zermin\\S.dat", "r+");
+  ASSERT_TRUE(gb::read_record(s, 2));
+  expect_student(2);
+  ASSERT_TRUE(gb::read_record(s, 0));
+  expect_student(0);
+  EXPECT_FALSE(gb::read_record(s, 3));  // only the partial "tail" is there
+  EXPECT_FALSE(gb::read_record(s, -1));
+}
+
+TEST_F(Records, AppendsAtTheEndAndCreatesTheFile) {
+  for (int i = 0; i < 3; ++i) {
+    gb::ogrenci = student(i);
+    ASSERT_TRUE(gb::append_record("c:\\zermin\\NEW.dat"));
+  }
+  EXPECT_EQ(get("NEW.dat"), class_file(3));
+  EXPECT_FALSE(gb::append_record("c:\\zermin\\BAD NAME.dat"));
+}
+
+TEST_F(Records, AppendsThroughAnOpenAppendStream) {
+  put("S.dat", class_file(1));
+  gb::ls = dos::fopen("c:\\zermin\\S.dat", "a+");
+  gb::ogrenci = student(1);
+  ASSERT_TRUE(gb::ls.seek(0) == 0 && gb::write_record(gb::ls));
+  gb::ls.close();
+  EXPECT_EQ(get("S.dat"), class_file(2));
+}
+
+TEST_F(Records, OverwritesOneRecordInPlace) {
+  put("S.dat", class_file(3));
+  gb::ls = dos::fopen("c:\\zermin\\S.dat", "r+");
+  gb::ogrenci = student(77);
+  ASSERT_TRUE(gb::overwrite_record(gb::ls, 1));
+  gb::ls.close();
+  EXPECT_EQ(get("S.dat"), bytes_of(student(0)) + bytes_of(student(77)) + bytes_of(student(2)));
+}
+
+using Weights = StoreTest;
+
+TEST_F(Weights, NoWeightsFileFindsNothingAndTheFirstAppendCreatesIt) {
+  EXPECT_EQ(gb::find_weights("A.dat"), -1);
+  EXPECT_FALSE(fs::exists(host("yuzde1.dat")));
+  EXPECT_FALSE(gb::dy);
+  gb::onem = weights("A.dat", 50);
+  ASSERT_TRUE(gb::append_weights());
+  EXPECT_EQ(get("yuzde1.dat"), bytes_of(weights("A.dat", 50)));
+  EXPECT_EQ(gb::find_weights("A.dat"), 0);
+}
+
+TEST_F(Weights, FindsTheFirstRecordNamingTheClass) {
+  put("YUZDE1.DAT", bytes_of(weights("B.dat", 10)) + bytes_of(weights("ABCDEFGH.dat", 20)) +
+                        bytes_of(weights("abc.DAT", 30)) + bytes_of(weights("ABC.dat", 40)) +
+                        bytes_of(weights("\x87"
+                                         "ay.dat",
+                                         50)));
+  struct Case {
+    const char* name;
+    std::int32_t found;
+    std::int16_t yuz1;
+  };
+  const Case cases[] = {
+      {"ABCDEFGH.dat", 1, 20},  // 12 bytes, no terminator in the file
+      {"abcdefgh.DAT", 1, 20},  // A-Z without regard to case
+      {"ABC.dat", 2, 30},       // the first of two wins
+      {"b.dat", 0, 10},
+      {"\x87"
+       "AY.DAT",
+       4, 50},  // ç exact, the rest folded
+      {"\x80"
+       "ay.dat",
+       -1, 0},                   // Ç is another byte
+      {"ABCDEFGH.dat1", -1, 0},  // longer than the field
+      {"ABCDEFGH.da", -1, 0},
+      {"AB.dat", -1, 0},
+      {"", -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(gb::find_weights(c.name), c.found);
+    if (c.found >= 0) {
+      EXPECT_EQ(gb::onem.yuz1, c.yuz1);
+    }
+    EXPECT_FALSE(gb::dy);  // closed again
+  }
+}
+
+TEST_F(Weights, RemovesOnlyTheFirstRecordNamingTheClass) {
+  const Bytes a = bytes_of(weights("A.dat", 10)), b1 = bytes_of(weights("B.dat", 20)),
+              b2 = bytes_of(weights("b.DAT", 30)), c = bytes_of(weights("C.dat", 40));
+  put("yuzde1.dat", a + b1 + c + b2);
+  EXPECT_EQ(gb::remove_weights("b.dat"), gb::Removal::kRemoved);
+  EXPECT_EQ(get("yuzde1.dat"), a + c + b2);
+  EXPECT_EQ(gb::onem.yuz1, 30);  // the last record copied
+  EXPECT_FALSE(fs::exists(host("yuzde2.dat")));
+  EXPECT_FALSE(gb::dy || gb::dr);
+
+  EXPECT_EQ(gb::remove_weights("D.dat"), gb::Removal::kNotFound);
+  EXPECT_EQ(get("yuzde1.dat"), a + c + b2);
+  EXPECT_FALSE(gb::dy);
+  fs::remove(host("yuzde1.dat"));
+  EXPECT_EQ(gb::remove_weights("A.dat"), gb::Removal::kNotFound);
+  EXPECT_FALSE(fs::exists(host("yuzde1.dat")));
+}
+
+using Rewrite = StoreTest;
+
+// Removing record k of n leaves the others in order; ogrenci holds the last
+// one copied.
+TEST_F(Rewrite, RemovesOneRecordKeepingTheOrder) {
+  struct Case {
+    int n, k, last_copied;
+  };
+  for (const Case c : {Case{3, 0, 2}, Case{3, 1, 2}, Case{3, 2, 1}, Case{1, 0, -1}}) {
+    SCOPED_TRACE(testing::Message() << "remove " << c.k << " of " << c.n);
+    put("SINIF.dat", class_file(c.n));
+    activate("SINIF.dat");
+    gb::ogrenci = student(999);
+    ASSERT_TRUE(gb::open_active_class());
+    ASSERT_TRUE(gb::remove_record(c.k));
+    EXPECT_TRUE(fs::exists(host("SINIF.dat")));
+    EXPECT_EQ(get("SINIF.dat"), class_file(c.n, c.k));
+    expect_student(c.last_copied < 0 ? 999 : c.last_copied);
+    EXPECT_FALSE(gb::ls || gb::dr);
+    EXPECT_FALSE(fs::exists(host("degisim.dat")));
+  }
+}
+
+TEST_F(Rewrite, KeepsTheHostSpellingOfTheClassFile) {
+  put("SINIF.DAT", class_file(2));
+  activate("sinif.dat");
+  ASSERT_TRUE(gb::open_active_class());
+  ASSERT_TRUE(gb::remove_record(0));
+  EXPECT_EQ(get("SINIF.DAT"), class_file(2, 0));
+  EXPECT_FALSE(fs::exists(host("sinif.dat")));
+}
+
+TEST_F(Rewrite, ALeftoverTemporaryFileAddsNothing) {
+  put("degisim.dat", class_file(5));  // from a run that was cut short
+  put("SINIF.dat", class_file(3));
+  activate("SINIF.dat");
+  ASSERT_TRUE(gb::open_active_class());
+  ASSERT_TRUE(gb::remove_record(1));
+  EXPECT_EQ(get("SINIF.dat"), class_file(3, 1));
+  EXPECT_FALSE(fs::exists(host("degisim.dat")));
+}
+
+TEST_F(Rewrite, DropsATrailingPartialRecord) {
+  put("SINIF.dat", class_file(3) + "partial");
+  activate("SINIF.dat");
+  ASSERT_TRUE(gb::open_active_class());
+  ASSERT_TRUE(gb::remove_record(2));
+  EXPECT_EQ(get("SINIF.dat"), class_file(2));
+}
+
+TEST_F(Rewrite, ARecordOutsideTheFileChangesNothing) {
+  put("SINIF.dat", class_file(3));
+  activate("SINIF.dat");
+  for (std::int32_t k : {-1, 3, 100}) {
+    ASSERT_TRUE(gb::open_active_class());
+    EXPECT_FALSE(gb::remove_record(k)) << k;
+    EXPECT_FALSE(gb::ls);
+  }
+  EXPECT_EQ(get("SINIF.dat"), class_file(3));
+}
+
+TEST_F(Rewrite, WhenTheTemporaryFileCannotBeMadeTheOldFileStays) {
+  fs::create_directory(host("degisim.dat"));  // in the way, cannot be deleted
+  put("SINIF.dat", class_file(3));
+  activate("SINIF.dat");
+  ASSERT_TRUE(gb::open_active_class());
+  EXPECT_FALSE(gb::remove_record(0));
+  EXPECT_EQ(get("SINIF.dat"), class_file(3));
+  EXPECT_FALSE(gb::ls || gb::dr);
+}
+
+// A disk that fills up mid-copy: the copy is dropped, the old file stays.
+TEST_F(Rewrite, WhenTheCopyCannotBeWrittenTheOldFileStays) {
+  put("SINIF.dat", class_file(100));
+  activate("SINIF.dat");
+  ASSERT_TRUE(gb::open_active_class());
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 34 * 50;  // room for half the copy
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool removed = gb::remove_record(10);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(removed);
+  EXPECT_EQ(get("SINIF.dat"), class_file(100));
+  EXPECT_FALSE(fs::exists(host("degisim.dat")));
+  EXPECT_FALSE(gb::ls || gb::dr);
+}
+
+// Past 1928 records a 16-bit byte offset would wrap; these positions must
+// not.
+TEST_F(Rewrite, LargeClassesAreReadAndRewrittenAtTheRightPlaces) {
+  put("BUYUK.dat", class_file(2000));
+  activate("BUYUK.dat");
+  ASSERT_TRUE(gb::open_active_class());
+  ASSERT_TRUE(gb::read_record(gb::ls, 1990));
+  expect_student(1990);
+  gb::ogrenci = student(5000);
+  ASSERT_TRUE(gb::overwrite_record(gb::ls, 1999));
+  ASSERT_TRUE(gb::remove_record(1950));
+  Bytes expected = class_file(1999, 1950) + bytes_of(student(5000));
+  EXPECT_EQ(get("BUYUK.dat"), expected);
+}
+
+TEST_F(Rewrite, WeightsFileRewriteUsesItsOwnTemporaryFile) {
+  Bytes all;
+  for (int i = 0; i < 4000; ++i) {  // past the 3641 a 16-bit offset reaches
+    char name[13];
+    std::snprintf(name, sizeof name, "S%d.dat", i);
+    all += bytes_of(weights(name, i % 80));
+  }
+  put("yuzde1.dat", all);
+  put("yuzde2.dat", all);  // a leftover
+  EXPECT_EQ(gb::remove_weights("s3900.DAT"), gb::Removal::kRemoved);
+  EXPECT_EQ(get("yuzde1.dat"), all.substr(0, 18 * 3900) + all.substr(18 * 3901));
+  EXPECT_FALSE(fs::exists(host("yuzde2.dat")));
+  EXPECT_FALSE(fs::exists(host("degisim.dat")));
+}
+
+using State = StoreTest;
+
+TEST_F(State, CloseAllFilesClosesEveryStream) {
+  put("a.dat", "a");
+  for (dos::Stream* s : {&gb::ls, &gb::dosy, &gb::dy, &gb::dr}) {
+    *s = dos::fopen("c:\\zermin\\a.dat", "r+");
+    ASSERT_TRUE(*s);
+  }
+  gb::close_all_files();
+  for (dos::Stream* s : {&gb::ls, &gb::dosy, &gb::dy, &gb::dr}) EXPECT_FALSE(*s);
+  gb::close_all_files();  // harmless when nothing is open
+}
+
+}  // namespace
+}  // namespace store_test

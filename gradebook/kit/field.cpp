@@ -1,0 +1,102 @@
+#include "gradebook/kit/field.h"
+
+#include <array>
+#include <cstdint>
+
+#include "gradebook/kit/flow.h"
+#include "gradebook/kit/panel.h"
+#include "platform/console.h"
+
+namespace gb {
+namespace {
+
+constexpr int kEsc = 27;
+constexpr int kEnter = 13;
+constexpr int kBackspace = 8;
+constexpr int kSpace = 32;
+
+// For every key byte, what the field stores for it; 0: not accepted.
+using Accepts = std::array<char, 256>;
+
+constexpr Accepts name_keys() {
+  Accepts t{};
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<char>(c - 'a' + 'A');
+  for (int c = 0x3E; c <= 0x5A; ++c) t[c] = static_cast<char>(c);                  // > ? @ A-Z
+  for (int c : {0x81, 0x87, 0x8D, 0x94, 0x9F, 0xA7}) t[c] = static_cast<char>(c);  // ü ç ı ö ş ğ
+  t[kSpace] = '_';
+  return t;
+}
+
+constexpr Accepts digit_keys() {
+  Accepts t{};
+  for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<char>(c);
+  return t;
+}
+
+constexpr Accepts kNameKeys = name_keys();
+constexpr Accepts kDigitKeys = digit_keys();
+
+void show(int column, int row, char ch) {
+  dos::gotoxy(column, row);
+  dos::cprintf("%c", ch);
+}
+
+void field(const Accepts& accepts, char* std, int korx, int kory, int min, int max) {
+  const int size = max - korx + 1;  // N: the characters the field holds
+  int z = 0;
+  int cell = korx;
+  for (;;) {
+    const int tus = dos::getch();
+    if (tus == kEsc) {
+      sil();
+      throw ToMainMenu{};
+    }
+    if (tus == 0) {  // an extended key: its scan code is read and ignored
+      dos::getch();
+      continue;
+    }
+    if (tus == kEnter) {
+      std[z] = 0;
+      show(cell, kory, ' ');
+      return;
+    }
+    if (tus == kBackspace) {
+      if (z > 0) {
+        show(cell, kory, ' ');
+        --cell;
+        --z;
+        show(cell, kory, '_');
+      } else {
+        show(min, kory, '_');
+        show(min + 1, kory, ' ');
+      }
+      continue;
+    }
+    const char stored = accepts[static_cast<std::uint8_t>(tus)];
+    if (stored == 0 || z >= size) continue;
+    std[z] = stored;
+    show(cell, kory, stored);
+    // A space is its own mark: it shows as "_" and leaves the next cell alone.
+    if (tus != kSpace) show(cell + 1, kory, '_');
+    ++z;
+    ++cell;
+  }
+}
+
+}  // namespace
+
+void yazkont(char* std, std::int16_t korx, std::int16_t kory, std::int16_t min, std::int16_t max) {
+  field(kNameKeys, std, korx, kory, min, max);
+}
+
+int saykont(char* std, std::int16_t korx, std::int16_t kory, std::int16_t min, std::int16_t max) {
+  field(kDigitKeys, std, korx, kory, min, max);
+  return 0;
+}
+
+int saykont1(char* std, std::int16_t korx, std::int16_t kory, std::int16_t min, std::int16_t max) {
+  field(kDigitKeys, std, korx, kory, min, max);
+  return 0;
+}
+
+}  // namespace gb

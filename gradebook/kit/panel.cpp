@@ -1,0 +1,97 @@
+#include "gradebook/kit/panel.h"
+
+#include <array>
+
+#include "gradebook/kit/flow.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace gb {
+namespace {
+
+enum Edge { kLeft, kTop, kRight, kBottom };
+
+struct BevelLine {
+  Edge edge;
+  int colour;
+};
+
+// Drawn in this order; where two lines meet the later one wins, which gives
+// both kinds black top-left and bottom-right corners.
+constexpr std::array<std::array<BevelLine, 4>, 2> kBevel = {{
+    {{{kLeft, 15}, {kBottom, 15}, {kTop, 0}, {kRight, 0}}},  // tip 0: pressed
+    {{{kRight, 15}, {kTop, 15}, {kBottom, 0}, {kLeft, 0}}},  // tip 1: raised
+}};
+
+void edge_line(Edge edge, int x1, int y1, int x2, int y2) {
+  switch (edge) {
+    case kLeft:
+      bgi::line(x1, y1, x1, y2);
+      break;
+    case kTop:
+      bgi::line(x1, y1, x2, y1);
+      break;
+    case kRight:
+      bgi::line(x2, y1, x2, y2);
+      break;
+    case kBottom:
+      bgi::line(x1, y2, x2, y2);
+      break;
+  }
+}
+
+struct BoxLine {
+  int y;
+  const char* text;
+};
+
+// The white box with red lines and the big exclamation mark, one key, then
+// back to the main menu loop.
+template <std::size_t N>
+[[noreturn]] void message_box(std::int16_t bottom, const std::array<BoxLine, N>& lines) {
+  sil();
+  buton(80, 80, 550, bottom, 15, "", 0);
+  bgi::setcolor(4);
+  for (const BoxLine& l : lines) bgi::outtextxy(100, l.y, l.text);
+  buton(300, 250, 320, 350, 4, "", 0);
+  buton(300, 370, 320, 390, 4, "", 0);
+  dos::getch();
+  sil();
+  throw ToMainMenu{};
+}
+
+}  // namespace
+
+int buton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t renk,
+          const char* yazi, std::int16_t tip) {
+  bgi::setcolor(8);
+  bgi::setfillstyle(bgi::SOLID_FILL, renk);
+  bgi::rectangle(x1, y1, x2, y2);
+  bgi::bar(x1 + 4, y1 + 4, x2 - 4, y2 - 4);
+  const int raised = tip == 1 ? 1 : 0;
+  for (const BevelLine& b : kBevel[raised]) {
+    bgi::setcolor(b.colour);
+    edge_line(b.edge, x1 + 2, y1 + 2, x2 - 2, y2 - 2);
+  }
+  bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, raised ? 0 : 1);
+  bgi::setcolor(0);
+  bgi::outtextxy(x1 + 14, y1 + 7 + 2 * tip, yazi);
+  return 0;
+}
+
+int sil() { return buton(16, 45, 623, 450, 8, "", 0); }
+
+void hata2() {
+  message_box<4>(180, {{{100, "Yazdiginiz Dosya Acilamiyor."},
+                        {120, "Yazdiginiz Dosya C:\\zermin Dizininde Bulunmuyor"},
+                        {140, "Veya Su Anda Aktif Degil"},
+                        {160, "Aktif Dosya Ismine Bu Dosyanin Ismini Veriniz"}}});
+}
+
+void hata1() {
+  message_box<3>(200, {{{100, "Yazdiginiz Dosya Olustulamiyor."},
+                        {140, "Yazdiginiz Dosya Ismi Dos Formatina Uygun Degil"},
+                        {180, "Lutfen Dosya Ismini Dos Formatina Uygun Girin"}}});
+}
+
+}  // namespace gb

@@ -1,0 +1,24 @@
+// The bevelled panel every frame, menu entry, button and box is made of, the
+// work area, and the two message boxes.
+#pragma once
+
+#include <cstdint>
+
+namespace gb {
+
+// Outline in dark grey, a face of colour renk inset by 4 pixels and a bevel
+// 2 pixels in: tip 1 raised, tip 0 pressed. Leaves colour 0 and the default
+// font (size 0 for tip 1, size 1 for tip 0) current; screens rely on that.
+int buton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t renk,
+          const char* yazi, std::int16_t tip);
+
+// Repaints the work area (16,45)-(623,450): whatever a screen drew in it is gone.
+int sil();
+
+// "The class file cannot be opened" and "the class file cannot be created":
+// the box, one key, the work area repainted, then the main menu loop
+// (throws ToMainMenu). An extended key leaves its scan code for that loop.
+[[noreturn]] void hata2();
+[[noreturn]] void hata1();
+
+}  // namespace gb

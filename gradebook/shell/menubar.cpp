@@ -1,0 +1,149 @@
+#include "gradebook/shell/menubar.h"
+
+#include <array>
+
+#include "gradebook/kit/panel.h"
+#include "gradebook/shell/menus.h"
+#include "gradebook/shell/opening.h"
+#include "gradebook/shell/startup.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace gb {
+
+std::int16_t r = 20;
+std::int16_t p = 115;
+
+namespace {
+
+struct BarEntry {
+  std::int16_t x1, x2;
+  std::int16_t label_x;
+  const char* label;
+};
+
+constexpr int kEntries = 5;
+constexpr std::array<BarEntry, kEntries> kBar = {{
+    {20, 115, 42, "Dosya"},
+    {120, 210, 140, "Ogrenci"},
+    {215, 330, 230, "Listeleme"},
+    {335, 465, 355, "Genel Bilgi"},
+    {470, 620, 480, "Hakkinda"},
+}};
+constexpr int kAbout = 4;
+
+struct Slot {
+  std::int16_t x1, x2;
+  std::int16_t hint_x;
+  const char* hint;
+};
+
+constexpr std::array<Slot, kEntries> kBottom = {{
+    {10, 110, 30, "F1 Dosya"},
+    {115, 195, 120, "F2 Arama"},
+    {200, 310, 205, "F3 Listeleme"},
+    {315, 435, 320, "F4 Genel Bilgi"},
+    {440, 630, 455, "F5 Hakkinda"},
+}};
+
+constexpr int kEsc = 27;
+constexpr int kEnter = 13;
+
+void entry(int i, bool lit) { buton(kBar[i].x1, 10, kBar[i].x2, 36, lit ? 1 : 4, "", lit ? 0 : 1); }
+
+int current() {
+  for (int i = 0; i < kEntries; ++i)
+    if (kBar[i].x1 == r) return i;
+  return 0;
+}
+
+void select(int i) {
+  r = kBar[i].x1;
+  p = kBar[i].x2;
+}
+
+// F1-F5: the bar redrawn with the chosen entry highlighted.
+void jump(int i) {
+  select(i);
+  cizmen();
+  entry(i, true);
+  yineyaz();
+}
+
+// Right and Left: the new entry highlighted, then the old one plain.
+void step(int by) {
+  const int old = current();
+  const int now = (old + by + kEntries) % kEntries;
+  select(now);
+  entry(now, true);
+  entry(old, false);
+  yaz1();
+}
+
+}  // namespace
+
+int yaz1() {
+  bgi::setcolor(15);
+  for (const BarEntry& e : kBar) bgi::outtextxy(e.label_x, 20, e.label);
+  return 0;
+}
+
+int yineyaz() { return yaz1(); }
+
+int cizmen() {
+  buton(0, 0, 639, 45, 4, "", 0);
+  for (int i = 0; i < kEntries; ++i) entry(i, false);
+  return 0;
+}
+
+Next menuciz() {
+  bgi::cleardevice();
+  buton(16, 45, 623, 450, 8, "", 0);
+  buton(0, 0, 639, 45, 4, "", 0);
+  entry(0, true);
+  for (int i = 1; i < kEntries; ++i) entry(i, false);
+  buton(0, 450, 639, 475, 4, "", 0);
+  for (const Slot& slot : kBottom) buton(slot.x1, 455, slot.x2, 470, 1, "", 1);
+  buton(0, 42, 15, 453, 4, "", 0);
+  buton(624, 42, 639, 453, 4, "", 0);
+  bgi::setcolor(15);
+  for (const Slot& slot : kBottom) bgi::outtextxy(slot.hint_x, 460, slot.hint);
+  yaz1();
+  return {kontrol};
+}
+
+Next kontrol() {
+  for (;;) {
+    const int tus = dos::getch();
+    switch (tus) {
+      case dos::kF1:
+      case dos::kF2:
+      case dos::kF3:
+      case dos::kF4:
+        jump(tus - dos::kF1);
+        return open_menu(r);
+      case dos::kF5:
+        jump(kAbout);
+        break;
+      case kEnter:
+      case dos::kDown:
+        if (current() == kAbout) {
+          hakkinda();
+          break;
+        }
+        return open_menu(r);
+      case dos::kRight:
+        step(1);
+        break;
+      case dos::kLeft:
+        step(-1);
+        break;
+      case kEsc:
+        kapanis();
+      default:  // 0 (an extended key's scan code follows), Up and the rest
+        break;
+    }
+  }
+}
+
+}  // namespace gb

@@ -1,0 +1,193 @@
+#include "gradebook/shell/opening.h"
+
+#include <array>
+
+#include "gradebook/kit/panel.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace gb {
+
+std::int16_t il = 100, jl = 100, ay = 0;
+std::string contact = "orvek@velkora.com.tr";
+
+namespace {
+
+// A step of 10 pixels on each axis in direction ay.
+constexpr std::array<int, 4> kDx = {-10, 10, 10, -10};
+constexpr std::array<int, 4> kDy = {10, 10, -10, -10};
+
+void step(std::int16_t& x, std::int16_t& y, std::int16_t dir) {
+  x = static_cast<std::int16_t>(x + kDx[dir]);
+  y = static_cast<std::int16_t>(y + kDy[dir]);
+}
+
+struct Limits {
+  std::int16_t left, right, top, bottom;
+};
+constexpr Limits kFirstScreen = {0, 600, 70, 450};
+constexpr Limits kSecondScreen = {30, 600, 40, 440};
+
+enum Side { kPastLeft, kPastRight, kPastTop, kPastBottom };
+
+struct Bounce {
+  Side side;
+  std::int16_t from, to;
+};
+
+// Tested in this order, each on the direction the earlier ones left, so a
+// corner turns the shape twice.
+constexpr std::array<Bounce, 8> kBounces = {{
+    {kPastLeft, 0, 1},
+    {kPastLeft, 3, 2},
+    {kPastRight, 2, 3},
+    {kPastRight, 1, 0},
+    {kPastTop, 3, 0},
+    {kPastTop, 2, 1},
+    {kPastBottom, 1, 2},
+    {kPastBottom, 0, 3},
+}};
+
+bool past(Side side, std::int16_t x, std::int16_t y, const Limits& l) {
+  switch (side) {
+    case kPastLeft:
+      return x < l.left;
+    case kPastRight:
+      return x > l.right;
+    case kPastTop:
+      return y < l.top;
+    case kPastBottom:
+      return y > l.bottom;
+  }
+  return false;
+}
+
+void bounce(std::int16_t x, std::int16_t y, std::int16_t& dir, const Limits& limits) {
+  for (const Bounce& b : kBounces)
+    if (dir == b.from && past(b.side, x, y, limits)) dir = b.to;
+}
+
+constexpr int kBlocksPerRound = 2500;
+
+struct Letter {
+  const char* text;
+  int x;
+};
+constexpr std::array<Letter, 4> kLetters = {{{"O", 70}, {"R", 230}, {"V", 410}, {"E", 590}}};
+constexpr int kLetterY = 240;
+constexpr int kLetterRow = 260;  // the ball's centre row at which a letter pops
+
+// One round of blocks: true when a key ended it, false after the last block.
+bool blocks() {
+  dos::randomize();
+  bgi::setfillstyle(bgi::SOLID_FILL, dos::rand() % 16);
+  bgi::setcolor(1);
+  std::int16_t x = 100, y = 100, dir = 0;
+  int adet = 0;
+  while (!dos::kbhit()) {
+    step(x, y, dir);
+    bgi::bar3d(x, y, x + 10, y + 10, 10, 1);
+    dos::delay(20);
+    if (++adet > kBlocksPerRound) return false;
+    bounce(x, y, dir, kFirstScreen);
+  }
+  return true;
+}
+
+struct Caption {
+  int font, direction, size;
+  int shadow_x, shadow_y;  // drawn first, in black
+  int x, y;                // then in white
+};
+
+void caption(const Caption& c, const char* text) {
+  bgi::settextstyle(c.font, c.direction, c.size);
+  bgi::setcolor(0);
+  bgi::outtextxy(c.shadow_x, c.shadow_y, text);
+  bgi::setcolor(15);
+  bgi::outtextxy(c.x, c.y, text);
+}
+
+constexpr Caption kAuthor = {bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, 7, 210, 110, 205, 105};
+constexpr Caption kContact = {bgi::TRIPLEX_FONT, bgi::VERT_DIR, 4, 555, 65, 550, 70};
+constexpr Caption kTitle = {bgi::GOTHIC_FONT, bgi::HORIZ_DIR, 3, 205, 405, 200, 400};
+
+}  // namespace
+
+int yazistersen() {
+  buton(0, 0, 640, 470, 8, "", 0);
+  bgi::settextstyle(bgi::GOTHIC_FONT, bgi::HORIZ_DIR, 4);
+  bgi::setcolor(0);
+  bgi::outtextxy(155, 15, "Velkora 2000");
+  bgi::setcolor(14);
+  bgi::outtextxy(150, 10, "Velkora 2000");
+  bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);
+  return 0;
+}
+
+int acilis() {
+  while (!blocks()) {
+    sil();
+    yazistersen();
+  }
+  dos::getch();
+  bgi::cleardevice();
+  buton(0, 0, 640, 480, 0, "", 0);
+  return 0;
+}
+
+int test() {
+  for (const Letter& l : kLetters) {
+    if (jl != kLetterRow || il <= l.x - 20 || il >= l.x + 40) continue;
+    bgi::setcolor(0);
+    bgi::outtextxy(l.x, kLetterY, l.text);
+    bgi::settextstyle(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, 8);
+    bgi::setcolor(15);
+    bgi::outtextxy(l.x, kLetterY, l.text);
+    dos::delay(150);
+    bgi::setcolor(0);
+    bgi::outtextxy(l.x, kLetterY, l.text);
+  }
+  return 0;
+}
+
+int acilis2() {
+  bgi::settextstyle(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, 5);
+  bgi::setcolor(14);
+  while (!dos::kbhit()) {
+    step(il, jl, ay);
+    bgi::setcolor(14);
+    bgi::circle(il, jl, 15);
+    dos::delay(20);
+    bgi::setcolor(0);
+    bgi::circle(il, jl, 15);
+    test();
+    bgi::settextstyle(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, 5);
+    bgi::setcolor(15);
+    for (const Letter& l : kLetters) bgi::outtextxy(l.x, kLetterY, l.text);
+    bounce(il, jl, ay, kSecondScreen);
+  }
+  return 0;
+}
+
+int hakkinda() {
+  bgi::setcolor(1);
+  bgi::setfillstyle(bgi::SOLID_FILL, 14);
+  for (int i = 200; i >= 5; i -= 5) {
+    bgi::bar3d(250 + i, 200, 250 + i, 400 - i, 100, 1);
+    bgi::bar3d(250 - i, 200, 250 - i, 400 - i, 100, 1);
+    dos::delay(30);
+  }
+  for (int radius = 10; radius <= 40; radius += 10) {
+    bgi::setcolor(1);
+    bgi::circle(220, 145, radius);
+    dos::delay(50);
+  }
+  caption(kAuthor, "Orvek");
+  caption(kContact, contact.c_str());
+  caption(kTitle, "Velkora 2000");
+  bgi::setcolor(3);
+  return 0;
+}
+
+}  // namespace gb

@@ -1,0 +1,73 @@
+#include "gradebook/shell/startup.h"
+
+#include <cstdio>
+
+#include "gradebook/kit/flow.h"
+#include "gradebook/kit/panel.h"
+#include "gradebook/shell/dispatcher.h"
+#include "gradebook/shell/menubar.h"
+#include "gradebook/shell/menus.h"
+#include "gradebook/shell/opening.h"
+#include "gradebook/store/state.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+
+namespace gb {
+
+void reset_shell_state() {
+  r = 20;
+  p = 115;
+  m = 55;
+  n = 80;
+  s = 55;
+  d = 80;
+  k = 55;
+  q = 55;
+  w = 85;
+  tr = 55;
+  tp = 85;
+  dal = 0;
+  tut = 0;
+  il = 100;
+  jl = 100;
+  ay = 0;
+}
+
+void graphicac() {
+  int gd = bgi::DETECT;
+  int gm = 0;
+  bgi::initgraph(&gd, &gm, "c:\\progdil\\tc\\bgi");
+  // The original went on without a screen; there is nothing to show then.
+  const int result = bgi::graphresult();
+  if (result != bgi::grOk) {
+    std::fprintf(stderr, "gradebook: %s\n", bgi::grapherrormsg(result));
+    throw Shutdown{1};
+  }
+  yazistersen();
+  acilis();
+  acilis2();
+  run_screens(menuciz);
+}
+
+void kapanis() {
+  buton(0, 0, 650, 480, 8, "", 0);
+  hakkinda();
+  dos::delay(500);
+  throw Shutdown{0};
+}
+
+int run_gradebook() {
+  reset_shell_state();
+  platform::on_quit([] { throw Shutdown{0}; });
+  dos::mkdir("c:\\zermin");
+  dos::chdir("c:\\zermin");
+  try {
+    graphicac();
+  } catch (const Shutdown& end) {
+    close_all_files();
+    return end.status;
+  }
+}
+
+}  // namespace gb

@@ -1,0 +1,365 @@
+// The menu bar, the main menu loop and the drop-down menus: key sequences
+// against the highlighted entries and what is drawn.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gradebook/shell/menubar.h"
+#include "gradebook/shell/menus.h"
+#include "gradebook/store/state.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "tests/gradebook/harness.h"
+
+namespace gbtest {
+namespace {
+
+// The panels of the bar and of each menu.
+constexpr Box kBar[] = {{20, 10, 115, 36},
+                        {120, 10, 210, 36},
+                        {215, 10, 330, 36},
+                        {335, 10, 465, 36},
+                        {470, 10, 620, 36}};
+constexpr Box entry(int x1, int x2, int i) { return {x1, 55 + 30 * i, x2, 85 + 30 * i}; }
+constexpr Box kFile[] = {entry(27, 125, 0), entry(27, 125, 1), entry(27, 125, 2)};
+constexpr Box kStudent[] = {entry(127, 210, 0), entry(127, 210, 1), entry(127, 210, 2),
+                            entry(127, 210, 3)};
+constexpr Box kSearch[] = {entry(215, 390, 0), entry(215, 390, 1), entry(215, 390, 2)};
+constexpr Box kListing[] = {entry(222, 425, 0), entry(222, 425, 1)};
+constexpr Box kGeneral[] = {entry(342, 550, 0), entry(342, 550, 1), entry(342, 550, 2)};
+
+// Points that show the bare work area when the menu is not drawn.
+constexpr int kSearchFrameX = 300, kSearchFrameY = 146;
+constexpr int kFileFrameX = 128, kFileFrameY = 148;
+
+struct Key {
+  bool extended;
+  std::uint8_t value;
+};
+constexpr Key F(int n) { return {true, static_cast<std::uint8_t>(dos::kF1 + n - 1)}; }
+constexpr Key kDown = {true, dos::kDown};
+constexpr Key kUp = {true, dos::kUp};
+constexpr Key kLeft = {true, dos::kLeft};
+constexpr Key kRight = {true, dos::kRight};
+constexpr Key kEnter = {false, 13};
+constexpr Key kEsc = {false, 27};
+constexpr Key ch(char c) { return {false, static_cast<std::uint8_t>(c)}; }
+
+struct NavCase {
+  const char* name;
+  std::vector<Key> keys;
+  std::vector<Box> lit;
+  std::vector<Box> plain;
+  bool search_submenu;  // the Search frame is on the screen
+};
+
+const NavCase kNavigation[] = {
+    {"F1OpensFile", {F(1)}, {kBar[0], kFile[0]}, {kFile[1], kFile[2], kBar[1], kBar[4]}, false},
+    {"SemicolonActsAsF1", {ch(';')}, {kBar[0], kFile[0]}, {kFile[1], kFile[2]}, false},
+    {"EnterOpensTheCurrentEntry", {kEnter}, {kFile[0]}, {kFile[1]}, false},
+    {"PActsAsDown", {ch('P')}, {kFile[0]}, {kFile[1], kFile[2]}, false},
+    {"FileDown", {F(1), kDown}, {kFile[1]}, {kFile[0], kFile[2]}, false},
+    {"FileDownWraps", {F(1), kDown, kDown, kDown}, {kFile[0]}, {kFile[1], kFile[2]}, false},
+    {"FileUpWraps", {F(1), kUp}, {kFile[2]}, {kFile[0], kFile[1]}, false},
+    {"FileLettersActAsArrows",
+     {F(1), ch('P'), ch('P'), ch('H')},
+     {kFile[1]},
+     {kFile[0], kFile[2]},
+     false},
+    {"F2OpensStudentWithSearch",
+     {F(2)},
+     {kBar[1], kStudent[0]},
+     {kBar[0], kStudent[1], kStudent[2], kStudent[3], kSearch[0], kSearch[1], kSearch[2]},
+     true},
+    {"EnterOnSearchEntryDoesNothing",
+     {F(2), kEnter},
+     {kStudent[0]},
+     {kStudent[1], kSearch[0], kSearch[1], kSearch[2]},
+     true},
+    {"StudentDownRemovesSearch",
+     {F(2), kDown},
+     {kStudent[1]},
+     {kStudent[0], kStudent[2], kStudent[3]},
+     false},
+    {"StudentUpHighlightsEkleme",
+     {F(2), kUp},
+     {kStudent[3]},
+     {kStudent[0], kStudent[1], kStudent[2]},
+     false},
+    {"StudentDownFromLastBringsSearchBack",
+     {F(2), kDown, kDown, kDown, kDown},
+     {kStudent[0]},
+     {kStudent[1], kStudent[2], kStudent[3], kSearch[0], kSearch[1], kSearch[2]},
+     true},
+    {"StudentUpToFirstBringsSearchBack",
+     {F(2), kDown, kUp},
+     {kStudent[0]},
+     {kStudent[1], kSearch[0], kSearch[1], kSearch[2]},
+     true},
+    {"StudentRightOnlyFromFirst", {F(2), kDown, kRight}, {kStudent[1]}, {kStudent[0]}, false},
+    {"RightEntersSearch",
+     {F(2), kRight},
+     {kStudent[0], kSearch[0]},
+     {kSearch[1], kSearch[2]},
+     true},
+    {"SearchDown", {F(2), kRight, kDown}, {kSearch[1]}, {kSearch[0], kSearch[2]}, true},
+    {"SearchUpWraps", {F(2), kRight, kUp}, {kSearch[2]}, {kSearch[0], kSearch[1]}, true},
+    {"SearchEscHighlightsDuzeltme",
+     {F(2), kRight, kEsc},
+     {kStudent[1]},
+     {kStudent[0], kStudent[2], kStudent[3]},
+     false},
+    {"SearchLeftHighlightsDuzeltme",
+     {F(2), kRight, kDown, kLeft},
+     {kStudent[1]},
+     {kStudent[0]},
+     false},
+    {"F3OpensListing", {F(3)}, {kBar[2], kListing[0]}, {kListing[1], kBar[0]}, false},
+    {"ListingDownUpToggle", {F(3), kDown}, {kListing[1]}, {kListing[0]}, false},
+    {"ListingUpToggles", {F(3), kUp, kUp, kUp}, {kListing[1]}, {kListing[0]}, false},
+    {"EqualsActsAsF3", {ch('=')}, {kBar[2], kListing[0]}, {kListing[1]}, false},
+    {"F4OpensGeneral", {F(4)}, {kBar[3], kGeneral[0]}, {kGeneral[1], kGeneral[2]}, false},
+    {"GeneralUpWraps", {F(4), kUp}, {kGeneral[2]}, {kGeneral[0], kGeneral[1]}, false},
+    {"GeneralDownWraps",
+     {F(4), kDown, kDown, kDown},
+     {kGeneral[0]},
+     {kGeneral[1], kGeneral[2]},
+     false},
+    {"RightMovesTheHighlight", {kRight}, {kBar[1]}, {kBar[0], kBar[2], kBar[3], kBar[4]}, false},
+    {"RightFiveTimesReturns",
+     {kRight, kRight, kRight, kRight, kRight},
+     {kBar[0]},
+     {kBar[1], kBar[2], kBar[3], kBar[4]},
+     false},
+    {"LeftWraps", {kLeft}, {kBar[4]}, {kBar[0], kBar[1], kBar[2], kBar[3]}, false},
+    {"MActsAsRightKAsLeft", {ch('M'), ch('M'), ch('K')}, {kBar[1]}, {kBar[0], kBar[2]}, false},
+    {"RightThenEnterOpensStudent", {kRight, kEnter}, {kBar[1], kStudent[0]}, {kBar[0]}, true},
+    {"F5OnlyMovesTheHighlight", {F(5)}, {kBar[4]}, {kBar[0], kBar[1], kBar[2], kBar[3]}, false},
+    {"UpInTheMainLoopIsIgnored", {kRight, kUp}, {kBar[1]}, {kBar[0]}, false},
+    {"ListingEscKeepsListingCurrent", {F(3), kEsc, kEnter}, {kBar[2], kListing[0]}, {}, false},
+    {"EscThenAnotherMenuShowsOnlyIt", {F(2), kEsc, F(3)}, {kListing[0]}, {kListing[1]}, false},
+    {"FileEscThenF4", {F(1), kEsc, F(4)}, {kGeneral[0]}, {}, false},
+};
+
+void PrintTo(const NavCase& c, std::ostream* os) { *os << c.name; }
+
+class NavigationTest : public GradebookTest, public ::testing::WithParamInterface<NavCase> {};
+
+TEST_P(NavigationTest, HighlightsAndMenusOnTheScreen) {
+  for (const Key& k : GetParam().keys) {
+    if (k.extended) {
+      backend_.ext(k.value);
+    } else {
+      backend_.key(k.value);
+    }
+  }
+  run_screens_from(gb::menuciz);
+  snap(std::string("menu-") + GetParam().name);
+  for (const Box& b : GetParam().lit) EXPECT_TRUE(lit(b));
+  for (const Box& b : GetParam().plain) EXPECT_TRUE(plain(b));
+  if (GetParam().search_submenu) {
+    EXPECT_EQ(px(kSearchFrameX, kSearchFrameY), 4) << "the Search submenu is shown";
+  } else {
+    EXPECT_EQ(px(kSearchFrameX, kSearchFrameY), 8) << "no Search submenu";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NavigationTest, ::testing::ValuesIn(kNavigation),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(GradebookTest, MenuBarLayout) {
+  run_screens_from(gb::menuciz);
+  snap("menubar");
+  EXPECT_TRUE(lit(kBar[0]));
+  for (int i = 1; i < 5; ++i) EXPECT_TRUE(plain(kBar[i])) << i;
+  const struct {
+    int x;
+    const char* text;
+  } labels[] = {
+      {42, "Dosya"}, {140, "Ogrenci"}, {230, "Listeleme"}, {355, "Genel Bilgi"}, {480, "Hakkinda"}};
+  EXPECT_TRUE(text_at(42, 20, "Dosya", 15, 1));
+  for (int i = 1; i < 5; ++i) EXPECT_TRUE(text_at(labels[i].x, 20, labels[i].text, 15, 4));
+  const struct {
+    int x1, x2, hint_x;
+    const char* hint;
+  } slots[] = {{10, 110, 30, "F1 Dosya"},
+               {115, 195, 120, "F2 Arama"},
+               {200, 310, 205, "F3 Listeleme"},
+               {315, 435, 320, "F4 Genel Bilgi"},
+               {440, 630, 455, "F5 Hakkinda"}};
+  for (const auto& s : slots) {
+    EXPECT_EQ(px(s.x1, 455), 8) << s.hint;
+    EXPECT_EQ(px(s.x2 - 2, 462), 15) << s.hint;  // raised: white right bevel
+    EXPECT_TRUE(text_at(s.hint_x, 460, s.hint, 15));
+  }
+  EXPECT_EQ(px(8, 200), 4);    // left strip
+  EXPECT_EQ(px(631, 200), 4);  // right strip
+  EXPECT_EQ(px(300, 300), 8);  // work area
+  EXPECT_EQ(px(5, 40), 4);     // menu bar
+  EXPECT_EQ(px(300, 476), 0);  // below the bottom bar: cleared
+}
+
+struct LabelCase {
+  const char* name;
+  Key open;
+  int x;
+  std::vector<std::pair<int, std::string>> labels;  // y, text
+};
+
+const LabelCase kLabels[] = {
+    {"File", F(1), 35, {{65, "Yeni Kayit"}, {95, "Aktif Dosya"}, {125, "Cikis"}}},
+    {"Student",
+     F(2),
+     135,
+     {{65, "Arama >>"}, {95, "D\x81zeltme"}, {125, "Silme"}, {155, "Ekleme"}}},
+    {"Search",
+     F(2),
+     230,
+     {{65, "Ada G\x94re Arama"}, {95, "Soyada G\x94re Arama"}, {125, "Numaraya G\x94re Ara"}}},
+    {"Listing", F(3), 230, {{65, "Tek Tek Listeleme"}, {95, "T\x81m Liste"}}},
+    {"General",
+     F(4),
+     350,
+     {{70, "1.Vize _ Istatistik"}, {100, "2.Vize _ Istatistik"}, {130, "Final  _ Istatistik"}}},
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuLabelTest : public GradebookTest, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(MenuLabelTest, LabelsInWhiteOnTheirEntries) {
+  backend_.ext(GetParam().open.value);
+  run_screens_from(gb::menuciz);
+  snap(std::string("open-") + GetParam().name);
+  for (const auto& [y, text] : GetParam().labels) EXPECT_TRUE(text_at(GetParam().x, y, text, 15));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuLabelTest, ::testing::ValuesIn(kLabels),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(GradebookTest, MenuFramesAreRaisedRed) {
+  const struct {
+    std::uint8_t key;
+    Box frame;
+  } menus[] = {{dos::kF1, {20, 45, 130, 150}},
+               {dos::kF2, {120, 45, 215, 180}},
+               {dos::kF3, {215, 45, 430, 120}},
+               {dos::kF4, {335, 45, 555, 150}}};
+  for (const auto& m : menus) {
+    restart();
+    backend_.ext(m.key);
+    run_screens_from(gb::menuciz);
+    EXPECT_EQ(px(m.frame.x1, m.frame.y2), 8) << m.frame.x1;
+    EXPECT_EQ(px(m.frame.x1 + 6, m.frame.y2 - 5), 4) << m.frame.x1;
+    EXPECT_EQ(px(m.frame.x1 + 2, m.frame.y2 - 5), 0) << "raised: black left bevel";
+    EXPECT_EQ(px(m.frame.x1 + 6, m.frame.y2 - 2), 0) << "raised: black bottom bevel";
+  }
+}
+
+TEST_F(GradebookTest, EnterOnAramaChangesNothing) {
+  backend_.ext(dos::kF2);
+  run_screens_from(gb::menuciz);
+  const gfx::Bitmap opened = platform::screen();
+  restart();
+  backend_.ext(dos::kF2).key(13).key(13);
+  run_screens_from(gb::menuciz);
+  EXPECT_EQ(std::memcmp(opened.data(), platform::screen().data(), gfx::kWidth * gfx::kHeight), 0);
+}
+
+TEST_F(GradebookTest, EscInAMenuRepaintsTheWorkArea) {
+  for (std::uint8_t key : {dos::kF1, dos::kF2, dos::kF3, dos::kF4}) {
+    restart();
+    backend_.ext(key).key(27);
+    run_screens_from(gb::menuciz);
+    EXPECT_EQ(count({20, 49, 619, 446}, 8), 600 * 398) << "menu " << key - dos::kF1 + 1;
+  }
+}
+
+TEST_F(GradebookTest, F5ThenEnterShowsAboutAndTheLoopAnswersAtOnce) {
+  backend_.ext(dos::kF5).key(13);
+  run_screens_from(gb::menuciz);
+  snap("about-from-menu");
+  EXPECT_EQ(px(250 + 100, 250), 1) << "an About bar";
+  EXPECT_EQ(px(220 + 40, 145), 1) << "the outer circle";
+  EXPECT_GT(count({205, 105, 400, 160}, 15), 200) << "the author's name";
+  EXPECT_EQ(bgi::getcolor(), 3);
+  restart();
+  backend_.ext(dos::kF5).ext(dos::kDown).ext(dos::kF1);
+  run_screens_from(gb::menuciz);
+  EXPECT_EQ(px(250 + 100, 250), 1) << "Down shows About too, and it stays";
+  EXPECT_TRUE(lit(kFile[0])) << "F1 right after About opens the File menu";
+}
+
+// ---- what the menus do before the operations they start --------------
+
+TEST_F(GradebookTest, SearchEntriesSetTheSearchKind) {
+  for (int kind = 1; kind <= 3; ++kind) {
+    restart();
+    backend_.ext(dos::kF2).ext(dos::kRight);
+    for (int i = 1; i < kind; ++i) backend_.ext(dos::kDown);
+    backend_.key(13);
+    run_screens_from(gb::menuciz);
+    EXPECT_EQ(gb::dal, kind);
+  }
+}
+
+TEST_F(GradebookTest, GeneralEntriesSetTheExam) {
+  for (int exam = 1; exam <= 3; ++exam) {
+    restart();
+    backend_.ext(dos::kF4);
+    for (int i = 1; i < exam; ++i) backend_.ext(dos::kDown);
+    backend_.key(13);
+    run_screens_from(gb::menuciz);
+    EXPECT_EQ(gb::tut, exam);
+  }
+}
+
+TEST_F(GradebookTest, ListingEscMakesListingCurrent) {
+  backend_.ext(dos::kF3).key(27);
+  run_screens_from(gb::menuciz);
+  EXPECT_EQ(gb::r, 215);
+}
+
+// With no usable active class both Listing entries end in the message box,
+// which hands control to the main menu loop.
+TEST_F(GradebookTest, ListingWithoutAnActiveClassShowsHata2) {
+  for (const char* active : {"", "c:\\zermin\\yok.dat"}) {
+    for (int entry_no = 0; entry_no < 2; ++entry_no) {
+      SCOPED_TRACE(::testing::Message() << "dnr \"" << active << "\", entry " << entry_no + 1);
+      restart();
+      std::snprintf(gb::dnr, sizeof gb::dnr, "%s", active);
+      backend_.ext(dos::kF3);
+      if (entry_no == 1) backend_.ext(dos::kDown);
+      backend_.key(13);
+      run_screens_from(gb::menuciz);
+      snap("listing-hata2");
+      EXPECT_FALSE(gb::ls.is_open());
+      EXPECT_TRUE(text_at(100, 100, "Yazdiginiz Dosya Acilamiyor.", 4, 15));
+      restart();
+      std::snprintf(gb::dnr, sizeof gb::dnr, "%s", active);
+      backend_.ext(dos::kF3);
+      if (entry_no == 1) backend_.ext(dos::kDown);
+      backend_.key(13).key(' ').ext(dos::kLeft);
+      run_screens_from(gb::menuciz);
+      EXPECT_EQ(count({20, 49, 619, 446}, 8), 600 * 398) << "the box is gone";
+      EXPECT_TRUE(lit(kBar[1])) << "the main loop took Left";
+    }
+  }
+}
+
+TEST_F(GradebookTest, ListingWithAnActiveClassShowsNoMessageBox) {
+  open_display();
+  { dos::Stream f = dos::fopen("c:\\zermin\\ali.dat", "a+"); }
+  std::snprintf(gb::dnr, sizeof gb::dnr, "%s", "c:\\zermin\\ALI.DAT");
+  backend_.ext(dos::kF3).key(13);
+  run_screens_from(gb::menuciz);
+  EXPECT_EQ(px(300, 100), 8) << "no message box";
+  EXPECT_FALSE(gb::ls.is_open()) << "the main menu loop starts with every file closed";
+}
+
+}  // namespace
+}  // namespace gbtest

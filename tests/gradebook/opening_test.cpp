@@ -1,0 +1,291 @@
+// Start-up, the title and opening screens, the About screen and the
+// shutdown sequence, on the virtual clock.
+#include "gradebook/shell/opening.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gradebook/kit/flow.h"
+#include "gradebook/shell/startup.h"
+#include "gradebook/store/state.h"
+#include "platform/console.h"
+#include "platform/dosfs.h"
+#include "platform/graphics.h"
+#include "platform/runtime.h"
+#include "tests/gradebook/harness.h"
+
+namespace gbtest {
+namespace {
+
+struct Sleep {
+  int ms;
+  std::uint64_t at;  // virtual time when it started
+  int il, jl;        // the second screen's ball then
+};
+
+class StartupTest : public GradebookTest {
+ protected:
+  void SetUp() override {
+    GradebookTest::SetUp();
+    watch();
+  }
+  void watch() {
+    sleeps_.clear();
+    backend_.on_sleep = [this](int ms) {
+      sleeps_.push_back({ms, backend_.now_ms(), gb::il, gb::jl});
+      if (on_sleep_) on_sleep_(ms);
+    };
+  }
+  void restart_watched() {
+    restart();
+    watch();
+  }
+  // The delays from the one at index `from` on.
+  std::vector<int> delays_from(std::size_t from) const {
+    std::vector<int> out;
+    for (std::size_t i = from; i < sleeps_.size(); ++i) out.push_back(sleeps_[i].ms);
+    return out;
+  }
+  std::size_t first_sleep_after(std::uint64_t t) const {
+    std::size_t i = 0;
+    while (i < sleeps_.size() && sleeps_[i].at < t) ++i;
+    return i;
+  }
+
+  std::vector<Sleep> sleeps_;
+  std::function<void(int)> on_sleep_;
+};
+
+// The About drawing's delays: 40 pairs of bars 30 ms apart, four circles 50 ms apart.
+std::vector<int> about_delays() {
+  std::vector<int> d(40, 30);
+  d.insert(d.end(), 4, 50);
+  return d;
+}
+
+TEST_F(StartupTest, TitleScreen) {
+  std::optional<gfx::Bitmap> title;
+  on_sleep_ = [&](int) {
+    if (!title) title = platform::screen();
+  };
+  backend_.wait(10).key('a');
+  run_program();
+  ASSERT_TRUE(title.has_value());
+  platform::screen() = *title;
+  snap("title");
+  EXPECT_EQ(px(300, 300), 8);
+  EXPECT_EQ(px(0, 0), 8) << "outline";
+  EXPECT_EQ(px(2, 240), 15) << "pressed bevel";
+  EXPECT_EQ(px(638, 240), 0) << "the right bevel sits at 638";
+  EXPECT_EQ(px(639, 240), 0) << "the ring: nothing was there";
+  EXPECT_EQ(count({0, 471, 639, 479}, 0), 640 * 9) << "the bottom nine rows stay black";
+  EXPECT_GT(count({150, 10, 500, 70}, 14), 300) << "the title";
+  EXPECT_GT(count({155, 15, 505, 75}, 0), 100) << "its shadow";
+}
+
+TEST_F(StartupTest, EscInTheMainLoopEndsWithStatusZero) {
+  backend_.wait(100).key('a').wait(100).ext(dos::kUp).wait(100).key(27);
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(drive_ / "zermin"));
+  std::vector<int> tail = about_delays();
+  tail.push_back(500);
+  const std::vector<int> all = delays_from(0);
+  ASSERT_GE(all.size(), tail.size());
+  EXPECT_EQ(std::vector<int>(all.end() - static_cast<std::ptrdiff_t>(tail.size()), all.end()),
+            tail);
+  snap("shutdown");
+  EXPECT_EQ(px(300, 450), 8) << "the whole screen dark grey";
+  EXPECT_EQ(px(10, 470), 8);
+  EXPECT_EQ(px(350, 250), 1) << "the About drawing";
+}
+
+TEST_F(StartupTest, EscAndCikisGiveTheSamePicture) {
+  backend_.wait(100).key('a').wait(100).ext(dos::kUp).key(27);
+  EXPECT_EQ(run_program(), 0);
+  const gfx::Bitmap by_esc = platform::screen();
+  restart_watched();
+  backend_.wait(100).key('a').wait(100).ext(dos::kUp).ext(dos::kF1).ext(dos::kUp).key(13);
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(std::memcmp(by_esc.data(), platform::screen().data(), gfx::kWidth * gfx::kHeight), 0);
+  EXPECT_EQ(sleeps_.back().ms, 500);
+}
+
+TEST_F(StartupTest, AnExistingDataDirectoryIsNoError) {
+  std::filesystem::create_directories(drive_ / "zermin");
+  std::ofstream(drive_ / "zermin" / "ALI.DAT") << "x";
+  backend_.wait(100).key('a').wait(100).key(27);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(std::filesystem::exists(drive_ / "zermin" / "ALI.DAT"));
+}
+
+TEST_F(StartupTest, ADisplayThatCannotBeOpenedIsReportedWithStatusOne) {
+  backend_.set_open_failure("no display here");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run_program(), 1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no display here"), std::string::npos) << err;
+  EXPECT_TRUE(sleeps_.empty()) << "no screen ran";
+}
+
+TEST_F(StartupTest, ClosingTheWindowEndsWithStatusZeroAndEveryFileClosed) {
+  for (int when : {50, 2000}) {  // during the first opening screen; in the main loop
+    restart_watched();
+    open_display();
+    gb::ls = dos::fopen("c:\\zermin\\a.dat", "a+");
+    ASSERT_TRUE(gb::ls.is_open());
+    if (when > 100) backend_.wait(100).key('a').wait(100).key('b');
+    backend_.wait(when).close_window();
+    EXPECT_EQ(run_program(), 0) << when;
+    EXPECT_FALSE(gb::ls.is_open()) << when;
+  }
+}
+
+// ---- the opening screens -----------------------------------------------
+
+TEST_F(StartupTest, TheFirstScreensKeyIsUsedUp) {
+  // Had the first Esc stayed waiting, the main loop would have ended the
+  // program long before the second one.
+  backend_.wait(200).key(27).wait(3000).key(27);
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_GE(backend_.now_ms(), 3200u);
+  // Blocks step every 20 ms until the key, then the ball every 20 ms.
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(sleeps_[i].ms, 20);
+}
+
+TEST_F(StartupTest, AnExtendedKeysScanCodePassesBothScreens) {
+  backend_.wait(200).ext(dos::kF1);
+  run_program();
+  EXPECT_TRUE(lit({27, 55, 125, 85})) << "F1 opened the File menu";
+  EXPECT_TRUE(lit({20, 10, 115, 36}));
+  EXPECT_LT(sleeps_.back().at, 200u) << "the second screen ended at once";
+}
+
+TEST_F(StartupTest, TheSecondScreensKeyIsTheMainLoopsFirst) {
+  backend_.wait(100).key('a').wait(500).key(13);
+  run_program();
+  EXPECT_TRUE(lit({27, 55, 125, 85})) << "Enter opened the File menu";
+}
+
+TEST_F(StartupTest, SecondScreenBallAndLetters) {
+  std::optional<gfx::Bitmap> ball;
+  int il = 0, jl = 0;
+  on_sleep_ = [&](int ms) {
+    if (ms != 20 || backend_.now_ms() < 400 || ball) return;
+    ball = platform::screen();
+    il = gb::il;
+    jl = gb::jl;
+  };
+  backend_.wait(100).key('a').wait(1000).ext(dos::kUp);
+  run_program();
+  ASSERT_TRUE(ball.has_value());
+  platform::screen() = *ball;
+  snap("opening2");
+  EXPECT_EQ(px(10, 10), 0) << "black panel";
+  EXPECT_EQ(px(638, 240), 0);
+  EXPECT_EQ(px(2, 240), 15) << "its pressed bevel";
+  for (int x : {70, 230, 410, 590}) EXPECT_GT(count({x, 240, x + 60, 330}, 15), 50) << x;
+  EXPECT_EQ(px(il + 15, jl), 14) << "the ball shows during its pause";
+  EXPECT_EQ(px(il, jl - 15), 14);
+}
+
+TEST_F(StartupTest, FirstScreenStartsOverAfter2501Blocks) {
+  std::optional<gfx::Bitmap> before, after;
+  int blocks = 0;
+  on_sleep_ = [&](int ms) {
+    if (ms != 20) return;
+    ++blocks;
+    if (blocks == 2500) before = platform::screen();
+    if (blocks == 2504) after = platform::screen();
+  };
+  backend_.wait(2600 * 21).ext(dos::kUp);  // a poll costs a millisecond here
+  run_program();
+  ASSERT_TRUE(before.has_value());
+  ASSERT_TRUE(after.has_value());
+  const Box field{20, 100, 619, 445};
+  platform::screen() = *before;
+  snap("opening1-2500-blocks");
+  EXPECT_GT(count_not(field, 8), 20000) << "the path painted the screen";
+  platform::screen() = *after;
+  snap("opening1-restarted");
+  EXPECT_LT(count_not(field, 8), 3 * 400) << "three new blocks on a clean work area";
+  EXPECT_GT(count_not({80, 100, 120, 150}, 8), 100) << "they start from (100, 100) again";
+  EXPECT_GT(count({150, 10, 500, 70}, 14), 300) << "the title drawn again";
+}
+
+constexpr int kLetterX[] = {70, 230, 410, 590};
+
+bool in_window(int il) {
+  for (int x : kLetterX)
+    if (x - 20 < il && il < x + 40) return true;
+  return false;
+}
+
+TEST_F(StartupTest, ALetterPopsWhereTheBallCrossesItsRow) {
+  std::optional<gfx::Bitmap> popped;
+  on_sleep_ = [&](int ms) {
+    if (ms != 150) return;
+    if (!popped) popped = platform::screen();
+  };
+  backend_.wait(100).key('a').wait(120000).ext(dos::kUp);
+  run_program();
+  const std::size_t start = first_sleep_after(110);
+  int pops = 0;
+  for (std::size_t i = start; i + 1 < sleeps_.size() && sleeps_[i].at < 120000; ++i) {
+    const Sleep& s = sleeps_[i];
+    if (s.ms == 150) {
+      ++pops;
+      EXPECT_EQ(s.jl, 260) << i;
+      EXPECT_TRUE(in_window(s.il)) << s.il;
+    } else if (s.ms == 20) {
+      const bool should_pop = s.jl == 260 && in_window(s.il);
+      EXPECT_EQ(sleeps_[i + 1].ms == 150, should_pop) << "ball at " << s.il << "," << s.jl;
+    }
+  }
+  EXPECT_GT(pops, 0);
+  ASSERT_TRUE(popped.has_value());
+  platform::screen() = *popped;
+  snap("opening2-pop");
+}
+
+TEST_F(StartupTest, AboutScreen) {
+  backend_.wait(100).key('a').wait(100).ext(dos::kF5).key(13);
+  run_program();
+  snap("about");
+  const std::size_t from = first_sleep_after(200);
+  EXPECT_EQ(delays_from(from), about_delays());
+  EXPECT_EQ(bgi::getcolor(), 3);
+  for (int i = 5; i <= 200; i += 5) {
+    EXPECT_EQ(px(250 + i, 400 - i), 1) << i;  // each bar's front edge, to y 400 - i
+    EXPECT_EQ(px(250 - i, 400 - i), 1) << i;
+  }
+  for (int radius : {10, 20, 30, 40}) EXPECT_EQ(px(220, 145 + radius), 1) << radius;
+  EXPECT_GT(count({205, 105, 400, 160}, 15), 200) << "Orvek";
+  EXPECT_GT(count({550, 70, 600, 450}, 15), 200) << "the contact line";
+  EXPECT_GT(count({200, 400, 450, 450}, 15), 200) << "the title";
+}
+
+TEST_F(StartupTest, TheContactLineIsASetting) {
+  const std::string saved = gb::contact;
+  backend_.wait(100).key('a').wait(100).ext(dos::kF5).key(13);
+  run_program();
+  const int with_default = count({550, 70, 600, 450}, 15);
+  restart_watched();
+  gb::contact = "a@b";
+  backend_.wait(100).key('a').wait(100).ext(dos::kF5).key(13);
+  run_program();
+  const int with_short = count({550, 70, 600, 450}, 15);
+  gb::contact = saved;
+  EXPECT_GT(with_short, 0);
+  EXPECT_LT(with_short * 3, with_default);
+}
+
+}  // namespace
+}  // namespace gbtest

@@ -21,6 +21,10 @@ int toupper(int ch);                    // a-z only
 std::int16_t atoi(const char* text);    // the 32-bit value cut to 16 bits
 int stricmp(const char* a, const char* b);  // ignores the case of a-z only
 
+// The text cursor back to (1, 1) and the colour to 7, as a program finds
+// them at its start; platform::start calls it.
+void reset_console();
+
 int rand();                             // 0..32767
 void srand(unsigned seed);
 void randomize();                       // seeds from the clock

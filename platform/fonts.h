@@ -14,9 +14,11 @@ namespace gfx {
 
 // A PSF1 font of 256 glyphs, one byte per glyph row (bit 7 = leftmost pixel).
 struct BitmapFont {
-  int height = 0;  // 8 or 16
+  int height = 0;                  // 8 or 16
   std::vector<std::uint8_t> rows;  // 256 * height bytes
-  std::uint8_t row(std::uint8_t glyph, int y) const { return rows[static_cast<std::size_t>(glyph) * height + y]; }
+  std::uint8_t row(std::uint8_t glyph, int y) const {
+    return rows[static_cast<std::size_t>(glyph) * height + y];
+  }
 };
 
 // One Hershey glyph: strokes of points in font units, y downwards.

@@ -9,6 +9,7 @@ namespace bgi {
 constexpr int DETECT = 0;
 constexpr int COPY_PUT = 0;
 constexpr int XOR_PUT = 1;
+constexpr int EMPTY_FILL = 0;
 constexpr int SOLID_FILL = 1;
 constexpr int DEFAULT_FONT = 0;
 constexpr int TRIPLEX_FONT = 1;
@@ -24,14 +25,16 @@ constexpr int grNotDetected = -2;
 // driver and mode used. The folder is accepted and ignored: fonts come from
 // the runtime's settings.
 void initgraph(int* driver, int* mode, const char* folder);
-int graphresult();                  // result of the last initgraph, then grOk
+int graphresult();                    // result of the last initgraph, then grOk
 const char* grapherrormsg(int code);  // text for the code, with the reason
 void closegraph();
 
 void cleardevice();
 void setcolor(int colour);
 int getcolor();
-void setfillstyle(int pattern, int colour);  // only SOLID_FILL is drawn
+// Patterns are not drawn: every pattern fills solid in the colour, but
+// EMPTY_FILL, which fills with the background colour 0.
+void setfillstyle(int pattern, int colour);
 int getpixel(int x, int y);
 void putpixel(int x, int y, int colour);
 

@@ -46,4 +46,15 @@ void warp_mouse(int x, int y);
 void on_quit(std::function<void()> handler);
 void handle_quit();  // called by the console when input().quit is seen
 
+// The waits of the console and the mouse. Each shows the screen first (if it
+// changed), takes in what the back end has received and passes a window close
+// to handle_quit.
+void wait_input(int timeout_ms);  // as Backend::pump: < 0 until something arrives
+// One look by a polling loop (kbhit, poll_mouse). Polled again and again with
+// nothing new, it waits a few milliseconds in the back end, so that an idle
+// polling program leaves the processor alone; a poll right after a pause or a
+// change costs no time.
+void poll_input();
+void pause_ms(unsigned ms);  // delay
+
 }  // namespace platform

@@ -22,13 +22,13 @@ class TestBackend : public Backend {
  public:
   // Script building; every event arrives at the time reached by the waits
   // before it (0 at the start).
-  TestBackend& wait(int ms);                    // later events arrive ms later
-  TestBackend& key(std::uint8_t byte);          // one getch byte
-  TestBackend& keys(std::string_view bytes);    // several getch bytes
-  TestBackend& ext(std::uint8_t scan);          // an extended key: 0, scan
-  TestBackend& text(std::string_view utf8);     // typed text, as a layout gives it
+  TestBackend& wait(int ms);                  // later events arrive ms later
+  TestBackend& key(std::uint8_t byte);        // one getch byte
+  TestBackend& keys(std::string_view bytes);  // several getch bytes
+  TestBackend& ext(std::uint8_t scan);        // an extended key: 0, scan
+  TestBackend& text(std::string_view utf8);   // typed text, as a layout gives it
   TestBackend& mouse_move(int x, int y);
-  TestBackend& mouse_down(int button);          // 0 left, 1 right, 2 middle
+  TestBackend& mouse_down(int button);  // 0 left, 1 right, 2 middle
   TestBackend& mouse_up(int button);
   TestBackend& close_window();
 
@@ -38,8 +38,8 @@ class TestBackend : public Backend {
   void set_open_failure(std::string reason) { open_failure_ = std::move(reason); }
 
   // What the program did.
-  int frames() const { return frames_; }                    // presents
-  MouseState warped() const { return warped_; }             // last warp_mouse
+  int frames() const { return frames_; }         // presents
+  MouseState warped() const { return warped_; }  // last warp_mouse
   int warps() const { return warps_; }
   bool is_open() const { return open_; }
 
@@ -58,7 +58,7 @@ class TestBackend : public Backend {
     std::uint64_t at;
     int a = 0, b = 0;
   };
-  void deliver_due(Input& input);
+  bool deliver_due(Input& input);  // true when anything arrived
 
   std::vector<Event> script_;
   std::size_t next_ = 0;

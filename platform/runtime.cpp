@@ -1,0 +1,143 @@
+#include "platform/runtime.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/console.h"
+#include "platform/dosfs.h"
+
+namespace platform {
+namespace {
+
+// A polling loop that finds nothing new this many times in a row, each poll
+// within a millisecond of the last, is spinning: from then on each poll
+// waits up to kYieldMs in the back end's event wait. An event ends the wait
+// at once, so keys and the mouse are not delayed; a program that works or
+// pauses between its polls never waits here.
+constexpr int kSpinningPolls = 3;
+constexpr int kYieldMs = 2;
+
+struct Runtime {
+  Runtime(Backend& b, const Settings& s)
+      : backend(b), settings(s), fonts(gfx::load_fonts(s.fonts)), painter(screen, fonts) {}
+
+  Backend& backend;
+  Settings settings;
+  gfx::FontSet fonts;
+  gfx::Bitmap screen;
+  gfx::Painter painter;
+  Input input;
+  std::optional<std::uint64_t> shown;  // generation of the screen last presented
+  int spinning_polls = 0;
+  std::uint64_t last_poll_end = 0;
+};
+
+std::unique_ptr<Runtime> current;
+std::function<void()> quit_handler;
+
+Runtime& rt() {
+  if (!current) throw std::logic_error("the platform runtime has not been started");
+  return *current;
+}
+
+void check_quit(Runtime& r) {
+  if (!r.input.quit) return;
+  r.input.quit = false;
+  handle_quit();
+}
+
+bool same_mouse(const MouseState& a, const MouseState& b) {
+  return a.x == b.x && a.y == b.y && a.buttons == b.buttons;
+}
+
+}  // namespace
+
+void start(Backend& backend, const Settings& settings) {
+  stop();
+  auto runtime = std::make_unique<Runtime>(backend, settings);  // fonts first: they may fail
+  if (!settings.drive_c.empty()) dos::set_drive_c(settings.drive_c);
+  dos::reset_console();
+  current = std::move(runtime);
+}
+
+void stop() {
+  if (current) current->backend.close();
+  current.reset();
+  quit_handler = nullptr;
+}
+
+const Settings& settings() { return rt().settings; }
+gfx::Bitmap& screen() { return rt().screen; }
+gfx::Painter& painter() { return rt().painter; }
+const gfx::FontSet& fonts() { return rt().fonts; }
+Backend& backend() { return rt().backend; }
+Input& input() { return rt().input; }
+
+void present() {
+  Runtime& r = rt();
+  if (r.shown == r.screen.generation()) return;
+  r.backend.present(r.screen);
+  r.shown = r.screen.generation();
+}
+
+void wait_input(int timeout_ms) {
+  Runtime& r = rt();
+  present();
+  r.backend.pump(r.input, timeout_ms);
+  r.spinning_polls = 0;
+  check_quit(r);
+}
+
+void poll_input() {
+  Runtime& r = rt();
+  present();
+  const bool spinning = r.backend.now_ms() <= r.last_poll_end + 1;
+  r.spinning_polls = spinning ? r.spinning_polls + 1 : 0;
+  const std::size_t keys = r.input.keys.size();
+  const MouseState mouse = r.input.mouse;
+  r.backend.pump(r.input, r.spinning_polls > kSpinningPolls ? kYieldMs : 0);
+  if (r.input.keys.size() != keys || !same_mouse(mouse, r.input.mouse) || r.input.quit) {
+    r.spinning_polls = 0;
+  }
+  r.last_poll_end = r.backend.now_ms();
+  check_quit(r);
+}
+
+void pause_ms(unsigned ms) {
+  Runtime& r = rt();
+  present();
+  r.backend.sleep_ms(static_cast<int>(std::min(ms, 0x7FFFFFFFu)));
+  r.spinning_polls = 0;
+}
+
+MouseState poll_mouse() {
+  poll_input();
+  return rt().input.mouse;
+}
+
+void warp_mouse(int x, int y) {
+  Runtime& r = rt();
+  x = std::clamp(x, 0, gfx::kWidth - 1);
+  y = std::clamp(y, 0, gfx::kHeight - 1);
+  // Known at once, as the mouse driver reports a set position at the next
+  // read, before the window system has moved the pointer.
+  r.input.mouse.x = x;
+  r.input.mouse.y = y;
+  r.backend.warp_mouse(x, y);
+}
+
+void on_quit(std::function<void()> handler) { quit_handler = std::move(handler); }
+
+void handle_quit() {
+  if (quit_handler) {
+    quit_handler();
+    return;
+  }
+  // A closed window arrives as Esc: pawnboard ends on any key, and every
+  // screen of a DOS program answers Esc by going back or ending.
+  rt().input.keys.push_back(27);
+}
+
+}  // namespace platform

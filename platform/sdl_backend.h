@@ -1,0 +1,68 @@
+// The display back end of the real programs: an SDL2 window that shows the
+// screen scaled by a whole number, keys as PC BIOS bytes, the mouse in
+// screen pixels. Only this back end (and the start-up in app.cpp) sees SDL.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "platform/backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform {
+
+struct SdlConfig {
+  int scale = 0;                      // 1-3; 0: the largest that fits the desktop
+  std::filesystem::path screenshots;  // PrintScreen saves here
+  std::string program;                // names the screenshot files
+};
+
+// Palette indices to 0xAARRGGBB pixels, row after row; pitch is the
+// distance between rows in pixels.
+void indices_to_argb(const gfx::Bitmap& screen, std::uint32_t* out, std::size_t pitch);
+
+// <program>-YYYYMMDD-HHMMSS.png in folder, local time; when that file
+// exists, -1, -2, ... before ".png".
+std::filesystem::path screenshot_path(const std::filesystem::path& folder,
+                                      const std::string& program, std::time_t when);
+
+class SdlBackend : public Backend {
+ public:
+  explicit SdlBackend(SdlConfig config);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  bool open(const char* title, std::string& reason) override;
+  void close() override;
+  void present(const gfx::Bitmap& screen) override;
+  void pump(Input& input, int timeout_ms) override;
+  std::uint64_t now_ms() override;
+  void sleep_ms(int ms) override;
+  void warp_mouse(int x, int y) override;
+
+  int scale() const { return scale_; }
+
+ private:
+  void handle(const SDL_Event& event, Input& input);
+  void render();
+  void toggle_fullscreen();
+  void save_screenshot();
+  void read_terminal(Input& input, int timeout_ms);
+
+  SdlConfig config_;
+  int scale_ = 1;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  const gfx::Bitmap* shown_ = nullptr;  // the screen last presented
+};
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+# Helpers of the end-to-end tests, sourced by each test script: a private X
+# server, the program's window, keys and mouse through XTEST, screenshots and
+# their pixels. Everything started here is stopped by its process id when
+# the script exits; every wait is bounded.
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/velkora-e2e.XXXXXX")
+E2E_PIDS=()
+
+# SIGTERM first (SDL makes it a window close), then SIGKILL after 2 s.
+e2e_cleanup() {
+  local pid i
+  for pid in "${E2E_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${E2E_PIDS[@]}"; do
+    for i in $(seq 20); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# CI installs these (scripts/packages.txt), so a missing one is a failure.
+e2e_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/setup installs it)"
+  done
+}
+
+# Starts a private X server on a free display and exports DISPLAY.
+#   e2e_start_x [WIDTHxHEIGHTxDEPTH]
+e2e_start_x() {
+  e2e_need Xvfb xdotool import convert
+  local number="$E2E_TMP/display" i
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200x24}" -nolisten tcp 3>"$number" \
+    2>"$E2E_TMP/xvfb.log" &
+  E2E_PIDS+=($!)
+  for i in $(seq 100); do
+    [ -s "$number" ] && break
+    sleep 0.1
+  done
+  [ -s "$number" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+  export DISPLAY=":$(tr -d '[:space:]' <"$number")"
+}
+
+# Starts a program in the background; its process id is in E2E_LAST_PID.
+e2e_run() {
+  "$@" &
+  E2E_LAST_PID=$!
+  E2E_PIDS+=("$E2E_LAST_PID")
+}
+
+# Prints the id of the visible window with exactly this name, within 10 s.
+e2e_wait_window() {
+  local name=$1 i wid
+  for i in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1 || true)
+    if [ -n "$wid" ]; then
+      echo "$wid"
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "no window named $name"
+}
+
+e2e_focus() { xdotool windowfocus --sync "$1"; }
+
+# Prints "WIDTHxHEIGHT" of the window's client area.
+e2e_window_size() {
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  echo "${WIDTH}x${HEIGHT}"
+}
+
+e2e_keys() { xdotool key --delay 30 "$@"; }
+e2e_type() { xdotool type --delay 30 "$1"; }
+
+e2e_shot() { import -window "$1" "$2"; }
+
+# Prints the colour of one pixel of a picture as RRGGBB.
+e2e_pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+
+e2e_expect_pixel() {
+  local got
+  got=$(e2e_pixel "$1" "$2" "$3")
+  [ "$got" = "$4" ] || e2e_fail "pixel ($2,$3) of $1 is $got, not $4"
+}
+
+# Takes screenshots of the window into FILE until pixel (X, Y) shows the
+# colour RRGGBB (at most 5 s): a program draws a moment after its window
+# appears.
+#   e2e_wait_shot WID FILE X Y RRGGBB
+e2e_wait_shot() {
+  local i
+  for i in $(seq 50); do
+    e2e_shot "$1" "$2"
+    [ "$(e2e_pixel "$2" "$3" "$4")" = "$5" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "pixel ($3,$4) of window $1 is $(e2e_pixel "$2" "$3" "$4"), not $5"
+}
+
+# Waits (at most 10 s) until the file has at least N lines.
+e2e_wait_lines() {
+  local file=$1 n=$2 i
+  for i in $(seq 100); do
+    [ -f "$file" ] && [ "$(wc -l <"$file")" -ge "$n" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "$file has $(wc -l <"$file" 2>/dev/null || echo 0) lines, not $n"
+}
+
+# Waits (at most 10 s) for a process to end; its status in E2E_STATUS.
+e2e_wait_exit() {
+  local pid=$1 i
+  for i in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      E2E_STATUS=0
+      wait "$pid" || E2E_STATUS=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  e2e_fail "process $pid did not end"
+}
+
+# Prints the processor use of a process over some seconds, in percent of one
+# core: user and system time from /proc/PID/stat (fields 14 and 15).
+e2e_cpu_percent() {
+  local pid=$1 seconds=$2 tick before after
+  tick=$(getconf CLK_TCK)
+  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep "$seconds"
+  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  awk -v a="$after" -v b="$before" -v t="$tick" -v s="$seconds" \
+    'BEGIN { printf "%.1f\n", (a - b) * 100 / (t * s) }'
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/options.h"
+
+namespace {
+
+using platform::CommandLine;
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  CommandLine parse(std::vector<const char*> args, platform::Environment env = {"", "/home/t"}) {
+    args.insert(args.begin(), "gradebook");
+    return platform::parse_command_line(static_cast<int>(args.size()), args.data(), info, env);
+  }
+
+  std::string contact = "unset";
+  platform::ProgramInfo info{
+      "gradebook", "A grade book.", {{"--contact", "TEXT", "contact line", &contact}}};
+};
+
+TEST_F(OptionsTest, DefaultsFollowTheXdgFolders) {
+  CommandLine line = parse({});
+  ASSERT_TRUE(line.run);
+  EXPECT_EQ(line.settings.title, "gradebook");
+  EXPECT_EQ(line.settings.scale, 0);
+  EXPECT_EQ(line.settings.drive_c, "/home/t/.local/share/gradebook/drive-c");
+  EXPECT_EQ(line.settings.screenshots, "/home/t/.local/share/gradebook/screenshots");
+  EXPECT_EQ(line.settings.fonts.font8x16, gfx::FontPaths{}.font8x16);
+
+  line = parse({}, {"/data", "/home/t"});
+  EXPECT_EQ(line.settings.drive_c, "/data/gradebook/drive-c");
+  line = parse({}, {"relative/data", "/home/t"});  // ignored, as XDG says
+  EXPECT_EQ(line.settings.drive_c, "/home/t/.local/share/gradebook/drive-c");
+}
+
+TEST_F(OptionsTest, ValuesSeparateOrAfterAnEqualsSign) {
+  CommandLine line =
+      parse({"--scale", "2", "--drive-c=/tmp/c", "--screenshots", "/tmp/s", "--console-fonts",
+             "/f/con", "--hershey-fonts=/f/her", "--contact", "orvek@example.com"});
+  ASSERT_TRUE(line.run) << line.err;
+  EXPECT_EQ(line.settings.scale, 2);
+  EXPECT_EQ(line.settings.drive_c, "/tmp/c");
+  EXPECT_EQ(line.settings.screenshots, "/tmp/s");
+  EXPECT_EQ(line.settings.fonts.font8x8, "/f/con/cp857-8x8.psf.gz");
+  EXPECT_EQ(line.settings.fonts.font8x16, "/f/con/cp857-8x16.psf.gz");
+  EXPECT_EQ(line.settings.fonts.triplex, "/f/her/rowmant.jhf");
+  EXPECT_EQ(line.settings.fonts.gothic, "/f/her/gothiceng.jhf");
+  EXPECT_EQ(contact, "orvek@example.com");
+  EXPECT_TRUE(line.out.empty());
+  EXPECT_TRUE(line.err.empty());
+}
+
+TEST_F(OptionsTest, ScaleBounds) {
+  for (const char* good : {"1", "2", "3"}) {
+    CommandLine line = parse({"--scale", good});
+    EXPECT_TRUE(line.run) << good;
+    EXPECT_EQ(line.settings.scale, good[0] - '0');
+  }
+  for (const char* bad : {"0", "4", "-1", "", "2x", "12", "two"}) {
+    CommandLine line = parse({"--scale", bad});
+    EXPECT_FALSE(line.run) << bad;
+    EXPECT_EQ(line.status, 2) << bad;
+  }
+}
+
+TEST_F(OptionsTest, MistakesPrintTheUsageAndGiveStatusTwo) {
+  const std::vector<std::vector<const char*>> mistakes = {
+      {"--bogus"},   {"-h"},        {"file.dat"},      {"--scale"},
+      {"--drive-c"}, {"--contact"}, {"--drive-c", ""}, {"--help=yes"},
+  };
+  for (const auto& args : mistakes) {
+    CommandLine line = parse(args);
+    EXPECT_FALSE(line.run) << args[0];
+    EXPECT_EQ(line.status, 2) << args[0];
+    EXPECT_TRUE(line.out.empty()) << args[0];
+    EXPECT_NE(line.err.find("Usage: gradebook"), std::string::npos) << args[0];
+  }
+  EXPECT_NE(parse({"--bogus"}).err.find("'--bogus'"), std::string::npos);
+}
+
+TEST_F(OptionsTest, HelpAndVersionEndAtOnceWithStatusZero) {
+  CommandLine help = parse({"--help", "--bogus"});
+  EXPECT_FALSE(help.run);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.err.empty());
+  for (const char* option :
+       {"--scale N", "--drive-c DIR", "--screenshots DIR", "--console-fonts DIR",
+        "--hershey-fonts DIR", "--contact TEXT", "--version", "A grade book."}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+
+  CommandLine version = parse({"--version"});
+  EXPECT_FALSE(version.run);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "gradebook " VELKORA_VERSION "\n");
+}
+
+}  // namespace

@@ -24,9 +24,11 @@ struct ProgramInfo {
 };
 
 // Parses the command line (--help, --version, --scale N, --drive-c DIR,
-// --screenshots DIR, --font-dir DIR, ...), starts the runtime on the SDL back
-// end and runs body; returns the exit status. Fonts that cannot be loaded
-// print a message naming the file and package and give status 1.
+// --screenshots DIR, --console-fonts DIR, --hershey-fonts DIR and the extra
+// options), starts the runtime on the SDL back end and runs body; returns the
+// exit status. A mistake on the command line prints the usage and gives
+// status 2; fonts that cannot be loaded print a message naming the file and
+// package and give status 1.
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<int()>& body);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <system_error>
 
@@ -27,6 +28,15 @@ int fitting_scale() {
     if (gfx::kWidth * s <= desk.w && gfx::kHeight * s + kFrameHeight <= desk.h) return s;
   }
   return 1;
+}
+
+// Without a display SDL falls back to drivers whose windows nobody sees and
+// that no key can reach; a program would wait for ever. They are taken only
+// when asked for by name (SDL_VIDEODRIVER), as the benchmarks do.
+bool shows_windows() {
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  return (driver != "offscreen" && driver != "dummy") || (wanted && *wanted);
 }
 
 unsigned button_bit(Uint8 button) {
@@ -74,6 +84,12 @@ bool SdlBackend::open(const char* title, std::string& reason) {
   if (window_) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = SDL_GetError();
+    return false;
+  }
+  if (!shows_windows()) {
+    reason = std::string("SDL found only its \"") + SDL_GetCurrentVideoDriver() +
+             "\" video driver, which shows no window; is DISPLAY or WAYLAND_DISPLAY set?";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   scale_ = config_.scale > 0 ? config_.scale : fitting_scale();

@@ -14,12 +14,12 @@ struct ExtraOption {
   std::string name;      // "--contact"
   std::string argument;  // "TEXT"
   std::string help;
-  std::string* value;    // receives the argument
+  std::string* value;  // receives the argument
 };
 
 struct ProgramInfo {
-  std::string name;             // "gradebook", also the window title
-  std::string summary;          // one line for --help
+  std::string name;     // "gradebook", also the window title
+  std::string summary;  // one line for --help
   std::vector<ExtraOption> extra;
 };
 

@@ -12,15 +12,15 @@
 namespace platform {
 
 struct MouseState {
-  int x = 0, y = 0;        // screen pixels
-  unsigned buttons = 0;    // bit 0 left, bit 1 right
+  int x = 0, y = 0;      // screen pixels
+  unsigned buttons = 0;  // bit 0 left, bit 1 right
 };
 
 // What the back end has received and the program has not yet taken.
 struct Input {
   std::deque<std::uint8_t> keys;  // getch bytes: an extended key is 0, scan code
   MouseState mouse;
-  bool quit = false;              // the window was closed
+  bool quit = false;  // the window was closed
 };
 
 class Backend {

@@ -14,10 +14,10 @@
 namespace platform {
 
 struct Settings {
-  std::string title = "velkora";        // the window's title: the program's name
-  int scale = 0;                        // 0: the largest of 1..3 that fits the desktop
-  std::filesystem::path drive_c;        // host folder that stands for drive C
-  std::filesystem::path screenshots;    // where PrintScreen saves PNG files
+  std::string title = "velkora";      // the window's title: the program's name
+  int scale = 0;                      // 0: the largest of 1..3 that fits the desktop
+  std::filesystem::path drive_c;      // host folder that stands for drive C
+  std::filesystem::path screenshots;  // where PrintScreen saves PNG files
   gfx::FontPaths fonts;
 };
 

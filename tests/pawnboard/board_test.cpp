@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -374,6 +379,9 @@ TEST(Drag, CopyFollowsTheMouseDuringTheDrag) {
   EXPECT_EQ(shown.get(249, 200), 0);
   EXPECT_EQ(shown.get(291, 241), 0);
   EXPECT_EQ(Session::pixel(255, 215), 0);  // and gone once the drag is over
+  // Each pass shows the copy for 50 ms.
+  ASSERT_FALSE(s.backend.pauses.empty());
+  for (int ms : s.backend.pauses) EXPECT_EQ(ms, 50);
 }
 
 TEST(Drag, DropDrawsAPawnEachTimeAndFreesTheCopy) {
@@ -462,13 +470,65 @@ class NoTerminal {
   int saved_;
 };
 
-TEST(Startup, GraphicsFailurePrintsTheErrorAndEndsWithOne) {
-  Session s;
+// Standard input from a pseudo-terminal for one test; type() is a user at
+// its keyboard.
+class Terminal {
+ public:
+  Terminal() : saved_(dup(STDIN_FILENO)), master_(posix_openpt(O_RDWR | O_NOCTTY)) {
+    if (saved_ < 0 || master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    if (slave < 0) return;
+    dup2(slave, STDIN_FILENO);
+    close(slave);
+    ok_ = true;
+  }
+  ~Terminal() {
+    dup2(saved_, STDIN_FILENO);
+    close(saved_);
+    if (master_ >= 0) close(master_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  bool ok() const { return ok_; }
+  void type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  // What is still waiting to be read on standard input.
+  static std::string unread() {
+    termios now{};
+    tcgetattr(STDIN_FILENO, &now);
+    termios look = now;
+    look.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    look.c_cc[VMIN] = 0;
+    look.c_cc[VTIME] = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &look);
+    std::string rest;
+    char c = 0;
+    while (read(STDIN_FILENO, &c, 1) == 1) rest += c;
+    tcsetattr(STDIN_FILENO, TCSANOW, &now);
+    return rest;
+  }
+
+ private:
+  int saved_;
+  int master_;
+  bool ok_ = false;
+};
+
+// Runs the program with a display that cannot be opened; returns its status
+// and what it printed.
+std::pair<int, std::string> run_without_display(Session& s) {
   s.backend.set_open_failure("no display here");
-  NoTerminal no_terminal;
   testing::internal::CaptureStdout();
   const int status = pawnboard::pawnboard_main();
-  const std::string out = testing::internal::GetCapturedStdout();
+  return {status, testing::internal::GetCapturedStdout()};
+}
+
+TEST(Startup, GraphicsFailurePrintsTheErrorAndEndsWithOne) {
+  Session s;
+  NoTerminal no_terminal;
+  const auto [status, out] = run_without_display(s);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out.rfind("Graphics error: ", 0), 0u) << out;
   EXPECT_NE(out.find("no display here"), std::string::npos) << out;
@@ -478,6 +538,27 @@ TEST(Startup, GraphicsFailurePrintsTheErrorAndEndsWithOne) {
   EXPECT_EQ(out.find('\n'), out.size() - prompt.size()) << "one line before the prompt";
   EXPECT_FALSE(s.backend.is_open());
   EXPECT_EQ(s.backend.warps(), 0);  // the board never started
+}
+
+TEST(Startup, GraphicsFailureOnATerminalTakesOneKey) {
+  Session s;
+  Terminal terminal;
+  if (!terminal.ok()) GTEST_SKIP() << "no pseudo-terminal here";
+  termios before{};
+  ASSERT_EQ(tcgetattr(STDIN_FILENO, &before), 0);
+  terminal.type("xy");  // typed ahead: the halt takes the first key only
+  auto run = std::async(std::launch::async, [&s] { return run_without_display(s); });
+  if (run.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+    terminal.type("\n");  // a wait for a whole line ends here
+    ADD_FAILURE() << "one key did not end the wait";
+  }
+  const auto [status, out] = run.get();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("Press any key to halt:"), std::string::npos) << out;
+  termios after{};
+  ASSERT_EQ(tcgetattr(STDIN_FILENO, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);  // the terminal's modes put back
+  EXPECT_EQ(Terminal::unread(), "y");
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 namespace pawnboard_test {
 
 // The scripted back end, also keeping the picture that was on the display
-// during the latest pause (a delay): the drag's copy is visible only then.
+// during the latest pause (a delay): the drag's copy is visible only then,
+// and how long each pause was.
 // It can also report button bits beyond left and right, as a mouse with a
 // middle button might, which the plain test back end never does.
 class RecordingBackend : public platform::TestBackend {
@@ -30,9 +31,11 @@ class RecordingBackend : public platform::TestBackend {
   }
   void sleep_ms(int ms) override {
     paused = shown_;
+    pauses.push_back(ms);
     TestBackend::sleep_ms(ms);
   }
   gfx::Bitmap paused;
+  std::vector<int> pauses;  // the length of every delay, in order
   unsigned extra_buttons = 0;
 
  private:

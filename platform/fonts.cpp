@@ -162,10 +162,25 @@ StrokeFont load_hershey(const std::filesystem::path& path, const char* package) 
   return font;
 }
 
+namespace {
+
+// The text code draws a fixed number of rows per glyph, so a font of
+// another height (a wrong file in the fonts folder) is refused here rather
+// than read past its end.
+BitmapFont load_psf_of_height(const std::filesystem::path& path, const char* package, int height) {
+  BitmapFont font = load_psf(path, package);
+  if (font.height != height)
+    fail(path, package,
+         "has glyphs " + std::to_string(font.height) + " rows high, not " + std::to_string(height));
+  return font;
+}
+
+}  // namespace
+
 FontSet load_fonts(const FontPaths& paths) {
   FontSet fonts;
-  fonts.font8x8 = load_psf(paths.font8x8, "console-data");
-  fonts.font8x16 = load_psf(paths.font8x16, "console-data");
+  fonts.font8x8 = load_psf_of_height(paths.font8x8, "console-data", 8);
+  fonts.font8x16 = load_psf_of_height(paths.font8x16, "console-data", 16);
   fonts.triplex = load_hershey(paths.triplex, "hershey-fonts-data");
   fonts.gothic = load_hershey(paths.gothic, "hershey-fonts-data");
   return fonts;

@@ -178,6 +178,35 @@ TEST(Fonts, BrokenFilesAreFontErrors) {
   }
 }
 
+// A font folder whose files have the wrong glyph height (an 8x8 font
+// swapped for an 8x6 or an 8x16 one) would have the text code read past the
+// glyph table: start-up refuses it with the file and package named.
+TEST(Fonts, BitmapFontOfWrongHeightIsRefused) {
+  TempDir dir;
+  auto psf = [](int height) {
+    return std::string("\x36\x04\x00", 3) + char(height) +
+           std::string(256u * unsigned(height), '\x55');
+  };
+  struct Case {
+    fs::path FontPaths::*which;
+    int height;
+  };
+  const Case cases[] = {
+      {&FontPaths::font8x8, 6}, {&FontPaths::font8x8, 16}, {&FontPaths::font8x16, 8}};
+  for (const Case& c : cases) {
+    FontPaths paths;
+    paths.*c.which = dir.file("wrong" + std::to_string(c.height) + ".psf", psf(c.height));
+    try {
+      load_fonts(paths);
+      ADD_FAILURE() << "height " << c.height << " accepted";
+    } catch (const FontError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find((paths.*c.which).string()), std::string::npos) << what;
+      EXPECT_NE(what.find("console-data"), std::string::npos) << what;
+    }
+  }
+}
+
 // An unpacked PSF1 file reads like the gzip one, and a 512-glyph font
 // keeps its first 256 glyphs.
 TEST(Fonts, PsfPlainAndLarge) {

@@ -621,6 +621,31 @@ TEST_F(TextTest, VerticalReadsUpwards) {
   }
 }
 
+// Text that runs over an edge shows exactly the part of it that is on
+// screen: the same pixels as the text drawn in the middle, shifted, and
+// nothing wrapped onto another row or column.
+TEST_F(TextTest, TextOverTheEdgesIsClipped) {
+  const Point middle{200, 200};
+  for (TextStyle style :
+       {TextStyle{kDefaultFont, 0, 0}, TextStyle{kDefaultFont, 1, 2}, TextStyle{kTriplexFont, 0, 5},
+        TextStyle{kTriplexFont, 1, 4}, TextStyle{kGothicFont, 0, 4}})
+    for (Point at : {Point{610, 470}, Point{-13, -6}, Point{600, -20}, Point{-30, 460}}) {
+      Bitmap whole, cut;
+      Painter w(whole, fonts()), c(cut, fonts());
+      for (Painter* q : {&w, &c}) {
+        q->set_color(15);
+        q->set_text_style(style);
+      }
+      w.text(middle, "Velkora");
+      c.text(at, "Velkora");
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+          ASSERT_EQ(cut.get(x, y), whole.get(x - at.x + middle.x, y - at.y + middle.y))
+              << "font " << style.font << " dir " << style.direction << " at " << at.x << ","
+              << at.y << ": pixel " << x << "," << y;
+    }
+}
+
 TEST_F(TextTest, StrokedTextGrowsWithSizeAndStaysInItsBox) {
   for (int font : {kTriplexFont, kGothicFont}) {
     Box last{0, 0, 0, 0};

@@ -291,8 +291,9 @@ void Painter::flood_fill(Point seed, int border) {
   }
 }
 
-// Even-odd scanline fill through pixel rows, spans rounded outwards to the
-// nearest pixel so the boundary is part of the fill, then the outline. A
+// Even-odd scanline fill through pixel rows, span ends rounded to the
+// nearest pixel; the outline drawn after it makes the boundary part of the
+// shape. A
 // polygon whose edges fold back on themselves (the mouse pointer's tail)
 // fills nothing there and leaves the fold as its outline.
 void Painter::fill_poly(std::span<const Point> points) {

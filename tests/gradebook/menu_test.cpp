@@ -9,8 +9,10 @@
 
 #include "gradebook/shell/menubar.h"
 #include "gradebook/shell/menus.h"
+#include "gradebook/shell/operations.h"
 #include "gradebook/store/state.h"
 #include "platform/console.h"
+#include "platform/dosfs.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "tests/gradebook/harness.h"
@@ -318,11 +320,61 @@ TEST_F(GradebookTest, GeneralEntriesSetTheExam) {
   }
 }
 
+// Whatever the loop's entry was when the Listing menu runs, Esc makes
+// Listing current.
 TEST_F(GradebookTest, ListingEscMakesListingCurrent) {
-  backend_.ext(dos::kF3).key(27);
-  run_screens_from(gb::menuciz);
+  open_display();
+  gb::menuciz();
+  gb::open_menu(215);
+  gb::r = 20;
+  gb::p = 115;
+  backend_.key(27);
+  EXPECT_EQ(gb::kontrol4().screen, gb::kontrol);
   EXPECT_EQ(gb::r, 215);
 }
+
+// Enter on each entry hands control to its operation, some after clearing
+// the work area.
+struct StartCase {
+  const char* name;
+  gb::Screen menu;         // the menu's loop
+  std::int16_t* position;  // the top of its highlighted entry
+  std::int16_t top;
+  gb::Screen starts;
+  bool clears;  // the work area is repainted before
+};
+
+const StartCase kStarts[] = {
+    {"YeniKayit", gb::kontrol1, &gb::m, 55, gb::dosyaac, false},
+    {"AktifDosya", gb::kontrol1, &gb::m, 85, gb::aktif, true},
+    {"Duzeltme", gb::kontrol2, &gb::s, 85, gb::onceduzelt, false},
+    {"Silme", gb::kontrol2, &gb::s, 115, gb::once, false},
+    {"Ekleme", gb::kontrol2, &gb::s, 145, gb::sorkayit, false},
+    {"Search", gb::kontrol3, &gb::k, 115, gb::adara, true},
+    {"TekTekListeleme", gb::kontrol4, &gb::q, 55, gb::goster, true},
+    {"Istatistik", gb::kontgen, &gb::tr, 85, gb::cizist, false},
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuStartTest : public GradebookTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(MenuStartTest, EnterHandsControlToTheEntrysOperation) {
+  const StartCase& c = GetParam();
+  open_display();
+  { dos::Stream f = dos::fopen("c:\\zermin\\ali.dat", "a+"); }
+  std::snprintf(gb::dnr, sizeof gb::dnr, "%s", "c:\\zermin\\ali.dat");
+  gb::menuciz();
+  bgi::setfillstyle(bgi::SOLID_FILL, 2);
+  bgi::bar(300, 300, 310, 310);  // a mark in the work area
+  *c.position = c.top;
+  backend_.key(13);
+  EXPECT_EQ(c.menu().screen, c.starts);
+  EXPECT_EQ(px(305, 305), c.clears ? 8 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, MenuStartTest, ::testing::ValuesIn(kStarts),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // With no usable active class both Listing entries end in the message box,
 // which hands control to the main menu loop.

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gradebook/kit/flow.h"
@@ -220,7 +223,36 @@ TEST_F(StartupTest, FirstScreenStartsOverAfter2501Blocks) {
   EXPECT_GT(count({150, 10, 500, 70}, 14), 300) << "the title drawn again";
 }
 
+// The ball steps 10 pixels on each axis and turns back on an axis exactly
+// when its centre went past that axis's limits (30 and 600 across, 40 and
+// 440 down): in a corner on both axes at once.
+TEST_F(StartupTest, TheBallTurnsBackPastItsLimits) {
+  backend_.wait(100).key('a').wait(20000).ext(dos::kUp);
+  run_program();
+  std::vector<std::pair<int, int>> path;  // the centre at each 20 ms pause
+  std::size_t i = 0;
+  while (i < sleeps_.size() && sleeps_[i].il == 100 && sleeps_[i].jl == 100) ++i;
+  for (; i < sleeps_.size(); ++i)
+    if (sleeps_[i].ms == 20) path.emplace_back(sleeps_[i].il, sleeps_[i].jl);
+  ASSERT_GT(path.size(), 560u);
+  EXPECT_EQ(path[0], std::make_pair(90, 110)) << "the first step is left and down";
+  int corners = 0;
+  for (std::size_t j = 2; j < path.size(); ++j) {
+    const auto [x0, y0] = path[j - 2];
+    const auto [x1, y1] = path[j - 1];
+    const auto [x2, y2] = path[j];
+    ASSERT_EQ(std::abs(x2 - x1), 10) << j;
+    ASSERT_EQ(std::abs(y2 - y1), 10) << j;
+    const bool past_x = x1 < 30 || x1 > 600, past_y = y1 < 40 || y1 > 440;
+    EXPECT_EQ(x2 - x1 != x1 - x0, past_x) << "at (" << x1 << "," << y1 << ")";
+    EXPECT_EQ(y2 - y1 != y1 - y0, past_y) << "at (" << x1 << "," << y1 << ")";
+    corners += past_x && past_y;
+  }
+  EXPECT_GT(corners, 0) << "the path reaches a corner";
+}
+
 constexpr int kLetterX[] = {70, 230, 410, 590};
+constexpr const char* kLetterText[] = {"O", "R", "V", "E"};
 
 bool in_window(int il) {
   for (int x : kLetterX)
@@ -229,10 +261,15 @@ bool in_window(int il) {
 }
 
 TEST_F(StartupTest, ALetterPopsWhereTheBallCrossesItsRow) {
-  std::optional<gfx::Bitmap> popped;
+  // The screen during the first pop and just after it.
+  std::optional<gfx::Bitmap> popped, after;
+  int popped_il = 0;
   on_sleep_ = [&](int ms) {
-    if (ms != 150) return;
-    if (!popped) popped = platform::screen();
+    if (ms == 20 && popped && !after) after = platform::screen();
+    if (ms == 150 && !popped) {
+      popped = platform::screen();
+      popped_il = gb::il;
+    }
   };
   backend_.wait(100).key('a').wait(120000).ext(dos::kUp);
   run_program();
@@ -250,7 +287,40 @@ TEST_F(StartupTest, ALetterPopsWhereTheBallCrossesItsRow) {
     }
   }
   EXPECT_GT(pops, 0);
-  ASSERT_TRUE(popped.has_value());
+  ASSERT_TRUE(popped && after);
+  // During the pause the letter whose window the ball is in shows in white
+  // at size 8; after it, that is erased and the letter is back at size 5.
+  const char* text = nullptr;
+  int letter = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (kLetterX[k] - 20 < popped_il && popped_il < kLetterX[k] + 40) {
+      letter = kLetterX[k];
+      text = kLetterText[k];
+    }
+  }
+  ASSERT_NE(text, nullptr) << popped_il;
+  const Box around{letter - 15, 200, std::min(letter + 150, 630), 470};  // inside the bevel
+  auto drawn_alone = [&](int size) {
+    bgi::cleardevice();
+    bgi::settextstyle(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, size);
+    bgi::setcolor(15);
+    bgi::outtextxy(letter, 240, text);
+    return platform::screen();
+  };
+  const gfx::Bitmap size5 = drawn_alone(5), size8 = drawn_alone(8);
+  int white_during = 0, white_after = 0;
+  for (int y = around.y1; y <= around.y2; ++y) {
+    for (int x = around.x1; x <= around.x2; ++x) {
+      ASSERT_EQ(popped->get(x, y) == 15, size8.get(x, y) == 15)
+          << "during, (" << x << "," << y << ")";
+      if (after->get(x, y) == 15) {
+        ASSERT_EQ(size5.get(x, y), 15) << "after, (" << x << "," << y << ")";
+      }
+      white_during += popped->get(x, y) == 15;
+      white_after += after->get(x, y) == 15;
+    }
+  }
+  EXPECT_GT(white_during * 4, white_after * 5) << "bigger during the pause";
   platform::screen() = *popped;
   snap("opening2-pop");
 }

@@ -84,7 +84,7 @@ char32_t next_utf8(std::string_view& text) {
   unsigned lead = byte(0);
   std::size_t length = lead < 0x80                   ? 1
                        : lead >= 0xF0 && lead < 0xF5 ? 4
-                       : lead >= 0xE0                ? 3
+                       : lead >= 0xE0 && lead < 0xF0 ? 3
                        : lead >= 0xC2 && lead < 0xE0 ? 2
                                                      : 0;
   if (length == 0 || length > text.size()) {

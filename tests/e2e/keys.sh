@@ -28,15 +28,17 @@ e2e_expect_pixel "$E2E_TMP/shot.png" 0 40 000000
 
 cpu=$(e2e_cpu_percent "$pid" 1)
 echo "idle CPU of a blocking key read: $cpu%"
+awk -v c="$cpu" 'BEGIN { exit !(c < 30) }' || e2e_fail "a blocking key read uses $cpu% CPU"
 
 # Text arrives as text input, in code page 857; a character the code page
-# lacks (the euro sign) is dropped; space comes once.
+# lacks (the euro sign) is dropped; space comes once. Alt+Enter (either
+# Enter) switches full screen and back, and is no Enter of the program's.
 e2e_keys F1 Return Escape Left BackSpace
 e2e_type 'ş'
 e2e_type 'a'
 e2e_keys space Tab KP_Enter Up Down Home End Prior Next Insert Delete F2 F5 F9
 e2e_type 'ıİğüöçŞ€Z'
-e2e_keys Print F10
+e2e_keys alt+Return alt+KP_Enter Print F10
 e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "keyecho ended with $E2E_STATUS"
 expected="0 59 13 27 0 75 8 159 97 32 9 13 0 72 0 80 0 71 0 79 0 73 0 81 0 82 0 83 \

@@ -73,6 +73,32 @@ TEST(Cp857, MalformedUtf8IsDroppedWithoutEatingTheNextCharacter) {
   for (const Case& c : cases) EXPECT_EQ(cp857::from_utf8(c.utf8), c.bytes) << c.utf8;
 }
 
+// One character at a time: how much of the text a sequence takes, and what
+// it stands for. A byte that can never begin a sequence takes only itself.
+TEST(Cp857, NextUtf8TakesOneWholeCharacterOrOneByte) {
+  struct Case {
+    std::string_view utf8;
+    char32_t ch;
+    std::size_t taken;
+  } cases[] = {
+      {"A", U'A', 1},
+      {"\xC5\x9F", U'\u015F', 2},
+      {"\xE2\x96\x91", U'\u2591', 3},
+      {"\xF0\x9F\x98\x80", 0x1F600, 4},
+      {"\xF4\x90\x80\x80", 0xFFFD, 1},  // past U+10FFFF
+      {"\xF5\x80\x80\x80", 0xFFFD, 1},
+      {"\xF8\x88\x80\x80", 0xFFFD, 1},
+      {"\xFF\x80\x80", 0xFFFD, 1},
+      {"\xC1\xBF", 0xFFFD, 1},  // overlong
+      {"\x80", 0xFFFD, 1},
+  };
+  for (const Case& c : cases) {
+    std::string_view text = c.utf8;
+    EXPECT_EQ(cp857::next_utf8(text), c.ch) << testing::PrintToString(std::string(c.utf8));
+    EXPECT_EQ(c.utf8.size() - text.size(), c.taken) << testing::PrintToString(std::string(c.utf8));
+  }
+}
+
 TEST(Cp857, TextsConvertBothWays) {
   const std::string turkish =
       "\x9F"

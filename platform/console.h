@@ -29,6 +29,14 @@ int rand();  // 0..32767
 void srand(unsigned seed);
 void randomize();  // seeds from the clock
 
+// Key bytes of getch that the programs test.
+enum Key : std::uint8_t {
+  kBackspace = 8,
+  kEnter = 13,
+  kEsc = 27,
+  kSpace = 32,
+};
+
 // Scan codes of the keys the programs use.
 enum Scan : std::uint8_t {
   kF1 = 59,

@@ -10,11 +10,6 @@
 namespace gb {
 namespace {
 
-constexpr int kEsc = 27;
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
-constexpr int kSpace = 32;
-
 // For every key byte, what the field stores for it; 0: not accepted.
 using Accepts = std::array<char, 256>;
 
@@ -23,7 +18,7 @@ constexpr Accepts name_keys() {
   for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<char>(c - 'a' + 'A');
   for (int c = 0x3E; c <= 0x5A; ++c) t[c] = static_cast<char>(c);                  // > ? @ A-Z
   for (int c : {0x81, 0x87, 0x8D, 0x94, 0x9F, 0xA7}) t[c] = static_cast<char>(c);  // ü ç ı ö ş ğ
-  t[kSpace] = '_';
+  t[dos::kSpace] = '_';
   return t;
 }
 
@@ -47,7 +42,7 @@ void field(const Accepts& accepts, char* std, int korx, int kory, int min, int m
   int cell = korx;
   for (;;) {
     const int tus = dos::getch();
-    if (tus == kEsc) {
+    if (tus == dos::kEsc) {
       sil();
       throw ToMainMenu{};
     }
@@ -55,12 +50,12 @@ void field(const Accepts& accepts, char* std, int korx, int kory, int min, int m
       dos::getch();
       continue;
     }
-    if (tus == kEnter) {
+    if (tus == dos::kEnter) {
       std[z] = 0;
       show(cell, kory, ' ');
       return;
     }
-    if (tus == kBackspace) {
+    if (tus == dos::kBackspace) {
       if (z > 0) {
         show(cell, kory, ' ');
         --cell;
@@ -77,7 +72,7 @@ void field(const Accepts& accepts, char* std, int korx, int kory, int min, int m
     std[z] = stored;
     show(cell, kory, stored);
     // A space is its own mark: it shows as "_" and leaves the next cell alone.
-    if (tus != kSpace) show(cell + 1, kory, '_');
+    if (tus != dos::kSpace) show(cell + 1, kory, '_');
     ++z;
     ++cell;
   }

@@ -46,9 +46,6 @@ constexpr std::array<Slot, kEntries> kBottom = {{
     {440, 630, 455, "F5 Hakkinda"},
 }};
 
-constexpr int kEsc = 27;
-constexpr int kEnter = 13;
-
 void entry(int i, bool lit) { buton(kBar[i].x1, 10, kBar[i].x2, 36, lit ? 1 : 4, "", lit ? 0 : 1); }
 
 int current() {
@@ -125,7 +122,7 @@ Next kontrol() {
       case dos::kF5:
         jump(kAbout);
         break;
-      case kEnter:
+      case dos::kEnter:
       case dos::kDown:
         if (current() == kAbout) {
           hakkinda();
@@ -138,7 +135,7 @@ Next kontrol() {
       case dos::kLeft:
         step(-1);
         break;
-      case kEsc:
+      case dos::kEsc:
         kapanis();
       default:  // 0 (an extended key's scan code follows), Up and the rest
         break;

@@ -22,8 +22,6 @@ std::int16_t tut = 0;
 
 namespace {
 
-constexpr int kEsc = 27;
-constexpr int kEnter = 13;
 constexpr std::int16_t kFirstTop = 55;
 constexpr std::int16_t kEntryHeight = 30;
 
@@ -175,14 +173,14 @@ Next kontrol1() {
         m = move(kFile, i, previous(kFile, i));
         n = static_cast<std::int16_t>(m + kEntryHeight);
         break;
-      case kEnter:
+      case dos::kEnter:
         if (i == 0) return {dosyaac};
         if (i == 1) {
           sil();
           return {aktif};
         }
         kapanis();
-      case kEsc:
+      case dos::kEsc:
         return to_main_menu();
       default:
         break;
@@ -220,12 +218,12 @@ Next kontrol2() {
           return {kontrol3};
         }
         break;
-      case kEnter:  // "Arama >>" starts nothing: only Right enters the submenu
+      case dos::kEnter:  // "Arama >>" starts nothing: only Right enters the submenu
         if (i == 1) return {onceduzelt};
         if (i == 2) return {once};
         if (i == 3) return {sorkayit};
         break;
-      case kEsc:
+      case dos::kEsc:
         return to_main_menu();
       default:
         break;
@@ -243,11 +241,11 @@ Next kontrol3() {
       case dos::kUp:
         k = move(kSearch, i, previous(kSearch, i));
         break;
-      case kEnter:
+      case dos::kEnter:
         sil();
         dal = static_cast<std::int16_t>(i + 1);
         return {adara};
-      case kEsc:
+      case dos::kEsc:
       case dos::kLeft:
         return redraw_student(1);
       default:
@@ -265,7 +263,7 @@ Next kontrol4() {
         q = move(kListing, i, 1 - i);
         w = static_cast<std::int16_t>(q + kEntryHeight);
         break;
-      case kEnter: {
+      case dos::kEnter: {
         sil();
         ls = dos::fopen(dnr, "r+");
         if (!ls) hata2();
@@ -277,7 +275,7 @@ Next kontrol4() {
         dos::getch();
         return {kontrol};
       }
-      case kEsc:
+      case dos::kEsc:
         r = 215;
         return to_main_menu();
       default:
@@ -298,11 +296,11 @@ Next kontgen() {
         tr = move(kGeneral, i, previous(kGeneral, i));
         tp = static_cast<std::int16_t>(tr + kEntryHeight);
         break;
-      case kEnter:
+      case dos::kEnter:
         acikla();
         tut = static_cast<std::int16_t>(i + 1);
         return {cizist};
-      case kEsc:
+      case dos::kEsc:
         return to_main_menu();
       default:
         break;

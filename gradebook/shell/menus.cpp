@@ -86,6 +86,12 @@ std::int16_t move(const Menu& menu, int from, int to) {
   return top_of(to);
 }
 
+// The same for a menu whose highlight is named by a top and a bottom y.
+void move(const Menu& menu, int from, int to, std::int16_t& top, std::int16_t& bottom) {
+  top = move(menu, from, to);
+  bottom = static_cast<std::int16_t>(top + kEntryHeight);
+}
+
 int next(const Menu& menu, int i) { return (i + 1) % menu.count; }
 int previous(const Menu& menu, int i) { return (i + menu.count - 1) % menu.count; }
 
@@ -109,8 +115,7 @@ Next to_main_menu() {
 
 // Student: entry 1 highlighted from entry 4 or 2, with the submenu beside it.
 void back_to_search_entry(int from) {
-  s = move(kStudent, from, 0);
-  d = static_cast<std::int16_t>(s + kEntryHeight);
+  move(kStudent, from, 0, s, d);
   search_submenu();
   yaz3();
 }
@@ -166,12 +171,10 @@ Next kontrol1() {
     const int i = index_of(m);
     switch (menu_key()) {
       case dos::kDown:
-        m = move(kFile, i, next(kFile, i));
-        n = static_cast<std::int16_t>(m + kEntryHeight);
+        move(kFile, i, next(kFile, i), m, n);
         break;
       case dos::kUp:
-        m = move(kFile, i, previous(kFile, i));
-        n = static_cast<std::int16_t>(m + kEntryHeight);
+        move(kFile, i, previous(kFile, i), m, n);
         break;
       case dos::kEnter:
         if (i == 0) return {dosyaac};
@@ -197,8 +200,7 @@ Next kontrol2() {
         if (i == 3) {
           back_to_search_entry(3);
         } else {
-          s = move(kStudent, i, i + 1);
-          d = static_cast<std::int16_t>(s + kEntryHeight);
+          move(kStudent, i, i + 1, s, d);
         }
         break;
       case dos::kUp:
@@ -206,8 +208,7 @@ Next kontrol2() {
         if (i == 1) {
           back_to_search_entry(1);
         } else {
-          s = move(kStudent, i, i - 1);
-          d = static_cast<std::int16_t>(s + kEntryHeight);
+          move(kStudent, i, i - 1, s, d);
         }
         break;
       case dos::kRight:
@@ -260,8 +261,7 @@ Next kontrol4() {
     switch (menu_key()) {
       case dos::kDown:
       case dos::kUp:
-        q = move(kListing, i, 1 - i);
-        w = static_cast<std::int16_t>(q + kEntryHeight);
+        move(kListing, i, 1 - i, q, w);
         break;
       case dos::kEnter: {
         sil();
@@ -289,12 +289,10 @@ Next kontgen() {
     const int i = index_of(tr);
     switch (menu_key()) {
       case dos::kDown:
-        tr = move(kGeneral, i, next(kGeneral, i));
-        tp = static_cast<std::int16_t>(tr + kEntryHeight);
+        move(kGeneral, i, next(kGeneral, i), tr, tp);
         break;
       case dos::kUp:
-        tr = move(kGeneral, i, previous(kGeneral, i));
-        tp = static_cast<std::int16_t>(tr + kEntryHeight);
+        move(kGeneral, i, previous(kGeneral, i), tr, tp);
         break;
       case dos::kEnter:
         acikla();

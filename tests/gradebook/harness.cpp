@@ -27,22 +27,9 @@ void WatchedBackend::pump(platform::Input& input, int timeout_ms) {
   TestBackend::pump(input, timeout_ms);
 }
 
-namespace {
-
-std::string test_name() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  return name;
-}
-
-}  // namespace
-
 void GradebookTest::SetUp() {
-  drive_ = std::filesystem::temp_directory_path() /
-           ("gradebook-test-" + std::to_string(::getpid()) + "-" + test_name());
-  std::filesystem::remove_all(drive_);
+  temp_.emplace("gradebook-test");
+  drive_ = temp_->path() / "c";
   platform::Settings settings;
   settings.title = "gradebook";
   settings.drive_c = drive_;
@@ -61,8 +48,7 @@ void GradebookTest::TearDown() {
   gb::close_all_files();
   gb::dnr[0] = 0;
   platform::stop();
-  std::error_code ignored;
-  std::filesystem::remove_all(drive_, ignored);
+  temp_.reset();
 }
 
 std::optional<int> GradebookTest::run_program() {

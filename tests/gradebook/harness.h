@@ -15,6 +15,7 @@
 #include "gradebook/kit/flow.h"
 #include "platform/bitmap.h"
 #include "platform/test_backend.h"
+#include "tests/support/temp_dir.h"
 
 namespace gbtest {
 
@@ -64,6 +65,7 @@ class GradebookTest : public ::testing::Test {
   static int count_not(const Box& b, int c);
 
   WatchedBackend backend_;
+  std::optional<testsupport::TempDir> temp_;  // a fresh one for every run
   std::filesystem::path drive_;
 };
 

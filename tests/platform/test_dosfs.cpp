@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -19,14 +20,10 @@ namespace fs = std::filesystem;
 class DosFs : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dosfs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    outside_ = pattern;
     root_ = outside_ / "drive_c";
     dos::set_drive_c(root_);
     put(outside_ / "secret.txt", "outside");
   }
-  void TearDown() override { fs::remove_all(outside_); }
 
   static void put(const fs::path& host, const std::string& bytes) {
     fs::create_directories(host.parent_path());
@@ -55,7 +52,8 @@ class DosFs : public ::testing::Test {
     return s.read(out.data(), n) == 1 ? out : "<short>";
   }
 
-  fs::path outside_, root_;
+  testsupport::TempDir temp_{"dosfs"};
+  fs::path outside_ = temp_.path(), root_;
 };
 
 TEST_F(DosFs, FindsFilesCopiedFromADosDiskWhateverTheCaseOfAToZ) {

@@ -10,29 +10,21 @@
 #include <vector>
 
 #include "platform/fonts.h"
+#include "tests/support/temp_dir.h"
 
 namespace gfx {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
+// A temporary folder into which a test writes font files of its own.
+class TempDir : public testsupport::TempDir {
  public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("velkora-fonts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
+  TempDir() : testsupport::TempDir("velkora-fonts") {}
   fs::path file(const std::string& name, const std::string& content) const {
-    std::ofstream(path_ / name, std::ios::binary) << content;
-    return path_ / name;
+    std::ofstream(path() / name, std::ios::binary) << content;
+    return path() / name;
   }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
 };
 
 std::string read(const fs::path& p) {

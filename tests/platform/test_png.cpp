@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 
 #include "platform/png.h"
 #include "platform/sdl_backend.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class PngTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velkora-png-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
+  testsupport::TempDir temp{"velkora-png"};
+  std::filesystem::path dir = temp.path();
 };
 
 // Every palette colour, exactly, in its place: reading the file back to

@@ -14,9 +14,6 @@ namespace store_test {
 namespace fs = std::filesystem;
 
 void StoreTest::SetUp() {
-  std::string pattern = (fs::temp_directory_path() / "store-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  outside_ = pattern;
   dos::set_drive_c(outside_ / "c");
   ASSERT_EQ(dos::mkdir("c:\\zermin"), 0);
   ASSERT_EQ(dos::chdir("c:\\zermin"), 0);
@@ -27,10 +24,7 @@ void StoreTest::SetUp() {
   gb::onem = {};
 }
 
-void StoreTest::TearDown() {
-  gb::close_all_files();
-  fs::remove_all(outside_);
-}
+void StoreTest::TearDown() { gb::close_all_files(); }
 
 void StoreTest::put(const std::string& name, const Bytes& bytes) const {
   std::ofstream(host(name), std::ios::binary) << bytes;

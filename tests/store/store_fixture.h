@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gradebook/store/records.h"
+#include "tests/support/temp_dir.h"
 
 namespace store_test {
 
@@ -26,7 +27,8 @@ class StoreTest : public ::testing::Test {
   // Makes the class file the active class (dnr, dfr, dft).
   void activate(const std::string& name) const;
 
-  std::filesystem::path outside_, data_;
+  testsupport::TempDir temp_{"store"};
+  std::filesystem::path outside_ = temp_.path(), data_;
 };
 
 // A distinct, recognisable student and weights record for each number.

@@ -9,6 +9,7 @@
 
 #include "platform/runtime.h"
 #include "platform/test_backend.h"
+#include "tests/support/temp_dir.h"
 
 namespace testsupport {
 
@@ -23,8 +24,9 @@ class RuntimeTest : public ::testing::Test {
   static int pixel(int x, int y) { return platform::screen().get(x, y); }
 
   platform::TestBackend backend;
-  std::filesystem::path root;     // the temporary folder
-  std::filesystem::path drive_c;  // root / "c"
+  TempDir temp{"velkora-test"};
+  std::filesystem::path root = temp.path();  // the temporary folder
+  std::filesystem::path drive_c;             // root / "c"
 };
 
 }  // namespace testsupport

@@ -94,4 +94,9 @@ void hata1() {
                         {180, "Lutfen Dosya Ismini Dos Formatina Uygun Girin"}}});
 }
 
+void hata_yazma() {
+  message_box<2>(180, {{{100, "Kayit Dosyaya Yazilamadi"},
+                        {140, "Disk Dolu Veya Dosya Yazmaya Kapali"}}});
+}
+
 }  // namespace gb

@@ -21,4 +21,10 @@ int sil();
 [[noreturn]] void hata2();
 [[noreturn]] void hata1();
 
+// "The record could not be written" (disk full or a read-only file), in the
+// style of hata1: the box (80,80)-(550,180), one key, the work area
+// repainted, then the main menu loop. The old program lost such a record
+// without a word; the operation that shows this has left the file as it was.
+[[noreturn]] void hata_yazma();
+
 }  // namespace gb

@@ -176,6 +176,10 @@ const MessageBoxCase kBoxes[] = {
      {{100, "Yazdiginiz Dosya Olustulamiyor."},
       {140, "Yazdiginiz Dosya Ismi Dos Formatina Uygun Degil"},
       {180, "Lutfen Dosya Ismini Dos Formatina Uygun Girin"}}},
+    {"hata_yazma",
+     gb::hata_yazma,
+     180,
+     {{100, "Kayit Dosyaya Yazilamadi"}, {140, "Disk Dolu Veya Dosya Yazmaya Kapali"}}},
 };
 
 const MessageBoxCase* g_box = nullptr;

@@ -12,8 +12,6 @@ Next sorkayit() { return {kontrol}; }
 Next once() { return {kontrol}; }
 Next onceduzelt() { return {kontrol}; }
 Next adara() { return {kontrol}; }
-Next goster() { return {kontrol}; }
-Next cizbas() { return {kontrol}; }
 void acikla() {}
 Next cizist() { return {kontrol}; }
 

@@ -19,14 +19,11 @@ std::int16_t he = 120, ge = 190;
 
 namespace {
 
-struct Rect {
-  std::int16_t x1, y1, x2, y2;
-};
-
-struct Label {
-  std::int16_t x, y;
-  const char* text;
-};
+using listing::Label;
+using listing::leave_listing;
+using listing::number_at;
+using listing::panel;
+using listing::Rect;
 
 // The button bar: every button 70 wide from y 415 to 445, labels at y 430.
 constexpr std::int16_t kButtonWidth = 70;
@@ -82,16 +79,6 @@ constexpr std::array<Rect, 3> kRedPanels = {{
     {470, 270, 530, 300},
 }};
 constexpr Rect kNumberPanel = {460, 340, 540, 380};
-
-void panel(const Rect& r, std::int16_t renk, std::int16_t tip) {
-  buton(r.x1, r.y1, r.x2, r.y2, renk, "", tip);
-}
-
-void number_at(int x, int y, int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%d", value);
-  bgi::outtextxy(x, y, text);
-}
 
 int index_of(std::int16_t left) {
   for (int i = 0; i < kButtons; ++i)
@@ -151,7 +138,7 @@ Next goster() {
   sil();
   kays = count16(ls, kOgrSize);
   if (kays == 0) {
-    empty_class_notice(true);
+    listing::empty_class_notice(true);
     return leave_listing();
   }
   cizkont();

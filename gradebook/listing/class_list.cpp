@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 
-#include "gradebook/kit/panel.h"
 #include "gradebook/listing/listing.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -18,14 +17,11 @@ std::int16_t uy = 0;
 
 namespace {
 
-struct Rect {
-  std::int16_t x1, y1, x2, y2;
-};
-
-struct Label {
-  std::int16_t x, y;
-  const char* text;
-};
+using listing::Label;
+using listing::leave_listing;
+using listing::number_at;
+using listing::panel;
+using listing::Rect;
 
 constexpr int kRows = 11;
 
@@ -54,10 +50,6 @@ constexpr std::array<Label, 7> kHeadings = {{
 // The weights stand as "%" and the number under each grade column, at y 430.
 constexpr std::array<std::int16_t, 3> kWeightX = {430, 500, 560};
 
-void panel(const Rect& r, std::int16_t renk, std::int16_t tip) {
-  buton(r.x1, r.y1, r.x2, r.y2, renk, "", tip);
-}
-
 // A text with its shadow: colour 0 five pixels right and down, then colour 14.
 void shadowed(int x, int y, const char* text) {
   bgi::setcolor(0);
@@ -70,12 +62,6 @@ void shadowed_number(int x, int y, int value) {
   char text[8];
   std::snprintf(text, sizeof text, "%d", value);
   shadowed(x, y, text);
-}
-
-void number_at(int x, int y, int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%d", value);
-  bgi::outtextxy(x, y, text);
 }
 
 void rows() {
@@ -167,7 +153,7 @@ Next dosyayuz() {
 Next listele() {
   ks = count16(ls, kOgrSize);
   if (ks == 0) {
-    empty_class_notice(false);
+    listing::empty_class_notice(false);
     return leave_listing();
   }
   present();

@@ -113,6 +113,22 @@ TEST_F(FirstRecordsTest, TheOldClassFileIsReplaced) {
   EXPECT_EQ(get("ALI.dat"), "");
 }
 
+// A class made again under its name: the old weights record goes, the new
+// one comes last, and the old class file is replaced by the new records.
+TEST_F(FirstRecordsTest, RecreatingAClassReplacesItsWeightsAndItsFile) {
+  const Bytes other = weights_bytes(10, 20, 70, "VELI.dat");
+  put("yuzde1.dat", weights_bytes(50, 25, 25, "ALI.dat") + other);
+  put("ALI.dat", Bytes(68, 'k'));
+  open_file_entry(0);
+  type("ali\ree30\r30\r40\r\r " + kAyseKeys);
+  down();
+  type("\r");
+  run();
+  EXPECT_EQ(get("yuzde1.dat"), other + kWeights);
+  EXPECT_EQ(get("ALI.dat"), kAyse);
+  EXPECT_TRUE(ended());
+}
+
 // Names DOS could not create: hata1, and the weights record stays.
 TEST_F(FirstRecordsTest, ANameDosCannotCreateShowsHata1) {
   for (const char* name : {"a?b", ">", "", "nul"}) {

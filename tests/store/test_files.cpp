@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -11,6 +9,7 @@
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "store_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace store_test {
 namespace {
@@ -27,29 +26,7 @@ void expect_student(int i) {
   EXPECT_EQ(gb::ogrenci.nnot3, want.nnot3);
 }
 
-// A disk that is full past `bytes`: while it lives, a write beyond that size
-// fails with EFBIG as a full disk fails it (SIGXFSZ ignored), without root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : old_handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit small = saved_;
-    small.rlim_cur = bytes;
-    set_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool set() const { return set_; }
-
- private:
-  rlimit saved_{};
-  void (*old_handler_)(int);
-  bool set_ = false;
-};
+using testsupport::FullDisk;
 
 using Counting = StoreTest;
 
@@ -164,7 +141,7 @@ TEST_F(Records, AWriteTheDiskCannotTakeWholeLeavesTheFileAsItWas) {
     gb::ogrenci = student(7);
     gb::onem = weights("C.dat", 30);
     {
-      const FileSizeLimit full(c.limit);
+      const FullDisk full(c.limit);
       ASSERT_TRUE(full.set());
       EXPECT_FALSE(c.write());
     }
@@ -181,7 +158,7 @@ TEST_F(Records, OverwritingInsideTheFileNeedsNoRoom) {
   gb::ls = dos::fopen("c:\\zermin\\S.dat", "r+");
   gb::ogrenci = student(50);
   {
-    const FileSizeLimit full(102);
+    const FullDisk full(102);
     ASSERT_TRUE(full.set());
     EXPECT_TRUE(gb::overwrite_record(gb::ls, 2));
   }
@@ -390,7 +367,7 @@ TEST_F(Rewrite, WhenTheCopyCannotBeWrittenTheOldFileStays) {
   ASSERT_TRUE(gb::open_active_class());
   bool removed = true;
   {
-    const FileSizeLimit full(34 * 50 + 16);  // room for half the copy and part of a record
+    const FullDisk full(34 * 50 + 16);  // room for half the copy and part of a record
     ASSERT_TRUE(full.set());
     removed = gb::remove_record(10);
   }

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "tests/gradebook/classes_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace gbtest {
 namespace {
@@ -331,7 +332,8 @@ TEST_F(FirstRecordsTest, EveryRecordStartsOnYeni) {
 TEST_F(FirstRecordsTest, ARecordThatCannotBeWrittenLeavesTheStoredOnes) {
   form(kAliKeys + "\r" + kAyseKeys + "\r");
   {
-    DiskFull full(34);  // room for the first record only
+    testsupport::FullDisk full(34 + 6);  // room for the first record and a part
+    ASSERT_TRUE(full.set());
     run();
   }
   snap("first-write-failed");
@@ -340,7 +342,8 @@ TEST_F(FirstRecordsTest, ARecordThatCannotBeWrittenLeavesTheStoredOnes) {
   restart();
   form(kAliKeys + "\r" + kAyseKeys + "\rx");
   {
-    DiskFull full(34);
+    testsupport::FullDisk full(34);
+    ASSERT_TRUE(full.set());
     run();
   }
   EXPECT_EQ(get("ALI.dat"), kAli);

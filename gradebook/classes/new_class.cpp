@@ -20,6 +20,7 @@ namespace gb {
 using classes::mark;
 using classes::panel;
 using classes::to_file_entry;
+
 namespace {
 
 // The key the weights file is searched with: the class file name.

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "tests/gradebook/classes_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace gbtest {
 namespace {
@@ -111,6 +112,22 @@ TEST_F(FirstRecordsTest, TheOldClassFileIsReplaced) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"ALI.dat", "yuzde1.dat"}));
   EXPECT_EQ(get("ALI.dat"), "");
+}
+
+// A class made again under its name: the old weights record goes, the new
+// one comes last, and the old class file is replaced by the new records.
+TEST_F(FirstRecordsTest, RecreatingAClassReplacesItsWeightsAndItsFile) {
+  const Bytes other = weights_bytes(10, 20, 70, "VELI.dat");
+  put("yuzde1.dat", weights_bytes(50, 25, 25, "ALI.dat") + other);
+  put("ALI.dat", Bytes(68, 'k'));
+  open_file_entry(0);
+  type("ali\ree30\r30\r40\r\r " + kAyseKeys);
+  down();
+  type("\r");
+  run();
+  EXPECT_EQ(get("yuzde1.dat"), other + kWeights);
+  EXPECT_EQ(get("ALI.dat"), kAyse);
+  EXPECT_TRUE(ended());
 }
 
 // Names DOS could not create: hata1, and the weights record stays.
@@ -315,7 +332,8 @@ TEST_F(FirstRecordsTest, EveryRecordStartsOnYeni) {
 TEST_F(FirstRecordsTest, ARecordThatCannotBeWrittenLeavesTheStoredOnes) {
   form(kAliKeys + "\r" + kAyseKeys + "\r");
   {
-    DiskFull full(34);  // room for the first record only
+    testsupport::FullDisk full(34 + 6);  // room for the first record and a part
+    ASSERT_TRUE(full.set());
     run();
   }
   snap("first-write-failed");
@@ -324,7 +342,8 @@ TEST_F(FirstRecordsTest, ARecordThatCannotBeWrittenLeavesTheStoredOnes) {
   restart();
   form(kAliKeys + "\r" + kAyseKeys + "\rx");
   {
-    DiskFull full(34);
+    testsupport::FullDisk full(34);
+    ASSERT_TRUE(full.set());
     run();
   }
   EXPECT_EQ(get("ALI.dat"), kAli);

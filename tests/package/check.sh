@@ -64,6 +64,16 @@ check_install() {
       grep -q -- "$option" <<<"$text" || fail "$program.1 does not tell of $option"
     done
   done
+  # The CSV tasks of the installed program open no window: they work with
+  # no display at all.
+  local drive=$work/drive roster=$work/roster.csv exported
+  printf 'Ad;Soyad;Ogr No;Vize 1;Vize 2;Final\r\n\xc5\x9fule;Veli;123;50;60;70\r\n' >"$roster"
+  env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/gradebook" --drive-c "$drive" \
+    --import "$roster" --class deneme --weights 30,30,40 || fail "gradebook --import"
+  exported=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/gradebook" --drive-c "$drive" \
+    --export Deneme | od -An -c | tr -s ' \n' ' ')
+  [ "$exported" = "$(printf 'Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama\r\n\xc5\x9fULE,VELI,123,50,60,70,61.00\r\n' |
+    od -An -c | tr -s ' \n' ' ')" ] || fail "gradebook --export gave: $exported"
   grep -q '^Categories=Education;$' "$prefix/share/applications/gradebook.desktop" ||
     fail "gradebook.desktop is not in Education"
   appstreamcli validate --no-net --pedantic \

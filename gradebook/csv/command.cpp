@@ -68,24 +68,55 @@ bool write_all(int fd, const std::string& text) {
   return true;
 }
 
-// FILE is written to a temporary file beside it and renamed, so a failed
-// export never leaves half a file.
+int write_error(const std::string& cause) {
+  return fail("cannot write " + given.output + ": " + cause);
+}
+
+// A device, a pipe or the like is written as it is; it cannot be replaced.
+int write_in_place(const std::filesystem::path& target, const std::string& text) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return write_error(std::strerror(errno));
+  const bool written = write_all(fd, text);
+  const int cause = errno;
+  if (::close(fd) != 0 || !written) return write_error(std::strerror(written ? errno : cause));
+  return 0;
+}
+
+// The permissions a new file gets, or those of the file it replaces.
+mode_t mode_for(const std::filesystem::path& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A file is written to a temporary file beside it and renamed, so a failed
+// export never leaves half a file; a link is followed to the file it names.
 int write_output(const std::string& text) {
   if (!set(given.output)) {
     std::cout << text << std::flush;
     return std::cout ? 0 : fail("cannot write the standard output");
   }
-  const std::filesystem::path target(given.output);
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX"));
-  if (target.parent_path().empty()) temp = "." + target.filename().string() + ".XXXXXX";
+  std::error_code code;
+  std::filesystem::path target(given.output);
+  const auto status = std::filesystem::status(target, code);  // of what a link names
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return write_in_place(target, text);
+  }
+  if (std::filesystem::is_symlink(target, code)) target = std::filesystem::canonical(target, code);
+  if (code) return write_error(code.message());
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::string temp = folder / ("." + target.filename().string() + ".XXXXXX");
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail("cannot write " + given.output + ": " + std::strerror(errno));
-  const bool written = write_all(fd, text) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  const int error = errno;
-  if (::close(fd) != 0 || !written || std::rename(temp.c_str(), given.output.c_str()) != 0) {
-    const int cause = written ? errno : error;
+  if (fd < 0) return write_error(std::strerror(errno));
+  const bool written =
+      write_all(fd, text) && ::fchmod(fd, mode_for(target)) == 0 && ::fsync(fd) == 0;
+  const int cause = errno;
+  if (::close(fd) != 0 || !written || std::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = written ? errno : cause;
     ::unlink(temp.c_str());
-    return fail("cannot write " + given.output + ": " + std::strerror(cause));
+    return write_error(std::strerror(error));
   }
   return 0;
 }

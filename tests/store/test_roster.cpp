@@ -472,6 +472,21 @@ TEST_F(RosterCommand, ImportThenExportToStandardOutputAndToAFile) {
   EXPECT_EQ(entries, 3);  // c, in.csv, out.csv
 }
 
+// The output replaces a file, keeping its permissions, and through a link
+// the file the link names: the link itself stays.
+TEST_F(RosterCommand, OutputThroughALinkReplacesTheFileItNames) {
+  put("TARIH.dat", records(kStudents));
+  const fs::path real = file("real.csv", "old"), link = outside_ / "link.csv";
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real.csv", link);
+  ASSERT_EQ(run({"--export", "tarih", "--output", link.string()}), 0) << err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  std::ifstream in(real, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 2), "Ad");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST_F(RosterCommand, FailuresSayWhyOnOneLineWithStatus1) {
   struct Case {
     std::vector<std::string> args;

@@ -104,8 +104,10 @@ int write_output(const std::string& text) {
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     return write_in_place(target, text);
   }
-  if (std::filesystem::is_symlink(target, code)) target = std::filesystem::canonical(target, code);
-  if (code) return write_error(code.message());
+  if (std::filesystem::is_symlink(target, code)) {
+    target = std::filesystem::canonical(target, code);
+    if (code) return write_error(code.message());
+  }
   const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   std::string temp = folder / ("." + target.filename().string() + ".XXXXXX");
   const int fd = ::mkstemp(temp.data());

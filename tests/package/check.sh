@@ -117,6 +117,7 @@ check_deb() {
     readelf -l "$binary" | grep -q GNU_RELRO || fail "$program: no RELRO"
     nm -D "$binary" | grep -q __stack_chk_fail || fail "$program: no stack protector"
     nm -D "$binary" | grep -q '_chk@' || fail "$program: no fortified calls"
+    "$binary" --version | grep -qx "$program [0-9.]*" || fail "the packaged $program does not run"
   done
   grep -q '^License: Expat' "$work/root/usr/share/doc/velkora/copyright" ||
     fail "the copyright file gives no Expat licence"

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "gradebook/csv/table.h"
 #include "gradebook/kit/field.h"
@@ -24,24 +25,18 @@ constexpr std::size_t kNameMax = sizeof(ogr::ad) - 1;       // 9
 constexpr std::size_t kNumberMax = sizeof(ogr::ogrno) - 1;  // 7
 constexpr std::size_t kClassNameMax = sizeof(sinif) - 1;    // 8
 
-// The Turkish capitals the name field lacks, as the letters it takes.
+// The Turkish capitals the name field lacks, and the letters it takes for
+// them: Ç Ğ Ö Ş Ü as ç ğ ö ş ü, İ as I.
+constexpr std::pair<char32_t, char32_t> kCapitals[] = {
+    {0x00C7, 0x00E7}, {0x011E, 0x011F}, {0x00D6, 0x00F6},
+    {0x015E, 0x015F}, {0x00DC, 0x00FC}, {0x0130, U'I'},
+};
+
 char32_t fold_capital(char32_t c) {
-  switch (c) {
-    case U'Ç':
-      return U'ç';
-    case U'Ğ':
-      return U'ğ';
-    case U'Ö':
-      return U'ö';
-    case U'Ş':
-      return U'ş';
-    case U'Ü':
-      return U'ü';
-    case U'İ':
-      return U'I';
-    default:
-      return c;
+  for (const auto& [capital, taken] : kCapitals) {
+    if (c == capital) return taken;
   }
+  return c;
 }
 
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -146,46 +141,53 @@ bool blank(const csv::Fields& fields) {
   return std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
 }
 
+// What is wrong with a field's text, after the column's name; nothing when
+// it is good, the value then in `out`.
+using Problem = std::optional<std::string>;
+
+Problem name_problem(std::string_view text, char (&out)[sizeof(ogr::ad)]) {
+  std::string refused;
+  const auto stored = fold_name(text, refused);
+  if (text.empty()) return "is empty";
+  if (!stored) {
+    return in_quotes(text) + " holds " + in_quotes(refused) +
+           ", which the name field does not take";
+  }
+  if (stored->size() > kNameMax) return in_quotes(text) + " is longer than 9 characters";
+  copy_text(out, *stored);
+  return std::nullopt;
+}
+
+Problem number_problem(std::string_view text, char (&out)[sizeof(ogr::ogrno)]) {
+  if (text.empty() || text.size() > kNumberMax || !all_digits(text)) {
+    return in_quotes(text) + " is not a number of 1 to 7 digits";
+  }
+  copy_text(out, text);
+  return std::nullopt;
+}
+
+Problem grade_problem(std::string_view text, std::int16_t& out) {
+  const auto grade = percent(text);
+  if (!grade) return in_quotes(text) + " is not a grade from 0 to 100";
+  out = *grade;
+  return std::nullopt;
+}
+
 // Checks one row; each problem goes to `problems` without its place.
 ogr student_of(const csv::Fields& fields, const Places& at, std::vector<std::string>& problems) {
   auto field = [&](Column c) -> std::string_view {
     return at[c] < fields.size() ? std::string_view(fields[at[c]]) : std::string_view();
   };
-  ogr r;
-  auto name = [&](Column c, char(&out)[10]) {
-    const std::string_view text = field(c);
-    std::string refused;
-    const auto stored = fold_name(text, refused);
-    if (text.empty()) {
-      problems.push_back(std::string(kColumnNames[c]) + " is empty");
-    } else if (!stored) {
-      problems.push_back(std::string(kColumnNames[c]) + " " + in_quotes(text) + " holds " +
-                         in_quotes(refused) + ", which the name field does not take");
-    } else if (stored->size() > kNameMax) {
-      problems.push_back(std::string(kColumnNames[c]) + " " + in_quotes(text) +
-                         " is longer than 9 characters");
-    } else {
-      copy_text(out, *stored);
-    }
+  auto check = [&](Column c, const Problem& problem) {
+    if (problem) problems.push_back(std::string(kColumnNames[c]) + " " + *problem);
   };
-  name(kAd, r.ad);
-  name(kSoyad, r.soyad);
-  const std::string_view number = field(kOgrNo);
-  if (number.empty() || number.size() > kNumberMax || !all_digits(number)) {
-    problems.push_back("Ogr No " + in_quotes(number) + " is not a number of 1 to 7 digits");
-  } else {
-    copy_text(r.ogrno, number);
-  }
-  std::int16_t* grades[] = {&r.nnot1, &r.nnot2, &r.nnot3};
-  for (Column c : {kVize1, kVize2, kFinal}) {
-    const auto grade = percent(field(c));
-    if (!grade) {
-      problems.push_back(std::string(kColumnNames[c]) + " " + in_quotes(field(c)) +
-                         " is not a grade from 0 to 100");
-    } else {
-      *grades[c - kVize1] = *grade;
-    }
-  }
+  ogr r;
+  check(kAd, name_problem(field(kAd), r.ad));
+  check(kSoyad, name_problem(field(kSoyad), r.soyad));
+  check(kOgrNo, number_problem(field(kOgrNo), r.ogrno));
+  check(kVize1, grade_problem(field(kVize1), r.nnot1));
+  check(kVize2, grade_problem(field(kVize2), r.nnot2));
+  check(kFinal, grade_problem(field(kFinal), r.nnot3));
   return r;
 }
 

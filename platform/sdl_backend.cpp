@@ -47,6 +47,44 @@ void push(Input& input, const KeyBytes& k) {
   for (int i = 0; i < k.count; ++i) input.keys.push_back(k.bytes[static_cast<std::size_t>(i)]);
 }
 
+void push_text(Input& input, const char* utf8) {
+  for (char b : cp857::from_utf8(utf8)) input.keys.push_back(static_cast<std::uint8_t>(b));
+}
+
+char32_t fold(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
+
+// The text SDL sends for a key press follows its key event in the queue,
+// both queued by the same look at the window system: takes it, or gives "".
+std::string take_press_text() {
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+      next.type != SDL_TEXTINPUT) {
+    return {};
+  }
+  SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  return next.text.text;
+}
+
+// An SDL key event in the terms of the key table. X11 reports AltGr as the
+// right Alt, as a US keyboard's right Alt is; it is AltGr when the press
+// types something other than the key's own character.
+KeyPress key_press(const SDL_Keysym& k, const std::string& text) {
+  KeyPress press;
+  press.key = static_cast<std::uint16_t>(k.scancode);
+  press.base = (k.sym & SDLK_SCANCODE_MASK) ? 0 : static_cast<char32_t>(k.sym);
+  if (k.mod & KMOD_SHIFT) press.mods |= kModShift;
+  if (k.mod & KMOD_CTRL) press.mods |= kModCtrl;
+  if (k.mod & KMOD_ALT) press.mods |= kModAlt;
+  if (k.mod & KMOD_NUM) press.mods |= kModNumLock;
+  std::string_view rest = text;
+  const char32_t typed = rest.empty() ? 0 : cp857::next_utf8(rest);
+  const bool right_alt_only = (k.mod & KMOD_RALT) && !(k.mod & KMOD_LALT);
+  if ((k.mod & KMOD_MODE) || (right_alt_only && typed && fold(typed) != fold(press.base))) {
+    press.mods |= kModAltGr;
+  }
+  return press;
+}
+
 }  // namespace
 
 void indices_to_argb(const gfx::Bitmap& screen, std::uint32_t* out, std::size_t pitch) {
@@ -191,21 +229,16 @@ void SdlBackend::handle(const SDL_Event& event, Input& input) {
         render();
       }
       break;
-    case SDL_KEYDOWN: {
-      const SDL_Keysym& k = event.key.keysym;
-      if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
-        if (!event.key.repeat) toggle_fullscreen();
-      } else if (k.sym == SDLK_PRINTSCREEN) {
-        if (!event.key.repeat) save_screenshot();
-      } else {
-        push(input, map_key(k.sym, k.mod));
-      }
+    case SDL_KEYDOWN:
+      key_down(event.key, input);
       break;
-    }
+    case SDL_KEYUP:
+      if (event.key.keysym.scancode == text_dropped_for_) text_dropped_for_ = 0;
+      break;
     case SDL_TEXTINPUT:
-      for (char b : cp857::from_utf8(event.text.text)) {
-        input.keys.push_back(static_cast<std::uint8_t>(b));
-      }
+      // Text on its own (an input method's): typed unless a key press that
+      // stands for itself is still held.
+      if (!text_dropped_for_) push_text(input, event.text.text);
       break;
     case SDL_MOUSEMOTION:
       // The renderer has already turned window pixels into screen pixels
@@ -221,6 +254,29 @@ void SdlBackend::handle(const SDL_Event& event, Input& input) {
       break;
     default:
       break;
+  }
+}
+
+void SdlBackend::key_down(const SDL_KeyboardEvent& key, Input& input) {
+  const std::string text = take_press_text();
+  const KeyPress press = key_press(key.keysym, text);
+  text_dropped_for_ = 0;
+  switch (window_command(press)) {
+    case WindowCommand::kToggleFullScreen:
+      if (!key.repeat) toggle_fullscreen();
+      return;
+    case WindowCommand::kScreenshot:
+      if (!key.repeat) save_screenshot();
+      return;
+    case WindowCommand::kNone:
+      break;
+  }
+  const KeyBytes bytes = map_key(press);
+  push(input, bytes);
+  if (bytes.text) {
+    push_text(input, text.c_str());
+  } else {
+    text_dropped_for_ = key.keysym.scancode;
   }
 }
 

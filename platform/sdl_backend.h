@@ -15,6 +15,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+struct SDL_KeyboardEvent;
 
 namespace platform {
 
@@ -52,6 +53,7 @@ class SdlBackend : public Backend {
 
  private:
   void handle(const SDL_Event& event, Input& input);
+  void key_down(const SDL_KeyboardEvent& key, Input& input);
   void render();
   void toggle_fullscreen();
   void save_screenshot();
@@ -63,6 +65,9 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   const gfx::Bitmap* shown_ = nullptr;  // the screen last presented
+  // The key whose press gave bytes of its own: text that arrives on its own
+  // while it is held belongs to it and is dropped.
+  int text_dropped_for_ = 0;
 };
 
 }  // namespace platform

@@ -177,8 +177,11 @@ bool SdlBackend::open_surface() {
 bool SdlBackend::open_renderer() {
   SDL_DestroyWindow(window_);
   if (!create_window()) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // SDL's software renderer first: it draws into the window's own pixels in
+  // whatever format they have (16-bit displays), where OpenGL without a GPU
+  // would cost threads and memory.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) return false;
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                gfx::kWidth, gfx::kHeight);

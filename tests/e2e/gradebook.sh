@@ -38,6 +38,13 @@ done <<'PIXELS'
 76 70 555555
 PIXELS
 
+# Shift, Ctrl and Alt with F1 are other keys (0 84, 0 94, 0 104), none of
+# which opens the File menu.
+e2e_keys shift+F1 ctrl+F1 alt+F1
+sleep 0.3
+e2e_shot "$wid" "$shot"
+e2e_expect_pixel "$shot" 119 60 555555
+
 # F1: the File menu with its first entry highlighted.
 e2e_keys F1
 e2e_wait_shot "$wid" "$shot" 119 60 0000AA

@@ -8,10 +8,6 @@ namespace gb {
 
 Next dosyaac() { return {kontrol}; }
 Next aktif() { return {kontrol}; }
-Next sorkayit() { return {kontrol}; }
-Next once() { return {kontrol}; }
-Next onceduzelt() { return {kontrol}; }
-Next adara() { return {kontrol}; }
 Next goster() { return {kontrol}; }
 Next cizbas() { return {kontrol}; }
 void acikla() {}

@@ -139,25 +139,24 @@ void retype(std::size_t i, char* grade_text[3]) {
   write(410, f.value_y, text);
 }
 
-// The text of a field typed again lands over the old one from its first
-// byte, its terminator included; what lay after stays. A field that reads
-// as it did keeps its bytes.
+// A field typed again is written whole, as the store writes a text; one
+// that reads as it did keeps its bytes, whatever lay after its terminator.
 template <std::size_t N>
-void lay_text(std::uint8_t* out, const char (&before)[N], const char (&now)[N]) {
-  if (std::strncmp(before, now, N) == 0) return;
-  std::memcpy(out, now, strnlen(now, N - 1) + 1);
+void lay_text(std::uint8_t* out, const std::uint8_t* fresh, const char (&before)[N],
+              const char (&now)[N]) {
+  if (std::strncmp(before, now, N) != 0) std::memcpy(out, fresh, N);
 }
 
-// ogrenci over record aha, changing only the bytes that differ from what
+// ogrenci over record aha, changing only the fields that differ from what
 // was read.
 bool store() {
   std::array<std::uint8_t, kOgrSize> bytes = g_stored;
   const ogr before = decode_ogr(g_stored.data());
   const auto fresh = encode(ogrenci);
-  lay_text(bytes.data(), before.ad, ogrenci.ad);
-  lay_text(bytes.data() + 10, before.soyad, ogrenci.soyad);
+  lay_text(bytes.data(), fresh.data(), before.ad, ogrenci.ad);
+  lay_text(bytes.data() + 10, fresh.data() + 10, before.soyad, ogrenci.soyad);
   std::memcpy(bytes.data() + 20, fresh.data() + 20, 6);  // the three grades
-  lay_text(bytes.data() + 26, before.ogrno, ogrenci.ogrno);
+  lay_text(bytes.data() + 26, fresh.data() + 26, before.ogrno, ogrenci.ogrno);
   const std::int64_t at = static_cast<std::int64_t>(aha) * static_cast<std::int64_t>(kOgrSize);
   const bool written = ls.seek(at) == 0 && ls.write(bytes.data(), bytes.size()) == 1;
   return ls.close() == 0 && written;

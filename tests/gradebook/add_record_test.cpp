@@ -136,7 +136,7 @@ TEST_F(AddRecord, ARecordThatCannotBeWrittenIsReportedAndNotKeptInPart) {
     lay_class(kOne + kOne);
     type_record(backend_.wait(1), "ali", "veli", "123", "50", "60", "70");
     backend_.wait(1).key('\r');
-    if (!c.full_disk) read_only_after(3);  // once the form is on the screen
+    if (!c.full_disk) read_only_after(0);  // once the form is on the screen
     {
       const FileSizeLimit full(c.full_disk ? 68 : RLIM_INFINITY);
       ASSERT_TRUE(full.set());

@@ -68,7 +68,9 @@ void RecordsTest::TearDown() {
     dac_override(true);
     std::error_code ignored;
     fs::permissions(class_path(), fs::perms::owner_all, ignored);
+    made_read_only_ = false;
   }
+  waits_ = 0;
   GradebookTest::TearDown();
 }
 
@@ -97,12 +99,16 @@ void RecordsTest::run(gb::Screen first) {
 
 bool RecordsTest::student_entry_current() const { return gb::r == 120 && gb::p == 210; }
 
+void RecordsTest::make_read_only() {
+  if (made_read_only_) return;
+  made_read_only_ = true;
+  fs::permissions(class_path(), fs::perms::owner_read | fs::perms::group_read);
+  dac_override(false);
+}
+
 void RecordsTest::read_only_after(int after_waits) {
   backend_.on_pump = [this, after_waits] {
-    if (++waits_ <= after_waits || made_read_only_) return;
-    made_read_only_ = true;
-    fs::permissions(class_path(), fs::perms::owner_read | fs::perms::group_read);
-    dac_override(false);
+    if (++waits_ > after_waits) make_read_only();
   };
 }
 

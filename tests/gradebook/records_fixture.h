@@ -43,6 +43,7 @@ class RecordsTest : public GradebookTest {
   // first time the program waits for a key after `after_waits` waits
   // (root too: the file is then immutable). Undone by TearDown.
   void read_only_after(int after_waits);
+  void make_read_only();  // at once
   void TearDown() override;
 
   // Saves a screen (VELKORA_SAVE_SCREENS) under the test's name and a tag.

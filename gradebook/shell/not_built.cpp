@@ -6,8 +6,6 @@
 
 namespace gb {
 
-Next dosyaac() { return {kontrol}; }
-Next aktif() { return {kontrol}; }
 Next goster() { return {kontrol}; }
 Next cizbas() { return {kontrol}; }
 void acikla() {}

@@ -138,7 +138,7 @@ TEST_F(AddRecord, ARecordThatCannotBeWrittenIsReportedAndNotKeptInPart) {
     backend_.wait(1).key('\r');
     if (!c.full_disk) read_only_after(0);  // once the form is on the screen
     {
-      const FileSizeLimit full(c.full_disk ? 68 : RLIM_INFINITY);
+      const FullDisk full(c.full_disk ? 68 : RLIM_INFINITY);
       ASSERT_TRUE(full.set());
       run(gb::sorkayit);
     }
@@ -151,7 +151,7 @@ TEST_F(AddRecord, ARecordThatCannotBeWrittenIsReportedAndNotKeptInPart) {
     type_record(backend_.wait(1), "ali", "veli", "123", "50", "60", "70");
     backend_.wait(1).key('\r').wait(1).key('x');
     {
-      const FileSizeLimit full(34);
+      const FullDisk full(34);
       run(gb::sorkayit);
     }
     EXPECT_EQ(class_bytes(), kOne);

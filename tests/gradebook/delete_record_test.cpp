@@ -188,7 +188,7 @@ TEST_F(DeleteRecord, ARewriteThatCannotBeWrittenIsReportedAndTheFileStays) {
   type_form(backend_, "", "", "100");
   backend_.key('\r');
   {
-    const FileSizeLimit full(68);  // two of the three records kept
+    const FullDisk full(68);  // two of the three records kept
     ASSERT_TRUE(full.set());
     run(gb::once);
   }
@@ -202,7 +202,7 @@ TEST_F(DeleteRecord, ARewriteThatCannotBeWrittenIsReportedAndTheFileStays) {
   type_form(backend_, "", "", "100");
   backend_.key('\r').wait(1).key('x');
   {
-    const FileSizeLimit full(68);
+    const FullDisk full(68);
     run(gb::once);
   }
   EXPECT_EQ(class_bytes(), file);

@@ -208,7 +208,7 @@ TEST_F(EditRecord, ARecordThatCannotBeWrittenIsReportedAndTheFileStays) {
   find_number(backend_, "300");
   backend_.keys("1zeki\r ");
   {
-    const FileSizeLimit full(34);  // no write reaches record 1
+    const FullDisk full(34);  // no write reaches record 1
     ASSERT_TRUE(full.set());
     run(gb::onceduzelt);
   }

@@ -5,7 +5,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -115,18 +114,6 @@ void RecordsTest::read_only_after(int after_waits) {
 void RecordsTest::snap_as(const std::string& tag) const {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   snap(std::string(info->test_suite_name()) + "." + info->name() + "." + tag);
-}
-
-FileSizeLimit::FileSizeLimit(rlim_t bytes) : old_handler_(std::signal(SIGXFSZ, SIG_IGN)) {
-  getrlimit(RLIMIT_FSIZE, &saved_);
-  rlimit small = saved_;
-  small.rlim_cur = bytes;
-  set_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-}
-
-FileSizeLimit::~FileSizeLimit() {
-  setrlimit(RLIMIT_FSIZE, &saved_);
-  std::signal(SIGXFSZ, old_handler_);
 }
 
 ::testing::AssertionResult RecordsTest::write_failure_shown() {

@@ -2,16 +2,17 @@
 // with the class file's bytes to compare and the ways a write can fail.
 #pragma once
 
-#include <sys/resource.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "gradebook/kit/flow.h"
 #include "tests/gradebook/harness.h"
+#include "tests/support/full_disk.h"
 
 namespace gbtest {
+
+using testsupport::FullDisk;
 
 using Bytes = std::string;
 
@@ -57,22 +58,6 @@ class RecordsTest : public GradebookTest {
   std::string file_ = "SINIF.dat";
   int waits_ = 0;
   bool made_read_only_ = false;
-};
-
-// A disk full past `bytes` while it lives: a write beyond that size fails
-// with EFBIG as a full disk fails it (SIGXFSZ ignored).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes);
-  ~FileSizeLimit();
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  bool set() const { return set_; }
-
- private:
-  rlimit saved_{};
-  void (*old_handler_)(int);
-  bool set_ = false;
 };
 
 }  // namespace gbtest

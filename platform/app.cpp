@@ -12,6 +12,9 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
   std::cout << line.out;
   std::cerr << line.err;
   if (!line.run) return line.status;
+  if (info.command) {
+    if (const auto status = info.command(line.settings)) return *status;
+  }
 
   SdlBackend backend({line.settings.scale, line.settings.screenshots, info.name});
   try {

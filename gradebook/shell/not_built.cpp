@@ -6,8 +6,6 @@
 
 namespace gb {
 
-Next goster() { return {kontrol}; }
-Next cizbas() { return {kontrol}; }
 void acikla() {}
 Next cizist() { return {kontrol}; }
 

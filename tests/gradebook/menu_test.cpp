@@ -403,14 +403,27 @@ TEST_F(GradebookTest, ListingWithoutAnActiveClassShowsHata2) {
   }
 }
 
+// An active class that opens reaches the browser: its class here is empty,
+// so the browser's notice stands where the message box would; its key hands
+// control to the main menu loop with every file closed.
 TEST_F(GradebookTest, ListingWithAnActiveClassShowsNoMessageBox) {
-  open_display();
-  { dos::Stream f = dos::fopen("c:\\zermin\\ali.dat", "a+"); }
-  std::snprintf(gb::dnr, sizeof gb::dnr, "%s", "c:\\zermin\\ALI.DAT");
-  backend_.ext(dos::kF3).key(13);
-  run_screens_from(gb::menuciz);
-  EXPECT_EQ(px(300, 100), 8) << "no message box";
-  EXPECT_FALSE(gb::ls.is_open()) << "the main menu loop starts with every file closed";
+  for (const bool key : {false, true}) {
+    restart();
+    open_display();
+    { dos::Stream f = dos::fopen("c:\\zermin\\ali.dat", "a+"); }
+    std::snprintf(gb::dnr, sizeof gb::dnr, "%s", "c:\\zermin\\ALI.DAT");
+    backend_.ext(dos::kF3).key(13);
+    if (key) backend_.key(' ');
+    run_screens_from(gb::menuciz);
+    if (!key) {
+      EXPECT_FALSE(text_at(100, 100, "Yazdiginiz Dosya Acilamiyor.", 4, 15)) << "no message box";
+      EXPECT_TRUE(text_at(160, 120, "Dosyada Kayit Bulunmuyor!", 15, 4)) << "the browser's notice";
+      EXPECT_TRUE(gb::ls.is_open()) << "the browser holds the class file";
+    } else {
+      EXPECT_FALSE(gb::ls.is_open()) << "the main menu loop starts with every file closed";
+      EXPECT_EQ(count({20, 49, 619, 446}, 8), 600 * 398);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+#include "gradebook/listing/browser.h"
+
+#include <array>
+#include <cstdio>
+
+#include "gradebook/classes/first_records.h"
+#include "gradebook/kit/panel.h"
+#include "gradebook/listing/listing.h"
+#include "gradebook/store/files.h"
+#include "gradebook/store/state.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace gb {
+
+std::int16_t kays = 0;
+std::int16_t kayyer = 0;
+std::int16_t he = 120, ge = 190;
+
+namespace {
+
+using listing::Label;
+using listing::leave_listing;
+using listing::number_at;
+using listing::panel;
+using listing::Rect;
+
+// The button bar: every button 70 wide from y 415 to 445, labels at y 430.
+constexpr std::int16_t kButtonWidth = 70;
+constexpr std::int16_t kButtonTop = 415, kButtonBottom = 445, kLabelY = 430;
+
+struct Button {
+  std::int16_t he;
+  std::int16_t label_x;
+  const char* label;
+};
+
+constexpr int kButtons = 5;
+constexpr int kCikis = 4;
+constexpr std::array<Button, kButtons> kBar = {{
+    {120, 125, "\x11\x11 ILK"},
+    {200, 205, "\x11 GERI"},
+    {280, 285, "ILERI \x10"},
+    {360, 370, "SON \x10\x10"},
+    {440, 450, "CIKIS"},
+}};
+
+// Where each button takes the record on show: a jump to an end or a step,
+// towards the first record or towards the last. Reaching that end, or
+// trying to pass it, shows the end's warning.
+struct Move {
+  bool forward;
+  bool jump;
+};
+constexpr std::array<Move, kCikis> kMoves = {{
+    {false, true},   // ILK
+    {false, false},  // GERI
+    {true, false},   // ILERI
+    {true, true},    // SON
+}};
+
+constexpr std::array<Label, 4> kCaptions = {{
+    {455, 135, "Kayit Adedi"},
+    {465, 195, "Kayit No"},
+    {475, 255, "Uyari"},
+    {475, 320, "No"},
+}};
+
+constexpr std::array<Rect, 5> kValuePanels = {{
+    {140, 100, 300, 140},
+    {140, 160, 300, 200},
+    {140, 220, 200, 260},
+    {140, 280, 200, 320},
+    {140, 340, 200, 380},
+}};
+constexpr std::array<Rect, 3> kRedPanels = {{
+    {470, 150, 530, 180},
+    {470, 210, 530, 240},
+    {470, 270, 530, 300},
+}};
+constexpr Rect kNumberPanel = {460, 340, 540, 380};
+
+int index_of(std::int16_t left) {
+  for (int i = 0; i < kButtons; ++i)
+    if (kBar[i].he == left) return i;
+  return 0;
+}
+
+void button(int i, bool lit) {
+  const std::int16_t left = kBar[i].he;
+  buton(left, kButtonTop, static_cast<std::int16_t>(left + kButtonWidth), kButtonBottom,
+        lit ? 1 : 4, "", lit ? 0 : 1);
+}
+
+void captions() {
+  bgi::setcolor(14);
+  for (const Label& l : kCaptions) bgi::outtextxy(l.x, l.y, l.text);
+}
+
+// The warning (when there is one), the record number and the count, in colour 14.
+void position(const char* warning) {
+  bgi::setcolor(14);
+  if (warning != nullptr) bgi::outtextxy(490, 285, warning);
+  number_at(475, 225, kayyer + 1);
+  number_at(475, 165, kays);
+}
+
+// The new highlight, then the old one plain, then the labels.
+void highlight(int from, int to) {
+  he = kBar[to].he;
+  ge = static_cast<std::int16_t>(he + kButtonWidth);
+  button(to, true);
+  button(from, false);
+  yazhar();
+}
+
+// Buttons 1 to 4: the new record on a blank form.
+void go(const Move& move) {
+  const int last = kays - 1;
+  int to = move.jump ? (move.forward ? last : 0) : kayyer + (move.forward ? 1 : -1);
+  const char* warning = nullptr;
+  if (!move.forward && to <= 0) {
+    to = 0;
+    warning = "ILK";
+  } else if (move.forward && to >= last) {
+    to = last;
+    warning = "SON";
+  }
+  kayyer = static_cast<std::int16_t>(to);
+  sil3();
+  position(warning);
+  ekr();
+}
+
+}  // namespace
+
+Next goster() {
+  sil();
+  kays = count16(ls, kOgrSize);
+  if (kays == 0) {
+    listing::empty_class_notice(true);
+    return leave_listing();
+  }
+  cizkont();
+  buton(100, 410, 530, 450, 4, "", 0);
+  for (int i = 0; i < kButtons; ++i) button(i, i == 0);
+  yazhar();
+  kayyer = 0;
+  ekr();
+  position("ILK");
+  captions();
+  he = kBar[0].he;
+  ge = static_cast<std::int16_t>(he + kButtonWidth);
+  return {kontnav};
+}
+
+Next kontnav() {
+  for (;;) {
+    const int i = index_of(he);
+    switch (dos::getch()) {
+      case dos::kEsc:
+        return leave_listing();
+      case dos::kEnter:
+        if (i == kCikis) return leave_listing();
+        go(kMoves[i]);
+        break;
+      case dos::kRight:
+        highlight(i, (i + 1) % kButtons);
+        break;
+      case dos::kLeft:
+        highlight(i, (i + kButtons - 1) % kButtons);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int ekr() {
+  read_record(ls, kayyer);
+  bgi::setcolor(14);
+  bgi::outtextxy(150, 120, ogrenci.ad);
+  bgi::outtextxy(150, 180, ogrenci.soyad);
+  number_at(150, 240, ogrenci.nnot1);
+  number_at(150, 300, ogrenci.nnot2);
+  number_at(150, 360, ogrenci.nnot3);
+  bgi::outtextxy(470, 360, ogrenci.ogrno);
+  return 0;
+}
+
+int yazhar() {
+  bgi::setcolor(14);
+  for (const Button& b : kBar) bgi::outtextxy(b.label_x, kLabelY, b.label);
+  return 0;
+}
+
+int sil3() {
+  for (const Rect& r : kValuePanels) panel(r, 0, 0);
+  for (const Rect& r : kRedPanels) panel(r, 4, 1);
+  panel(kNumberPanel, 0, 0);
+  captions();
+  return 0;
+}
+
+}  // namespace gb

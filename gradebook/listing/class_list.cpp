@@ -1,0 +1,211 @@
+#include "gradebook/listing/class_list.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "gradebook/listing/listing.h"
+#include "gradebook/store/files.h"
+#include "gradebook/store/state.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace gb {
+
+std::int16_t up = 1;
+std::int16_t uy = 0;
+
+namespace {
+
+using listing::Label;
+using listing::leave_listing;
+using listing::number_at;
+using listing::panel;
+using listing::Rect;
+
+constexpr int kRows = 11;
+
+constexpr Rect kDownButton = {50, 410, 100, 440};
+constexpr Rect kUpButton = {120, 410, 170, 440};
+
+constexpr std::array<Rect, 6> kSeparators = {{
+    {405, 45, 410, 450},
+    {475, 45, 480, 450},
+    {535, 45, 540, 450},
+    {140, 45, 145, 405},
+    {255, 45, 260, 405},
+    {70, 45, 75, 405},
+}};
+
+constexpr std::array<Label, 7> kHeadings = {{
+    {20, 60, "Sira"},
+    {85, 60, "Ogr No"},
+    {160, 60, "Ad"},
+    {270, 60, "Soyad"},
+    {420, 60, "1.Vize"},
+    {490, 60, "2.Vize"},
+    {550, 60, "Final"},
+}};
+
+// The weights stand as "%" and the number under each grade column, at y 430.
+constexpr std::array<std::int16_t, 3> kWeightX = {430, 500, 560};
+
+// A text with its shadow: colour 0 five pixels right and down, then colour 14.
+void shadowed(int x, int y, const char* text) {
+  bgi::setcolor(0);
+  bgi::outtextxy(x + 5, y + 5, text);
+  bgi::setcolor(14);
+  bgi::outtextxy(x, y, text);
+}
+
+void shadowed_number(int x, int y, int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%d", value);
+  shadowed(x, y, text);
+}
+
+void rows() {
+  for (int i = 1; i <= kRows; ++i) {
+    const auto top = static_cast<std::int16_t>(45 + 30 * i);
+    panel({16, top, 623, static_cast<std::int16_t>(top + 30)}, i % 2 == 1 ? 0 : 4, 0);
+  }
+}
+
+void separators() {
+  for (const Rect& r : kSeparators) panel(r, 8, 1);
+}
+
+void triangles(int colour) {
+  bgi::setcolor(colour);
+  bgi::outtextxy(70, 425, "\x1F");
+  bgi::outtextxy(140, 425, "\x1E");
+}
+
+void weights() {
+  const std::array<std::int16_t, 3> yuz = {onem.yuz1, onem.yuz2, onem.yuz3};
+  for (std::size_t i = 0; i < yuz.size(); ++i) {
+    shadowed(kWeightX[i], 430, "%");
+    shadowed_number(kWeightX[i] + 10, 430, yuz[i]);
+  }
+}
+
+void present() {
+  shadowed(340, 415, "Mevcut");
+  shadowed_number(350, 435, ks);
+}
+
+// Record lo into ogrenci and onto row slot uy.
+void row() {
+  read_record(ls, lo);
+  const int y = 90 + 30 * uy;
+  bgi::setcolor(14);
+  number_at(30, y, lo + 1);
+  bgi::outtextxy(80, y, ogrenci.ogrno);
+  bgi::outtextxy(150, y, ogrenci.ad);
+  bgi::outtextxy(270, y, ogrenci.soyad);
+  number_at(420, y, ogrenci.nnot1);
+  number_at(490, y, ogrenci.nnot2);
+  number_at(550, y, ogrenci.nnot3);
+}
+
+// An arrow key: its button highlighted and the other plain, yellow
+// triangles, then the window moved by `by` within its bounds and redrawn.
+void scroll(int by) {
+  panel(kDownButton, by > 0 ? 1 : 8, 1);
+  panel(kUpButton, by < 0 ? 1 : 8, 1);
+  triangles(14);
+  taksil();
+  up = static_cast<std::int16_t>(std::clamp(up + by, 1, std::max(ks - 10, 1)));
+  sayfala();
+}
+
+}  // namespace
+
+Next cizbas() {
+  yeniden();
+  return dosyayuz();
+}
+
+int yeniden() {
+  panel({16, 45, 623, 75}, 8, 1);
+  rows();
+  panel({16, 405, 623, 450}, 6, 0);
+  panel(kDownButton, 8, 1);
+  panel(kUpButton, 8, 1);
+  separators();
+  triangles(15);
+  bgi::setcolor(15);
+  for (const Label& l : kHeadings) bgi::outtextxy(l.x, l.y, l.text);
+  return 0;
+}
+
+// A weights file that cannot be opened at all is taken as one without the
+// class: the list then ends as for a class without weights.
+Next dosyayuz() {
+  if (find_weights(dfr) < 0) {
+    ls.close();
+    return {};
+  }
+  weights();
+  return listele();
+}
+
+Next listele() {
+  ks = count16(ls, kOgrSize);
+  if (ks == 0) {
+    listing::empty_class_notice(false);
+    return leave_listing();
+  }
+  present();
+  uy = 0;
+  up = 1;
+  if (ks <= kRows) return azg();
+  sayfala();
+  return {tusal};
+}
+
+Next azg() {
+  panel(kDownButton, 0, 1);
+  panel(kUpButton, 0, 1);
+  for (lo = 0; lo < ks; ++lo) {
+    uy = lo;
+    row();
+  }
+  shadowed(180, 420, "Listeleme Bitti");
+  present();
+  dos::getch();
+  return leave_listing();
+}
+
+int sayfala() {
+  for (uy = 0; uy < kRows; ++uy) {
+    lo = static_cast<std::int16_t>(up - 1 + uy);
+    row();
+  }
+  return 0;
+}
+
+Next tusal() {
+  for (;;) {
+    switch (dos::getch()) {
+      case dos::kDown:
+        scroll(1);
+        break;
+      case dos::kUp:
+        scroll(-1);
+        break;
+      case dos::kEsc:
+        return leave_listing();
+      default:
+        break;
+    }
+  }
+}
+
+int taksil() {
+  rows();
+  separators();
+  return 0;
+}
+
+}  // namespace gb

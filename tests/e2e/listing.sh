@@ -1,0 +1,149 @@
+# The full class list in a real window, read off its pixels: a class of 12
+# students and its weights are laid down byte for byte in drive C, made
+# active through the File menu's "Aktif Dosya", and listed with "Tüm Liste":
+# every text of the eleven rows, the weights and the count stand at their
+# places in yellow; Down shows records 2 to 12; Esc leaves for the main menu.
+#   bash listing.sh BUILD_DIR
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+build=$(cd "${1:?usage: listing.sh BUILD_DIR}" && pwd)
+[ -x "$build/gradebook" ] || e2e_fail "$build/gradebook is not built"
+
+drive="$E2E_TMP/c"
+shot="$E2E_TMP/shot.png"
+font8x8=/usr/share/consolefonts/cp857-8x8.psf.gz
+[ -r "$font8x8" ] || e2e_fail "$font8x8 is missing (console-data)"
+mkdir -p "$drive/zermin"
+
+# ---- the class, byte for byte -------------------------------------------
+
+# A byte as a printf escape.
+byte() { printf '\\%03o' $(($1 & 255)); }
+# A text field of N bytes: the text, then zeros.
+field() { printf '%s' "$2"; head -c $(($1 - ${#2})) /dev/zero; }
+# A 16-bit little-endian number.
+word() { printf "$(byte "$1")$(byte $(($1 >> 8)))"; }
+
+# Student i: the texts and grades the rows must show (TEXTS holds them as
+# "x|text" for the row's columns).
+student_ad() { if [ "$1" = 7 ]; then printf '\236\201kr\201'; else printf 'Ad%d' "$1"; fi; }
+student() {
+  local i=$1
+  field 10 "$(student_ad "$i")"
+  field 10 "Soyad$i"
+  word "$i"
+  word $((100 - i))
+  word $((2 * i))
+  field 8 "$((1000000 + i))"
+}
+LC_ALL=C
+for i in $(seq 12); do student "$i"; done >"$drive/zermin/ali.dat"
+{ word 25; word 25; word 50; field 12 "ALI.DAT"; } >"$drive/zermin/yuzde1.dat"
+[ "$(stat -c %s "$drive/zermin/ali.dat")" = 408 ] || e2e_fail "class file is not 12 records"
+[ "$(stat -c %s "$drive/zermin/yuzde1.dat")" = 18 ] || e2e_fail "weights file is not one record"
+
+# ---- reading text off the window -----------------------------------------
+
+# The lit pixels of each 8x8 glyph, from the font file (PSF1: 4-byte header).
+glyphs=$(zcat "$font8x8" | od -An -tu1 -v -j4 -N2048 | tr -s ' \n' '  ')
+ink() {
+  local text=$1
+  awk -v g="$glyphs" -v t="$text" 'BEGIN {
+    n = split(g, b, " "); for (i = 0; i < 256; i++) ord[sprintf("%c", i)] = i
+    total = 0
+    for (k = 1; k <= length(t); k++) {
+      c = ord[substr(t, k, 1)]
+      for (r = 0; r < 8; r++) { v = b[c * 8 + r + 1]; while (v > 0) { total += v % 2; v = int(v / 2) } }
+    }
+    print total }'
+}
+# The pixels of colour RRGGBB in a box of the shot.
+colour_count() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage txt:- | grep -ci "#$6" || true
+}
+# A text at (x, y) of the shot: exactly its glyphs' pixels are yellow in its cells.
+expect_text() {
+  local x=$2 y=$3 text=$4 want got
+  want=$(LC_ALL=C ink "$text")
+  got=$(colour_count "$1" "$x" "$y" $((8 * ${#text})) 8 FFFF55)
+  [ "$got" = "$want" ] || e2e_fail "($x,$y) shows $got yellow pixels, not the $want of \"$text\""
+}
+expect_row() {
+  local shot=$1 slot=$2 i=$3 y=$((90 + 30 * $2))
+  expect_text "$shot" 30 "$y" "$i"
+  expect_text "$shot" 80 "$y" "$((1000000 + i))"
+  expect_text "$shot" 150 "$y" "$(student_ad "$i")"
+  expect_text "$shot" 270 "$y" "Soyad$i"
+  expect_text "$shot" 420 "$y" "$i"
+  expect_text "$shot" 490 "$y" "$((100 - i))"
+  expect_text "$shot" 550 "$y" "$((2 * i))"
+}
+
+# Takes shots until some pixel of the box shows the colour (at most 5 s).
+wait_colour_in() {
+  local i
+  for i in $(seq 50); do
+    e2e_shot "$1" "$2"
+    [ "$(colour_count "$2" "$3" "$4" "$5" "$6" "$7")" != 0 ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "no $7 in the box ($3,$4) $5x$6 of window $1"
+}
+
+# ---- the run --------------------------------------------------------------
+
+e2e_start_x
+e2e_run "$build/gradebook" --scale 1 --drive-c "$drive" --screenshots "$E2E_TMP/shots"
+wid=$(e2e_wait_window gradebook)
+e2e_focus "$wid"
+e2e_wait_shot "$wid" "$shot" 630 460 555555
+e2e_keys a
+e2e_wait_shot "$wid" "$shot" 630 460 000000
+e2e_keys Up
+e2e_wait_shot "$wid" "$shot" 300 300 555555
+
+# File, "Aktif Dosya", Space, the name, Enter; a key after the confirmation.
+e2e_keys F1 Down Return
+e2e_wait_shot "$wid" "$shot" 105 245 0000AA
+e2e_keys space
+e2e_wait_shot "$wid" "$shot" 105 405 FFFFFF
+e2e_type ali
+e2e_keys Return
+wait_colour_in "$wid" "$shot" 140 360 380 8 FFFF55
+e2e_keys space
+e2e_wait_shot "$wid" "$shot" 105 245 555555
+
+# Listing, "Tüm Liste": the long list's first window.
+e2e_keys F3 Down Return
+e2e_wait_shot "$wid" "$shot" 300 420 AA5500
+sleep 0.3
+e2e_shot "$wid" "$shot"
+if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP"/listing-first-window.png; fi
+for slot in $(seq 0 10); do expect_row "$shot" "$slot" $((slot + 1)); done
+expect_text "$shot" 440 430 25
+expect_text "$shot" 510 430 25
+expect_text "$shot" 570 430 50
+expect_text "$shot" 340 415 Mevcut
+expect_text "$shot" 350 435 12
+[ "$(colour_count "$shot" 180 420 120 8 FFFF55)" = 0 ] || e2e_fail "a long list shows \"Listeleme Bitti\""
+[ "$(colour_count "$shot" 70 425 8 8 FFFFFF)" = "$(ink $'\x1f')" ] || e2e_fail "the down triangle is not white"
+e2e_expect_pixel "$shot" 30 70 555555   # header face
+e2e_expect_pixel "$shot" 30 100 000000  # row 1 face
+e2e_expect_pixel "$shot" 60 130 AA0000  # row 2 face
+
+# Down: records 2 to 12, the down-arrow button highlighted.
+e2e_keys Down
+e2e_wait_shot "$wid" "$shot" 90 420 0000AA
+sleep 0.3
+e2e_shot "$wid" "$shot"
+if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP"/listing-after-down.png; fi
+for slot in $(seq 0 10); do expect_row "$shot" "$slot" $((slot + 2)); done
+[ "$(colour_count "$shot" 70 425 8 8 FFFF55)" = "$(ink $'\x1f')" ] || e2e_fail "the down triangle is not yellow"
+
+# Esc: the work area repainted, the main menu loop with Listing current.
+e2e_keys Escape
+e2e_wait_shot "$wid" "$shot" 300 200 555555
+e2e_expect_pixel "$shot" 300 420 555555
+e2e_keys Return
+e2e_wait_shot "$wid" "$shot" 420 60 0000AA
+echo "listing: a class made here listed in a real window, its rows read off the pixels, Down and Esc"

@@ -6,10 +6,6 @@
 
 namespace gb {
 
-Next sorkayit() { return {kontrol}; }
-Next once() { return {kontrol}; }
-Next onceduzelt() { return {kontrol}; }
-Next adara() { return {kontrol}; }
 void acikla() {}
 Next cizist() { return {kontrol}; }
 

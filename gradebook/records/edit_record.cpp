@@ -1,0 +1,219 @@
+// Editing a student in place: the record form, the record in two columns
+// (stored and being edited), the digit keys 1-6 to type a field again,
+// Space to store the record over its old place.
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "gradebook/kit/field.h"
+#include "gradebook/kit/panel.h"
+#include "gradebook/records/parts.h"
+#include "gradebook/records/record_form.h"
+#include "gradebook/shell/operations.h"
+#include "gradebook/store/files.h"
+#include "gradebook/store/records.h"
+#include "gradebook/store/state.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace gb {
+namespace {
+
+// The chosen record as it lies in the file, so that storing it changes only
+// the bytes of what was typed again.
+std::array<std::uint8_t, kOgrSize> g_stored{};
+
+constexpr std::array<const char*, 6> kNames = {"Ad",     "Soyad",  "Ogr No",
+                                               "Vize 1", "Vize 2", "Final"};
+
+// Key bar: key names in yellow, what they do in white.
+constexpr std::array<Text, 8> kKeyNames = {{{50, 415, "1 "},
+                                            {50, 425, "2 "},
+                                            {170, 415, "3 "},
+                                            {170, 425, "4 "},
+                                            {300, 415, "5 "},
+                                            {300, 425, "6 "},
+                                            {430, 415, "Bosluk "},
+                                            {430, 425, "Esc "}}};
+constexpr std::array<Text, 8> kKeyUses = {{{450, 425, " - Iptal"},
+                                           {470, 415, "  - Tamam"},
+                                           {310, 425, " - Vize 3"},
+                                           {310, 415, " - Vize 2"},
+                                           {180, 425, " - Vize 1"},
+                                           {180, 415, " - Ogr No"},
+                                           {60, 425, " - Soyad"},
+                                           {60, 415, " - Ad"}}};
+
+enum class Kind { kName, kNumber, kGrade };
+
+// What the digit keys 1 to 6 type again.
+struct EditField {
+  Rect box;
+  std::int16_t row, last;
+  Kind kind;
+  std::int16_t value_y;  // the new value at (410, value_y)
+};
+constexpr std::int16_t kColumn = 52;
+constexpr std::array<EditField, 6> kFields = {{
+    {{400, 150, 540, 180}, 11, 60, Kind::kName, 165},
+    {{400, 185, 540, 220}, 13, 60, Kind::kName, 205},
+    {{400, 230, 540, 260}, 16, 58, Kind::kNumber, 245},
+    {{400, 265, 470, 300}, 18, 54, Kind::kGrade, 285},
+    {{400, 310, 470, 340}, 21, 54, Kind::kGrade, 325},
+    {{400, 345, 470, 380}, 23, 54, Kind::kGrade, 365},
+}};
+
+// One column of labels and value panels from x: names 140 wide, grades 70.
+void draw_column(std::int16_t x) {
+  for (std::int16_t i = 0; i < 6; ++i) {
+    const auto y1 = static_cast<std::int16_t>(150 + 40 * i);
+    const auto y2 = static_cast<std::int16_t>(y1 + 30);
+    panel({x, y1, static_cast<std::int16_t>(x + 70), y2}, 4, 0);
+    panel({static_cast<std::int16_t>(x + 80), y1,
+           static_cast<std::int16_t>(x + (i < 3 ? 220 : 150)), y2},
+          0, 0);
+  }
+}
+
+void write_labels(int x) {
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    write(x, static_cast<int>(165 + 40 * i), kNames[i]);
+  }
+}
+
+void draw_frame() {
+  panel({40, 100, 300, 400}, 8, 1);
+  panel({310, 100, 570, 400}, 8, 1);
+  panel({100, 65, 200, 95}, 8, 1);
+  panel({110, 70, 190, 90}, 4, 0);
+  panel({400, 65, 500, 95}, 8, 1);
+  panel({410, 70, 490, 90}, 4, 0);
+  panel({40, 405, 570, 440}, 4, 0);
+  draw_column(50);
+  draw_column(320);
+  bgi::setcolor(15);
+  write_labels(60);
+  write(130, 80, "ESKI");
+  write_labels(330);
+  write(430, 80, "YENI");
+}
+
+void draw_key_bar() {
+  bgi::setcolor(14);
+  for (const Text& t : kKeyNames) write(t);
+  bgi::setcolor(15);
+  for (const Text& t : kKeyUses) write(t);
+}
+
+// A grade typed again: its digits as a number from 0 to 100, else 0.
+std::int16_t edit_grade(char* typed) {
+  const std::int16_t value = dos::atoi(typed);
+  if (typed[0] == '\0' || value < 0 || value > 100) {
+    std::strcpy(typed, "0");
+    return 0;
+  }
+  return value;
+}
+
+// Types field i again into ogrenci (grades through their text buffer).
+void retype(std::size_t i, char* grade_text[3]) {
+  const EditField& f = kFields[i];
+  panel(f.box, 0, 0);
+  mark(kColumn, f.row);
+  char* text = nullptr;
+  if (f.kind == Kind::kGrade) {
+    text = grade_text[i - 3];
+    saykont(text, kColumn, f.row, kColumn, f.last);
+  } else if (f.kind == Kind::kNumber) {
+    text = ogrenci.ogrno;
+    saykont1(text, kColumn, f.row, kColumn, f.last);
+  } else {
+    text = i == 0 ? ogrenci.ad : ogrenci.soyad;
+    yazkont(text, kColumn, f.row, kColumn, f.last);
+  }
+  if (i == 3) ogrenci.nnot1 = edit_grade(text);
+  if (i == 4) ogrenci.nnot2 = edit_grade(text);
+  if (i == 5) ogrenci.nnot3 = edit_grade(text);
+  panel(f.box, 0, 0);
+  bgi::setcolor(15);
+  write(410, f.value_y, text);
+}
+
+// A field typed again is written whole, as the store writes a text; one
+// that reads as it did keeps its bytes, whatever lay after its terminator.
+template <std::size_t N>
+void lay_text(std::uint8_t* out, const std::uint8_t* fresh, const char (&before)[N],
+              const char (&now)[N]) {
+  if (std::strncmp(before, now, N) != 0) std::memcpy(out, fresh, N);
+}
+
+// ogrenci over record aha, changing only the fields that differ from what
+// was read.
+bool store() {
+  std::array<std::uint8_t, kOgrSize> bytes = g_stored;
+  const ogr before = decode_ogr(g_stored.data());
+  const auto fresh = encode(ogrenci);
+  lay_text(bytes.data(), fresh.data(), before.ad, ogrenci.ad);
+  lay_text(bytes.data() + 10, fresh.data() + 10, before.soyad, ogrenci.soyad);
+  std::memcpy(bytes.data() + 20, fresh.data() + 20, 6);  // the three grades
+  lay_text(bytes.data() + 26, fresh.data() + 26, before.ogrno, ogrenci.ogrno);
+  const std::int64_t at = static_cast<std::int64_t>(aha) * static_cast<std::int64_t>(kOgrSize);
+  const bool written = ls.seek(at) == 0 && ls.write(bytes.data(), bytes.size()) == 1;
+  return ls.close() == 0 && written;
+}
+
+Next ask_for_another() {
+  sil();
+  panel({100, 100, 500, 200}, 8, 1);
+  panel({120, 120, 480, 180}, 14, 0);
+  bgi::setcolor(1);
+  write(150, 150, "Duzeltilecek Baska Kayit Var mi ? [e/h]");
+  for (;;) {
+    const int answer = dos::toupper(dos::getch());
+    if (answer == 'E') {
+      sil();
+      return {onceduzelt};
+    }
+    if (answer == 'H') {
+      sil();
+      return to_student_menu();
+    }
+  }
+}
+
+}  // namespace
+
+Next onceduzelt() { return record_form(kEditForm); }
+
+Next duzelt() {
+  sil();
+  draw_frame();
+  const std::int64_t at = static_cast<std::int64_t>(aha) * static_cast<std::int64_t>(kOgrSize);
+  g_stored = {};
+  if (ls.seek(at) == 0) ls.read(g_stored.data(), g_stored.size());
+  ogrenci = decode_ogr(g_stored.data());
+  write_record_values(140, 14);
+  write_record_values(410, 15);
+  draw_key_bar();
+  return {duzeltsene};
+}
+
+Next duzeltsene() {
+  char s[4] = {}, s2_typed[4] = {};
+  char* grade_text[3] = {s, s2_typed, s3};
+  for (;;) {
+    const int tus = dos::getch();
+    if (tus >= '1' && tus <= '6') {
+      retype(static_cast<std::size_t>(tus - '1'), grade_text);
+    } else if (tus == dos::kSpace) {
+      if (!store()) hata_yazma();
+      return ask_for_another();
+    } else if (tus == dos::kEsc) {
+      ls.close();
+      sil();
+      return to_student_menu();
+    }
+  }
+}
+
+}  // namespace gb

@@ -1,0 +1,246 @@
+// The search never changes the class file: it collects the numbers of the
+// records whose field equals the key and reads each match again when it is
+// shown.
+#include "gradebook/records/search.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "gradebook/kit/field.h"
+#include "gradebook/kit/panel.h"
+#include "gradebook/records/parts.h"
+#include "gradebook/shell/menubar.h"
+#include "gradebook/shell/menus.h"
+#include "gradebook/shell/operations.h"
+#include "gradebook/store/files.h"
+#include "gradebook/store/state.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace gb {
+namespace {
+
+// What differs between the three kinds of search.
+struct SearchKind {
+  Text title, label;
+  bool digits;                         // the key is a number
+  std::int16_t last;                   // last column of the key
+  const char* (*field)(const ogr& o);  // the field compared with the key
+};
+
+constexpr std::array<SearchKind, 3> kKinds = {{
+    {{230, 135, "Ada G\x94re Arama"},
+     {160, 180, "Ad"},
+     false,
+     38,
+     [](const ogr& o) -> const char* { return o.ad; }},
+    {{220, 135, "Soyada G\x94re Arama"},
+     {150, 180, "Soyad"},
+     false,
+     38,
+     [](const ogr& o) -> const char* { return o.soyad; }},
+    {{200, 135, "Ogr. Nosuna G\x94re Arama"},
+     {160, 180, "No"},
+     true,
+     36,
+     [](const ogr& o) -> const char* { return o.ogrno; }},
+}};
+
+struct Layout {
+  Rect r;
+  std::int16_t renk, tip;
+};
+
+constexpr std::array<Layout, 14> kResultPanels = {{
+    {{16, 45, 623, 450}, 8, 0},     // background of the work area
+    {{150, 100, 450, 400}, 8, 1},   // record frame
+    {{420, 360, 440, 390}, 4, 1},   // ornament
+    {{425, 365, 435, 385}, 15, 1},  // ornament
+    {{460, 100, 615, 400}, 8, 1},   // counter frame
+    {{490, 150, 570, 180}, 4, 0},   // "Bulunan"
+    {{490, 190, 570, 220}, 0, 0},   // number found
+    {{490, 230, 570, 260}, 4, 0},   // "Su Anda"
+    {{490, 270, 570, 300}, 0, 0},   // number of the record on show
+    {{490, 330, 520, 360}, 8, 1},   // left arrow button
+    {{540, 330, 570, 360}, 8, 1},   // right arrow button
+    {{480, 150, 490, 220}, 8, 1},   // bars beside the counters
+    {{480, 230, 490, 300}, 8, 1},
+    {{22, 100, 140, 400}, 8, 1},  // file frame
+}};
+
+constexpr std::array<Layout, 5> kFilePanels = {{
+    {{25, 190, 135, 220}, 8, 1},  // ornament
+    {{25, 230, 135, 260}, 4, 0},  // "Dosya Adi"
+    {{25, 270, 135, 300}, 0, 0},  // file name
+    {{25, 310, 135, 340}, 8, 1},  // ornament
+    {{25, 410, 610, 440}, 8, 1},  // key bar
+}};
+
+constexpr std::array<Text, 9> kCaptions = {{{170, 165, "Ad"},
+                                            {170, 205, "Soyad"},
+                                            {170, 245, "Ogr No"},
+                                            {170, 285, "Vize 1"},
+                                            {170, 325, "Vize 2"},
+                                            {170, 365, "Vize 3"},
+                                            {40, 245, "Dosya Adi"},
+                                            {495, 165, "Bulunan"},
+                                            {495, 245, "Su Anda"}}};
+
+constexpr std::array<Rect, 7> kValueBoxes = {{{250, 150, 430, 180},
+                                              {250, 190, 430, 220},
+                                              {250, 270, 350, 300},
+                                              {250, 310, 350, 340},
+                                              {250, 350, 350, 380},
+                                              {250, 230, 430, 260},
+                                              {490, 270, 570, 300}}};
+
+constexpr Rect kLeftArrow = {490, 330, 520, 360};
+constexpr Rect kRightArrow = {540, 330, 570, 360};
+
+void draw(const Layout& l) { panel(l.r, l.renk, l.tip); }
+
+// The entry dialog with the kind's title and label.
+void draw_dialog(const SearchKind& kind) {
+  panel({120, 120, 520, 270}, 8, 1);
+  panel({100, 100, 500, 250}, 8, 1);
+  panel({200, 160, 400, 200}, 8, 1);
+  panel({130, 165, 200, 195}, 4, 0);
+  panel({210, 165, 390, 195}, 0, 0);
+  panel({110, 120, 490, 150}, 4, 0);
+  bgi::setcolor(15);
+  write(kind.title);
+  write(kind.label);
+}
+
+// The numbers of the records whose field equals the key, in file order;
+// as many as there are.
+std::vector<std::int16_t> matches(const SearchKind& kind, const char* key) {
+  ks = count16(ls, kOgrSize);
+  std::vector<std::int16_t> found;
+  for (std::int16_t i = 0; i < ks; ++i) {
+    if (read_record(ls, i) && dos::stricmp(kind.field(ogrenci), key) == 0) found.push_back(i);
+  }
+  return found;
+}
+
+Next no_match() {
+  sil();
+  panel({100, 100, 400, 200}, 4, 1);
+  bgi::setcolor(15);
+  write(120, 140, "Aradiginiz Kayit Bulunamdi");
+  dos::getch();
+  sil();
+  ls.close();
+  return to_student_menu();
+}
+
+// The match on show: its record and its number.
+void show(std::int16_t record, int aktif) {
+  read_record(ls, record);
+  write_record_values(260, 14);
+  write_number(500, 285, aktif);
+}
+
+// One step through the matches (+1 right, -1 left), staying at the ends;
+// the arrow of the direction lit.
+void step(const std::vector<std::int16_t>& sir, int& bellek, int delta) {
+  temiz();
+  panel(kLeftArrow, delta < 0 ? 1 : 8, 1);
+  panel(kRightArrow, delta > 0 ? 1 : 8, 1);
+  yaznow();
+  const int last = static_cast<int>(sir.size()) - 1;
+  bellek += delta;
+  if (bellek > last) bellek = last;
+  if (bellek < 0) bellek = 0;
+  show(sir[static_cast<std::size_t>(bellek)], bellek + 1);
+}
+
+// The result screen and its keys: arrows (or M and K) move, Space searches
+// again, Esc ends.
+Next results(const std::vector<std::int16_t>& sir) {
+  topluciz();
+  bgi::setcolor(14);
+  write_number(500, 205, static_cast<int>(sir.size()));
+  write(30, 285, dfr);
+  int bellek = 0;
+  temiz();
+  show(sir[0], 1);
+  for (;;) {
+    const int tus = dos::getch();
+    if (tus == dos::kRight) step(sir, bellek, +1);
+    if (tus == dos::kLeft) step(sir, bellek, -1);
+    if (tus == dos::kSpace) {
+      sil();
+      return {bul};
+    }
+    if (tus == dos::kEsc) {
+      sil();
+      ls.close();
+      return to_student_menu();
+    }
+  }
+}
+
+}  // namespace
+
+Next adara() {
+  sil();
+  dos::chdir(kDataDir);
+  if (!open_active_class()) hata2();
+  sil();
+  return {bul};
+}
+
+Next bul() {
+  if (dal < 1 || dal > 3) return {kontrol};
+  const SearchKind& kind = kKinds[static_cast<std::size_t>(dal - 1)];
+  draw_dialog(kind);
+  char bulad[10] = {};
+  if (kind.digits) {
+    saykont1(bulad, 30, 12, 30, kind.last);
+  } else {
+    yazkont(bulad, 30, 12, 30, kind.last);
+  }
+  const std::vector<std::int16_t> sir = matches(kind, bulad);
+  if (sir.empty()) return no_match();
+  return results(sir);
+}
+
+int topluciz() {
+  for (const Layout& l : kResultPanels) draw(l);
+  for (std::int16_t i = 0; i < 3; ++i) {
+    const auto y = static_cast<std::int16_t>(150 + 40 * i);
+    const auto y2 = static_cast<std::int16_t>(y + 30);
+    panel({160, y, 240, y2}, 4, 0);
+    panel({250, y, 430, y2}, 0, 0);
+  }
+  for (std::int16_t i = 0; i < 3; ++i) {
+    const auto y = static_cast<std::int16_t>(270 + 40 * i);
+    const auto y2 = static_cast<std::int16_t>(y + 30);
+    panel({160, y, 240, y2}, 4, 0);
+    panel({250, y, 350, y2}, 0, 0);
+  }
+  for (const Layout& l : kFilePanels) draw(l);
+  bgi::setcolor(15);
+  for (const Text& t : kCaptions) write(t);
+  bgi::setcolor(14);
+  write(150, 425, " ESC Men\x81 ");
+  write(300, 425, " BOSLUK Tekrar Arama ");
+  yaznow();
+  return 0;
+}
+
+int temiz() {
+  for (const Rect& b : kValueBoxes) panel(b, 0, 0);
+  return 0;
+}
+
+int yaznow() {
+  bgi::setcolor(14);
+  write(500, 345, "\x11");
+  write(550, 345, "\x10");
+  return 0;
+}
+
+}  // namespace gb

@@ -1,0 +1,84 @@
+// The Student menu's entries start their screens, and what all four
+// operations share: a class file that cannot be opened for writing is
+// refused before anything is drawn or written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gradebook/shell/menubar.h"
+#include "gradebook/shell/menus.h"
+#include "gradebook/shell/operations.h"
+#include "gradebook/store/state.h"
+#include "platform/console.h"
+#include "tests/gradebook/records_fixture.h"
+
+namespace gbtest {
+namespace {
+
+using StudentMenu = RecordsTest;
+
+const Bytes kAli = record("ALI", "VELI", "12", 10, 20, 30);
+
+struct Key {
+  bool extended;
+  std::uint8_t value;
+};
+
+TEST_F(StudentMenu, EachEntryStartsItsScreen) {
+  struct Case {
+    const char* entry;
+    std::vector<Key> keys;
+    int x, y;
+    const char* text;
+  };
+  const Key down = {true, dos::kDown}, up = {true, dos::kUp}, right = {true, dos::kRight},
+            enter = {false, '\r'}, f2 = {true, dos::kF2};
+  const Case cases[] = {
+      {"Ekleme", {f2, up, enter}, 130, 80, "Kayit"},
+      {"Silme", {f2, down, down, enter}, 230, 135, "Kayit Silme"},
+      {"D\x81zeltme", {f2, down, enter}, 230, 135, "Kayit D\x81zeltme"},
+      {"Ada G\x94re Arama", {f2, right, enter}, 230, 135, "Ada G\x94re Arama"},
+      {"Soyada G\x94re Arama", {f2, right, down, enter}, 220, 135, "Soyada G\x94re Arama"},
+      {"Numaraya G\x94re Ara", {f2, right, up, enter}, 200, 135, "Ogr. Nosuna G\x94re Arama"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    restart();
+    lay_class(kAli);
+    for (const Key& k : c.keys) {
+      backend_.wait(1);
+      if (k.extended)
+        backend_.ext(k.value);
+      else
+        backend_.key(k.value);
+    }
+    run(gb::menuciz);
+    EXPECT_TRUE(text_at(c.x, c.y, c.text, 15));
+  }
+}
+
+// A read-only class file cannot be opened for update: every operation shows
+// the box that says so and the file keeps its bytes.
+TEST_F(StudentMenu, AReadOnlyClassFileIsRefusedAtTheOpen) {
+  struct Case {
+    const char* what;
+    gb::Screen screen;
+  };
+  const Case cases[] = {
+      {"add", gb::sorkayit}, {"delete", gb::once}, {"edit", gb::onceduzelt}, {"search", gb::adara}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    lay_class(kAli);
+    make_read_only();
+    gb::dal = 1;
+    backend_.wait(1);  // the box comes before any key
+    run(c.screen);
+    EXPECT_TRUE(open_failure_shown());
+    EXPECT_EQ(class_bytes(), kAli);
+  }
+}
+
+}  // namespace
+}  // namespace gbtest

@@ -17,9 +17,6 @@
 
 namespace gb {
 
-using classes::mark;
-using classes::panel;
-using classes::Rect;
 using classes::to_file_entry;
 
 namespace {

@@ -13,9 +13,6 @@
 
 namespace gb {
 
-using classes::mark;
-using classes::panel;
-using classes::Rect;
 using classes::to_file_entry;
 
 namespace {
@@ -23,11 +20,6 @@ namespace {
 // Top and bottom edge of the current choice's button: 150/180 "Yeni",
 // 210/240 "Tamam", 270/300 "Iptal".
 std::int16_t x = 150, y = 180;
-
-struct Label {
-  std::int16_t x, y;
-  const char* text;
-};
 
 constexpr std::array<Rect, 3> kChoiceButtons = {{
     {470, 150, 530, 180},
@@ -44,7 +36,7 @@ constexpr std::array<Rect, 5> kValueBoxes = {{
 }};
 constexpr Rect kNumberBox = {460, 340, 540, 380};
 
-constexpr std::array<Label, 5> kFieldNames = {{
+constexpr std::array<Text, 5> kFieldNames = {{
     {70, 115, "Ad"},
     {70, 175, "Soyad"},
     {70, 235, "1. Vize"},
@@ -52,7 +44,7 @@ constexpr std::array<Label, 5> kFieldNames = {{
     {70, 355, "Final"},
 }};
 
-constexpr std::array<Label, 3> kChoiceLabels = {{
+constexpr std::array<Text, 3> kChoiceLabels = {{
     {480, 165, "Yeni"},
     {480, 225, "Tamam"},
     {480, 275, "Iptal"},
@@ -83,8 +75,6 @@ const std::array<GradeField, 3> kGradeFields = {{
     {s3, &ogrenci.nnot3, 23, kValueBoxes[4]},
 }};
 constexpr std::int16_t kGradeColumn = 20, kGradeLast = 22;
-
-void write(const Label& l) { bgi::outtextxy(l.x, l.y, l.text); }
 
 void text(int tx, int ty, int colour, const char* s) {
   bgi::setcolor(colour);
@@ -181,12 +171,12 @@ void cizkont() {
   for (const Rect& b : kValueBoxes) panel(b, 0, 0);
   panel(kNumberBox, 0, 0);
   bgi::setcolor(15);
-  for (const Label& l : kFieldNames) write(l);
+  for (const Text& l : kFieldNames) write(l);
 }
 
 void yazmen() {
   bgi::setcolor(14);
-  for (const Label& l : kChoiceLabels) write(l);
+  for (const Text& l : kChoiceLabels) write(l);
 }
 
 Next ilkkay() {

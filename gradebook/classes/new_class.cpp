@@ -17,8 +17,6 @@
 
 namespace gb {
 
-using classes::mark;
-using classes::panel;
 using classes::to_file_entry;
 
 namespace {

@@ -19,11 +19,7 @@ std::int16_t he = 120, ge = 190;
 
 namespace {
 
-using listing::Label;
 using listing::leave_listing;
-using listing::number_at;
-using listing::panel;
-using listing::Rect;
 
 // The button bar: every button 70 wide from y 415 to 445, labels at y 430.
 constexpr std::int16_t kButtonWidth = 70;
@@ -59,7 +55,7 @@ constexpr std::array<Move, kCikis> kMoves = {{
     {true, true},    // SON
 }};
 
-constexpr std::array<Label, 4> kCaptions = {{
+constexpr std::array<Text, 4> kCaptions = {{
     {455, 135, "Kayit Adedi"},
     {465, 195, "Kayit No"},
     {475, 255, "Uyari"},
@@ -94,15 +90,15 @@ void button(int i, bool lit) {
 
 void captions() {
   bgi::setcolor(14);
-  for (const Label& l : kCaptions) bgi::outtextxy(l.x, l.y, l.text);
+  for (const Text& l : kCaptions) write(l);
 }
 
 // The warning (when there is one), the record number and the count, in colour 14.
 void position(const char* warning) {
   bgi::setcolor(14);
   if (warning != nullptr) bgi::outtextxy(490, 285, warning);
-  number_at(475, 225, kayyer + 1);
-  number_at(475, 165, kays);
+  write_number(475, 225, kayyer + 1);
+  write_number(475, 165, kays);
 }
 
 // The new highlight, then the old one plain, then the labels.
@@ -181,9 +177,9 @@ int ekr() {
   bgi::setcolor(14);
   bgi::outtextxy(150, 120, ogrenci.ad);
   bgi::outtextxy(150, 180, ogrenci.soyad);
-  number_at(150, 240, ogrenci.nnot1);
-  number_at(150, 300, ogrenci.nnot2);
-  number_at(150, 360, ogrenci.nnot3);
+  write_number(150, 240, ogrenci.nnot1);
+  write_number(150, 300, ogrenci.nnot2);
+  write_number(150, 360, ogrenci.nnot3);
   bgi::outtextxy(470, 360, ogrenci.ogrno);
   return 0;
 }

@@ -17,11 +17,7 @@ std::int16_t uy = 0;
 
 namespace {
 
-using listing::Label;
 using listing::leave_listing;
-using listing::number_at;
-using listing::panel;
-using listing::Rect;
 
 constexpr int kRows = 11;
 
@@ -37,7 +33,7 @@ constexpr std::array<Rect, 6> kSeparators = {{
     {70, 45, 75, 405},
 }};
 
-constexpr std::array<Label, 7> kHeadings = {{
+constexpr std::array<Text, 7> kHeadings = {{
     {20, 60, "Sira"},
     {85, 60, "Ogr No"},
     {160, 60, "Ad"},
@@ -99,13 +95,13 @@ void row() {
   read_record(ls, lo);
   const int y = 90 + 30 * uy;
   bgi::setcolor(14);
-  number_at(30, y, lo + 1);
+  write_number(30, y, lo + 1);
   bgi::outtextxy(80, y, ogrenci.ogrno);
   bgi::outtextxy(150, y, ogrenci.ad);
   bgi::outtextxy(270, y, ogrenci.soyad);
-  number_at(420, y, ogrenci.nnot1);
-  number_at(490, y, ogrenci.nnot2);
-  number_at(550, y, ogrenci.nnot3);
+  write_number(420, y, ogrenci.nnot1);
+  write_number(490, y, ogrenci.nnot2);
+  write_number(550, y, ogrenci.nnot3);
 }
 
 // An arrow key: its button highlighted and the other plain, yellow
@@ -135,7 +131,7 @@ int yeniden() {
   separators();
   triangles(15);
   bgi::setcolor(15);
-  for (const Label& l : kHeadings) bgi::outtextxy(l.x, l.y, l.text);
+  for (const Text& l : kHeadings) write(l);
   return 0;
 }
 

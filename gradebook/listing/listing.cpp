@@ -1,7 +1,5 @@
 #include "gradebook/listing/listing.h"
 
-#include <cstdio>
-
 #include "gradebook/kit/panel.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
@@ -9,16 +7,6 @@
 #include "platform/graphics.h"
 
 namespace gb::listing {
-
-void panel(const Rect& r, std::int16_t renk, std::int16_t tip) {
-  buton(r.x1, r.y1, r.x2, r.y2, renk, "", tip);
-}
-
-void number_at(int x, int y, int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%d", value);
-  bgi::outtextxy(x, y, text);
-}
 
 void empty_class_notice(bool backed) {
   if (backed) buton(120, 80, 520, 180, 0, "", 0);

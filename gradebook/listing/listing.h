@@ -5,24 +5,10 @@
 
 #include <cstdint>
 
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
 
 namespace gb::listing {
-
-struct Rect {
-  std::int16_t x1, y1, x2, y2;
-};
-
-struct Label {
-  std::int16_t x, y;
-  const char* text;
-};
-
-// buton with an empty caption.
-void panel(const Rect& r, std::int16_t renk, std::int16_t tip);
-
-// value as "%d" at (x, y) in the current colour.
-void number_at(int x, int y, int value);
 
 // "Dosyada Kayit Bulunmuyor!" on a red panel over what is on the screen,
 // behind it a black panel when `backed`; then one key.

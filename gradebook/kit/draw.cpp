@@ -1,0 +1,37 @@
+#include "gradebook/kit/draw.h"
+
+#include <cstdio>
+
+#include "gradebook/kit/panel.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace gb {
+
+void panel(const Rect& box, std::int16_t renk, std::int16_t tip) {
+  buton(box.x1, box.y1, box.x2, box.y2, renk, "", tip);
+}
+
+void write(const Text& t) { bgi::outtextxy(t.x, t.y, t.text); }
+
+void write(int x, int y, const char* text) { bgi::outtextxy(x, y, text); }
+
+void write_number(int x, int y, int value) {
+  char text[12];
+  std::snprintf(text, sizeof text, "%d", value);
+  bgi::outtextxy(x, y, text);
+}
+
+void shadowed(const Text& t, int colour, int dx, int dy) {
+  bgi::setcolor(0);
+  bgi::outtextxy(t.x + dx, t.y + dy, t.text);
+  bgi::setcolor(colour);
+  write(t);
+}
+
+void mark(int column, int row, const char* text) {
+  dos::gotoxy(column, row);
+  dos::cprintf("%s", text);
+}
+
+}  // namespace gb

@@ -14,7 +14,5 @@ Next onceduzelt() { return {kontrol}; }
 Next adara() { return {kontrol}; }
 Next goster() { return {kontrol}; }
 Next cizbas() { return {kontrol}; }
-void acikla() {}
-Next cizist() { return {kontrol}; }
 
 }  // namespace gb

@@ -111,6 +111,13 @@ const ReportCase kReports[] = {
      {{{"99", "999 Kisi", "1", "1 Kisi", "98"},
        {"99", "1 Kisi", "1", "999 Kisi", "1"},
        {"61", "1 Kisi", "60", "999 Kisi", "60"}}}},
+    // Grades no screen stores, as a foreign file may hold them: the highest
+    // starts at 0 and the lowest at 100, as the old passes did.
+    {"OutsideTheScale",
+     {{-5, 101, 100}, {-7, 101, 100}, {-6, 50, 100}},
+     {{{"0", "0 Kisi", "-7", "1 Kisi", "-6"},
+       {"101", "2 Kisi", "50", "1 Kisi", "84"},
+       {"100", "3 Kisi", "100", "3 Kisi", "100"}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Classes, ReportValuesTest, ::testing::ValuesIn(kReports),

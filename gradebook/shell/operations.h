@@ -1,7 +1,5 @@
 // The operations the menus start. Each is a screen of its own family
-// (classes/, records/, listing/, stats/); not_built.cpp stands in for the
-// ones that do not exist yet by handing control straight to the main menu
-// loop.
+// (classes/, records/, listing/, stats/).
 #pragma once
 
 #include "gradebook/kit/flow.h"

@@ -15,6 +15,7 @@
 #include "platform/dosfs.h"
 #include "platform/graphics.h"
 #include "platform/runtime.h"
+#include "tests/gradebook/class_files.h"
 #include "tests/gradebook/harness.h"
 
 namespace gbtest {
@@ -309,14 +310,21 @@ TEST_F(GradebookTest, SearchEntriesSetTheSearchKind) {
   }
 }
 
+// Each entry shows the explanation, then, after its key, the chart of its
+// exam: the one student's bar stands at that exam's grade.
 TEST_F(GradebookTest, GeneralEntriesSetTheExam) {
+  const int grade[] = {10, 50, 90};
   for (int exam = 1; exam <= 3; ++exam) {
+    SCOPED_TRACE(::testing::Message() << "entry " << exam);
     restart();
+    put_class(drive_, "ali.dat", {{10, 50, 90}});
+    make_active("ali.dat");
     backend_.ext(dos::kF4);
     for (int i = 1; i < exam; ++i) backend_.ext(dos::kDown);
-    backend_.key(13);
+    backend_.key(13).key(' ');
     run_screens_from(gb::menuciz);
     EXPECT_EQ(gb::tut, exam);
+    for (int g : grade) EXPECT_EQ(px(6 * g + 12, 420) == 14, g == grade[exam - 1]) << "grade " << g;
   }
 }
 
@@ -341,18 +349,19 @@ struct StartCase {
   std::int16_t* position;  // the top of its highlighted entry
   std::int16_t top;
   gb::Screen starts;
-  bool clears;  // the work area is repainted before
+  bool clears;    // the work area is repainted before
+  bool explains;  // the explanation screen comes first and takes a key
 };
 
 const StartCase kStarts[] = {
-    {"YeniKayit", gb::kontrol1, &gb::m, 55, gb::dosyaac, false},
-    {"AktifDosya", gb::kontrol1, &gb::m, 85, gb::aktif, true},
-    {"Duzeltme", gb::kontrol2, &gb::s, 85, gb::onceduzelt, false},
-    {"Silme", gb::kontrol2, &gb::s, 115, gb::once, false},
-    {"Ekleme", gb::kontrol2, &gb::s, 145, gb::sorkayit, false},
-    {"Search", gb::kontrol3, &gb::k, 115, gb::adara, true},
-    {"TekTekListeleme", gb::kontrol4, &gb::q, 55, gb::goster, true},
-    {"Istatistik", gb::kontgen, &gb::tr, 85, gb::cizist, false},
+    {"YeniKayit", gb::kontrol1, &gb::m, 55, gb::dosyaac, false, false},
+    {"AktifDosya", gb::kontrol1, &gb::m, 85, gb::aktif, true, false},
+    {"Duzeltme", gb::kontrol2, &gb::s, 85, gb::onceduzelt, false, false},
+    {"Silme", gb::kontrol2, &gb::s, 115, gb::once, false, false},
+    {"Ekleme", gb::kontrol2, &gb::s, 145, gb::sorkayit, false, false},
+    {"Search", gb::kontrol3, &gb::k, 115, gb::adara, true, false},
+    {"TekTekListeleme", gb::kontrol4, &gb::q, 55, gb::goster, true, false},
+    {"Istatistik", gb::kontgen, &gb::tr, 85, gb::cizist, true, true},
 };
 
 void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
@@ -369,6 +378,7 @@ TEST_P(MenuStartTest, EnterHandsControlToTheEntrysOperation) {
   bgi::bar(300, 300, 310, 310);  // a mark in the work area
   *c.position = c.top;
   backend_.key(13);
+  if (c.explains) backend_.key(' ');
   EXPECT_EQ(c.menu().screen, c.starts);
   EXPECT_EQ(px(305, 305), c.clears ? 8 : 2);
 }

@@ -1,0 +1,122 @@
+#include "gradebook/stats/report.h"
+
+#include <array>
+#include <cstdio>
+
+#include "gradebook/kit/panel.h"
+#include "gradebook/shell/menubar.h"
+#include "gradebook/store/files.h"
+#include "gradebook/store/state.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace gb {
+
+const ReportColumn kReportColumns[3] = {
+    {&ogr::nnot1, 140, 215, 30, 150},   // ayrinti1, "1.Vize"
+    {&ogr::nnot2, 345, 420, 235, 355},  // ayrinti2, "2.Vize"
+    {&ogr::nnot3, 550, 615, 440, 555},  // ayrinti3, "Final"
+};
+
+namespace {
+
+struct Heading {
+  std::int16_t x1, x2, text_x;
+  const char* text;
+};
+constexpr Heading kHeadings[3] = {
+    {20, 220, 50, "1.Vize"},
+    {225, 425, 255, "2.Vize"},
+    {430, 620, 460, "Final"},
+};
+
+// The value panels' y, top to bottom: highest, its count, lowest, its
+// count, mean.
+struct Row {
+  std::int16_t y1, y2;
+};
+constexpr Row kRows[5] = {{135, 165}, {165, 195}, {210, 240}, {240, 270}, {290, 320}};
+
+struct Caption {
+  std::int16_t y;
+  const char* text;
+};
+constexpr Caption kCaptions[3] = {
+    {150, "En Yuksek Not"},
+    {225, "En Dusuk  Not"},
+    {305, "Art. Ort"},
+};
+
+void value(const ReportColumn& column, int y, const char* format, int n) {
+  char buffer[12];
+  std::snprintf(buffer, sizeof buffer, format, n);
+  bgi::outtextxy(column.value_x, y, buffer);
+}
+
+// The figures of the three exams in one pass, or nothing when the class
+// file cannot be opened or holds no record (a class removed or emptied since
+// the chart): the columns then show their panels without values.
+bool figures(std::array<ExamSummary, 3>& out) {
+  ls = dos::fopen(dnr, "r+");
+  ks = count16(ls, kOgrSize);
+  const bool any = ls && ks > 0;
+  if (any) {
+    std::array<GradeField, 3> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = kReportColumns[i].grade;
+    out = summarize_exams(ls, ks, fields);
+  }
+  ls.close();
+  return any;
+}
+
+void closing_prompt() {
+  buton(200, 405, 450, 435, 1, "", 0);
+  bgi::setcolor(14);
+  bgi::outtextxy(210, 420, "Devam Icin Bir Tusa Basiniz");
+}
+
+}  // namespace
+
+int sunudayaz() {
+  for (const Heading& h : kHeadings) buton(h.x1, 100, h.x2, 400, 8, "", 0);
+  for (const Heading& h : kHeadings) buton(h.x1, 60, h.x2, 90, 4, "", 0);
+  bgi::setcolor(15);
+  for (const Heading& h : kHeadings) bgi::outtextxy(h.text_x, 75, h.text);
+  return 0;
+}
+
+int ayrinti(const ReportColumn& column, const ExamSummary* f) {
+  for (const Row& row : kRows) buton(column.panel_x1, row.y1, column.panel_x2, row.y2, 0, "", 0);
+  bgi::setcolor(15);
+  for (const Caption& c : kCaptions) bgi::outtextxy(column.caption_x, c.y, c.text);
+  if (f == nullptr) return 0;
+  bgi::setcolor(14);
+  value(column, 150, "%d", f->highest);
+  value(column, 180, "%d Kisi", f->highest_count);
+  value(column, 225, "%d", f->lowest);
+  value(column, 255, "%d Kisi", f->lowest_count);
+  value(column, 305, "%d", f->mean);
+  return 0;
+}
+
+void restore_frame() {
+  buton(0, 45, 650, 450, 8, "", 0);
+  buton(0, 42, 15, 453, 4, "", 0);
+  buton(624, 42, 639, 453, 4, "", 0);
+  sil();
+}
+
+Next ayrinti1() {
+  restore_frame();
+  sunudayaz();
+  std::array<ExamSummary, 3> summaries;
+  const bool any = figures(summaries);
+  for (std::size_t i = 0; i < 3; ++i) ayrinti(kReportColumns[i], any ? &summaries[i] : nullptr);
+  closing_prompt();
+  dos::getch();
+  sil();
+  r = 335;
+  return {kontrol};
+}
+
+}  // namespace gb

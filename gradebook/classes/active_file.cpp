@@ -16,6 +16,12 @@
 #include "platform/graphics.h"
 
 namespace gb {
+
+using classes::mark;
+using classes::panel;
+using classes::Rect;
+using classes::to_file_entry;
+
 namespace {
 
 constexpr Rect kCurrentBox = {300, 100, 500, 130};

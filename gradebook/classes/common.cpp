@@ -4,7 +4,7 @@
 #include "gradebook/shell/menubar.h"
 #include "platform/console.h"
 
-namespace gb {
+namespace gb::classes {
 
 void panel(const Rect& box, std::int16_t renk, std::int16_t tip) {
   buton(box.x1, box.y1, box.x2, box.y2, renk, "", tip);
@@ -22,4 +22,4 @@ Next to_file_entry() {
   return {kontrol};
 }
 
-}  // namespace gb
+}  // namespace gb::classes

@@ -1,13 +1,14 @@
 // What the File menu's screens share: panels given by a rectangle, the mark
 // of an entry field, and the way back to the main menu loop with the File
-// entry current.
+// entry current. A namespace of their own keeps these plain names apart
+// from the other screen families'.
 #pragma once
 
 #include <cstdint>
 
 #include "gradebook/kit/flow.h"
 
-namespace gb {
+namespace gb::classes {
 
 struct Rect {
   std::int16_t x1, y1, x2, y2;
@@ -23,4 +24,4 @@ void mark(std::int16_t column, std::int16_t row);
 // File entry current (r = 20, p = 115), so that Enter reopens the File menu.
 Next to_file_entry();
 
-}  // namespace gb
+}  // namespace gb::classes

@@ -13,6 +13,11 @@
 
 namespace gb {
 
+using classes::mark;
+using classes::panel;
+using classes::Rect;
+using classes::to_file_entry;
+
 namespace {
 
 // Top and bottom edge of the current choice's button: 150/180 "Yeni",

@@ -16,6 +16,11 @@
 #include "platform/graphics.h"
 
 namespace gb {
+
+using classes::mark;
+using classes::panel;
+using classes::to_file_entry;
+
 namespace {
 
 // The key the weights file is searched with: the class file name.

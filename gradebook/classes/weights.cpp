@@ -15,6 +15,10 @@
 
 namespace gb {
 
+using classes::mark;
+using classes::panel;
+using classes::Rect;
+
 namespace {
 
 std::int16_t v1 = 0, v2 = 0, v3 = 0;         // the weights as entered, in percent

@@ -3,10 +3,8 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -132,23 +130,6 @@ Unwritable::~Unwritable() {
   if (immutable_) set_immutable(file_, false);
   std::error_code ignored;
   std::filesystem::permissions(file_, std::filesystem::perms::owner_all, ignored);
-}
-
-DiskFull::DiskFull(std::uint64_t bytes) {
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  saved_cur_ = limit.rlim_cur;
-  saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-  limit.rlim_cur = bytes;
-  setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-DiskFull::~DiskFull() {
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  limit.rlim_cur = saved_cur_;
-  setrlimit(RLIMIT_FSIZE, &limit);
-  std::signal(SIGXFSZ, saved_handler_);
 }
 
 }  // namespace gbtest

@@ -58,18 +58,4 @@ class Unwritable {
   bool ok_ = false;
 };
 
-// Files may grow to at most `bytes` while the guard lives: a larger write
-// fails as on a full disk.
-class DiskFull {
- public:
-  explicit DiskFull(std::uint64_t bytes);
-  ~DiskFull();
-  DiskFull(const DiskFull&) = delete;
-  DiskFull& operator=(const DiskFull&) = delete;
-
- private:
-  std::uint64_t saved_cur_ = 0;
-  void (*saved_handler_)(int) = nullptr;
-};
-
 }  // namespace gbtest

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/runtime.h"
 #include "tests/gradebook/classes_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace gbtest {
 namespace {
@@ -231,7 +232,8 @@ TEST_F(NewClassTest, ARemovalThatCannotBeWrittenChangesNothing) {
                      weights_bytes(5, 5, 90, "C.dat");
   put("yuzde1.dat", file);
   {
-    DiskFull full(18);  // the copy needs 36 bytes
+    testsupport::FullDisk full(18 + 5);  // the copy needs 36 bytes
+    ASSERT_TRUE(full.set());
     visit("ali\re");
   }
   snap("yeni-removal-failed");

@@ -8,6 +8,7 @@
 #include "gradebook/store/state.h"
 #include "platform/console.h"
 #include "tests/gradebook/classes_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace gbtest {
 namespace {
@@ -160,7 +161,8 @@ TEST_F(WeightsTest, ARecordThatCannotBeWrittenLeavesTheFileAsItWas) {
   restart();
   put("yuzde1.dat", kOther);
   {
-    DiskFull full(kOther.size());
+    testsupport::FullDisk full(kOther.size() + 5);  // part of a record
+    ASSERT_TRUE(full.set());
     weigh("ali", "30\r30\r40\rx");
   }
   EXPECT_EQ(get("yuzde1.dat"), kOther);

@@ -84,4 +84,10 @@ int replace(const char* from, const char* to);
 
 [[noreturn]] void exit(int status);
 
+// Called after each change to drive C: bytes written, a file or folder
+// made, a file renamed, replaced or removed. A back end that keeps drive C
+// in storage of its own (the browser's) marks it there and saves it before
+// the program next waits. One hook; nullptr removes it.
+void on_change(void (*hook)());
+
 }  // namespace dos

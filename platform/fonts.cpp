@@ -3,11 +3,14 @@
 // small enough to read whole at start-up.
 #include "fonts.h"
 
+#if VELKORA_HAVE_ZLIB
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -25,6 +28,7 @@ constexpr std::size_t kPsf1HeaderSize = 4;
                   " (it comes with the Debian package " + package + ")");
 }
 
+#if VELKORA_HAVE_ZLIB
 // The whole file, uncompressed; gzread passes a file that is not gzip
 // through unchanged, so an unpacked font works as well.
 std::vector<std::uint8_t> read_gzip(const std::filesystem::path& path, const char* package) {
@@ -39,6 +43,18 @@ std::vector<std::uint8_t> read_gzip(const std::filesystem::path& path, const cha
   if (got < 0) fail(path, package, "cannot be read");
   return bytes;
 }
+#else
+// Without zlib (the web build) the fonts were unpacked when the bundle was
+// made; a packed one is refused by its missing PSF1 magic.
+std::vector<std::uint8_t> read_gzip(const std::filesystem::path& path, const char* package) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(path, package, "cannot be opened");
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (in.bad()) fail(path, package, "cannot be read");
+  return bytes;
+}
+#endif
 
 std::string read_text(const std::filesystem::path& path, const char* package) {
   std::ifstream in(path, std::ios::binary);

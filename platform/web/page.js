@@ -1,0 +1,226 @@
+// The page around a program of the web build: the canvas and its scale,
+// keys and mouse into the program (platform/web_backend.cpp), the waits the
+// suspended program awaits, drive C in IndexedDB, and the page's buttons.
+// Runs inside the module (a --pre-js), so FS and IDBFS are at hand.
+Module.velkora = (() => {
+  const W = 640, H = 480, ROW = W * 4;
+  const $ = id => document.getElementById(id);
+  const canvas = $('screen');
+  const context = canvas.getContext('2d', {alpha: false});
+  let program = 'program';
+  let storage = '';  // the folder IndexedDB holds: $HOME/.local/share/<program>
+  let running = true;
+
+  // ---- Waits ---------------------------------------------------------------
+  let wake = null;  // resolves the program's pending wait
+  function wakeUp() {
+    if (!wake) return;
+    const w = wake;
+    wake = null;
+    w();
+  }
+  function waitEvent(ms) {
+    return new Promise(resolve => {
+      let timer = 0;
+      wake = () => { clearTimeout(timer); resolve(); };
+      if (ms >= 0) timer = setTimeout(wakeUp, ms);
+    });
+  }
+  // One turn of the event loop without the 4 ms clamp of nested timers.
+  const channel = new MessageChannel();
+  const turns = [];
+  channel.port1.onmessage = () => turns.shift()();
+  function yieldTurn() {
+    return new Promise(resolve => { turns.push(resolve); channel.port2.postMessage(0); });
+  }
+  // A timer for the bulk, then turns until the very millisecond: a pause
+  // keeps its length even below the timers' clamp.
+  async function sleep(ms) {
+    const end = performance.now() + ms;
+    if (ms > 5) await new Promise(resolve => setTimeout(resolve, ms - 5));
+    while (performance.now() < end) await yieldTurn();
+  }
+
+  // ---- The picture ---------------------------------------------------------
+  const stats = {frames: 0, rows: 0, presents: 0};
+  let band = null;  // {pixels, top, bottom} waiting for the next frame
+  function draw() {
+    // (No destructuring here: the toolchain's JS optimiser loses its names.)
+    const b = band;
+    band = null;
+    const rows = b.bottom - b.top + 1;
+    const view = new Uint8ClampedArray(HEAPU8.buffer, b.pixels + b.top * ROW, rows * ROW);
+    context.putImageData(new ImageData(view, W, rows), 0, b.top);
+    stats.frames++;
+    stats.rows += rows;
+  }
+  function show(pixels, top, bottom) {
+    stats.presents++;
+    if (band) {
+      band.top = Math.min(band.top, top);
+      band.bottom = Math.max(band.bottom, bottom);
+      return;
+    }
+    band = {pixels: pixels, top: top, bottom: bottom};
+    requestAnimationFrame(draw);
+  }
+  // The largest whole number of device pixels per screen pixel that fits.
+  function fit() {
+    const box = $('box');
+    const full = document.fullscreenElement === box;
+    const room = full ? [innerWidth, innerHeight]
+                      : [box.parentElement.clientWidth, innerHeight - box.getBoundingClientRect().top - 8];
+    const dpr = devicePixelRatio || 1;
+    const scale = Math.max(1, Math.floor(Math.min(room[0] * dpr / W, room[1] * dpr / H)));
+    canvas.style.width = W * scale / dpr + 'px';
+    canvas.style.height = H * scale / dpr + 'px';
+    canvas.dataset.scale = scale;
+  }
+  addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else $('box').requestFullscreen().catch(() => {});
+    canvas.focus();
+  }
+  function stamp() {
+    const d = new Date(), p = n => String(n).padStart(2, '0');
+    return `${d.getFullYear()}${p(d.getMonth() + 1)}${p(d.getDate())}-` +
+           `${p(d.getHours())}${p(d.getMinutes())}${p(d.getSeconds())}`;
+  }
+  function download(blob, name) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+  function savePng() {
+    canvas.toBlob(blob => download(blob, `${program}-${stamp()}.png`), 'image/png');
+  }
+
+  // ---- Keys and mouse ------------------------------------------------------
+  // The KeyMod bits of platform/keymap.h.
+  function modifiers(e) {
+    const altGr = e.getModifierState('AltGraph');
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey && !altGr ? 2 : 0) | (e.altKey && !altGr ? 4 : 0) |
+           (altGr ? 8 : 0) | (e.getModifierState('NumLock') ? 16 : 0);
+  }
+  canvas.addEventListener('keydown', e => {
+    if (!running || e.isComposing) return;
+    const result = ccall('web_key', 'number', ['string', 'string', 'number'],
+                         [e.code, e.key, modifiers(e)]);
+    if (result === 0) return;
+    e.preventDefault();
+    if (result === 2 && !e.repeat) toggleFullScreen();
+    if (result === 3 && !e.repeat) savePng();
+    wakeUp();
+  });
+  function mouse(e, moved) {
+    if (!running) return;
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * W / r.width);
+    const y = Math.floor((e.clientY - r.top) * H / r.height);
+    _web_mouse(x, y, moved ? 1 : 0, e.buttons & 3);
+    wakeUp();
+  }
+  canvas.addEventListener('mousemove', e => mouse(e, true));
+  canvas.addEventListener('mousedown', e => { canvas.focus(); e.preventDefault(); mouse(e, true); });
+  addEventListener('mouseup', e => mouse(e, e.target === canvas));
+  canvas.addEventListener('contextmenu', e => e.preventDefault());
+
+  // The page asks for focus while the canvas lacks it.
+  function hint() { $('hint').hidden = !running || document.activeElement === canvas; }
+  canvas.addEventListener('focus', hint);
+  canvas.addEventListener('blur', hint);
+
+  // ---- Drive C in IndexedDB ------------------------------------------------
+  function sync(populate) {
+    return new Promise(resolve => FS.syncfs(populate, error => {
+      if (error) console.warn('drive C storage:', error);
+      resolve();
+    }));
+  }
+  async function mountStorage(folder) {
+    storage = folder;
+    FS.mkdirTree(folder);
+    FS.mount(IDBFS, {}, folder);
+    await sync(true);
+  }
+  const dataFolder = () => `${storage}/drive-c/zermin`;
+  const isFile = path => FS.isFile(FS.stat(path).mode);
+  function dataFiles() {
+    try {
+      return FS.readdir(dataFolder()).filter(n => isFile(`${dataFolder()}/${n}`)).sort();
+    } catch (e) {
+      return [];
+    }
+  }
+  // Names as an old DOS disk has them (YUZDE1.DAT, Ali.dat): a .DAT file
+  // with a DOS base name; it replaces a file of the same name in any case.
+  const dosName = /^[^."*+,/:;<=>?[\\\]| ]{1,8}\.dat$/i;
+  async function importFiles(files) {
+    const taken = [], refused = [];
+    FS.mkdirTree(dataFolder());
+    for (const file of files) {
+      if (!dosName.test(file.name)) { refused.push(file.name); continue; }
+      for (const old of dataFiles()) {
+        if (old.toUpperCase() === file.name.toUpperCase()) FS.unlink(`${dataFolder()}/${old}`);
+      }
+      FS.writeFile(`${dataFolder()}/${file.name}`, new Uint8Array(await file.arrayBuffer()));
+      taken.push(file.name);
+    }
+    await sync(false);
+    say((taken.length ? `imported: ${taken.join(', ')}` : 'nothing imported') +
+        (refused.length ? `; not a DOS .DAT name: ${refused.join(', ')}` : ''));
+  }
+  function listFiles() {
+    const select = $('files'), keep = select.value;
+    select.replaceChildren(...dataFiles().map(n => new Option(n, n)));
+    if (dataFiles().includes(keep)) select.value = keep;
+  }
+  function downloadFile() {
+    const name = $('files').value;
+    if (!name) return say('no file chosen');
+    download(new Blob([FS.readFile(`${dataFolder()}/${name}`)]), name);
+  }
+
+  // ---- The page ------------------------------------------------------------
+  function say(text) { $('status').textContent = text; }
+  function open(title) {
+    program = title;
+    document.title = title;
+    $('name').textContent = title;
+  }
+  function ended(status) {
+    if (!running) return;
+    running = false;
+    hint();
+    sync(false);
+    $('ended').hidden = false;
+    $('ended-text').textContent = `${program} ended` + (status ? ` (status ${status})` : '');
+  }
+  Module.onExit = ended;
+  Module.onAbort = what => { ended(1); say(`${program} stopped: ${what}`); };
+
+  $('fullscreen').addEventListener('click', toggleFullScreen);
+  $('png').addEventListener('click', savePng);
+  $('import').addEventListener('click', () => $('import-files').click());
+  $('import-files').addEventListener('change', e => {
+    importFiles([...e.target.files]).then(listFiles);
+    e.target.value = '';
+  });
+  $('files').addEventListener('focus', listFiles);
+  $('files').addEventListener('pointerdown', listFiles);
+  $('download').addEventListener('click', downloadFile);
+  $('restart').addEventListener('click', () => location.reload());
+  fit();
+  canvas.focus();
+  hint();
+
+  return {waitEvent, yieldTurn, sleep, show, open, mountStorage, saveStorage: () => sync(false),
+          listFiles, stats, running: () => running};
+})();

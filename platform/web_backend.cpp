@@ -1,0 +1,285 @@
+#include "platform/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
+#include <string_view>
+
+#include "platform/cp857.h"
+#include "platform/dosfs.h"
+#include "platform/keymap.h"
+
+// ---- The page's side --------------------------------------------------------
+// Module.velkora is the page script's object (platform/web/page.js).
+
+// Waits until an event arrives or, for ms >= 0, that many milliseconds
+// pass. No timer runs while it waits for ever, so an idle program costs
+// nothing.
+EM_ASYNC_JS(void, js_wait_event, (int ms), { await Module.velkora.waitEvent(ms); });
+
+// Hands the browser its event loop for one turn (a MessageChannel message,
+// which nested timers' 4 ms clamp does not slow down).
+EM_ASYNC_JS(void, js_yield, (), { await Module.velkora.yieldTurn(); });
+
+// A pause of exactly ms milliseconds.
+EM_ASYNC_JS(void, js_sleep, (int ms), { await Module.velkora.sleep(ms); });
+
+// Writes drive C back to IndexedDB and waits until it is there.
+EM_ASYNC_JS(void, js_save_storage, (), { await Module.velkora.saveStorage(); });
+
+EM_ASYNC_JS(void, js_mount_storage, (const char* folder),
+            { await Module.velkora.mountStorage(UTF8ToString(folder)); });
+
+EM_JS(void, js_open, (const char* title), { Module.velkora.open(UTF8ToString(title)); });
+
+// Rows first..last of the pixels changed; drawn at the next frame.
+EM_JS(void, js_show, (const unsigned char* pixels, int first, int last),
+      { Module.velkora.show(pixels, first, last); });
+
+EM_JS(double, js_now, (), { return performance.now(); });
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kRowBytes = gfx::kWidth * 4;
+
+// What has arrived from the page and the program has not yet taken.
+struct Pending {
+  std::deque<std::uint8_t> keys;
+  MouseState mouse;
+  bool mouse_changed = false;
+};
+Pending pending;
+
+bool storage_changed = false;  // drive C changed since it was last saved
+void mark_storage_changed() { storage_changed = true; }
+
+void save_storage_if_changed() {
+  if (!storage_changed) return;
+  storage_changed = false;
+  js_save_storage();
+}
+
+// KeyboardEvent.code names of the keys, as USB HID usages.
+struct CodeName {
+  std::string_view name;
+  std::uint16_t usage;
+};
+constexpr CodeName kCodes[] = {
+    {"Enter", hid::kEnter},
+    {"Escape", hid::kEscape},
+    {"Backspace", hid::kBackspace},
+    {"Tab", hid::kTab},
+    {"Space", hid::kSpace},
+    {"Minus", hid::kMinus},
+    {"Equal", hid::kEquals},
+    {"BracketLeft", hid::kLeftBracket},
+    {"BracketRight", hid::kRightBracket},
+    {"Backslash", hid::kBackslash},
+    {"IntlHash", hid::kNonUsHash},
+    {"Semicolon", hid::kSemicolon},
+    {"Quote", hid::kApostrophe},
+    {"Backquote", hid::kGrave},
+    {"Comma", hid::kComma},
+    {"Period", hid::kPeriod},
+    {"Slash", hid::kSlash},
+    {"CapsLock", hid::kCapsLock},
+    {"F11", hid::kF11},
+    {"F12", hid::kF12},
+    {"PrintScreen", hid::kPrintScreen},
+    {"ScrollLock", hid::kScrollLock},
+    {"Pause", hid::kPause},
+    {"Insert", hid::kInsert},
+    {"Home", hid::kHome},
+    {"PageUp", hid::kPageUp},
+    {"Delete", hid::kDelete},
+    {"End", hid::kEnd},
+    {"PageDown", hid::kPageDown},
+    {"ArrowRight", hid::kRight},
+    {"ArrowLeft", hid::kLeft},
+    {"ArrowDown", hid::kDown},
+    {"ArrowUp", hid::kUp},
+    {"NumLock", hid::kNumLock},
+    {"NumpadDivide", hid::kPadDivide},
+    {"NumpadMultiply", hid::kPadMultiply},
+    {"NumpadSubtract", hid::kPadMinus},
+    {"NumpadAdd", hid::kPadPlus},
+    {"NumpadEnter", hid::kPadEnter},
+    {"Numpad0", hid::kPad0},
+    {"NumpadDecimal", hid::kPadPeriod},
+    {"IntlBackslash", hid::kNonUsBackslash},
+};
+
+// The families: KeyA-KeyZ, Digit1-Digit9 then Digit0, F1-F10, Numpad1-Numpad9.
+struct CodeFamily {
+  std::string_view prefix;
+  char first, last;
+  std::uint16_t usage;  // of the first
+};
+constexpr CodeFamily kFamilies[] = {
+    {"Key", 'A', 'Z', hid::kA},
+    {"Digit", '1', '9', hid::k1},
+    {"Numpad", '1', '9', hid::kPad1},
+};
+
+std::uint16_t usage_of(std::string_view code) {
+  for (const CodeName& c : kCodes) {
+    if (c.name == code) return c.usage;
+  }
+  if (code == "Digit0") return hid::k0;
+  if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
+    const int n = code.size() == 2 ? code[1] - '0' : (code[1] - '0') * 10 + code[2] - '0';
+    if (n >= 1 && n <= 10) return static_cast<std::uint16_t>(hid::kF1 + n - 1);
+  }
+  for (const CodeFamily& f : kFamilies) {
+    if (code.size() == f.prefix.size() + 1 && code.starts_with(f.prefix)) {
+      const char c = code.back();
+      if (c >= f.first && c <= f.last) return static_cast<std::uint16_t>(f.usage + (c - f.first));
+    }
+  }
+  return hid::kUnknown;
+}
+
+// KeyboardEvent.key as one character, or 0 for a named key ("Enter",
+// "Dead") or anything longer.
+char32_t single_character(const char* key) {
+  std::string_view text(key);
+  if (text.empty()) return 0;
+  const char32_t c = cp857::next_utf8(text);
+  return text.empty() ? c : 0;
+}
+
+// What the page does with a key press after the program has seen it.
+enum KeyResult : int {
+  kIgnored = 0,    // the browser may act on it
+  kDelivered = 1,  // taken by the program: its default action is prevented
+  kFullScreen = 2,
+  kScreenshot = 3,
+};
+
+}  // namespace
+
+WebBackend::WebBackend()
+    : shown_(gfx::kWidth * gfx::kHeight, 0xFF), rgba_(kRowBytes * gfx::kHeight) {
+  dos::on_change(mark_storage_changed);
+}
+
+WebBackend::~WebBackend() { dos::on_change(nullptr); }
+
+void WebBackend::mount_storage(const std::filesystem::path& folder) {
+  js_mount_storage(folder.c_str());
+}
+
+bool WebBackend::open(const char* title, std::string&) {
+  js_open(title);
+  return true;
+}
+
+void WebBackend::close() { save_storage_if_changed(); }
+
+// Converts only the rows that differ from the picture converted last; the
+// page draws the changed band at its next animation frame, once however
+// often the program presents in between.
+void WebBackend::present(const gfx::Bitmap& screen) {
+  std::array<std::uint32_t, 16> lut;
+  for (std::size_t i = 0; i < lut.size(); ++i) {
+    const std::uint32_t c = gfx::kPalette[i];  // 0xRRGGBB; the canvas wants R, G, B, A bytes
+    lut[i] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  }
+  int top = gfx::kHeight, bottom = -1;
+  for (int y = 0; y < gfx::kHeight; ++y) {
+    const std::uint8_t* row = screen.row(y);
+    std::uint8_t* old = &shown_[static_cast<std::size_t>(y) * gfx::kWidth];
+    if (std::memcmp(row, old, gfx::kWidth) == 0) continue;
+    std::memcpy(old, row, gfx::kWidth);
+    std::uint8_t* out = &rgba_[static_cast<std::size_t>(y) * kRowBytes];
+    for (int x = 0; x < gfx::kWidth; ++x) {
+      const std::uint32_t px = lut[row[x] & 15];
+      std::memcpy(out + static_cast<std::size_t>(x) * 4, &px, 4);  // wasm is little-endian
+    }
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (bottom >= 0) js_show(rgba_.data(), top, bottom);
+}
+
+// Drive C is saved before every wait, so what the program wrote is in
+// IndexedDB before the user can do anything next (close the tab, reload).
+void WebBackend::pump(Input& input, int timeout_ms) {
+  save_storage_if_changed();
+  const bool waiting = pending.keys.empty() && !pending.mouse_changed;
+  if (timeout_ms == 0 || !waiting) {
+    js_yield();
+  } else {
+    js_wait_event(timeout_ms);
+  }
+  input.keys.insert(input.keys.end(), pending.keys.begin(), pending.keys.end());
+  pending.keys.clear();
+  if (pending.mouse_changed) input.mouse = pending.mouse;
+  pending.mouse_changed = false;
+}
+
+std::uint64_t WebBackend::now_ms() { return static_cast<std::uint64_t>(js_now()); }
+
+void WebBackend::sleep_ms(int ms) {
+  save_storage_if_changed();
+  if (ms > 0) {
+    js_sleep(ms);
+  } else {
+    js_yield();
+  }
+}
+
+void WebBackend::warp_mouse(int x, int y) {
+  pending.mouse.x = x;
+  pending.mouse.y = y;
+}
+
+}  // namespace platform
+
+// ---- Called by the page -----------------------------------------------------
+
+extern "C" {
+
+// A key press: its KeyboardEvent.code and .key, and the KeyMod bits.
+EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, unsigned mods) {
+  using namespace platform;
+  KeyPress press;
+  press.key = usage_of(code);
+  press.mods = mods;
+  const char32_t typed = single_character(key);
+  press.base = typed;
+  switch (window_command(press)) {
+    case WindowCommand::kToggleFullScreen:
+      return kFullScreen;
+    case WindowCommand::kScreenshot:
+      return kScreenshot;
+    case WindowCommand::kNone:
+      break;
+  }
+  const KeyBytes bytes = map_key(press);
+  for (int i = 0; i < bytes.count; ++i) {
+    pending.keys.push_back(bytes.bytes[static_cast<std::size_t>(i)]);
+  }
+  if (bytes.text && typed) {
+    // A character code page 857 lacks is dropped, as on the desktop.
+    if (const auto b = cp857::from_unicode(typed)) pending.keys.push_back(*b);
+  }
+  return bytes.count > 0 || (bytes.text && typed) ? kDelivered : kIgnored;
+}
+
+// The pointer in screen pixels (moved: x and y are new) and the buttons
+// held (bit 0 left, bit 1 right).
+EMSCRIPTEN_KEEPALIVE void web_mouse(int x, int y, int moved, unsigned buttons) {
+  using namespace platform;
+  if (moved) {
+    pending.mouse.x = std::clamp(x, 0, gfx::kWidth - 1);
+    pending.mouse.y = std::clamp(y, 0, gfx::kHeight - 1);
+  }
+  pending.mouse.buttons = buttons;
+  pending.mouse_changed = true;
+}
+}

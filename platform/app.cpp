@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/dosfs.h"
 #include "platform/options.h"
 
 #ifdef __EMSCRIPTEN__
@@ -26,8 +27,8 @@ std::unique_ptr<Backend> window_backend(Settings& settings, const ProgramInfo&) 
 }
 
 // main is suspended at the program's first wait, so its return would reach
-// nobody: the status ends the runtime here, and the page shows the end.
-int finish(int status) { std::exit(status); }
+// nobody: the status ends the program here, and the page shows the end.
+int finish(int status) { dos::exit(status); }
 #else
 std::unique_ptr<Backend> window_backend(Settings& settings, const ProgramInfo& info) {
   return std::make_unique<SdlBackend>(SdlConfig{settings.scale, settings.screenshots, info.name});

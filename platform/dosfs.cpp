@@ -29,6 +29,7 @@ using Components = std::vector<std::string>;
 fs::path g_root;       // the host folder of drive C
 Components g_current;  // the DOS current folder, as names found on the host
 void (*g_change_hook)() = nullptr;
+void (*g_exit_hook)(int) = nullptr;
 
 // Passes a result on, telling the hook when it is a success.
 int changed_if(bool success) {
@@ -367,7 +368,12 @@ int replace(const char* from, const char* to) {
   return changed_if(true);
 }
 
-void exit(int status) { std::exit(status); }
+void exit(int status) {
+  if (g_exit_hook) g_exit_hook(status);
+  std::exit(status);
+}
+
+void on_exit(void (*hook)(int status)) { g_exit_hook = hook; }
 
 void on_change(void (*hook)()) { g_change_hook = hook; }
 

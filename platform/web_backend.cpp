@@ -41,6 +41,9 @@ EM_JS(void, js_show, (const unsigned char* pixels, int first, int last),
 
 EM_JS(double, js_now, (), { return performance.now(); });
 
+// The program ends: the page shows its end line.
+EM_JS(void, js_ended, (int status), { Module.velkora.ended(status); });
+
 namespace platform {
 namespace {
 
@@ -61,6 +64,12 @@ void save_storage_if_changed() {
   if (!storage_changed) return;
   storage_changed = false;
   js_save_storage();
+}
+
+// What the program wrote last is saved before the end is shown.
+void end_program(int status) {
+  save_storage_if_changed();
+  js_ended(status);
 }
 
 // KeyboardEvent.code names of the keys, as USB HID usages.
@@ -165,9 +174,13 @@ enum KeyResult : int {
 WebBackend::WebBackend()
     : shown_(gfx::kWidth * gfx::kHeight, 0xFF), rgba_(kRowBytes * gfx::kHeight) {
   dos::on_change(mark_storage_changed);
+  dos::on_exit(end_program);
 }
 
-WebBackend::~WebBackend() { dos::on_change(nullptr); }
+WebBackend::~WebBackend() {
+  dos::on_change(nullptr);
+  dos::on_exit(nullptr);
+}
 
 void WebBackend::mount_storage(const std::filesystem::path& folder) {
   js_mount_storage(folder.c_str());

@@ -2,6 +2,9 @@
 // keys and mouse into the program (platform/web_backend.cpp), the waits the
 // suspended program awaits, drive C in IndexedDB, and the page's buttons.
 // Runs inside the module (a --pre-js), so FS and IDBFS are at hand.
+// The page's address may pass the program options: page.html?arg=--contact&arg=TEXT.
+Module.arguments = new URLSearchParams(location.search).getAll('arg');
+
 Module.velkora = (() => {
   const W = 640, H = 480, ROW = W * 4;
   const $ = id => document.getElementById(id);
@@ -36,13 +39,17 @@ Module.velkora = (() => {
   // A timer for the bulk, then turns until the very millisecond: a pause
   // keeps its length even below the timers' clamp.
   async function sleep(ms) {
-    const end = performance.now() + ms;
+    const start = performance.now(), end = start + ms;
     if (ms > 5) await new Promise(resolve => setTimeout(resolve, ms - 5));
     while (performance.now() < end) await yieldTurn();
+    pauses.count++;
+    pauses.asked += ms;
+    pauses.shortfall = Math.max(pauses.shortfall, ms - (performance.now() - start));
   }
+  const pauses = {count: 0, asked: 0, shortfall: -Infinity};  // what the pauses were
 
   // ---- The picture ---------------------------------------------------------
-  const stats = {frames: 0, rows: 0, presents: 0};
+  const stats = {frames: 0, rows: 0, presents: 0, fullScreenToggles: 0};
   let band = null;  // {pixels, top, bottom} waiting for the next frame
   function draw() {
     // (No destructuring here: the toolchain's JS optimiser loses its names.)
@@ -80,8 +87,9 @@ Module.velkora = (() => {
   document.addEventListener('fullscreenchange', fit);
 
   function toggleFullScreen() {
+    stats.fullScreenToggles++;
     if (document.fullscreenElement) document.exitFullscreen();
-    else $('box').requestFullscreen().catch(() => {});
+    else $('box').requestFullscreen().catch(e => console.warn('full screen:', e.message));
     canvas.focus();
   }
   function stamp() {
@@ -111,8 +119,11 @@ Module.velkora = (() => {
   }
   canvas.addEventListener('keydown', e => {
     if (!running || e.isComposing) return;
-    const result = ccall('web_key', 'number', ['string', 'string', 'number'],
-                         [e.code, e.key, modifiers(e)]);
+    // A direct call: ccall would hand back a promise while the program is
+    // suspended, and the answer is needed now, inside the event.
+    const stack = stackSave();
+    const result = _web_key(allocateUTF8OnStack(e.code), allocateUTF8OnStack(e.key), modifiers(e));
+    stackRestore(stack);
     if (result === 0) return;
     e.preventDefault();
     if (result === 2 && !e.repeat) toggleFullScreen();
@@ -203,8 +214,13 @@ Module.velkora = (() => {
     $('ended').hidden = false;
     $('ended-text').textContent = `${program} ended` + (status ? ` (status ${status})` : '');
   }
-  Module.onExit = ended;
+  // The program tells its end itself (ended, from the back end): the
+  // runtime's onExit is skipped while a suspended program keeps it "alive".
   Module.onAbort = what => { ended(1); say(`${program} stopped: ${what}`); };
+  // The end unwinds the resumed program's stack inside a promise callback.
+  addEventListener('unhandledrejection', e => {
+    if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
+  });
 
   $('fullscreen').addEventListener('click', toggleFullScreen);
   $('png').addEventListener('click', savePng);
@@ -221,6 +237,6 @@ Module.velkora = (() => {
   canvas.focus();
   hint();
 
-  return {waitEvent, yieldTurn, sleep, show, open, mountStorage, saveStorage: () => sync(false),
-          listFiles, stats, running: () => running};
+  return {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage, saveStorage: () => sync(false),
+          listFiles, stats, pauses, running: () => running};
 })();

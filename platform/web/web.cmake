@@ -52,7 +52,6 @@ target_link_options(platform_web INTERFACE
   -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_FUNCTIONS=['_main','_web_key','_web_mouse']"
-  "-sEXPORTED_RUNTIME_METHODS=['ccall']"
   -sMINIFY_HTML=0
   --shell-file ${web_dir}/shell.html
   --pre-js ${web_dir}/page.js

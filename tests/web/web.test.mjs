@@ -1,0 +1,334 @@
+// The web pages in headless Chromium: the desktop end-to-end scripts
+// (tests/e2e/*.sh) replayed on the canvas, the page's own parts (scale,
+// focus, prevented keys, buttons, the end line) and drive C in IndexedDB.
+// Run by run.sh, which serves the pages and sets the environment.
+import {createRequire} from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const require = createRequire(process.env.VELKORA_WEB_MODULES + '/');
+const {chromium} = require('playwright-core');
+const URL_BASE = process.env.VELKORA_WEB_URL;
+const TMP = process.env.VELKORA_WEB_TMP;
+const launchOptions = {executablePath: '/usr/bin/chromium', args: ['--no-sandbox']};
+const VIEWPORT = {width: 1400, height: 1100};  // room for scale 2
+
+// ---- Helpers ------------------------------------------------------------------
+
+class Failure extends Error {}
+function check(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+function equal(got, expected, what) {
+  const g = JSON.stringify(got), e = JSON.stringify(expected);
+  check(g === e, `${what}: got ${g}, expected ${e}`);
+}
+
+// A page with its console lines (the program's stdout) and its errors.
+async function openPage(context, file) {
+  const page = await context.newPage();
+  page.lines = [];
+  page.errors = [];
+  page.on('console', m => page.lines.push(m.text()));
+  page.on('pageerror', e => page.errors.push(e.message));
+  await page.goto(URL_BASE + file);
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  return page;
+}
+
+// A screen pixel as the canvas holds it, 'RRGGBB'.
+const pixelOf = ([x, y]) => {
+  const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+  return [0, 1, 2].map(i => d[i].toString(16).padStart(2, '0')).join('').toUpperCase();
+};
+async function pixel(page, x, y) {
+  return page.evaluate(pixelOf, [x, y]);
+}
+async function waitPixel(page, x, y, colour, ms = 15000) {
+  try {
+    await page.waitForFunction(
+        ([f, x, y, c]) => new Function('return ' + f)()([x, y]) === c,
+        [pixelOf.toString(), x, y, colour], {timeout: ms, polling: 20});
+  } catch (e) {
+    throw new Failure(`pixel ${x},${y}: ${await pixel(page, x, y)}, waited for ${colour}`);
+  }
+}
+async function expectPixels(page, table) {
+  for (const [x, y, colour] of table) equal(await pixel(page, x, y), colour, `pixel ${x},${y}`);
+}
+async function waitEnded(page, program) {
+  await page.waitForSelector('#ended:not([hidden])', {timeout: 15000});
+  equal(await page.textContent('#ended-text'), `${program} ended`, 'the end line');
+}
+// A page point at the centre of screen pixel (x, y), through the scale.
+async function pagePoint(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return {left: b.left, top: b.top, width: b.width};
+  });
+  const s = r.width / 640;
+  return [r.left + (x + 0.5) * s, r.top + (y + 0.5) * s];
+}
+// The program's getch bytes from keyecho's lines.
+const echoed = page => page.lines.filter(l => /^\d+$/.test(l)).map(Number);
+// Chromium's main-thread busy time (s) from the DevTools metrics.
+async function busySeconds(cdp) {
+  const {metrics} = await cdp.send('Performance.getMetrics');
+  return metrics.find(m => m.name === 'TaskDuration').value;
+}
+async function busyPercent(page, seconds) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const before = await busySeconds(cdp);
+  await page.waitForTimeout(seconds * 1000);
+  return (await busySeconds(cdp) - before) / seconds * 100;
+}
+// A key as a Turkish Q keyboard sends it: its physical key (code), the
+// character (key) and Shift. Playwright's own keyboard only knows US keys.
+const turkishQ = {
+  'ş': ['Semicolon', 0], 'Ş': ['Semicolon', 8], 'ı': ['KeyI', 0], 'İ': ['Quote', 8],
+  'ğ': ['BracketLeft', 0], 'ü': ['BracketRight', 0], 'ö': ['Comma', 0], 'ç': ['Period', 0],
+  // AltGr+E as X11 reports it: no Ctrl or Alt, the character alone.
+  '€': ['KeyE', 0], 'Z': ['KeyZ', 8], 'a': ['KeyA', 0],
+};
+async function typeTurkish(page, text) {
+  const cdp = await page.context().newCDPSession(page);
+  for (const ch of text) {
+    const [code, modifiers] = turkishQ[ch];
+    const key = {key: ch, code, modifiers, text: ch, unmodifiedText: ch};
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', ...key});
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: ch, code, modifiers});
+  }
+}
+async function press(page, ...keys) {
+  for (const k of keys) await page.keyboard.press(k);
+}
+// A PNG's pixels, decoded by the browser.
+async function pngPixels(page, file, points) {
+  const b64 = fs.readFileSync(file).toString('base64');
+  return page.evaluate(async ([b64, points]) => {
+    const blob = await (await fetch('data:image/png;base64,' + b64)).blob();
+    const image = await createImageBitmap(blob);
+    const c = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    c.drawImage(image, 0, 0);
+    const hex = ([x, y]) => [...c.getImageData(x, y, 1, 1).data.slice(0, 3)]
+        .map(v => v.toString(16).padStart(2, '0')).join('').toUpperCase();
+    return {width: image.width, height: image.height, pixels: points.map(hex)};
+  }, [b64, points]);
+}
+async function saveDownload(page, click) {
+  const [download] = await Promise.all([page.waitForEvent('download'), click()]);
+  const file = path.join(TMP, download.suggestedFilename());
+  await download.saveAs(file);
+  return file;
+}
+
+// ---- The cases ------------------------------------------------------------------
+
+const cases = [];
+const test = (name, fn) => cases.push({name, fn});
+
+// gradebook.sh on the canvas, with every menu of the bar, About and the end line.
+test('gradebook: opening screens, menus, About, shutdown, start again', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  await expectPixels(page, [[630, 475, '000000']]);
+  await press(page, 'a');
+  await waitPixel(page, 630, 460, '000000');
+  await press(page, 'ArrowUp');
+  await waitPixel(page, 300, 300, '555555');
+  await expectPixels(page, [[109, 15, '0000AA'], [204, 15, 'AA0000'], [8, 200, 'AA0000'],
+                            [100, 465, '0000AA'], [76, 70, '555555']]);
+  // Each menu: its first entry highlighted (blue), the next plain (red); Esc closes it.
+  const menus = [['F1', 119, 60, 119, 90], ['F2', 204, 60, 204, 90], ['F3', 419, 60, 419, 90],
+                 ['F4', 544, 60, 544, 90]];
+  for (const [key, x, y, x2, y2] of menus) {
+    await press(page, key);
+    await waitPixel(page, x, y, '0000AA');
+    equal(await pixel(page, x2, y2), 'AA0000', `${key} menu's second entry`);
+    await press(page, 'Escape');
+    await waitPixel(page, x, y, '555555');
+  }
+  // About: its bars and circles, drawn with its pauses (40 x 30 ms + 4 x 50 ms),
+  // each of them as long as asked.
+  await press(page, 'F5');
+  const before = await page.evaluate(() => ({...Module.velkora.pauses}));
+  await press(page, 'Enter');
+  await waitPixel(page, 350, 250, '0000AA');
+  await waitPixel(page, 220, 185, '0000AA');
+  await page.waitForFunction(n => Module.velkora.pauses.count >= n, before.count + 44);
+  const after = await page.evaluate(() => ({...Module.velkora.pauses}));
+  equal(after.asked - before.asked, 1400, 'the About pauses (ms)');
+  console.log(`  About: 44 pauses, the largest shortfall ${after.shortfall.toFixed(3)} ms`);
+  check(after.shortfall <= 0, `a pause was ${after.shortfall} ms short`);
+  // Esc: the shutdown picture, then the page's end line and its button.
+  await press(page, 'Escape');
+  await waitEnded(page, 'gradebook');
+  await expectPixels(page, [[300, 450, '555555'], [10, 470, '555555'], [350, 250, '0000AA']]);
+  await page.click('#restart');
+  await waitPixel(page, 630, 460, '555555');
+  check(await page.isHidden('#ended'), 'the end line stays after Start again');
+  equal(page.errors, [], 'page errors');
+});
+
+// pawnboard.sh at scale 2: the board, a drag through the scale, a key ends it.
+test('pawnboard: board, drag and drop through the scale, any key ends it', async context => {
+  const page = await openPage(context, 'pawnboard.html');
+  await waitPixel(page, 505, 85, 'FFFFFF');
+  equal(await page.evaluate(() => document.getElementById('screen').dataset.scale), '2', 'scale');
+  await expectPixels(page, [[480, 70, '555555'], [530, 120, '555555'], [484, 74, '000000'],
+                            [505, 96, 'FFFFFF'], [505, 105, 'FFFFFF'], [505, 111, '000000'],
+                            [60, 70, '555555'], [110, 120, '555555'], [64, 74, 'AA0000'],
+                            [85, 85, 'AA0000'], [85, 105, 'AA0000']]);
+  // Every screen pixel is a 2x2 block of the page: nearest neighbour, whole scale.
+  const shot = path.join(TMP, 'pawnboard-page.png');
+  await page.locator('#screen').screenshot({path: shot});
+  const probes = [[505, 85], [484, 74], [480, 70], [64, 74], [505, 111]];
+  const blocks = probes.flatMap(([x, y]) => [[2 * x, 2 * y], [2 * x + 1, 2 * y + 1]]);
+  const png = await pngPixels(page, shot, blocks);
+  equal([png.width, png.height], [1280, 960], 'the canvas on the page');
+  const want = [];
+  for (const p of probes) want.push(await pixel(page, ...p), await pixel(page, ...p));
+  equal(png.pixels, want, 'the 2x2 blocks');
+  // The drag as a hand makes it.
+  await page.mouse.move(...await pagePoint(page, 500, 80));
+  await page.waitForTimeout(200);
+  await page.mouse.down();
+  await page.waitForTimeout(200);
+  for (const [x, y] of [[420, 83], [340, 86], [260, 89], [180, 92], [110, 94], [85, 95]]) {
+    await page.mouse.move(...await pagePoint(page, x, y));
+    await page.waitForTimeout(100);
+  }
+  await page.waitForTimeout(200);
+  await page.mouse.up();
+  await page.waitForTimeout(200);
+  await page.mouse.move(...await pagePoint(page, 300, 300));
+  await waitPixel(page, 300, 300, 'FFFFFF');
+  await expectPixels(page, [[85, 85, 'FFFFFF'], [85, 96, 'FFFFFF'], [85, 105, 'FFFFFF'],
+                            [64, 74, 'AA0000'], [85, 111, 'AA0000'], [505, 85, 'FFFFFF'],
+                            [505, 111, '000000'], [480, 70, '555555']]);
+  const cpu = await busyPercent(page, 2);
+  console.log(`  idle pawnboard (a polling loop): ${cpu.toFixed(2)} % of a core`);
+  await press(page, 'a');
+  await waitEnded(page, 'pawnboard');
+  equal(page.errors, [], 'page errors');
+});
+
+// keys.sh on the canvas: the bytes of every key, Turkish text, the window
+// keys that never reach the program, the idle CPU of a blocked read.
+test('keys: the BIOS bytes, Turkish text, Alt+Enter and PrintScreen, idle CPU', async context => {
+  const page = await openPage(context, 'keyecho.html');
+  await waitPixel(page, 639, 39, 'FFFFFF');
+  const palette = ['000000', '0000AA', '00AA00', '00AAAA', 'AA0000', 'AA00AA', 'AA5500', 'AAAAAA',
+                   '555555', '5555FF', '55FF55', '55FFFF', 'FF5555', 'FF55FF', 'FFFF55', 'FFFFFF'];
+  for (let c = 0; c < 16; c++) {
+    await expectPixels(page, [[c * 40, 0, palette[c]], [c * 40 + 39, 39, palette[c]]]);
+  }
+  const cpu = await busyPercent(page, 2);
+  console.log(`  idle CPU of a blocked key read: ${cpu.toFixed(2)} % of a core`);
+  check(cpu <= 1, `a blocked key read keeps Chromium busy ${cpu.toFixed(2)} % of the time`);
+
+  await press(page, 'F1', 'Enter', 'Escape', 'ArrowLeft', 'Backspace');
+  await typeTurkish(page, 'şa');
+  await press(page, 'Space', 'Tab', 'NumpadEnter', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp',
+              'PageDown', 'Insert', 'Delete', 'F2', 'F5', 'F9');
+  await typeTurkish(page, 'ıİğüöçŞ€Z');
+  await press(page, 'Alt+Enter');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
+  await press(page, 'Alt+NumpadEnter');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
+  const png = await saveDownload(page, () => press(page, 'PrintScreen'));
+  await press(page, 'F10');
+  await waitEnded(page, 'keyecho');
+  equal(echoed(page).join(' '),
+        '0 59 13 27 0 75 8 159 97 32 9 13 0 72 0 80 0 71 0 79 0 73 0 81 0 82 0 83 ' +
+            '0 60 0 63 0 67 141 152 167 129 148 135 158 90 0 68',
+        'bytes');
+  check(/^keyecho-\d{8}-\d{6}\.png$/.test(path.basename(png)), `screenshot name ${png}`);
+  const picture = await pngPixels(page, png, [[100, 10], [0, 40]]);
+  equal([picture.width, picture.height, ...picture.pixels], [640, 480, '00AA00', '000000'],
+        'the saved screen');
+  equal(page.errors, [], 'page errors');
+});
+
+// The browser's own actions are prevented for the program's keys while the
+// canvas has focus; without focus the page says so and the keys are not taken.
+test('focus: prevented browser keys, the focus hint', async context => {
+  const page = await openPage(context, 'keyecho.html?arg=--until&arg=27');
+  await waitPixel(page, 639, 39, 'FFFFFF');
+  await page.evaluate(() => {
+    window.seen = [];
+    addEventListener('keydown', e => seen.push([e.key, e.defaultPrevented]));
+  });
+  const keys = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'ArrowUp', 'ArrowDown',
+                'ArrowLeft', 'ArrowRight', 'Backspace', 'Tab', 'Space', 'Enter'];
+  check(await page.isHidden('#hint'), 'the hint shows while the canvas has focus');
+  await press(page, ...keys);
+  const seen = await page.evaluate(() => seen);
+  equal(seen.filter(([, prevented]) => !prevented).map(([k]) => k), [], 'keys not prevented');
+  equal(seen.length, keys.length, 'keys seen');
+  equal(await page.evaluate(() => document.activeElement.id), 'screen', 'focus after Tab');
+  // Away from the canvas: the hint shows, keys do not reach the program.
+  await page.focus('#download');
+  check(await page.isVisible('#hint'), 'no hint without focus');
+  await press(page, 'x');
+  await page.click('#screen');
+  check(await page.isHidden('#hint'), 'the hint stays after a click on the screen');
+  await press(page, 'y', 'Escape');
+  await waitEnded(page, 'keyecho');
+  equal(echoed(page).slice(-3), [13, 121, 27], 'the last bytes');
+  check(!echoed(page).includes(120), 'x arrived without focus');
+});
+
+// keys.sh's mouse part: keyecho's polling loop at scale 2, the mouse in screen pixels.
+test('mouse: screen pixels through the scale, left and right buttons only', async context => {
+  const page = await openPage(context, 'keyecho.html?arg=--wait&arg=mouse');
+  await waitPixel(page, 639, 39, 'FFFFFF');
+  await page.mouse.move(...await pagePoint(page, 100, 50));
+  await page.waitForTimeout(200);
+  await page.mouse.down({button: 'left'});
+  await page.waitForTimeout(100);
+  await page.mouse.down({button: 'right'});
+  await page.waitForTimeout(100);
+  await page.mouse.down({button: 'middle'});
+  await page.mouse.up({button: 'middle'});
+  await page.waitForTimeout(100);
+  await page.mouse.up({button: 'left'});
+  await page.waitForTimeout(100);
+  await page.mouse.up({button: 'right'});
+  await page.waitForTimeout(100);
+  await press(page, 'F10');
+  await waitEnded(page, 'keyecho');
+  equal(page.lines.filter(l => l.startsWith('mouse')).slice(-5),
+        ['mouse 100 50 0', 'mouse 100 50 1', 'mouse 100 50 3', 'mouse 100 50 2', 'mouse 100 50 0'],
+        'mouse lines');
+});
+
+// ---- The run ----------------------------------------------------------------------
+
+const only = process.argv[2];
+let failed = 0;
+const browser = await chromium.launch(launchOptions);
+for (const c of cases) {
+  if (only && !c.name.includes(only)) continue;
+  const started = Date.now();
+  const context = await browser.newContext({viewport: VIEWPORT, acceptDownloads: true});
+  try {
+    await c.fn(context);
+    console.log(`ok   ${c.name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${c.name}: ${e instanceof Failure ? e.message : e.stack}`);
+    for (const p of context.pages()) {
+      const shot = path.join(TMP, '..', `velkora-web-fail-${cases.indexOf(c)}.png`);
+      await p.screenshot({path: shot}).catch(() => {});
+      console.log(`     page screenshot: ${shot}; last lines: ${p.lines.slice(-5).join(' | ')}`);
+    for (const l of p.lines.filter(l => /full screen|error|warn/i.test(l))) console.log(`     page: ${l}`);
+    }
+  } finally {
+    await context.close();
+  }
+}
+await browser.close();
+console.log(failed ? `${failed} web test(s) failed` : 'all web tests passed');
+process.exit(failed ? 1 : 0);

@@ -304,6 +304,53 @@ test('mouse: screen pixels through the scale, left and right buttons only', asyn
         'mouse lines');
 });
 
+// Files move between the desktop and the browser: the import takes several
+// .DAT files in any case (a name in another case replaces its file), the
+// download gives each file back as itself, and drive C survives a restart.
+const bytes = (n, seed) => Buffer.from(Array.from({length: n}, (_, i) => (i * 37 + seed) & 0xFF));
+async function importFiles(page, files) {
+  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+  await page.setInputFiles('#import-files',
+                           files.map(([name, buffer]) => ({name, mimeType: 'application/octet-stream', buffer})));
+  await page.waitForFunction(() => /imported|nothing/.test(document.getElementById('status').textContent));
+  return page.textContent('#status');
+}
+async function listed(page) {
+  await page.focus('#files');
+  return page.$$eval('#files option', options => options.map(o => o.value));
+}
+async function downloaded(page, name) {
+  await page.selectOption('#files', name);
+  return fs.readFileSync(await saveDownload(page, () => page.click('#download')));
+}
+test('files: import in any case, download each as itself, kept across a browser restart', async () => {
+  const profile = path.join(TMP, 'profile');
+  const files = {'YUZDE1.DAT': bytes(36, 1), 'ALI.DAT': bytes(68, 2), 'Veli.dat': bytes(34, 3)};
+  let context = await chromium.launchPersistentContext(profile, {...launchOptions, viewport: VIEWPORT, acceptDownloads: true});
+  let page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  equal(await importFiles(page, [...Object.entries(files), ['notes.txt', bytes(3, 4)],
+                                 ['toolongname.dat', bytes(3, 5)]]),
+        'imported: YUZDE1.DAT, ALI.DAT, Veli.dat; not a DOS .DAT name: notes.txt, toolongname.dat',
+        'the import line');
+  // ali.dat replaces ALI.DAT: DOS would see two names as one file.
+  files['ali.dat'] = bytes(34, 9);
+  delete files['ALI.DAT'];
+  equal(await importFiles(page, [['ali.dat', files['ali.dat']]]), 'imported: ali.dat', 'the import line');
+  equal(await listed(page), Object.keys(files).sort(), 'the files of c:\\zermin');
+  await context.close();  // the browser ends; its profile stays
+
+  context = await chromium.launchPersistentContext(profile, {...launchOptions, viewport: VIEWPORT, acceptDownloads: true});
+  page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  equal(await listed(page), Object.keys(files).sort(), 'the files after a browser restart');
+  for (const [name, content] of Object.entries(files)) {
+    check((await downloaded(page, name)).equals(content), `${name} came back changed`);
+  }
+  equal(page.errors, [], 'page errors');
+  await context.close();
+});
+
 // ---- The run ----------------------------------------------------------------------
 
 const only = process.argv[2];

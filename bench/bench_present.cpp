@@ -1,6 +1,13 @@
-// The cost of showing one frame: the palette lookup alone, and the whole
-// present of the SDL back end (lookup, texture upload, render) on SDL's
-// software renderer. Without a display the dummy video driver stands in.
+// The cost of showing the screen on the real display path: the SDL back end
+// in a window of an X server (run bench/present.sh, which starts a private
+// Xvfb), at scales 1, 2 and 3. Without a display these benchmarks report an
+// error instead of timing a driver that shows nothing.
+//   BM_IndicesToArgb    the palette lookup of a whole screen, no window
+//   BM_Convert          the whole screen into 32-bit pixels at the scale
+//   BM_PresentFull      a whole new picture shown (convert + send)
+//   BM_PresentPanel     a menu's highlight moved: two 100x25 panels shown
+//   BM_KeyToPicture     a key event taken from SDL's queue, mapped to its
+//                       getch bytes, the highlight moved, the picture shown
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +15,7 @@
 #include <vector>
 
 #include "platform/sdl_backend.h"
+#include "platform/view.h"
 
 namespace {
 
@@ -17,6 +25,16 @@ gfx::Bitmap test_screen() {
     for (int x = 0; x < gfx::kWidth; ++x)
       screen.set(x, y, static_cast<std::uint8_t>((x / 7 + y / 5) & 15));
   return screen;
+}
+
+void fill(gfx::Bitmap& screen, int x1, int y1, int x2, int y2, int colour) {
+  for (int y = y1; y <= y2; ++y) screen.fill_span(y, x1, x2, static_cast<std::uint8_t>(colour));
+}
+
+// Two panels swap colours, as a menu's highlight moving down one entry.
+void move_highlight(gfx::Bitmap& screen, bool down) {
+  fill(screen, 100, 60, 199, 84, down ? 4 : 1);
+  fill(screen, 100, 90, 199, 114, down ? 1 : 4);
 }
 
 void BM_IndicesToArgb(benchmark::State& state) {
@@ -31,23 +49,95 @@ void BM_IndicesToArgb(benchmark::State& state) {
 }
 BENCHMARK(BM_IndicesToArgb);
 
-void BM_PresentSoftwareRenderer(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-  platform::SdlBackend backend({1, {}, "bench"});
+void BM_Convert(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  const gfx::Bitmap screen = test_screen();
+  const gfx::View view = gfx::fit_view(gfx::kWidth * scale, gfx::kHeight * scale);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(view.window_w) * view.window_h);
+  std::array<std::uint32_t, 16> lut{};
+  for (std::size_t i = 0; i < lut.size(); ++i) lut[i] = gfx::kPalette[i];
+  const gfx::Dirty all{0, 0, gfx::kWidth - 1, gfx::kHeight - 1};
+  for (auto _ : state) {
+    gfx::convert(screen, all, view, lut, out.data(), static_cast<std::size_t>(view.window_w));
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Convert)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A window on the real display, or an error for the benchmark.
+bool open_window(benchmark::State& state, platform::SdlBackend& backend) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display: run bench/present.sh, which starts Xvfb");
+    return false;
+  }
   std::string reason;
   if (!backend.open("bench", reason)) {
     state.SkipWithError(("no window: " + reason).c_str());
-    return;
+    return false;
   }
+  return true;
+}
+
+void BM_PresentFull(benchmark::State& state) {
+  platform::SdlBackend backend({static_cast<int>(state.range(0)), {}, "bench"});
+  if (!open_window(state, backend)) return;
   gfx::Bitmap screen = test_screen();
   for (auto _ : state) {
     screen.touch();
     backend.present(screen);
+    screen.clear_dirty();
   }
-  state.SetItemsProcessed(state.iterations());
   backend.close();
 }
-BENCHMARK(BM_PresentSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFull)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+void BM_PresentPanel(benchmark::State& state) {
+  platform::SdlBackend backend({static_cast<int>(state.range(0)), {}, "bench"});
+  if (!open_window(state, backend)) return;
+  gfx::Bitmap screen = test_screen();
+  backend.present(screen);
+  bool down = false;
+  for (auto _ : state) {
+    screen.clear_dirty();
+    move_highlight(screen, down = !down);
+    backend.present(screen);
+  }
+  backend.close();
+}
+BENCHMARK(BM_PresentPanel)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyToPicture(benchmark::State& state) {
+  platform::SdlBackend backend({static_cast<int>(state.range(0)), {}, "bench"});
+  if (!open_window(state, backend)) return;
+  gfx::Bitmap screen = test_screen();
+  backend.present(screen);
+  screen.clear_dirty();
+  platform::Input input;
+  backend.pump(input, 0);  // what the window system sent at the start
+  input.keys.clear();
+  bool down = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = down ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN;
+    event.key.keysym.sym = down ? SDLK_UP : SDLK_DOWN;
+    SDL_PushEvent(&event);
+    state.ResumeTiming();
+    backend.pump(input, 0);
+    if (input.keys.size() != 2) {
+      state.SkipWithError("the key did not arrive as 0 and its scan code");
+      break;
+    }
+    input.keys.clear();
+    move_highlight(screen, down = !down);
+    backend.present(screen);
+    screen.clear_dirty();
+  }
+  backend.close();
+}
+BENCHMARK(BM_KeyToPicture)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -158,18 +158,10 @@ const StrokeGlyph& glyph_of(const StrokeFont& font, char c) {
 
 }  // namespace
 
-void Painter::clear() {
-  std::memset(screen_.data(), 0, std::size_t(kWidth) * kHeight);
-  screen_.touch();
-}
+void Painter::clear() { screen_.fill(0); }
 
 void Painter::hspan(int x1, int x2, int y, int c) {
-  if (x1 > x2) std::swap(x1, x2);
-  if (y < 0 || y >= kHeight || x2 < 0 || x1 >= kWidth) return;
-  x1 = std::max(x1, 0);
-  x2 = std::min(x2, kWidth - 1);
-  std::memset(screen_.row(y) + x1, c & 15, std::size_t(x2 - x1 + 1));
-  screen_.touch();
+  screen_.fill_span(y, x1, x2, std::uint8_t(c & 15));
 }
 
 void Painter::line(Point a, Point b) {
@@ -342,15 +334,16 @@ void Painter::put_image(Point top_left, const std::uint8_t* buffer, Op op) {
   const std::uint8_t* in = buffer + kImageHeader;
   const int x1 = std::max(top_left.x, 0), x2 = std::min(top_left.x + w - 1, kWidth - 1);
   if (x1 > x2) return;
+  std::array<std::uint8_t, kWidth> span;
   for (int row = 0; row < h; ++row) {
     const int y = top_left.y + row;
     if (y < 0 || y >= kHeight) continue;
     const std::uint8_t* src = in + std::size_t(row) * std::size_t(w) + (x1 - top_left.x);
-    std::uint8_t* dst = screen_.row(y) + x1;
-    for (int x = x1; x <= x2; ++x, ++src, ++dst)
-      *dst = op == Op::Xor ? std::uint8_t((*dst ^ *src) & 15) : std::uint8_t(*src & 15);
+    const std::uint8_t* now = screen_.row(y) + x1;
+    for (int i = 0; i <= x2 - x1; ++i)
+      span[std::size_t(i)] = op == Op::Xor ? std::uint8_t(now[i] ^ src[i]) : src[i];
+    screen_.write_span(y, x1, span.data(), x2 - x1 + 1);
   }
-  screen_.touch();
 }
 
 // ---- Text ----

@@ -13,11 +13,15 @@ namespace {
 
 // A polling loop that finds nothing new this many times in a row, each poll
 // within a millisecond of the last, is spinning: from then on each poll
-// waits up to kYieldMs in the back end's event wait. An event ends the wait
-// at once, so keys and the mouse are not delayed; a program that works or
-// pauses between its polls never waits here.
+// waits up to kIdleWaitMs in the back end's event wait, about one display
+// frame. An event ends the wait at once, so keys and the mouse are not
+// delayed; a program that works or pauses between its polls never waits
+// here.
 constexpr int kSpinningPolls = 3;
-constexpr int kYieldMs = 2;
+constexpr int kIdleWaitMs = 16;
+// A polling loop shows a change at most once a frame (about 60 a second);
+// nobody sees more, and each present costs the window system work.
+constexpr std::uint64_t kFrameMs = 16;
 
 struct Runtime {
   Runtime(Backend& b, const Settings& s)
@@ -30,6 +34,9 @@ struct Runtime {
   gfx::Painter painter;
   Input input;
   std::optional<std::uint64_t> shown;  // generation of the screen last presented
+  std::uint64_t shown_at = 0;          // back end time of that present
+  bool paused = false;                 // a pause has ended at pause_end
+  std::uint64_t pause_end = 0;
   int spinning_polls = 0;
   std::uint64_t last_poll_end = 0;
 };
@@ -79,8 +86,34 @@ void present() {
   Runtime& r = rt();
   if (r.shown == r.screen.generation()) return;
   r.backend.present(r.screen);
+  r.screen.clear_dirty();
   r.shown = r.screen.generation();
+  r.shown_at = r.backend.now_ms();
 }
+
+namespace {
+
+// How long a polling loop may wait for input now: up to kIdleWaitMs when it
+// spins, but no longer than until a change that waits for its frame is due.
+int poll_wait_ms(Runtime& r) {
+  if (r.spinning_polls <= kSpinningPolls) return 0;
+  if (r.shown == r.screen.generation()) return kIdleWaitMs;
+  const std::uint64_t now = r.backend.now_ms();
+  const std::uint64_t due = r.shown_at + kFrameMs;
+  return due > now ? static_cast<int>(std::min<std::uint64_t>(due - now, kIdleWaitMs)) : 0;
+}
+
+// A present in a polling loop: at most one a frame. A loop that paces
+// itself with pauses has its picture shown by the next pause, inside the
+// pause's time; a present here would only add to every step.
+void present_in_loop(Runtime& r) {
+  const std::uint64_t now = r.backend.now_ms();
+  if (r.shown && now < r.shown_at + kFrameMs) return;
+  if (r.paused && now < r.pause_end + kFrameMs) return;
+  present();
+}
+
+}  // namespace
 
 void wait_input(int timeout_ms) {
   Runtime& r = rt();
@@ -92,12 +125,12 @@ void wait_input(int timeout_ms) {
 
 void poll_input() {
   Runtime& r = rt();
-  present();
+  present_in_loop(r);
   const bool spinning = r.backend.now_ms() <= r.last_poll_end + 1;
   r.spinning_polls = spinning ? r.spinning_polls + 1 : 0;
   const std::size_t keys = r.input.keys.size();
   const MouseState mouse = r.input.mouse;
-  r.backend.pump(r.input, r.spinning_polls > kSpinningPolls ? kYieldMs : 0);
+  r.backend.pump(r.input, poll_wait_ms(r));
   if (r.input.keys.size() != keys || !same_mouse(mouse, r.input.mouse) || r.input.quit) {
     r.spinning_polls = 0;
   }
@@ -105,11 +138,17 @@ void poll_input() {
   check_quit(r);
 }
 
+// A deadline: the present inside the pause is part of it, so a pause of
+// N ms ends N ms after it began however long the picture took to show.
 void pause_ms(unsigned ms) {
   Runtime& r = rt();
+  const std::uint64_t end = r.backend.now_ms() + std::min(ms, 0x7FFFFFFFu);
   present();
-  r.backend.sleep_ms(static_cast<int>(std::min(ms, 0x7FFFFFFFu)));
+  const std::uint64_t now = r.backend.now_ms();
+  if (now < end) r.backend.sleep_ms(static_cast<int>(end - now));
   r.spinning_polls = 0;
+  r.paused = true;
+  r.pause_end = r.backend.now_ms();
 }
 
 MouseState poll_mouse() {

@@ -33,7 +33,8 @@ const gfx::FontSet& fonts();
 Backend& backend();
 Input& input();
 
-// Shows the screen if it changed since it was last shown.
+// Shows the screen at once if it changed since it was last shown; the back
+// end is handed the screen with its dirty rectangle, which is cleared after.
 void present();
 
 // The mouse as the back end last reported it (after taking in what has
@@ -50,11 +51,14 @@ void handle_quit();  // called by the console when input().quit is seen
 // changed), takes in what the back end has received and passes a window close
 // to handle_quit.
 void wait_input(int timeout_ms);  // as Backend::pump: < 0 until something arrives
-// One look by a polling loop (kbhit, poll_mouse). Polled again and again with
-// nothing new, it waits a few milliseconds in the back end, so that an idle
-// polling program leaves the processor alone; a poll right after a pause or a
-// change costs no time.
+// One look by a polling loop (kbhit, poll_mouse). It shows a change at most
+// once a frame (about 60 a second), the rest wait for a later poll or for the
+// next key read or pause, which show the screen at once. Polled again and
+// again with nothing new, it waits up to a frame in the back end's event wait
+// (an event ends it at once), so that an idle polling program leaves the
+// processor alone; a poll right after a pause or a change costs no time.
 void poll_input();
+// delay: ends ms after it began, the present at its start included.
 void pause_ms(unsigned ms);  // delay
 
 }  // namespace platform

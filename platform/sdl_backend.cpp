@@ -13,6 +13,7 @@
 #include "platform/cp857.h"
 #include "platform/keymap.h"
 #include "platform/png.h"
+#include "platform/view.h"
 
 namespace platform {
 namespace {
@@ -45,6 +46,44 @@ unsigned button_bit(Uint8 button) {
 
 void push(Input& input, const KeyBytes& k) {
   for (int i = 0; i < k.count; ++i) input.keys.push_back(k.bytes[static_cast<std::size_t>(i)]);
+}
+
+void push_text(Input& input, const char* utf8) {
+  for (char b : cp857::from_utf8(utf8)) input.keys.push_back(static_cast<std::uint8_t>(b));
+}
+
+char32_t fold(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
+
+// The text SDL sends for a key press follows its key event in the queue,
+// both queued by the same look at the window system: takes it, or gives "".
+std::string take_press_text() {
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+      next.type != SDL_TEXTINPUT) {
+    return {};
+  }
+  SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  return next.text.text;
+}
+
+// An SDL key event in the terms of the key table. X11 reports AltGr as the
+// right Alt, as a US keyboard's right Alt is; it is AltGr when the press
+// types something other than the key's own character.
+KeyPress key_press(const SDL_Keysym& k, const std::string& text) {
+  KeyPress press;
+  press.key = static_cast<std::uint16_t>(k.scancode);
+  press.base = (k.sym & SDLK_SCANCODE_MASK) ? 0 : static_cast<char32_t>(k.sym);
+  if (k.mod & KMOD_SHIFT) press.mods |= kModShift;
+  if (k.mod & KMOD_CTRL) press.mods |= kModCtrl;
+  if (k.mod & KMOD_ALT) press.mods |= kModAlt;
+  if (k.mod & KMOD_NUM) press.mods |= kModNumLock;
+  std::string_view rest = text;
+  const char32_t typed = rest.empty() ? 0 : cp857::next_utf8(rest);
+  const bool right_alt_only = (k.mod & KMOD_RALT) && !(k.mod & KMOD_LALT);
+  if ((k.mod & KMOD_MODE) || (right_alt_only && typed && fold(typed) != fold(press.base))) {
+    press.mods |= kModAltGr;
+  }
+  return press;
 }
 
 }  // namespace
@@ -82,6 +121,11 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::open(const char* title, std::string& reason) {
   if (window_) return true;
+  // The window's own pixels (X11 shared memory on X) instead of a texture
+  // drawn by OpenGL: without a GPU that is Mesa's software rasteriser, many
+  // threads and tens of megabytes for a 16-colour picture. Default priority,
+  // so that the environment variable still decides.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = SDL_GetError();
     return false;
@@ -93,33 +137,69 @@ bool SdlBackend::open(const char* title, std::string& reason) {
     return false;
   }
   scale_ = config_.scale > 0 ? config_.scale : fitting_scale();
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             gfx::kWidth * scale_, gfx::kHeight * scale_, 0);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 gfx::kWidth, gfx::kHeight);
-  }
-  if (!texture_) {
+  title_ = title;
+  if (!create_window() || (!open_surface() && !open_renderer())) {
     reason = SDL_GetError();
     close();
     return false;
   }
-  // A whole-number scale keeps every screen pixel an even block; in full
-  // screen the picture stays in proportion, centred on black.
-  SDL_RenderSetLogicalSize(renderer_, gfx::kWidth, gfx::kHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   // The programs draw their own pointer (or none).
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  if (shown_) {
-    present(*shown_);
-  } else {
-    render();
-  }
+  repaint();
   return true;
+}
+
+bool SdlBackend::create_window() {
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             gfx::kWidth * scale_, gfx::kHeight * scale_, 0);
+  return window_ != nullptr;
+}
+
+bool SdlBackend::open_surface() {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (!surface_ || surface_->format->BytesPerPixel != 4) {
+    surface_ = nullptr;
+    return false;
+  }
+  for (std::size_t i = 0; i < lut_.size(); ++i) {
+    const std::uint32_t rgb = gfx::kPalette[i];
+    lut_[i] = SDL_MapRGB(surface_->format, static_cast<Uint8>(rgb >> 16),
+                         static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+  }
+  view_ = gfx::fit_view(surface_->w, surface_->h);
+  return true;
+}
+
+// The fallback when the window has no usable surface of its own: a
+// renderer, on a window of its own (a window surface and a renderer do not
+// mix).
+bool SdlBackend::open_renderer() {
+  SDL_DestroyWindow(window_);
+  if (!create_window()) return false;
+  // SDL's software renderer first: it draws into the window's own pixels in
+  // whatever format they have (16-bit displays), where OpenGL without a GPU
+  // would cost threads and memory.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) return false;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               gfx::kWidth, gfx::kHeight);
+  if (!texture_) return false;
+  for (std::size_t i = 0; i < lut_.size(); ++i) lut_[i] = 0xFF000000u | gfx::kPalette[i];
+  staging_.assign(static_cast<std::size_t>(gfx::kWidth) * gfx::kHeight, 0);
+  relayout();
+  return true;
+}
+
+void SdlBackend::relayout() {
+  if (renderer_) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    view_ = gfx::fit_view(w, h);
+  } else if (window_) {
+    open_surface();
+  }
 }
 
 void SdlBackend::close() {
@@ -130,25 +210,76 @@ void SdlBackend::close() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  surface_ = nullptr;
+  staging_ = {};
 }
 
 void SdlBackend::present(const gfx::Bitmap& screen) {
   shown_ = &screen;
-  if (!texture_) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  indices_to_argb(screen, static_cast<std::uint32_t*>(pixels),
-                  static_cast<std::size_t>(pitch) / sizeof(std::uint32_t));
-  SDL_UnlockTexture(texture_);
-  render();
+  if (!window_) return;
+  const gfx::Dirty& region = screen.dirty();
+  if (region.empty()) return;
+  if (surface_) {
+    present_surface(region);
+  } else if (renderer_) {
+    present_texture(region);
+    render();
+  }
+}
+
+// Converts only the changed rectangle and hands only it to the window
+// system.
+void SdlBackend::present_surface(const gfx::Dirty& region) {
+  convert_to_surface(region);
+  const gfx::WindowRect r = gfx::window_rect(view_, region);
+  const SDL_Rect rect{r.x, r.y, r.w, r.h};
+  if (r.w > 0 && SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0) {
+    // The window changed size before its event arrived: a new surface.
+    relayout();
+    repaint();
+  }
+}
+
+void SdlBackend::convert_to_surface(const gfx::Dirty& region) {
+  if (!shown_ || !surface_) return;
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  gfx::convert(*shown_, region, view_, lut_, static_cast<std::uint32_t*>(surface_->pixels),
+               static_cast<std::size_t>(surface_->pitch) / sizeof(std::uint32_t));
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void SdlBackend::present_texture(const gfx::Dirty& region) {
+  if (!shown_) return;
+  const gfx::View flat = gfx::fit_view(gfx::kWidth, gfx::kHeight);
+  gfx::convert(*shown_, region, flat, lut_, staging_.data(), gfx::kWidth);
+  const SDL_Rect rect{region.x1, region.y1, region.width(), region.height()};
+  const std::size_t first = static_cast<std::size_t>(region.y1) * gfx::kWidth + region.x1;
+  SDL_UpdateTexture(texture_, &rect, staging_.data() + first,
+                    gfx::kWidth * static_cast<int>(sizeof(std::uint32_t)));
+}
+
+// The whole window again: black around the picture, every pixel converted.
+void SdlBackend::repaint() {
+  const gfx::Dirty all{0, 0, gfx::kWidth - 1, gfx::kHeight - 1};
+  if (surface_) {
+    SDL_FillRect(surface_, nullptr, lut_[0]);
+    convert_to_surface(all);
+    if (SDL_UpdateWindowSurface(window_) != 0 && open_surface()) {
+      SDL_FillRect(surface_, nullptr, lut_[0]);
+      convert_to_surface(all);
+      SDL_UpdateWindowSurface(window_);
+    }
+  } else if (renderer_) {
+    if (shown_) present_texture(all);
+    render();
+  }
 }
 
 void SdlBackend::render() {
-  if (!renderer_) return;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  const SDL_Rect dst{view_.x, view_.y, gfx::kWidth * view_.scale, gfx::kHeight * view_.scale};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
 }
 
@@ -186,33 +317,26 @@ void SdlBackend::handle(const SDL_Event& event, Input& input) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.quit = true;
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        render();
-      }
+      window_event(event.window.event);
       break;
-    case SDL_KEYDOWN: {
-      const SDL_Keysym& k = event.key.keysym;
-      if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
-        if (!event.key.repeat) toggle_fullscreen();
-      } else if (k.sym == SDLK_PRINTSCREEN) {
-        if (!event.key.repeat) save_screenshot();
-      } else {
-        push(input, map_key(k.sym, k.mod));
-      }
+    case SDL_KEYDOWN:
+      key_down(event.key, input);
+      break;
+    case SDL_KEYUP:
+      if (event.key.keysym.scancode == text_dropped_for_) text_dropped_for_ = 0;
+      break;
+    case SDL_TEXTINPUT:
+      // Text on its own (an input method's): typed unless a key press that
+      // stands for itself is still held.
+      if (!text_dropped_for_) push_text(input, event.text.text);
+      break;
+    case SDL_MOUSEMOTION: {
+      // Outside the picture in full screen is clamped to its edge.
+      const gfx::Point p = gfx::to_screen(view_, event.motion.x, event.motion.y);
+      input.mouse.x = p.x;
+      input.mouse.y = p.y;
       break;
     }
-    case SDL_TEXTINPUT:
-      for (char b : cp857::from_utf8(event.text.text)) {
-        input.keys.push_back(static_cast<std::uint8_t>(b));
-      }
-      break;
-    case SDL_MOUSEMOTION:
-      // The renderer has already turned window pixels into screen pixels
-      // (its logical size); outside the picture in full screen is clamped.
-      input.mouse.x = std::clamp(event.motion.x, 0, gfx::kWidth - 1);
-      input.mouse.y = std::clamp(event.motion.y, 0, gfx::kHeight - 1);
-      break;
     case SDL_MOUSEBUTTONDOWN:
       input.mouse.buttons |= button_bit(event.button.button);
       break;
@@ -224,10 +348,51 @@ void SdlBackend::handle(const SDL_Event& event, Input& input) {
   }
 }
 
+void SdlBackend::key_down(const SDL_KeyboardEvent& key, Input& input) {
+  const std::string text = take_press_text();
+  const KeyPress press = key_press(key.keysym, text);
+  text_dropped_for_ = 0;
+  switch (window_command(press)) {
+    case WindowCommand::kToggleFullScreen:
+      if (!key.repeat) toggle_fullscreen();
+      return;
+    case WindowCommand::kScreenshot:
+      if (!key.repeat) save_screenshot();
+      return;
+    case WindowCommand::kNone:
+      break;
+  }
+  const KeyBytes bytes = map_key(press);
+  push(input, bytes);
+  if (bytes.text) {
+    push_text(input, text.c_str());
+  } else {
+    text_dropped_for_ = key.keysym.scancode;
+  }
+}
+
+void SdlBackend::window_event(Uint8 what) {
+  switch (what) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      relayout();
+      repaint();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // The surface still holds the picture: it only goes to the window again.
+      if (surface_ && SDL_UpdateWindowSurface(window_) == 0) break;
+      relayout();
+      repaint();
+      break;
+    default:
+      break;
+  }
+}
+
 void SdlBackend::toggle_fullscreen() {
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  render();
+  relayout();
+  repaint();
 }
 
 void SdlBackend::save_screenshot() {
@@ -251,14 +416,8 @@ void SdlBackend::sleep_ms(int ms) {
 
 void SdlBackend::warp_mouse(int x, int y) {
   if (!window_) return;
-  // Screen pixel to window pixel: the middle of its block, past the black
-  // border that full screen may add.
-  SDL_Rect view;
-  float sx = 1, sy = 1;
-  SDL_RenderGetViewport(renderer_, &view);
-  SDL_RenderGetScale(renderer_, &sx, &sy);
-  SDL_WarpMouseInWindow(window_, static_cast<int>((static_cast<float>(view.x + x) + 0.5f) * sx),
-                        static_cast<int>((static_cast<float>(view.y + y) + 0.5f) * sy));
+  const gfx::Point p = gfx::to_window(view_, x, y);
+  SDL_WarpMouseInWindow(window_, p.x, p.y);
 }
 
 }  // namespace platform

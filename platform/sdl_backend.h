@@ -3,18 +3,23 @@
 // screen pixels. Only this back end (and the start-up in app.cpp) sees SDL.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/view.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
+struct SDL_KeyboardEvent;
 
 namespace platform {
 
@@ -51,18 +56,37 @@ class SdlBackend : public Backend {
   int scale() const { return scale_; }
 
  private:
-  void handle(const SDL_Event& event, Input& input);
+  bool create_window();
+  bool open_surface();
+  bool open_renderer();
+  void relayout();
+  void repaint();
+  void present_surface(const gfx::Dirty& region);
+  void convert_to_surface(const gfx::Dirty& region);
+  void present_texture(const gfx::Dirty& region);
   void render();
+  void handle(const SDL_Event& event, Input& input);
+  void key_down(const SDL_KeyboardEvent& key, Input& input);
+  void window_event(std::uint8_t what);
   void toggle_fullscreen();
   void save_screenshot();
   void read_terminal(Input& input, int timeout_ms);
 
   SdlConfig config_;
+  std::string title_;
   int scale_ = 1;
   SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // the window's own pixels, owned by SDL
+  // The fallback when there is no usable window surface.
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  const gfx::Bitmap* shown_ = nullptr;  // the screen last presented
+  std::vector<std::uint32_t> staging_;  // the converted screen for the texture
+  gfx::View view_;
+  std::array<std::uint32_t, 16> lut_{};  // palette index to the window's pixel value
+  const gfx::Bitmap* shown_ = nullptr;   // the screen last presented
+  // The key whose press gave bytes of its own: text that arrives on its own
+  // while it is held belongs to it and is dropped.
+  int text_dropped_for_ = 0;
 };
 
 }  // namespace platform

@@ -66,7 +66,12 @@ bool TestBackend::open(const char*, std::string& reason) {
 
 void TestBackend::close() { open_ = false; }
 
-void TestBackend::present(const gfx::Bitmap&) { ++frames_; }
+void TestBackend::present(const gfx::Bitmap& screen) {
+  ++frames_;
+  last_dirty_ = screen.dirty();
+  present_times_.push_back(now_);
+  now_ += static_cast<std::uint64_t>(present_cost_ms_);
+}
 
 void TestBackend::sleep_ms(int ms) { now_ += static_cast<std::uint64_t>(std::max(ms, 0)); }
 

@@ -4,6 +4,7 @@
 // can never hang.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -36,9 +37,15 @@ class TestBackend : public Backend {
   // run ends with ScriptEnded (virtual milliseconds).
   void set_idle_limit(int ms) { idle_limit_ms_ = ms; }
   void set_open_failure(std::string reason) { open_failure_ = std::move(reason); }
+  // Virtual milliseconds that each present takes, as a slow window system's.
+  void set_present_cost(int ms) { present_cost_ms_ = std::max(ms, 0); }
 
   // What the program did.
-  int frames() const { return frames_; }         // presents
+  int frames() const { return frames_; }  // presents
+  // The changed rectangle handed to the last present, and the virtual times
+  // of every present.
+  const gfx::Dirty& last_dirty() const { return last_dirty_; }
+  const std::vector<std::uint64_t>& present_times() const { return present_times_; }
   MouseState warped() const { return warped_; }  // last warp_mouse
   int warps() const { return warps_; }
   bool is_open() const { return open_; }
@@ -68,6 +75,9 @@ class TestBackend : public Backend {
   std::string open_failure_;
   bool open_ = false;
   int frames_ = 0;
+  int present_cost_ms_ = 0;
+  gfx::Dirty last_dirty_;
+  std::vector<std::uint64_t> present_times_;
   int warps_ = 0;
   MouseState warped_{};
   MouseState mouse_{};

@@ -171,8 +171,9 @@ enum KeyResult : int {
 
 }  // namespace
 
-WebBackend::WebBackend()
-    : shown_(gfx::kWidth * gfx::kHeight, 0xFF), rgba_(kRowBytes * gfx::kHeight) {
+// The canvas starts black, as the screen does.
+WebBackend::WebBackend() : shown_(gfx::kWidth * gfx::kHeight, 0), rgba_(kRowBytes * gfx::kHeight) {
+  for (std::size_t i = 3; i < rgba_.size(); i += 4) rgba_[i] = 0xFF;
   dos::on_change(mark_storage_changed);
   dos::on_exit(end_program);
 }
@@ -193,17 +194,18 @@ bool WebBackend::open(const char* title, std::string&) {
 
 void WebBackend::close() { save_storage_if_changed(); }
 
-// Converts only the rows that differ from the picture converted last; the
-// page draws the changed band at its next animation frame, once however
-// often the program presents in between.
+// Converts only the rows of the changed region that differ from the picture
+// converted last; the page draws the changed band at its next animation
+// frame, once however often the program presents in between.
 void WebBackend::present(const gfx::Bitmap& screen) {
   std::array<std::uint32_t, 16> lut;
   for (std::size_t i = 0; i < lut.size(); ++i) {
     const std::uint32_t c = gfx::kPalette[i];  // 0xRRGGBB; the canvas wants R, G, B, A bytes
     lut[i] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
   }
+  const gfx::Dirty& dirty = screen.dirty();
   int top = gfx::kHeight, bottom = -1;
-  for (int y = 0; y < gfx::kHeight; ++y) {
+  for (int y = std::max(dirty.y1, 0); y <= std::min(dirty.y2, gfx::kHeight - 1); ++y) {
     const std::uint8_t* row = screen.row(y);
     std::uint8_t* old = &shown_[static_cast<std::size_t>(y) * gfx::kWidth];
     if (std::memcmp(row, old, gfx::kWidth) == 0) continue;

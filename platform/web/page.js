@@ -44,9 +44,10 @@ Module.velkora = (() => {
     while (performance.now() < end) await yieldTurn();
     pauses.count++;
     pauses.asked += ms;
-    pauses.shortfall = Math.max(pauses.shortfall, ms - (performance.now() - start));
+    pauses.end = performance.now();
+    pauses.shortfall = Math.max(pauses.shortfall, ms - (pauses.end - start));
   }
-  const pauses = {count: 0, asked: 0, shortfall: -Infinity};  // what the pauses were
+  const pauses = {count: 0, asked: 0, end: 0, shortfall: -Infinity};  // what the pauses were
 
   // ---- The picture ---------------------------------------------------------
   const stats = {frames: 0, rows: 0, presents: 0, fullScreenToggles: 0};

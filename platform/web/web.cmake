@@ -3,7 +3,7 @@
 # <program>.html with its .js, .wasm and .data: the .data file holds the
 # Debian fonts, unpacked here because the toolchain has no zlib.
 add_library(platform_web STATIC ${PROJECT_SOURCE_DIR}/platform/web_backend.cpp
-  ${PROJECT_SOURCE_DIR}/platform/keymap.cpp ${PROJECT_SOURCE_DIR}/platform/app.cpp)
+  ${PROJECT_SOURCE_DIR}/platform/app.cpp)
 target_link_libraries(platform_web PUBLIC platform)
 
 set(web_dir ${PROJECT_SOURCE_DIR}/platform/web)

@@ -38,11 +38,18 @@ e2e_type 'ş'
 e2e_type 'a'
 e2e_keys space Tab KP_Enter Up Down Home End Prior Next Insert Delete F2 F5 F9
 e2e_type 'ıİğüöçŞ€Z'
-e2e_keys alt+Return alt+KP_Enter Print F10
+e2e_keys alt+Return alt+KP_Enter Print
+# Modified keys as the BIOS gave them, none of them also typed as text.
+e2e_keys ctrl+c ctrl+shift+z ctrl+bracketleft ctrl+Return ctrl+BackSpace alt+e alt+1 alt+equal \
+  shift+F1 ctrl+F1 alt+F1 F11 shift+F12 ctrl+F12 alt+F11 shift+Tab ctrl+Left ctrl+Right \
+  ctrl+Home ctrl+End ctrl+Prior ctrl+Next shift+Up ctrl+Up ctrl+1 shift+a F10
 e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "keyecho ended with $E2E_STATUS"
 expected="0 59 13 27 0 75 8 159 97 32 9 13 0 72 0 80 0 71 0 79 0 73 0 81 0 82 0 83 \
-0 60 0 63 0 67 141 152 167 129 148 135 158 90 0 68"
+0 60 0 63 0 67 141 152 167 129 148 135 158 90 \
+3 26 27 10 127 0 18 0 120 0 131 \
+0 84 0 94 0 104 0 133 0 136 0 138 0 139 0 15 0 115 0 116 \
+0 119 0 117 0 132 0 118 0 72 65 0 68"
 got=$(tr '\n' ' ' <"$out" | sed 's/ $//')
 [ "$got" = "$expected" ] || e2e_fail "bytes: $got
 expected: $expected"

@@ -114,12 +114,111 @@ TEST_F(ConsoleTest, APollAfterADelayCostsNoWait) {
 
 // A loop that only polls is spinning: its polls wait in the event queue, so
 // it uses the clock (and, on a real display, sleeps) instead of the processor.
+// Each poll then waits up to about a display frame, and an event ends the
+// wait at once.
 TEST_F(ConsoleTest, ASpinningPollLoopWaitsBetweenPolls) {
   backend.wait(100000).key('q');
   const auto t0 = backend.now_ms();
   for (int i = 0; i < 100; ++i) ASSERT_EQ(dos::kbhit(), 0);
-  EXPECT_GE(backend.now_ms() - t0, 150u);
-  EXPECT_LE(backend.now_ms() - t0, 100u * 5);
+  EXPECT_GE(backend.now_ms() - t0, 90u * 16);
+  EXPECT_LE(backend.now_ms() - t0, 100u * 16);
+}
+
+TEST_F(ConsoleTest, AnEventEndsTheIdleWaitAtOnce) {
+  backend.wait(1003).key('q');
+  while (!dos::kbhit()) {
+  }
+  EXPECT_EQ(backend.now_ms(), 1003u);
+}
+
+// A pause is a deadline: the present inside it is part of its time, so an
+// animation of 20 ms steps keeps its pace on a slow window system; a present
+// longer than the pause makes only that pause longer.
+TEST_F(ConsoleTest, APauseEndsOnTimeIncludingItsPresent) {
+  struct Case {
+    int present_ms;
+    unsigned pause_ms;
+    unsigned took_ms;
+  };
+  const Case cases[] = {{0, 20, 20},  {7, 20, 20},  {19, 20, 20},
+                        {20, 20, 20}, {26, 20, 26}, {7, 0, 7}};
+  for (const Case& c : cases) {
+    backend.set_present_cost(c.present_ms);
+    platform::screen().set(5, 5, static_cast<std::uint8_t>(platform::screen().get(5, 5) ^ 1));
+    const auto t0 = backend.now_ms();
+    dos::delay(c.pause_ms);
+    EXPECT_EQ(backend.now_ms() - t0, c.took_ms) << "present " << c.present_ms << " ms";
+  }
+  // Without a change there is nothing to present: the pause alone.
+  backend.set_present_cost(50);
+  const auto t0 = backend.now_ms();
+  dos::delay(20);
+  EXPECT_EQ(backend.now_ms() - t0, 20u);
+}
+
+// The first opening screen: 2501 steps of "draw a block, pause 20 ms" take
+// 50 s, not 50 s plus a present per step.
+TEST_F(ConsoleTest, AnAnimationKeepsItsPaceWithCostlyPresents) {
+  backend.set_present_cost(6);
+  const auto t0 = backend.now_ms();
+  for (int i = 0; i < 2501; ++i) {
+    platform::screen().set(i % gfx::kWidth, i / gfx::kWidth, static_cast<std::uint8_t>(1 + i % 15));
+    ASSERT_EQ(dos::kbhit(), 0);
+    dos::delay(20);
+  }
+  // A poll's look costs 1 ms here; the first step's poll, before any pause,
+  // shows the first block itself.
+  EXPECT_LE(backend.now_ms() - t0, 2501u * 21 + 6);
+  EXPECT_EQ(backend.frames(), 2501);
+}
+
+// A polling loop that changes the picture on every pass shows it at most
+// once a frame; a blocking read right after shows the last change at once.
+TEST_F(ConsoleTest, APollingLoopPresentsAtMostOnceAFrame) {
+  backend.wait(1000).key('x');
+  int passes = 0;
+  for (; !dos::kbhit(); ++passes) {
+    platform::screen().set(passes % gfx::kWidth, 100, static_cast<std::uint8_t>(1 + passes % 15));
+  }
+  EXPECT_LE(backend.frames(), 1000 / 16 + 1);
+  EXPECT_GE(backend.frames(), 1000 / 16 - 2);
+  const auto& times = backend.present_times();
+  for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 16u);
+  platform::screen().set(0, 200, 9);
+  const int before = backend.frames();
+  EXPECT_EQ(dos::getch(), 'x');
+  EXPECT_EQ(backend.frames(), before + 1);
+  EXPECT_EQ(backend.last_dirty().x1, 0);
+  EXPECT_EQ(backend.last_dirty().y2, 200);
+}
+
+// An idle polling loop with a change still waiting for its frame waits
+// only until that frame, so the change is not held back by the idle wait.
+TEST_F(ConsoleTest, AnIdleWaitEndsWhenAChangeIsDue) {
+  backend.key('a').wait(100000).key('q');
+  platform::screen().set(3, 3, 12);
+  EXPECT_EQ(dos::getch(), 'a');  // shown at once: the frame begins
+  ASSERT_EQ(backend.frames(), 1);
+  const auto shown = backend.present_times().back();
+  platform::screen().set(4, 4, 12);
+  while (backend.frames() < 2) ASSERT_EQ(dos::kbhit(), 0);
+  EXPECT_EQ(backend.present_times().back(), shown + 16);
+}
+
+// Polls between the pauses of an animation leave the present to the next
+// pause; when the pauses stop, the polls show the picture again.
+TEST_F(ConsoleTest, APollingLoopWithPausesPresentsInThePauses) {
+  backend.wait(100000).key('q');
+  for (int i = 0; i < 50; ++i) {
+    platform::screen().set(i, 0, 3);
+    dos::delay(20);
+    platform::screen().set(i, 0, 4);  // gone before the next pause shows it
+    ASSERT_EQ(dos::kbhit(), 0);
+  }
+  EXPECT_EQ(backend.frames(), 50);
+  EXPECT_EQ(platform::screen().get(49, 0), 4);
+  while (backend.frames() == 50) ASSERT_EQ(dos::kbhit(), 0);
+  EXPECT_EQ(backend.last_dirty(), (gfx::Dirty{49, 0, 49, 0}));
 }
 
 TEST_F(ConsoleTest, APollingLoopSeesALaterKey) {

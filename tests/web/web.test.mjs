@@ -149,18 +149,22 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
     await press(page, 'Escape');
     await waitPixel(page, x, y, '555555');
   }
-  // About: its bars and circles, drawn with its pauses (40 x 30 ms + 4 x 50 ms),
-  // each of them as long as asked.
+  // About: its bars and circles, drawn with its pauses (40 x 30 ms + 4 x 50 ms):
+  // no pause ends early, so the drawing takes at least their sum.
   await press(page, 'F5');
-  const before = await page.evaluate(() => ({...Module.velkora.pauses}));
+  const before = await page.evaluate(() => {
+    addEventListener('keydown', () => { window.enterAt = performance.now(); }, {once: true});
+    return Module.velkora.pauses.count;
+  });
   await press(page, 'Enter');
   await waitPixel(page, 350, 250, '0000AA');
   await waitPixel(page, 220, 185, '0000AA');
-  await page.waitForFunction(n => Module.velkora.pauses.count >= n, before.count + 44);
-  const after = await page.evaluate(() => ({...Module.velkora.pauses}));
-  equal(after.asked - before.asked, 1400, 'the About pauses (ms)');
-  console.log(`  About: 44 pauses, the largest shortfall ${after.shortfall.toFixed(3)} ms`);
-  check(after.shortfall <= 0, `a pause was ${after.shortfall} ms short`);
+  await page.waitForFunction(n => Module.velkora.pauses.count >= n, before + 44);
+  const about = await page.evaluate(() => ({...Module.velkora.pauses, took: Module.velkora.pauses.end - enterAt}));
+  console.log(`  About: ${about.took.toFixed(1)} ms for pauses of 1400 ms; ` +
+              `the largest shortfall of a pause ${about.shortfall.toFixed(3)} ms`);
+  check(about.took >= 1400, `About took ${about.took} ms: its pauses were cut short`);
+  check(about.shortfall <= 0, `a pause was ${about.shortfall} ms short`);
   // Esc: the shutdown picture, then the page's end line and its button.
   await press(page, 'Escape');
   await waitEnded(page, 'gradebook');

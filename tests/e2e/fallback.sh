@@ -1,0 +1,45 @@
+# The renderer fallback: on a 16-bit display the window's surface is not
+# the 32-bit one the direct path writes, so the picture goes through SDL's
+# renderer instead. It must still show the screen scaled, map the mouse and
+# deliver keys. Colours are compared within the 16-bit display's rounding.
+#   bash fallback.sh BUILD_DIR
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+build=$(cd "${1:?usage: fallback.sh BUILD_DIR}" && pwd)
+[ -x "$build/keyecho" ] || e2e_fail "$build/keyecho is not built"
+
+# Fails unless each channel of pixel (X, Y) is within 0x10 of RRGGBB.
+expect_near() {
+  local got i d
+  got=$(e2e_pixel "$1" "$2" "$3")
+  for i in 0 2 4; do
+    d=$((16#${got:i:2} - 16#${4:i:2}))
+    [ "$d" -le 16 ] && [ "$d" -ge -16 ] || e2e_fail "pixel ($2,$3) of $1 is $got, not near $4"
+  done
+}
+
+e2e_start_x 1600x1200x16
+out="$E2E_TMP/keys.txt"
+shot="$E2E_TMP/shot.png"
+e2e_run "$build/keyecho" --scale 2 --wait mouse --out "$out" --drive-c "$E2E_TMP/c" \
+  --screenshots "$E2E_TMP/shots"
+pid=$E2E_LAST_PID
+wid=$(e2e_wait_window keyecho)
+[ "$(e2e_window_size "$wid")" = 1280x960 ] || e2e_fail "client area $(e2e_window_size "$wid")"
+e2e_focus "$wid"
+sleep 0.5
+e2e_shot "$wid" "$shot"
+expect_near "$shot" 1279 79 FFFFFF
+expect_near "$shot" 479 79 AA00AA
+expect_near "$shot" 480 79 AA5500
+expect_near "$shot" 480 80 000000
+xdotool mousemove --window "$wid" 201 101
+sleep 0.3
+e2e_keys ctrl+c F10
+e2e_wait_exit "$pid"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "keyecho ended with $E2E_STATUS"
+got=$(grep '^mouse' "$out" | tail -n 1)
+[ "$got" = "mouse 100 50 0" ] || e2e_fail "mouse: $got"
+got=$(grep -v '^mouse' "$out" | tr '\n' ' ' | sed 's/ $//')
+[ "$got" = "3 0 68" ] || e2e_fail "keys: $got, expected 3 0 68"
+echo "fallback.sh: the renderer shows the screen, mouse and keys arrive"

@@ -14,6 +14,9 @@ Module.velkora = (() => {
   let storage = '';  // the folder IndexedDB holds: $HOME/.local/share/<program>
   let running = true;
 
+  // What the page did, for the tests and for measuring.
+  const stats = {frames: 0, rows: 0, presents: 0, waits: 0, turns: 0, fullScreenToggles: 0};
+
   // ---- Waits ---------------------------------------------------------------
   let wake = null;  // resolves the program's pending wait
   function wakeUp() {
@@ -23,6 +26,7 @@ Module.velkora = (() => {
     w();
   }
   function waitEvent(ms) {
+    stats.waits++;
     return new Promise(resolve => {
       let timer = 0;
       wake = () => { clearTimeout(timer); resolve(); };
@@ -34,6 +38,7 @@ Module.velkora = (() => {
   const turns = [];
   channel.port1.onmessage = () => turns.shift()();
   function yieldTurn() {
+    stats.turns++;
     return new Promise(resolve => { turns.push(resolve); channel.port2.postMessage(0); });
   }
   // A timer for the bulk, then turns until the very millisecond: a pause
@@ -50,7 +55,7 @@ Module.velkora = (() => {
   const pauses = {count: 0, asked: 0, end: 0, shortfall: -Infinity};  // what the pauses were
 
   // ---- The picture ---------------------------------------------------------
-  const stats = {frames: 0, rows: 0, presents: 0, fullScreenToggles: 0};
+  
   let band = null;  // {pixels, top, bottom} waiting for the next frame
   function draw() {
     // (No destructuring here: the toolchain's JS optimiser loses its names.)

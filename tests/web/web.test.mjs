@@ -211,8 +211,11 @@ test('pawnboard: board, drag and drop through the scale, any key ends it', async
   await expectPixels(page, [[85, 85, 'FFFFFF'], [85, 96, 'FFFFFF'], [85, 105, 'FFFFFF'],
                             [64, 74, 'AA0000'], [85, 111, 'AA0000'], [505, 85, 'FFFFFF'],
                             [505, 111, '000000'], [480, 70, '555555']]);
+  const polls = await page.evaluate(() => ({...Module.velkora.stats}));
   const cpu = await busyPercent(page, 2);
-  console.log(`  idle pawnboard (a polling loop): ${cpu.toFixed(2)} % of a core`);
+  const polled = await page.evaluate(() => ({...Module.velkora.stats}));
+  console.log(`  idle pawnboard (a polling loop): ${cpu.toFixed(2)} % of a core, ` +
+              `${polled.waits - polls.waits} waits and ${polled.turns - polls.turns} turns in 2 s`);
   await press(page, 'a');
   await waitEnded(page, 'pawnboard');
   equal(page.errors, [], 'page errors');
@@ -228,8 +231,13 @@ test('keys: the BIOS bytes, Turkish text, Alt+Enter and PrintScreen, idle CPU', 
   for (let c = 0; c < 16; c++) {
     await expectPixels(page, [[c * 40, 0, palette[c]], [c * 40 + 39, 39, palette[c]]]);
   }
+  // A blocked read: one wait, no timer, no turn of the event loop until a key.
+  const idle = await page.evaluate(() => ({...Module.velkora.stats}));
   const cpu = await busyPercent(page, 2);
+  const after = await page.evaluate(() => ({...Module.velkora.stats}));
   console.log(`  idle CPU of a blocked key read: ${cpu.toFixed(2)} % of a core`);
+  equal([after.waits - idle.waits, after.turns - idle.turns], [0, 0],
+        'waits and turns of a blocked read in 2 s');
   check(cpu <= 1, `a blocked key read keeps Chromium busy ${cpu.toFixed(2)} % of the time`);
 
   await press(page, 'F1', 'Enter', 'Escape', 'ArrowLeft', 'Backspace');

@@ -213,6 +213,42 @@ std::optional<bool> append_mode(std::string_view mode) {
   return std::nullopt;
 }
 
+// Writes size bytes at `at` (at the end in append mode); false when the
+// file took fewer.
+bool write_all(int fd, bool append, const char* in, std::size_t size, std::int64_t at) {
+  std::size_t done = 0;
+  while (done < size) {
+    const auto where = static_cast<off_t>(at + static_cast<std::int64_t>(done));
+    const ssize_t put =
+        append ? ::write(fd, in + done, size - done) : ::pwrite(fd, in + done, size - done, where);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// The bytes of a file of `length` bytes that a write of size bytes at `at`
+// would cover.
+std::vector<char> bytes_at(int fd, std::int64_t at, std::size_t size, std::int64_t length) {
+  if (at >= length) return {};
+  std::vector<char> bytes(static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(size), length - at)));
+  if (::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(at)) !=
+      static_cast<ssize_t>(bytes.size())) {
+    return {};
+  }
+  return bytes;
+}
+
+// Undoes a partial write: the covered bytes back in place (inside the old
+// length, so no limit stops it) and the file at its old length.
+void restore(int fd, const std::vector<char>& covered, std::int64_t at, std::int64_t length) {
+  if (!covered.empty()) write_all(fd, false, covered.data(), covered.size(), at);
+  while (::ftruncate(fd, static_cast<off_t>(length)) != 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 void set_drive_c(const fs::path& root) {
@@ -274,22 +310,22 @@ std::size_t Stream::read(void* buffer, std::size_t size) {
   return done == size ? 1 : 0;
 }
 
+// A record lands whole or not at all: when the file takes only part of it
+// (a full disk), the bytes it covered are put back and the file is cut to
+// its old length, so the records after it stay aligned.
 std::size_t Stream::write(const void* buffer, std::size_t size) {
-  if (fd_ < 0) return 0;
-  const auto* in = static_cast<const char*>(buffer);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put = append_ ? ::write(fd_, in + done, size - done)
-                                : ::pwrite(fd_, in + done, size - done, static_cast<off_t>(pos_));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-    pos_ += put;
+  const std::int64_t before = length();
+  if (before < 0) return 0;
+  const std::int64_t at = append_ ? before : pos_;
+  const std::vector<char> covered = bytes_at(fd_, at, size, before);
+  if (!write_all(fd_, append_, static_cast<const char*>(buffer), size, at)) {
+    restore(fd_, covered, at, before);
+    if (append_) pos_ = before;
+    return 0;
   }
-  // An appending write leaves the position at the end, as stdio's "a+" does.
-  if (append_) pos_ = ::lseek(fd_, 0, SEEK_CUR);
-  changed_if(done > 0);
-  return done == size ? 1 : 0;
+  pos_ = at + static_cast<std::int64_t>(size);
+  changed_if(true);
+  return 1;
 }
 
 int Stream::seek(std::int64_t offset) {

@@ -54,6 +54,9 @@ class Stream {
   // One whole record per call: 1 when all size bytes were read/written, else 0.
   // A short read at the end returns 0 with the position after the bytes that
   // were there, as stdio leaves it; a seek makes the stream usable again.
+  // A write lands whole or not at all: one the file cannot take whole (a
+  // full disk) leaves the file's bytes and length as they were and the
+  // position where the write began (at the end in append mode).
   std::size_t read(void* buffer, std::size_t size);
   std::size_t write(const void* buffer, std::size_t size);
   int seek(std::int64_t offset);  // from the start; 0 on success

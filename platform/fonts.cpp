@@ -1,6 +1,7 @@
 // Font readers: PSF1 bitmap fonts (gzip-compressed, as console-data ships
 // them) and Hershey stroke fonts in the plain .jhf text format. Both are
-// small enough to read whole at start-up.
+// small enough to read whole at start-up; a file larger than any such font
+// can be is refused before it takes more memory than a font would.
 #include "fonts.h"
 
 #if VELKORA_HAVE_ZLIB
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -28,19 +28,37 @@ constexpr std::size_t kPsf1HeaderSize = 4;
                   " (it comes with the Debian package " + package + ")");
 }
 
+// The largest PSF1 font: 512 glyphs of 255 rows after the header, then a
+// Unicode table that names every 16-bit value once and ends each glyph's
+// list with 0xFFFF. Nothing longer is a font, so nothing longer is read.
+constexpr std::size_t kPsf1MaxSize = kPsf1HeaderSize + 512 * 255 + 2 * (65536 + 512);
+// The largest .jhf file of 96 glyphs: each an 8-column header and up to 999
+// vertex pairs, every byte followed by a CR LF line break at worst.
+constexpr std::size_t kJhfMaxSize = 96 * (8 + 2 * 999) * 3;
+
+[[noreturn]] void too_large(const std::filesystem::path& path, const char* package,
+                            const char* verb, std::size_t limit, const char* kind) {
+  fail(path, package,
+       std::string(verb) + " more than " + std::to_string(limit) + " bytes, more than any " + kind +
+           " can be");
+}
+
 #if VELKORA_HAVE_ZLIB
-// The whole file, uncompressed; gzread passes a file that is not gzip
-// through unchanged, so an unpacked font works as well.
+// The whole file, uncompressed, but never more than a font can be: a small
+// gzip stream may inflate to gigabytes. gzread passes a file that is not
+// gzip through unchanged, so an unpacked font works as well.
 std::vector<std::uint8_t> read_gzip(const std::filesystem::path& path, const char* package) {
   gzFile file = gzopen(path.c_str(), "rb");
   if (file == nullptr) fail(path, package, "cannot be opened");
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[4096];
   int got = 0;
-  while ((got = gzread(file, chunk, sizeof chunk)) > 0)
+  while (bytes.size() <= kPsf1MaxSize && (got = gzread(file, chunk, sizeof chunk)) > 0)
     bytes.insert(bytes.end(), chunk, chunk + got);
   gzclose(file);
   if (got < 0) fail(path, package, "cannot be read");
+  if (bytes.size() > kPsf1MaxSize)
+    too_large(path, package, "inflates to", kPsf1MaxSize, "PSF1 font");
   return bytes;
 }
 #else
@@ -49,9 +67,11 @@ std::vector<std::uint8_t> read_gzip(const std::filesystem::path& path, const cha
 std::vector<std::uint8_t> read_gzip(const std::filesystem::path& path, const char* package) {
   std::ifstream in(path, std::ios::binary);
   if (!in) fail(path, package, "cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes(kPsf1MaxSize + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) fail(path, package, "cannot be read");
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > kPsf1MaxSize) too_large(path, package, "holds", kPsf1MaxSize, "PSF1 font");
   return bytes;
 }
 #endif
@@ -59,10 +79,13 @@ std::vector<std::uint8_t> read_gzip(const std::filesystem::path& path, const cha
 std::string read_text(const std::filesystem::path& path, const char* package) {
   std::ifstream in(path, std::ios::binary);
   if (!in) fail(path, package, "cannot be opened");
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text(kJhfMaxSize + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) fail(path, package, "cannot be read");
-  return text.str();
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kJhfMaxSize)
+    too_large(path, package, "holds", kJhfMaxSize, "stroke font of 96 glyphs");
+  return text;
 }
 
 // Reads a .jhf file. Each glyph is a 5-column glyph number, a 3-column

@@ -1,9 +1,14 @@
 #include "platform/png.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -38,8 +43,37 @@ bool write_rows(std::FILE* file, const std::vector<png_byte>& rgb) {
   return true;
 }
 
+// Writes the picture through the descriptor, flushes it to the disk and
+// closes it; 0 or the errno of the step that failed.
+int write_file(int fd, const std::vector<png_byte>& rgb) {
+  File file(::fdopen(fd, "wb"));
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  errno = 0;
+  const bool written = write_rows(file.get(), rgb) && std::fflush(file.get()) == 0 &&
+                       ::fsync(::fileno(file.get())) == 0;
+  const int error = written ? 0 : (errno != 0 ? errno : EIO);
+  const bool closed = std::fclose(file.release()) == 0;
+  if (error != 0) return error;
+  return closed ? 0 : (errno != 0 ? errno : EIO);
+}
+
+// mkstemp makes its file private; a screenshot gets the permissions any new
+// file of the user gets.
+void usual_permissions(int fd) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+}
+
 }  // namespace
 
+// The picture goes to a temporary file beside the target and takes the
+// target's name only once it is written whole and on the disk, so a full
+// disk or a failing folder leaves no file (nor a part of one) behind.
 bool save_png(const gfx::Bitmap& screen, const std::filesystem::path& path, std::string* reason) {
   std::vector<png_byte> rgb(static_cast<std::size_t>(gfx::kWidth) * gfx::kHeight * 3);
   for (std::size_t i = 0; i < static_cast<std::size_t>(gfx::kWidth) * gfx::kHeight; ++i) {
@@ -48,11 +82,17 @@ bool save_png(const gfx::Bitmap& screen, const std::filesystem::path& path, std:
     rgb[i * 3 + 1] = static_cast<png_byte>(c >> 8);
     rgb[i * 3 + 2] = static_cast<png_byte>(c);
   }
-  File file(std::fopen(path.c_str(), "wb"));
-  bool ok = file && write_rows(file.get(), rgb);
-  if (file && std::fclose(file.release()) != 0) ok = false;
-  if (!ok && reason) *reason = "cannot write " + path.string();
-  return ok;
+  std::string temp = path.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  int error = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    usual_permissions(fd);
+    error = write_file(fd, rgb);
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.c_str());
+  }
+  if (error != 0 && reason) *reason = "cannot write " + path.string() + ": " + std::strerror(error);
+  return error == 0;
 }
 
 std::optional<gfx::Bitmap> load_png(const std::filesystem::path& path) {

@@ -106,7 +106,8 @@ std::filesystem::path screenshot_path(const std::filesystem::path& folder,
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   const std::string base = program + "-" + stamp;
   std::filesystem::path path = folder / (base + ".png");
-  for (int n = 1; std::filesystem::exists(path); ++n) {
+  std::error_code error;  // a folder that cannot be searched: the write will say so
+  for (int n = 1; std::filesystem::exists(path, error); ++n) {
     path = folder / (base + "-" + std::to_string(n) + ".png");
   }
   return path;
@@ -404,7 +405,7 @@ void SdlBackend::save_screenshot() {
   if (save_png(*shown_, path, &reason)) {
     std::cerr << config_.program << ": screenshot " << path.string() << "\n";
   } else {
-    std::cerr << config_.program << ": " << reason << "\n";
+    std::cerr << config_.program << ": screenshot not saved: " << reason << "\n";
   }
 }
 

@@ -6,8 +6,6 @@
 
 namespace gb {
 
-Next dosyaac() { return {kontrol}; }
-Next aktif() { return {kontrol}; }
 Next sorkayit() { return {kontrol}; }
 Next once() { return {kontrol}; }
 Next onceduzelt() { return {kontrol}; }

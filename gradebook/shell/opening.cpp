@@ -1,6 +1,7 @@
 #include "gradebook/shell/opening.h"
 
 #include <array>
+#include <string>
 
 #include "gradebook/kit/panel.h"
 #include "platform/console.h"
@@ -113,6 +114,16 @@ constexpr Caption kContact = {bgi::TRIPLEX_FONT, bgi::VERT_DIR, 4, 555, 65, 550,
 constexpr Caption kTitle = {bgi::GOTHIC_FONT, bgi::HORIZ_DIR, 3, 205, 405, 200, 400};
 
 }  // namespace
+
+std::string contact_misfit() {
+  bgi::settextstyle(kContact.font, kContact.direction, kContact.size);
+  const int length = bgi::textwidth(contact.c_str());
+  bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);
+  if (length <= kContactRoom) return "";
+  return "--contact '" + contact + "' is " + std::to_string(length) +
+         " pixels long upright on the About screen, where at most " + std::to_string(kContactRoom) +
+         " fit (any 11 characters do)";
+}
 
 int yazistersen() {
   buton(0, 0, 640, 470, 8, "", 0);

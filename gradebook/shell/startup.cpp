@@ -1,6 +1,7 @@
 #include "gradebook/shell/startup.h"
 
 #include <cstdio>
+#include <string>
 
 #include "gradebook/kit/flow.h"
 #include "gradebook/kit/panel.h"
@@ -58,6 +59,10 @@ void kapanis() {
 }
 
 int run_gradebook() {
+  if (const std::string misfit = contact_misfit(); !misfit.empty()) {
+    std::fprintf(stderr, "gradebook: %s\n", misfit.c_str());
+    return 2;
+  }
   reset_shell_state();
   platform::on_quit([] { throw Shutdown{0}; });
   dos::mkdir("c:\\zermin");

@@ -6,7 +6,8 @@ namespace gb {
 // The whole program on a started runtime: the data directory, the display,
 // the title and opening screens, the menu bar and the screens from then on,
 // until the shutdown sequence. Returns the exit status (0; 1 when the
-// display cannot be opened, said on stderr). Closing the window ends the
+// display cannot be opened, 2 when the contact line is too long for the
+// screens, each said on stderr before anything is shown). Closing the window ends the
 // program like the shutdown sequence's end, with status 0 and every file
 // closed.
 int run_gradebook();

@@ -24,22 +24,32 @@ std::int32_t search_weights(dos::Stream& stream, const char* name) {
   return -1;
 }
 
-// Every record of `old` but k, in order, through the current record variable.
+// Every record of `old` but k, in order, copied as its bytes lie in the
+// file; each one copied also passes through the current record variable.
 bool copy_without(dos::Stream& old, dos::Stream& temp, const RecordFile& kind, std::int32_t n,
                   std::int32_t k) {
+  std::uint8_t bytes[kOgrSize];  // the larger of the two records
   for (std::int32_t i = 0; i < n; ++i) {
     if (i == k) continue;
-    if (!kind.read(old, i) || !kind.write(temp)) return false;
+    if (old.seek(offset(i, kind.size)) != 0 || old.read(bytes, kind.size) != 1) return false;
+    if (temp.write(bytes, kind.size) != 1) return false;
+    kind.take(bytes);
   }
   return true;
 }
 
-// A leftover temporary file from an interrupted run must add nothing.
+// A leftover temporary file from an interrupted run must add nothing: every
+// spelling of its name (degisim.dat, DEGISIM.DAT, ...) goes, one per unlink.
 bool open_empty_temp(const char* path) {
-  if (dos::find(path) && dos::unlink(path) != 0) return false;
+  while (dos::find(path)) {
+    if (dos::unlink(path) != 0) return false;
+  }
   dr = dos::fopen(path, "a+");
   return dr && dr.length() == 0;
 }
+
+void take_ogr(const std::uint8_t* bytes) { ogrenci = decode_ogr(bytes); }
+void take_dyuz(const std::uint8_t* bytes) { onem = decode_dyuz(bytes); }
 
 bool abandon_temp(const char* path) {
   dr.close();
@@ -49,8 +59,9 @@ bool abandon_temp(const char* path) {
 
 }  // namespace
 
-const RecordFile kClassFile = {kOgrSize, kClassTemp, read_record, write_record};
-const RecordFile kWeightsFile = {kDyuzSize, kWeightsTemp, read_weights, write_weights};
+static_assert(kDyuzSize <= kOgrSize);
+const RecordFile kClassFile = {kOgrSize, kClassTemp, take_ogr};
+const RecordFile kWeightsFile = {kDyuzSize, kWeightsTemp, take_dyuz};
 
 void data_path(char* out, std::size_t out_size, const char* name) {
   std::snprintf(out, out_size, "%s\\%s", kDataDir, name);

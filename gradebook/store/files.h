@@ -22,10 +22,9 @@ inline constexpr char kWeightsTemp[] = "c:\\zermin\\yuzde2.dat";
 
 // What differs between the two kinds of record file.
 struct RecordFile {
-  std::size_t size;                                   // bytes per record
-  const char* temp_path;                              // the temporary file of a rewrite
-  bool (*read)(dos::Stream& stream, std::int32_t i);  // into ogrenci / onem
-  bool (*write)(dos::Stream& stream);                 // from ogrenci / onem
+  std::size_t size;                         // bytes per record
+  const char* temp_path;                    // the temporary file of a rewrite
+  void (*take)(const std::uint8_t* bytes);  // one record's bytes into ogrenci / onem
 };
 extern const RecordFile kClassFile;    // 34-byte ogr through ogrenci, degisim.dat
 extern const RecordFile kWeightsFile;  // 18-byte dyuz through onem, yuzde2.dat
@@ -70,11 +69,14 @@ bool dosis_names(const char (&dosis)[12], const char* name);
 std::int32_t find_weights(const char* name);
 
 // Removes record k from the open file `old` (stored at old_path) through the
-// kind's temporary file and closes `old`. The temporary file always starts
-// empty, is flushed to the disk and then put in the old file's place in one
-// step, so the old file or the new one is whole at every moment. False when
-// k is out of range or the copy cannot be made; then the old file is
-// untouched. The current record variable holds the last record copied.
+// kind's temporary file and closes `old`. Every kept record is copied byte
+// for byte as it lies in the file, so bytes after a terminator and a text
+// filling its whole field survive. The temporary file always starts empty
+// (every leftover spelling of its name is deleted first), is flushed to the
+// disk and then put in the old file's place in one step, so the old file or
+// the new one is whole at every moment. False when k is out of range or the
+// copy cannot be made; then the old file is untouched. The current record
+// variable holds the last record copied.
 bool rewrite_without(dos::Stream& old, const char* old_path, const RecordFile& kind,
                      std::int32_t k);
 

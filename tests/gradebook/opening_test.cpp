@@ -358,4 +358,42 @@ TEST_F(StartupTest, TheContactLineIsASetting) {
 }
 
 }  // namespace
+// --contact: a line longer than the About screen can show (upright from
+// y 70, ending above the bottom bar at y 450) is refused with status 2
+// before the display opens; every line taken, down to the widest letters,
+// ends above the bar.
+TEST_F(StartupTest, AContactLineTooLongForTheAboutScreenIsRefused) {
+  const std::string saved = gb::contact;
+  for (const std::string& text : {saved + "x", std::string(12, 'm'), std::string(60, '.')}) {
+    SCOPED_TRACE(text);
+    restart_watched();
+    gb::contact = text;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run_program(), 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("gradebook: --contact '" + text + "'"), 0u) << err;
+    EXPECT_NE(err.find("380"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(backend_.is_open());
+  }
+  gb::contact = saved;
+}
+
+TEST_F(StartupTest, EveryContactLineTakenEndsAboveTheBottomBar) {
+  const std::string saved = gb::contact;
+  open_display();
+  for (const std::string& text :
+       {saved, std::string(11, 'm'), std::string(11, '@'), std::string("a@b")}) {
+    SCOPED_TRACE(text);
+    gb::contact = text;
+    EXPECT_EQ(gb::contact_misfit(), "");
+    bgi::cleardevice();
+    gb::hakkinda();
+    snap("contact-" + std::to_string(text.size()) + "-" + text.substr(0, 1));
+    EXPECT_GT(count({545, 70, 600, 449}, 15), 0);
+    EXPECT_EQ(count({545, 450, 600, 479}, 15), 0);
+  }
+  gb::contact = saved;
+}
+
 }  // namespace gbtest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -167,6 +168,51 @@ TEST(Fonts, BrokenFilesAreFontErrors) {
     } catch (const FontError& e) {
       EXPECT_NE(std::string(e.what()).find(c.path.string()), std::string::npos) << e.what();
     }
+  }
+}
+
+// A gzip file of the bytes, written in pieces: `zeros` zero bytes follow them.
+fs::path gzip_file(const fs::path& path, const std::string& bytes, std::size_t zeros) {
+  gzFile out = gzopen(path.c_str(), "wb9");
+  EXPECT_NE(out, nullptr);
+  gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size()));
+  const std::string block(1 << 20, '\0');
+  for (std::size_t left = zeros; left > 0;) {
+    const std::size_t n = std::min(left, block.size());
+    gzwrite(out, block.data(), static_cast<unsigned>(n));
+    left -= n;
+  }
+  gzclose(out);
+  return path;
+}
+
+// A small file that inflates to far more than any PSF1 font is refused
+// after reading no more than a font can hold; a font with a long Unicode
+// table still loads.
+TEST(Fonts, AFontFileIsInflatedOnlyAsFarAsAFontCanReach) {
+  TempDir dir;
+  const std::string font = std::string("\x36\x04\x03\x10", 4) + std::string(512u * 16, '\x55');
+  const fs::path bomb = gzip_file(dir.path() / "bomb.psf.gz", font, std::size_t{64} << 20);
+  EXPECT_LT(fs::file_size(bomb), 1u << 20);
+  try {
+    load_psf(bomb, "console-data");
+    ADD_FAILURE() << "a 64 MB font accepted";
+  } catch (const FontError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find(bomb.string()), std::string::npos) << what;
+    EXPECT_NE(what.find("more than"), std::string::npos) << what;
+  }
+  // 64 Ki Unicode values and a terminator per glyph: as long as a table gets.
+  const fs::path table = gzip_file(dir.path() / "table.psf.gz", font, 2 * (65536 + 512));
+  EXPECT_EQ(load_psf(table, "console-data").height, 16);
+
+  // A stroke font file is not compressed, but a huge one is refused as well.
+  const std::string big = tiny_font("  501  9F^RFK[ RRFY[ RMTWT") + std::string(1 << 20, '\n');
+  try {
+    load_hershey(dir.file("big.jhf", big), "hershey-fonts-data");
+    ADD_FAILURE() << "a 1 MB stroke font accepted";
+  } catch (const FontError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than"), std::string::npos) << e.what();
   }
 }
 

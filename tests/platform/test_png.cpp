@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <ctime>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/png.h"
 #include "platform/sdl_backend.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class PngTest : public ::testing::Test {
  protected:
@@ -35,6 +43,62 @@ TEST_F(PngTest, FailuresAreReported) {
   std::ofstream(dir / "junk.png") << "not a picture";
   EXPECT_FALSE(platform::load_png(dir / "junk.png").has_value());
   EXPECT_FALSE(platform::load_png(dir / "none.png").has_value());
+}
+
+// Folders that cannot be searched, each for a reason that stops root too
+// (tests run as root in CI), and one closed by permissions for everyone
+// else. Naming a screenshot there must not throw; the write fails with one
+// line naming the file.
+TEST_F(PngTest, AFolderThatCannotBeSearchedGivesAOneLineFailure) {
+  std::ofstream(dir / "file") << "a regular file";
+  fs::create_directory_symlink(dir / "loop", dir / "loop");  // stat gives ELOOP
+  std::vector<fs::path> folders = {dir / "file" / "shots", dir / "loop" / "shots",
+                                   dir / std::string(300, 'n')};  // ENAMETOOLONG
+  const fs::path closed = dir / "closed";
+  fs::create_directories(closed / "shots");
+  fs::permissions(closed, fs::perms::none);
+  if (geteuid() != 0) folders.push_back(closed / "shots");
+  for (const fs::path& folder : folders) {
+    SCOPED_TRACE(folder.string());
+    fs::path path;
+    EXPECT_NO_THROW(path = platform::screenshot_path(folder, "gradebook", std::time(nullptr)));
+    EXPECT_EQ(path.parent_path(), folder);
+    std::string reason;
+    EXPECT_FALSE(platform::save_png(gfx::Bitmap{}, path, &reason));
+    EXPECT_NE(reason.find(path.string()), std::string::npos) << reason;
+    EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+  }
+  fs::permissions(closed, fs::perms::owner_all);
+}
+
+// A disk that fills up while the picture is written: no file is left, not
+// even an empty or a partial one, and an older file of that name stays.
+TEST_F(PngTest, APictureThatCannotBeWrittenWholeLeavesNoFile) {
+  gfx::Bitmap screen;
+  for (int y = 0; y < gfx::kHeight; ++y)
+    for (int x = 0; x < gfx::kWidth; ++x) screen.set(x, y, static_cast<std::uint8_t>(x * y % 16));
+  std::ofstream(dir / "old.png") << "older";
+  bool saved_new = true, saved_old = true;
+  std::string reason;
+  {
+    const testsupport::FullDisk full(1000);
+    ASSERT_TRUE(full.set());
+    saved_new = platform::save_png(screen, dir / "new.png", &reason);
+    saved_old = platform::save_png(screen, dir / "old.png");
+  }
+  EXPECT_FALSE(saved_new);
+  EXPECT_FALSE(saved_old);
+  EXPECT_NE(reason.find("new.png"), std::string::npos) << reason;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"old.png"});
+  std::ifstream in(dir / "old.png");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older");
+  // With room again the picture lands whole.
+  ASSERT_TRUE(platform::save_png(screen, dir / "new.png"));
+  EXPECT_TRUE(platform::load_png(dir / "new.png").has_value());
 }
 
 TEST_F(PngTest, ScreenshotNamesCountUpWithinASecond) {

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "store_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace store_test {
 namespace {
@@ -23,6 +25,8 @@ void expect_student(int i) {
   EXPECT_EQ(gb::ogrenci.nnot2, want.nnot2);
   EXPECT_EQ(gb::ogrenci.nnot3, want.nnot3);
 }
+
+using testsupport::FullDisk;
 
 using Counting = StoreTest;
 
@@ -103,6 +107,63 @@ TEST_F(Records, OverwritesOneRecordInPlace) {
   ASSERT_TRUE(gb::overwrite_record(gb::ls, 1));
   gb::ls.close();
   EXPECT_EQ(get("S.dat"), bytes_of(student(0)) + bytes_of(student(77)) + bytes_of(student(2)));
+}
+
+// A disk that fills up in the middle of a record: the record is not kept in
+// part, the file keeps its bytes and length, and the next record written
+// once there is room lands at a record boundary.
+TEST_F(Records, AWriteTheDiskCannotTakeWholeLeavesTheFileAsItWas) {
+  const Bytes three = class_file(3), tail = "0123456789abcdef";
+  const Bytes two_weights = bytes_of(weights("A.dat", 10)) + bytes_of(weights("B.dat", 20));
+  struct Case {
+    const char* what;
+    const char* file;
+    Bytes before;
+    rlim_t limit;
+    bool (*write)();
+    Bytes after;  // once the limit is gone
+  };
+  const Case cases[] = {
+      {"append of a student", "S.dat", three, 102 + 16,
+       [] { return gb::append_record("c:\\zermin\\S.dat"); }, three + bytes_of(student(7))},
+      {"append of weights", "yuzde1.dat", two_weights, 36 + 10, [] { return gb::append_weights(); },
+       two_weights + bytes_of(weights("C.dat", 30))},
+      {"overwrite over a partial record at the end", "S.dat", three + tail, 102 + 16 + 8,
+       [] {
+         dos::Stream s = dos::fopen("c:\\zermin\\S.dat", "r+");
+         return gb::overwrite_record(s, 3);
+       },
+       three + bytes_of(student(7))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.file, c.before);
+    gb::ogrenci = student(7);
+    gb::onem = weights("C.dat", 30);
+    {
+      const FullDisk full(c.limit);
+      ASSERT_TRUE(full.set());
+      EXPECT_FALSE(c.write());
+    }
+    EXPECT_EQ(get(c.file), c.before);
+    EXPECT_TRUE(c.write());
+    EXPECT_EQ(get(c.file), c.after);
+  }
+}
+
+// Rewriting a record inside the file needs no room, so a full disk does not
+// stop it.
+TEST_F(Records, OverwritingInsideTheFileNeedsNoRoom) {
+  put("S.dat", class_file(3));
+  gb::ls = dos::fopen("c:\\zermin\\S.dat", "r+");
+  gb::ogrenci = student(50);
+  {
+    const FullDisk full(102);
+    ASSERT_TRUE(full.set());
+    EXPECT_TRUE(gb::overwrite_record(gb::ls, 2));
+  }
+  gb::ls.close();
+  EXPECT_EQ(get("S.dat"), class_file(2) + bytes_of(student(50)));
 }
 
 using Weights = StoreTest;
@@ -214,6 +275,62 @@ TEST_F(Rewrite, ALeftoverTemporaryFileAddsNothing) {
   EXPECT_FALSE(fs::exists(host("degisim.dat")));
 }
 
+TEST_F(Rewrite, EveryLeftoverSpellingOfTheTemporaryFileGoes) {
+  for (const char* name : {"degisim.dat", "DEGISIM.DAT", "Degisim.dat"}) put(name, "left");
+  for (const char* name : {"yuzde2.dat", "YUZDE2.DAT"}) put(name, "over");
+  put("SINIF.dat", class_file(3));
+  activate("SINIF.dat");
+  ASSERT_TRUE(gb::open_active_class());
+  ASSERT_TRUE(gb::remove_record(0));
+  EXPECT_EQ(get("SINIF.dat"), class_file(3, 0));
+
+  const Bytes a = bytes_of(weights("A.dat", 10)), b = bytes_of(weights("B.dat", 20));
+  put("yuzde1.dat", a + b);
+  EXPECT_EQ(gb::remove_weights("A.dat"), gb::Removal::kRemoved);
+  EXPECT_EQ(get("yuzde1.dat"), b);
+
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(data_)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"SINIF.dat", "yuzde1.dat"}));
+}
+
+// The records kept by a rewrite are copied as they lie in the file: bytes
+// after a terminator ("VELI" typed over "AHMETCAN" leaves "VELI\0CAN") and a
+// text that fills its whole field come through unchanged.
+TEST_F(Rewrite, KeptRecordsAreCopiedByteForByte) {
+  const Bytes typed_over = Bytes("VELI\0CAN\0\0", 10) + Bytes("KAYA\0MAZ\0\0", 10) +
+                           Bytes("\x0a\0\x1a\0\x64\0", 6) +
+                           Bytes(
+                               "123\0"
+                               "567",
+                               8);
+  const Bytes full_fields =
+      "ABCDEFGHIJ"
+      "KLMNOPQRST" +
+      Bytes("\x05\0\x06\0\x07\0", 6) + "12345678";
+  const Bytes weights_junk = Bytes("\x1e\0\x1e\0\x28\0", 6) + Bytes("A.dat\0junk\0\x7f", 12);
+  const Bytes weights_full = Bytes("\x0a\0\x14\0\x46\0", 6) + "ABCDEFGH.dat";
+  ASSERT_EQ(typed_over.size(), 34u);
+  ASSERT_EQ(full_fields.size(), 34u);
+  ASSERT_EQ(weights_junk.size(), 18u);
+
+  put("SINIF.dat", typed_over + bytes_of(student(1)) + full_fields);
+  activate("SINIF.dat");
+  ASSERT_TRUE(gb::open_active_class());
+  ASSERT_TRUE(gb::remove_record(1));
+  EXPECT_EQ(get("SINIF.dat"), typed_over + full_fields);
+  EXPECT_STREQ(gb::ogrenci.ad, "ABCDEFGHI");  // the last record copied, as a reader sees it
+  EXPECT_EQ(gb::ogrenci.nnot3, 7);
+
+  put("yuzde1.dat", weights_junk + bytes_of(weights("B.dat", 20)) + weights_full);
+  EXPECT_EQ(gb::remove_weights("B.dat"), gb::Removal::kRemoved);
+  EXPECT_EQ(get("yuzde1.dat"), weights_junk + weights_full);
+  EXPECT_EQ(std::string(gb::onem.dosis, 12), "ABCDEFGH.dat");
+}
+
 TEST_F(Rewrite, DropsATrailingPartialRecord) {
   put("SINIF.dat", class_file(3) + "partial");
   activate("SINIF.dat");
@@ -248,15 +365,12 @@ TEST_F(Rewrite, WhenTheCopyCannotBeWrittenTheOldFileStays) {
   put("SINIF.dat", class_file(100));
   activate("SINIF.dat");
   ASSERT_TRUE(gb::open_active_class());
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 34 * 50;  // room for half the copy
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool removed = gb::remove_record(10);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, old_handler);
+  bool removed = true;
+  {
+    const FullDisk full(34 * 50 + 16);  // room for half the copy and part of a record
+    ASSERT_TRUE(full.set());
+    removed = gb::remove_record(10);
+  }
   EXPECT_FALSE(removed);
   EXPECT_EQ(get("SINIF.dat"), class_file(100));
   EXPECT_FALSE(fs::exists(host("degisim.dat")));

@@ -1,0 +1,259 @@
+#include "gradebook/classes/first_records.h"
+
+#include <array>
+
+#include "gradebook/classes/common.h"
+#include "gradebook/kit/field.h"
+#include "gradebook/kit/panel.h"
+#include "gradebook/store/files.h"
+#include "gradebook/store/state.h"
+#include "platform/console.h"
+#include "platform/dosfs.h"
+#include "platform/graphics.h"
+
+namespace gb {
+
+using classes::mark;
+using classes::panel;
+using classes::Rect;
+using classes::to_file_entry;
+
+namespace {
+
+// Top and bottom edge of the current choice's button: 150/180 "Yeni",
+// 210/240 "Tamam", 270/300 "Iptal".
+std::int16_t x = 150, y = 180;
+
+struct Label {
+  std::int16_t x, y;
+  const char* text;
+};
+
+constexpr std::array<Rect, 3> kChoiceButtons = {{
+    {470, 150, 530, 180},
+    {470, 210, 530, 240},
+    {470, 270, 530, 300},
+}};
+
+constexpr std::array<Rect, 5> kValueBoxes = {{
+    {140, 100, 300, 140},
+    {140, 160, 300, 200},
+    {140, 220, 200, 260},
+    {140, 280, 200, 320},
+    {140, 340, 200, 380},
+}};
+constexpr Rect kNumberBox = {460, 340, 540, 380};
+
+constexpr std::array<Label, 5> kFieldNames = {{
+    {70, 115, "Ad"},
+    {70, 175, "Soyad"},
+    {70, 235, "1. Vize"},
+    {70, 295, "2. Vize"},
+    {70, 355, "Final"},
+}};
+
+constexpr std::array<Label, 3> kChoiceLabels = {{
+    {480, 165, "Yeni"},
+    {480, 225, "Tamam"},
+    {480, 275, "Iptal"},
+}};
+
+// The name fields (test1, test2): read again, their box cleared, while empty.
+struct NameField {
+  char* text;
+  std::int16_t column, row, last;
+  Rect box;
+};
+const std::array<NameField, 2> kNameFields = {{
+    {ogrenci.ad, 20, 8, 28, kValueBoxes[0]},
+    {ogrenci.soyad, 20, 12, 28, kValueBoxes[1]},
+}};
+
+// The grade fields (vz1, vz2, vz3): up to 3 digits, empty as 0 shown "X",
+// above 100 refused.
+struct GradeField {
+  char* text;
+  std::int16_t* grade;
+  std::int16_t row;
+  Rect box;
+};
+const std::array<GradeField, 3> kGradeFields = {{
+    {s1, &ogrenci.nnot1, 16, kValueBoxes[2]},
+    {s2, &ogrenci.nnot2, 19, kValueBoxes[3]},
+    {s3, &ogrenci.nnot3, 23, kValueBoxes[4]},
+}};
+constexpr std::int16_t kGradeColumn = 20, kGradeLast = 22;
+
+void write(const Label& l) { bgi::outtextxy(l.x, l.y, l.text); }
+
+void text(int tx, int ty, int colour, const char* s) {
+  bgi::setcolor(colour);
+  bgi::outtextxy(tx, ty, s);
+}
+
+// The white panel with the red square and two lines of red text.
+void notice(const char* line1, const char* line2) {
+  panel({80, 100, 550, 180}, 15, 0);
+  panel({80, 100, 140, 180}, 4, 1);
+  text(160, 140, 4, line1);
+  text(160, 160, 4, line2);
+}
+
+void test(const NameField& f) {
+  for (;;) {
+    mark(f.column, f.row);
+    yazkont(f.text, f.column, f.row, f.column, f.last);
+    if (f.text[0] != '\0') return;
+    panel(f.box, 0, 0);
+  }
+}
+
+void vz(const GradeField& f) {
+  for (;;) {
+    mark(kGradeColumn, f.row);
+    saykont(f.text, kGradeColumn, f.row, kGradeColumn, kGradeLast);
+    if (f.text[0] == '\0') {
+      dos::gotoxy(21, f.row);
+      dos::cprintf("X");
+      *f.grade = 0;
+      return;
+    }
+    *f.grade = dos::atoi(f.text);
+    if (*f.grade <= 100) return;
+    panel({100, 420, 400, 439}, 4, 0);
+    text(120, 427, 0, "Notlar 0-100 Araliginda Olmali");
+    panel(f.box, 0, 0);
+  }
+}
+
+void ofbe() {
+  do {
+    mark(60, 23);
+    saykont1(ogrenci.ogrno, 60, 23, 60, 66);
+  } while (ogrenci.ogrno[0] == '\0');
+}
+
+// One record's fields in their order.
+void fields() {
+  for (const NameField& f : kNameFields) test(f);
+  for (const GradeField& f : kGradeFields) vz(f);
+  ofbe();
+}
+
+int choice_of(std::int16_t top) { return (top - 150) / 60; }
+
+void show_choice(int i, bool lit) {
+  panel(kChoiceButtons[static_cast<std::size_t>(i)], lit ? 1 : 4, lit ? 0 : 1);
+}
+
+void choose(int to) {
+  show_choice(choice_of(x), false);
+  x = kChoiceButtons[static_cast<std::size_t>(to)].y1;
+  y = kChoiceButtons[static_cast<std::size_t>(to)].y2;
+  show_choice(to, true);
+  yazmen();
+}
+
+// Appends ogrenci to the class file. The old program lost a record it could
+// not write without a word; here the user is told, and the file keeps the
+// records stored before.
+void store() {
+  if (!write_record(dosy)) hata_yazma();
+}
+
+Next finish() {
+  dosy.close();
+  return to_file_entry();
+}
+
+}  // namespace
+
+void cizkont() {
+  panel({50, 70, 450, 400}, 8, 0);
+  panel({425, 70, 450, 400}, 4, 1);
+  panel({450, 70, 550, 400}, 8, 0);
+  for (const Rect& b : kChoiceButtons) panel(b, 4, 1);
+  for (std::int16_t i = 0; i < 5; ++i) {
+    const auto down = static_cast<std::int16_t>(60 * i);
+    panel({60, static_cast<std::int16_t>(90 + down), 420, static_cast<std::int16_t>(140 + down)}, 8,
+          0);
+  }
+  for (const Rect& b : kValueBoxes) panel(b, 0, 0);
+  panel(kNumberBox, 0, 0);
+  bgi::setcolor(15);
+  for (const Label& l : kFieldNames) write(l);
+}
+
+void yazmen() {
+  bgi::setcolor(14);
+  for (const Label& l : kChoiceLabels) write(l);
+}
+
+Next ilkkay() {
+  dos::chdir(kDataDir);
+  // An old file that cannot be deleted would take the new records after its
+  // own: the class could not be made anew, which the user is told.
+  if (dos::find(yed) && dos::unlink(yed) != 0) hata_yazma();
+  dosy = dos::fopen(yed, "a+");
+  if (!dosy) hata1();
+  sil();
+  notice("Simdi \x98lk Kayitlari Girmek \x98\x63in <Enter> Tusuna",
+         "Daha Sonra Girmek \x98\x63inse <ESC> Tusuna Basiniz");
+  for (;;) {
+    const int tus = dos::getch();
+    if (tus == dos::kEnter) {
+      sil();
+      notice("Lutfen Kayitlarinizda Ad Soyad ve Not ", "Yazmayi Unutmayiniz");
+      dos::getch();
+      sil();
+      return {kaydet};
+    }
+    if (tus == dos::kEsc) {
+      notice("Daha Sonra Bu Sinifa Kayit Eklemek Icin",
+             "<Ogrenci> Menusunden Ekleme Menusunu Seciniz");
+      dos::getch();
+      return finish();
+    }
+  }
+}
+
+Next kaydet() {
+  cizkont();
+  yazmen();
+  fields();
+  return {kaykont};
+}
+
+Next kaykont() {
+  x = kChoiceButtons[0].y1;  // every record's choice starts on "Yeni"
+  y = kChoiceButtons[0].y2;
+  show_choice(0, true);
+  yazmen();
+  for (;;) {
+    const int i = choice_of(x);
+    switch (dos::getch()) {
+      case dos::kDown:
+        choose((i + 1) % 3);
+        break;
+      case dos::kUp:
+        choose((i + 2) % 3);
+        break;
+      case dos::kEnter:
+        if (i == 2) return finish();
+        store();
+        if (i == 1) return finish();
+        for (const Rect& b : kValueBoxes) panel(b, 0, 0);
+        panel(kNumberBox, 0, 0);
+        show_choice(0, false);
+        yazmen();
+        fields();
+        return {kaykont};
+      case dos::kEsc:
+        return finish();
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace gb

@@ -1,0 +1,102 @@
+#include "gradebook/classes/weights.h"
+
+#include <array>
+#include <cstring>
+
+#include "gradebook/classes/common.h"
+#include "gradebook/classes/first_records.h"
+#include "gradebook/kit/field.h"
+#include "gradebook/kit/panel.h"
+#include "gradebook/store/files.h"
+#include "gradebook/store/state.h"
+#include "platform/console.h"
+#include "platform/dosfs.h"
+#include "platform/graphics.h"
+
+namespace gb {
+
+using classes::mark;
+using classes::panel;
+using classes::Rect;
+
+namespace {
+
+std::int16_t v1 = 0, v2 = 0, v3 = 0;         // the weights as entered, in percent
+char sv1[4] = "", sv2[4] = "", sv3[4] = "";  // what was typed for them
+
+constexpr std::int16_t kRow = 18;
+
+// The three weights are read alike; they differ in place and box.
+struct Weight {
+  std::int16_t column, last;  // the field's columns on row 18
+  Rect box;                   // cleared when the value is refused
+  char* text;
+  std::int16_t* value;
+  bool required;  // an empty entry is read again
+};
+
+const std::array<Weight, 3> kWeights = {{
+    {21, 23, {150, 250, 200, 290}, sv1, &v1, true},   // vy1: first midterm
+    {33, 35, {250, 250, 300, 290}, sv2, &v2, false},  // vy2: second midterm
+    {46, 48, {350, 250, 400, 290}, sv3, &v3, false},  // vy3: final
+}};
+
+void text(int x, int y, int colour, const char* s) {
+  bgi::setcolor(colour);
+  bgi::outtextxy(x, y, s);
+}
+
+void screen() {
+  panel({100, 150, 450, 300}, 4, 1);
+  panel({100, 150, 120, 300}, 8, 1);
+  for (const Weight& w : kWeights) panel(w.box, 0, 0);
+  text(130, 170, 15, "S\x8Dnav Yuzdeliklerini Giriniz");
+  text(150, 230, 15, "1.Vize");
+  text(250, 230, 15, "2.Vize");
+  text(355, 230, 15, "Final");
+}
+
+// One weight, read until it is 0 to 100 (and, for the first, not empty).
+void vy(const Weight& w) {
+  for (;;) {
+    mark(w.column, kRow);
+    saykont(w.text, w.column, kRow, w.column, w.last);
+    if (w.required && w.text[0] == '\0') continue;
+    *w.value = dos::atoi(w.text);
+    if (*w.value <= 100) return;
+    text(150, 400, 14, "100 den Buyuk Sayi Girilemez");
+    panel(w.box, 0, 0);
+  }
+}
+
+// onem from the weights and the class file name yed + ".dat"; dosis holds
+// 12 bytes and no terminator when the name fills it.
+void fill_onem() {
+  onem.yuz1 = v1;
+  onem.yuz2 = v2;
+  onem.yuz3 = v3;
+  std::strcat(yed, ".dat");
+  std::memset(onem.dosis, 0, sizeof onem.dosis);
+  std::memcpy(onem.dosis, yed, strnlen(yed, sizeof onem.dosis));
+}
+
+}  // namespace
+
+Next devam() {
+  screen();
+  for (;;) {
+    for (const Weight& w : kWeights) vy(w);
+    if (v1 + v2 + v3 == 100) break;
+    text(100, 420, 14, "3 Notun Y\x81zdelik Dilimleri Toplami 100 Olmali");
+    for (const Weight& w : kWeights) panel(w.box, 0, 0);
+  }
+  dos::chdir(kDataDir);
+  fill_onem();
+  // A record that cannot be written is reported, not lost without a word;
+  // the weights file then holds what it held before.
+  if (!append_weights()) hata_yazma();
+  sil();
+  return {ilkkay};
+}
+
+}  // namespace gb

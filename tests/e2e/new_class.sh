@@ -1,0 +1,110 @@
+# A class created through the real window: F1, "Yeni Kayit", the name, the
+# weights, two students on the form (the second with a Turkish letter),
+# Tamam; then "Aktif Dosya" makes it active. The class file and the weights
+# file are compared with bytes written here.
+#   bash new_class.sh BUILD_DIR
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+build=$(cd "${1:?usage: new_class.sh BUILD_DIR}" && pwd)
+[ -x "$build/gradebook" ] || e2e_fail "$build/gradebook is not built"
+
+drive="$E2E_TMP/c"
+shot="$E2E_TMP/shot.png"
+keep() { if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP/new-class-$1.png"; fi; }
+
+e2e_start_x
+e2e_run "$build/gradebook" --scale 1 --drive-c "$drive" --screenshots "$E2E_TMP/shots"
+pid=$E2E_LAST_PID
+wid=$(e2e_wait_window gradebook)
+e2e_focus "$wid"
+e2e_wait_shot "$wid" "$shot" 630 460 555555
+e2e_keys a
+e2e_wait_shot "$wid" "$shot" 630 460 000000
+e2e_keys Up
+e2e_wait_shot "$wid" "$shot" 300 300 555555
+
+# The name screen, then the confirmation with the class file name.
+e2e_keys F1 Return
+e2e_wait_shot "$wid" "$shot" 300 250 AA0000
+keep name
+e2e_type ali
+e2e_keys Return
+e2e_wait_shot "$wid" "$shot" 270 215 000000
+keep confirm
+
+# The weights screen and the three weights.
+e2e_type e
+e2e_wait_shot "$wid" "$shot" 175 270 000000
+keep weights
+e2e_type 30; e2e_keys Return
+e2e_type 30; e2e_keys Return
+e2e_type 40; e2e_keys Return
+
+# The question, the reminder, the form.
+e2e_wait_shot "$wid" "$shot" 500 120 FFFFFF
+keep question
+e2e_keys Return
+e2e_keys space
+e2e_wait_shot "$wid" "$shot" 430 200 AA0000
+keep form
+
+# First student, Yeni; second student, Down to Tamam, Enter.
+for field in ali veli 50 60 70 1234567; do
+  e2e_type "$field"
+  e2e_keys Return
+done
+e2e_wait_shot "$wid" "$shot" 524 155 0000AA
+keep choice
+e2e_keys Return
+e2e_wait_shot "$wid" "$shot" 524 155 AA0000
+e2e_type 'ayşe'; e2e_keys Return
+e2e_type kaya; e2e_keys Return
+e2e_type 100; e2e_keys Return
+e2e_keys Return
+e2e_type 0; e2e_keys Return
+e2e_type 42; e2e_keys Return
+e2e_wait_shot "$wid" "$shot" 524 155 0000AA
+e2e_keys Down
+e2e_wait_shot "$wid" "$shot" 524 215 0000AA
+e2e_keys Return
+e2e_wait_shot "$wid" "$shot" 430 200 555555
+
+# The files, byte for byte.
+data="$drive/zermin"
+printf 'ALI\0\0\0\0\0\0\0VELI\0\0\0\0\0\0\x32\0\x3c\0\x46\0001234567\0' >"$E2E_TMP/want.dat"
+printf 'AY\x9fE\0\0\0\0\0\0KAYA\0\0\0\0\0\0\x64\0\0\0\0\0004\x32\0\0\0\0\0\0' >>"$E2E_TMP/want.dat"
+printf '\x1e\0\x1e\0\x28\0ALI.dat\0\0\0\0\0' >"$E2E_TMP/want-weights.dat"
+[ -f "$data/ALI.dat" ] || e2e_fail "no class file: $(ls "$data")"
+cmp "$data/ALI.dat" "$E2E_TMP/want.dat" ||
+  e2e_fail "class file: $(od -An -tx1 "$data/ALI.dat")"
+cmp "$data/yuzde1.dat" "$E2E_TMP/want-weights.dat" ||
+  e2e_fail "weights file: $(od -An -tx1 "$data/yuzde1.dat")"
+
+# "Aktif Dosya": none active yet; the new class typed in lower case.
+e2e_keys F1 Down Return
+e2e_wait_shot "$wid" "$shot" 120 110 00AAAA
+keep active
+e2e_keys space
+e2e_wait_shot "$wid" "$shot" 300 420 FFFFFF
+e2e_type ali
+e2e_keys Return
+# The success message in yellow at (140,360) once the path is shown.
+for i in $(seq 50); do
+  e2e_shot "$wid" "$shot"
+  yellow=$(convert "$shot" -crop 400x10+140+358 +repage txt:- | grep -ic 'ffff55' || true)
+  [ "$yellow" -gt 100 ] && break
+  sleep 0.1
+done
+[ "$yellow" -gt 100 ] || e2e_fail "no success message ($yellow yellow pixels)"
+keep active-done
+path_yellow=$(convert "$shot" -crop 180x10+318+113 +repage txt:- | grep -ic 'ffff55' || true)
+[ "$path_yellow" -gt 100 ] || e2e_fail "the active path is not shown ($path_yellow)"
+e2e_keys x
+e2e_wait_shot "$wid" "$shot" 120 110 555555
+
+# Esc ends the program with 0; the files are as they were.
+e2e_keys Escape
+e2e_wait_exit "$pid"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook ended with $E2E_STATUS"
+cmp "$data/ALI.dat" "$E2E_TMP/want.dat" || e2e_fail "class file changed"
+echo "new_class: class with two students and its weights created, made active"

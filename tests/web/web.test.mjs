@@ -89,11 +89,15 @@ const turkishQ = {
   'ş': ['Semicolon', 0], 'Ş': ['Semicolon', 8], 'ı': ['KeyI', 0], 'İ': ['Quote', 8],
   'ğ': ['BracketLeft', 0], 'ü': ['BracketRight', 0], 'ö': ['Comma', 0], 'ç': ['Period', 0],
   // AltGr+E as X11 reports it: no Ctrl or Alt, the character alone.
-  '€': ['KeyE', 0], 'Z': ['KeyZ', 8], 'a': ['KeyA', 0],
+  '€': ['KeyE', 0],
 };
 async function typeTurkish(page, text) {
   const cdp = await page.context().newCDPSession(page);
   for (const ch of text) {
+    if (!turkishQ[ch]) {  // the same key as on a US keyboard
+      await page.keyboard.type(ch);
+      continue;
+    }
     const [code, modifiers] = turkishQ[ch];
     const key = {key: ch, code, modifiers, text: ch, unmodifiedText: ch};
     await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', ...key});
@@ -122,6 +126,63 @@ async function saveDownload(page, click) {
   await download.saveAs(file);
   return file;
 }
+
+// With VELKORA_WEB_KEEP=DIR the canvas is saved there at the named moments.
+async function keep(page, name) {
+  const dir = process.env.VELKORA_WEB_KEEP;
+  if (dir) await page.locator('#screen').screenshot({path: path.join(dir, `web-${name}.png`)});
+}
+// How many pixels of a screen rectangle have the colour.
+async function countColour(page, x, y, w, h, colour) {
+  return page.evaluate(([x, y, w, h, colour]) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+    const want = parseInt(colour, 16);
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) n += ((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]) === want;
+    return n;
+  }, [x, y, w, h, colour]);
+}
+async function waitColour(page, x, y, w, h, colour, least) {
+  for (let i = 0; i < 100; i++) {
+    if (await countColour(page, x, y, w, h, colour) >= least) return;
+    await page.waitForTimeout(50);
+  }
+  throw new Failure(`fewer than ${least} pixels of ${colour} in ${w}x${h} at ${x},${y}`);
+}
+async function typeText(page, ...fields) {
+  for (const f of fields) {
+    if (/^[\x20-\x7e]*$/.test(f)) await page.keyboard.type(f);
+    else await typeTurkish(page, f);
+    await press(page, 'Enter');
+  }
+}
+// The main menu after the two opening screens.
+async function toMainMenu(page) {
+  await waitPixel(page, 630, 460, '555555');
+  await press(page, 'a');
+  await waitPixel(page, 630, 460, '000000');
+  await press(page, 'ArrowUp');
+  await waitPixel(page, 300, 300, '555555');
+}
+// "Aktif Dosya" with the class typed in lower case: the success message in
+// yellow and the active path shown.
+async function makeActive(page, name) {
+  await press(page, 'F1', 'ArrowDown', 'Enter');
+  await waitPixel(page, 120, 110, '00AAAA');
+  await press(page, 'Space');
+  await waitPixel(page, 300, 420, 'FFFFFF');
+  await typeText(page, name);
+  await waitColour(page, 140, 358, 400, 10, 'FFFF55', 100);
+  await keep(page, `active-${name}`);
+  check(await countColour(page, 318, 113, 180, 10, 'FFFF55') > 100, 'the active path is not shown');
+  await press(page, 'x');
+  await waitPixel(page, 120, 110, '555555');
+}
+// new_class.sh's class, as the desktop writes it.
+const classBytes = Buffer.concat([
+  Buffer.from('ALI\x00\x00\x00\x00\x00\x00\x00VELI\x00\x00\x00\x00\x00\x00\x32\x00\x3c\x00\x46\x001234567\x00', 'latin1'),
+  Buffer.from('AY\x9fE\x00\x00\x00\x00\x00\x00KAYA\x00\x00\x00\x00\x00\x00\x64\x00\x00\x00\x00\x004\x32\x00\x00\x00\x00\x00\x00', 'latin1')]);
+const weightsBytes = Buffer.from('\x1e\x00\x1e\x00\x28\x00ALI.dat\x00\x00\x00\x00\x00', 'latin1');
 
 // ---- The cases ------------------------------------------------------------------
 
@@ -168,6 +229,7 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   // Esc: the shutdown picture, then the page's end line and its button.
   await press(page, 'Escape');
   await waitEnded(page, 'gradebook');
+  await page.screenshot({path: path.join(process.env.VELKORA_WEB_KEEP || TMP, 'web-gradebook-ended.png')});
   await expectPixels(page, [[300, 450, '555555'], [10, 470, '555555'], [350, 250, '0000AA']]);
   await page.click('#restart');
   await waitPixel(page, 630, 460, '555555');
@@ -361,6 +423,59 @@ test('files: import in any case, download each as itself, kept across a browser 
   }
   equal(page.errors, [], 'page errors');
   await context.close();
+});
+
+// new_class.sh on the canvas: a class made through the File screens (a
+// Turkish letter typed into a name), still there after a reload with the
+// bytes the desktop writes, and made active.
+test('classes: a class created, kept across a reload, its bytes as the desktop writes them', async context => {
+  let page = await openPage(context, 'gradebook.html');
+  await toMainMenu(page);
+  await press(page, 'F1', 'Enter');
+  await waitPixel(page, 300, 250, 'AA0000');
+  await typeText(page, 'ali');
+  await waitPixel(page, 270, 215, '000000');
+  await page.keyboard.type('e');
+  await waitPixel(page, 175, 270, '000000');
+  await typeText(page, '30', '30', '40');
+  await waitPixel(page, 500, 120, 'FFFFFF');
+  await press(page, 'Enter', 'Space');
+  await waitPixel(page, 430, 200, 'AA0000');
+  await typeText(page, 'ali', 'veli', '50', '60', '70', '1234567');
+  await waitPixel(page, 524, 155, '0000AA');
+  await press(page, 'Enter');
+  await waitPixel(page, 524, 155, 'AA0000');
+  await typeText(page, 'ayşe', 'kaya', '100', '', '0', '42');
+  await waitPixel(page, 524, 155, '0000AA');
+  await keep(page, 'new-class-second-student');
+  await press(page, 'ArrowDown');
+  await waitPixel(page, 524, 215, '0000AA');
+  await press(page, 'Enter');
+  await waitPixel(page, 430, 200, '555555');
+
+  // A reload: the program starts again from what IndexedDB holds.
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  await toMainMenu(page);
+  equal(await listed(page), ['ALI.dat', 'yuzde1.dat'], 'the files of c:\\zermin');
+  check((await downloaded(page, 'ALI.dat')).equals(classBytes), 'ALI.dat: not the desktop\'s bytes');
+  check((await downloaded(page, 'yuzde1.dat')).equals(weightsBytes), 'yuzde1.dat: not the desktop\'s bytes');
+  await page.click('#screen');
+  await makeActive(page, 'ali');
+  equal(page.errors, [], 'page errors');
+});
+
+// Files from an old DOS disk, in capitals, imported and opened.
+test('classes: DOS files imported (ALI.DAT, YUZDE1.DAT) and made active', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await toMainMenu(page);
+  const dosWeights = Buffer.from(weightsBytes);
+  dosWeights.write('ALI.DAT', 6, 'latin1');
+  equal(await importFiles(page, [['ALI.DAT', classBytes], ['YUZDE1.DAT', dosWeights]]),
+        'imported: ALI.DAT, YUZDE1.DAT', 'the import line');
+  await page.click('#screen');
+  await makeActive(page, 'ali');
+  equal(page.errors, [], 'page errors');
 });
 
 // ---- The run ----------------------------------------------------------------------

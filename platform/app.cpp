@@ -4,7 +4,6 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/dosfs.h"
 #include "platform/options.h"
 
 #ifdef __EMSCRIPTEN__
@@ -18,19 +17,28 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // The page: drive C in the browser's storage under the folder the desktop
-// uses ($HOME/.local/share/<program>), the fonts unpacked into the bundle.
-std::unique_ptr<Backend> window_backend(Settings& settings, const ProgramInfo&) {
+// uses ($HOME/.local/share/<program>), loaded before anything reads it; the
+// fonts unpacked into the bundle.
+void prepare(Settings& settings) {
   WebBackend::mount_storage(settings.drive_c.parent_path());
   settings.fonts.font8x8 = "/usr/share/consolefonts/cp857-8x8.psf";
   settings.fonts.font8x16 = "/usr/share/consolefonts/cp857-8x16.psf";
+}
+
+std::unique_ptr<Backend> window_backend(const Settings&, const ProgramInfo&) {
   return std::make_unique<WebBackend>();
 }
 
 // main is suspended at the program's first wait, so its return would reach
 // nobody: the status ends the program here, and the page shows the end.
-int finish(int status) { dos::exit(status); }
+int finish(int status) {
+  WebBackend::end(status);
+  std::exit(status);
+}
 #else
-std::unique_ptr<Backend> window_backend(Settings& settings, const ProgramInfo& info) {
+void prepare(Settings&) {}
+
+std::unique_ptr<Backend> window_backend(const Settings& settings, const ProgramInfo& info) {
   return std::make_unique<SdlBackend>(SdlConfig{settings.scale, settings.screenshots, info.name});
 }
 
@@ -43,7 +51,11 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
   CommandLine line = parse_command_line(argc, argv, info, Environment::from_process());
   std::cout << line.out;
   std::cerr << line.err;
-  if (!line.run) return line.status;
+  if (!line.run) return finish(line.status);
+  prepare(line.settings);
+  if (info.command) {
+    if (const auto status = info.command(line.settings)) return finish(*status);
+  }
 
   const std::unique_ptr<Backend> backend = window_backend(line.settings, info);
   try {

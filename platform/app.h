@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,16 @@ struct ExtraOption {
   std::string name;      // "--contact"
   std::string argument;  // "TEXT"
   std::string help;
-  std::string* value;  // receives the argument
+  std::string* value;  // receives the argument; with no argument (a flag), "1"
 };
 
 struct ProgramInfo {
   std::string name;     // "gradebook", also the window title
   std::string summary;  // one line for --help
   std::vector<ExtraOption> extra;
+  // Runs after the command line is read and before any window opens; a
+  // status ends the program there (a task done without the screen).
+  std::function<std::optional<int>(const Settings&)> command = nullptr;
 };
 
 // Parses the command line (--help, --version, --scale N, --drive-c DIR,

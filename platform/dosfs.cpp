@@ -259,6 +259,8 @@ void set_drive_c(const fs::path& root) {
 
 const fs::path& drive_c() { return g_root; }
 
+bool can_create(const char* name) { return name != nullptr && valid_new_name(name); }
+
 int mkdir(const char* path) {
   const auto host = new_path(path);
   return changed_if(host && ::mkdir(host->c_str(), 0777) == 0);

@@ -31,6 +31,9 @@ namespace dos {
 void set_drive_c(const std::filesystem::path& root);
 const std::filesystem::path& drive_c();
 
+// Is this a file name DOS could create (the rules above)? No folders in it.
+bool can_create(const char* name);
+
 int mkdir(const char* path);  // 0 on success, -1 on failure (an existing folder too)
 int chdir(const char* path);  // 0 on success, -1 on failure
 

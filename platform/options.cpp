@@ -130,7 +130,10 @@ CommandLine parse_command_line(int argc, const char* const* argv, const ProgramI
       result.out = it->name == "--help" ? usage(info) : info.name + " " VELKORA_VERSION "\n";
       return result;
     }
-    if (!inline_value) {
+    if (it->argument.empty()) {
+      if (inline_value) return mistake(info, it->name + " takes no value");
+      inline_value = "1";  // a flag (an extra option without argument) is set to "1"
+    } else if (!inline_value) {
       if (i + 1 >= argc) return mistake(info, it->name + " needs " + it->argument);
       inline_value = argv[++i];
     }

@@ -127,6 +127,12 @@ bool SdlBackend::open(const char* title, std::string& reason) {
   // threads and tens of megabytes for a 16-colour picture. Default priority,
   // so that the environment variable still decides.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // The window's class names the program, not the binary file (which SDL
+  // takes by default), so the desktop file's StartupWMClass matches however
+  // it is started. SDL reads these from the environment at its start; a
+  // value the user set wins.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", config_.program.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", config_.program.c_str(), 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     reason = SDL_GetError();
     return false;

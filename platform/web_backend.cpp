@@ -174,17 +174,19 @@ enum KeyResult : int {
 // The canvas starts black, as the screen does.
 WebBackend::WebBackend() : shown_(gfx::kWidth * gfx::kHeight, 0), rgba_(kRowBytes * gfx::kHeight) {
   for (std::size_t i = 3; i < rgba_.size(); i += 4) rgba_[i] = 0xFF;
-  dos::on_change(mark_storage_changed);
-  dos::on_exit(end_program);
 }
 
-WebBackend::~WebBackend() {
-  dos::on_change(nullptr);
-  dos::on_exit(nullptr);
-}
+WebBackend::~WebBackend() = default;
 
+void WebBackend::end(int status) { end_program(status); }
+
+// From here on every change to drive C is saved before the next wait, and
+// an end by dos::exit is shown, with or without a window (a task of the
+// command line runs without one).
 void WebBackend::mount_storage(const std::filesystem::path& folder) {
   js_mount_storage(folder.c_str());
+  dos::on_change(mark_storage_changed);
+  dos::on_exit(end_program);
 }
 
 bool WebBackend::open(const char* title, std::string&) {

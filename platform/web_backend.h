@@ -28,6 +28,9 @@ class WebBackend : public Backend {
   // Mounts the browser's storage on folder (the program's data folder, which
   // holds drive C) and loads what an earlier visit saved there. Before start.
   static void mount_storage(const std::filesystem::path& folder);
+  // The program ends with status: what it wrote last is saved, then the page
+  // shows the end. dos::exit calls it too once the storage is mounted.
+  static void end(int status);
 
   bool open(const char* title, std::string& reason) override;
   void close() override;

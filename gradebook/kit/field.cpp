@@ -84,6 +84,8 @@ void yazkont(char* std, std::int16_t korx, std::int16_t kory, std::int16_t min, 
   field(kNameKeys, std, korx, kory, min, max);
 }
 
+char name_key(std::uint8_t byte) { return kNameKeys[byte]; }
+
 int saykont(char* std, std::int16_t korx, std::int16_t kory, std::int16_t min, std::int16_t max) {
   field(kDigitKeys, std, korx, kory, min, max);
   return 0;

@@ -15,6 +15,9 @@ namespace gb {
 // letters ç ğ ı ö ş ü as typed, and a space stored (and shown) as "_".
 void yazkont(char* std, std::int16_t korx, std::int16_t kory, std::int16_t min, std::int16_t max);
 
+// What yazkont stores for a key byte; 0 when it does not take the byte.
+char name_key(std::uint8_t byte);
+
 // Digits 0-9 only; saykont1 serves student numbers, saykont grades and
 // weights, and both behave the same.
 int saykont(char* std, std::int16_t korx, std::int16_t kory, std::int16_t min, std::int16_t max);

@@ -1,12 +1,13 @@
 // gradebook: a teacher's grade book.
 #include <string>
 
+#include "gradebook/csv/command.h"
 #include "gradebook/shell/opening.h"
 #include "gradebook/shell/startup.h"
 #include "platform/app.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramInfo info = {
+  platform::ProgramInfo info = {
       "gradebook",
       "a teacher's grade book: classes, students, grades and their statistics",
       {{"--contact", "TEXT",
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
             " pixels of triplex: any 11 characters, or about 20 of an address (default: " +
             gb::contact + ")",
         &gb::contact}},
+      gb::roster::run_command,
   };
+  for (platform::ExtraOption& option : gb::roster::options()) info.extra.push_back(option);
   return platform::run_program(argc, argv, info, gb::run_gradebook);
 }

@@ -3,7 +3,16 @@
 // suspended program awaits, drive C in IndexedDB, and the page's buttons.
 // Runs inside the module (a --pre-js), so FS and IDBFS are at hand.
 // The page's address may pass the program options: page.html?arg=--contact&arg=TEXT.
+// With task=ID the page runs a task of the command line for the page that
+// holds it in a hidden frame (the CSV export), and hands it its output.
 Module.arguments = new URLSearchParams(location.search).getAll('arg');
+const velkoraTask = new URLSearchParams(location.search).get('task');
+const velkoraTaskOutput = {out: [], err: []};
+if (velkoraTask) {
+  // Line by line, as the runtime gives them: each ends in a "\n" it took off.
+  Module.print = line => velkoraTaskOutput.out.push(line + '\n');
+  Module.printErr = line => velkoraTaskOutput.err.push(line);
+}
 
 Module.velkora = (() => {
   const W = 640, H = 480, ROW = W * 4;
@@ -69,6 +78,7 @@ Module.velkora = (() => {
   }
   function show(pixels, top, bottom) {
     stats.presents++;
+    revealFileTools();
     if (band) {
       band.top = Math.min(band.top, top);
       band.bottom = Math.max(band.bottom, bottom);
@@ -199,6 +209,45 @@ Module.velkora = (() => {
     select.replaceChildren(...dataFiles().map(n => new Option(n, n)));
     if (dataFiles().includes(keep)) select.value = keep;
   }
+  // The file buttons show once the program has made its data folder.
+  function revealFileTools() {
+    if ($('file-tools').hidden && storage && FS.analyzePath(dataFolder()).exists) {
+      $('file-tools').hidden = false;
+    }
+  }
+  // Runs the program with args in a hidden frame of this page, on the same
+  // drive C, and gives back its status, its output text and its messages.
+  let tasks = 0;
+  function runTask(args) {
+    return new Promise(resolve => {
+      const frame = document.createElement('iframe');
+      frame.hidden = true;
+      const id = String(++tasks);
+      const query = new URLSearchParams([['task', id], ...args.map(a => ['arg', a])]);
+      const answer = e => {
+        if (e.source !== frame.contentWindow || !e.data || e.data.task !== id) return;
+        removeEventListener('message', answer);
+        frame.remove();
+        resolve(e.data);
+      };
+      addEventListener('message', answer);
+      frame.src = `${location.pathname}?${query}`;
+      document.body.appendChild(frame);
+    });
+  }
+  async function downloadCsv() {
+    const name = $('files').value;
+    if (!name) return say('no file chosen');
+    const base = name.replace(/\.[^.]*$/, '');
+    say(`exporting ${base}...`);
+    const answer = await runTask(['--export', base]);
+    if (answer.status === 0) {
+      download(new Blob([answer.out], {type: 'text/csv'}), `${base}.csv`);
+      say([`${base}.csv`, ...answer.err].join('; '));
+    } else {
+      say(answer.err.join('; ') || `the export ended with status ${answer.status}`);
+    }
+  }
   function downloadFile() {
     const name = $('files').value;
     if (!name) return say('no file chosen');
@@ -215,6 +264,12 @@ Module.velkora = (() => {
   function ended(status) {
     if (!running) return;
     running = false;
+    if (velkoraTask) {
+      // No save of drive C: it could undo a change of the page's own program.
+      parent.postMessage({task: velkoraTask, status: status, out: velkoraTaskOutput.out.join(''),
+                          err: velkoraTaskOutput.err}, location.origin);
+      return;
+    }
     hint();
     sync(false);
     $('ended').hidden = false;
@@ -238,9 +293,10 @@ Module.velkora = (() => {
   $('files').addEventListener('focus', listFiles);
   $('files').addEventListener('pointerdown', listFiles);
   $('download').addEventListener('click', downloadFile);
+  $('csv').addEventListener('click', downloadCsv);
   $('restart').addEventListener('click', () => location.reload());
   fit();
-  canvas.focus();
+  if (!velkoraTask) canvas.focus();
   hint();
 
   return {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage, saveStorage: () => sync(false),

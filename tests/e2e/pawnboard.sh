@@ -73,10 +73,16 @@ e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "pawnboard ended with $E2E_STATUS"
 
 # Closing the window ends it as a key does. This xdotool cannot ask a window
-# to close, and SDL delivers SIGTERM as the same quit event.
-e2e_run "$build/pawnboard" --scale 1 --drive-c "$E2E_TMP/c" --screenshots "$E2E_TMP/shots"
+# to close, and SDL delivers SIGTERM as the same quit event. The binary runs
+# under another file name here: the window's class is still the program's
+# name, as pawnboard.desktop's StartupWMClass says.
+e2e_need xprop
+cp "$build/pawnboard" "$E2E_TMP/renamed-board"
+e2e_run "$E2E_TMP/renamed-board" --scale 1 --drive-c "$E2E_TMP/c" --screenshots "$E2E_TMP/shots"
 pid=$E2E_LAST_PID
 wid=$(e2e_wait_window pawnboard)
+class=$(xprop -id "$wid" WM_CLASS)
+[ "$class" = 'WM_CLASS(STRING) = "pawnboard", "pawnboard"' ] || e2e_fail "window class: $class"
 e2e_wait_shot "$wid" "$board" 505 85 FFFFFF
 kill -TERM "$pid"
 e2e_wait_exit "$pid"

@@ -3,6 +3,7 @@
 # installs playwright-core from tests/web/package-lock.json, serves the pages
 # on a free port of 127.0.0.1 and runs tests/web/web.test.mjs against them.
 #   bash tests/web/run.sh BUILD_DIR      (the pages go to BUILD_DIR/web)
+# BUILD_DIR's desktop gradebook writes the CSV the page's export must match.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -12,7 +13,7 @@ if ! command -v emcc >/dev/null; then
   echo "SKIP: emcc is missing (Debian's emscripten; scripts/build-web installs it)"
   exit 77
 fi
-for tool in node npm /usr/bin/chromium /usr/bin/python3; do
+for tool in node npm /usr/bin/chromium /usr/bin/python3 "$build/gradebook"; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/packages.txt)" >&2; exit 1; }
 done
 
@@ -49,5 +50,6 @@ for _ in $(seq 50); do
 done
 
 VELKORA_WEB_URL="http://127.0.0.1:$port/" VELKORA_WEB_MODULES="$modules/node_modules" \
+  VELKORA_NATIVE_GRADEBOOK="$build/gradebook" \
   VELKORA_WEB_TMP="$tmp" VELKORA_WEB_FIXTURES="$here/fixtures" \
   timeout 280 node "$here/web.test.mjs"

@@ -3,6 +3,7 @@
 // focus, prevented keys, buttons, the end line) and drive C in IndexedDB.
 // Run by run.sh, which serves the pages and sets the environment.
 import {createRequire} from 'node:module';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
@@ -242,6 +243,7 @@ test('pawnboard: board, drag and drop through the scale, any key ends it', async
   const page = await openPage(context, 'pawnboard.html');
   await waitPixel(page, 505, 85, 'FFFFFF');
   equal(await page.evaluate(() => document.getElementById('screen').dataset.scale), '2', 'scale');
+  check(await page.isHidden('#file-tools'), 'class file buttons on a page without class files');
   await expectPixels(page, [[480, 70, '555555'], [530, 120, '555555'], [484, 74, '000000'],
                             [505, 96, 'FFFFFF'], [505, 105, 'FFFFFF'], [505, 111, '000000'],
                             [60, 70, '555555'], [110, 120, '555555'], [64, 74, 'AA0000'],
@@ -343,7 +345,7 @@ test('focus: prevented browser keys, the focus hint', async context => {
   equal(seen.length, keys.length, 'keys seen');
   equal(await page.evaluate(() => document.activeElement.id), 'screen', 'focus after Tab');
   // Away from the canvas: the hint shows, keys do not reach the program.
-  await page.focus('#download');
+  await page.focus('#png');
   check(await page.isVisible('#hint'), 'no hint without focus');
   await press(page, 'x');
   await page.click('#screen');
@@ -462,6 +464,20 @@ test('classes: a class created, kept across a reload, its bytes as the desktop w
   check((await downloaded(page, 'yuzde1.dat')).equals(weightsBytes), 'yuzde1.dat: not the desktop\'s bytes');
   await page.click('#screen');
   await makeActive(page, 'ali');
+
+  // The CSV export: what the desktop program's --export writes for these files.
+  const drive = path.join(TMP, 'desktop-c');
+  fs.mkdirSync(path.join(drive, 'zermin'), {recursive: true});
+  fs.writeFileSync(path.join(drive, 'zermin', 'ALI.dat'), classBytes);
+  fs.writeFileSync(path.join(drive, 'zermin', 'yuzde1.dat'), weightsBytes);
+  const desktop = execFileSync(process.env.VELKORA_NATIVE_GRADEBOOK,
+                               ['--drive-c', drive, '--export', 'ali']);
+  check(desktop.includes(Buffer.from('AYşE,KAYA,42,100,0,0,30.00')), `the desktop export: ${desktop}`);
+  await page.selectOption('#files', 'ALI.dat');
+  const csvFile = await saveDownload(page, () => page.click('#csv'));
+  equal(path.basename(csvFile), 'ALI.csv', 'the CSV name');
+  const csv = fs.readFileSync(csvFile);
+  check(csv.equals(desktop), `the CSV download: ${csv}\nthe desktop's: ${desktop}`);
   equal(page.errors, [], 'page errors');
 });
 

@@ -1,0 +1,190 @@
+#include "gradebook/csv/command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "gradebook/csv/roster.h"
+#include "gradebook/store/state.h"
+#include "platform/dosfs.h"
+
+namespace gb::roster {
+namespace {
+
+// No argument holds a zero byte, so it marks an option not given (an empty
+// argument is given, and refused as a name).
+const std::string kUnset(1, '\0');
+struct Values {
+  std::string export_class = kUnset, output = kUnset, import_file = kUnset, class_name = kUnset,
+              weights = kUnset, replace = kUnset;
+};
+Values given;
+
+bool set(const std::string& value) { return value != kUnset; }
+
+constexpr char kProgram[] = "gradebook: ";
+
+int fail(const std::string& message) {
+  std::cerr << kProgram << message << "\n";
+  return 1;
+}
+
+int fail_all(const std::vector<std::string>& messages) {
+  for (const std::string& m : messages) std::cerr << kProgram << m << "\n";
+  return 1;
+}
+
+// Options that make no sense together: status 2, as for any mistake on
+// the command line.
+std::optional<std::string> mismatch() {
+  const bool exporting = set(given.export_class), importing = set(given.import_file);
+  if (exporting && importing) return "--export and --import do not go together";
+  if (!exporting && set(given.output)) return "--output goes with --export";
+  const bool import_only = set(given.class_name) || set(given.weights) || set(given.replace);
+  if (!importing && import_only) return "--class, --weights and --replace go with --import";
+  if (importing && (!set(given.class_name) || !set(given.weights))) {
+    return "--import needs --class CLASS and --weights W1,W2,W3";
+  }
+  return std::nullopt;
+}
+
+bool write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+int write_error(const std::string& cause) {
+  return fail("cannot write " + given.output + ": " + cause);
+}
+
+// A device, a pipe or the like is written as it is; it cannot be replaced.
+int write_in_place(const std::filesystem::path& target, const std::string& text) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return write_error(std::strerror(errno));
+  const bool written = write_all(fd, text);
+  const int cause = errno;
+  if (::close(fd) != 0 || !written) return write_error(std::strerror(written ? errno : cause));
+  return 0;
+}
+
+// The permissions a new file gets, or those of the file it replaces.
+mode_t mode_for(const std::filesystem::path& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A file is written to a temporary file beside it and renamed, so a failed
+// export never leaves half a file; a link is followed to the file it names.
+int write_output(const std::string& text) {
+  if (!set(given.output)) {
+    std::cout << text << std::flush;
+    return std::cout ? 0 : fail("cannot write the standard output");
+  }
+  std::error_code code;
+  std::filesystem::path target(given.output);
+  const auto status = std::filesystem::status(target, code);  // of what a link names
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return write_in_place(target, text);
+  }
+  if (std::filesystem::is_symlink(target, code)) {
+    target = std::filesystem::canonical(target, code);
+    if (code) return write_error(code.message());
+  }
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::string temp = folder / ("." + target.filename().string() + ".XXXXXX");
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return write_error(std::strerror(errno));
+  const bool written =
+      write_all(fd, text) && ::fchmod(fd, mode_for(target)) == 0 && ::fsync(fd) == 0;
+  const int cause = errno;
+  if (::close(fd) != 0 || !written || std::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = written ? errno : cause;
+    ::unlink(temp.c_str());
+    return write_error(std::strerror(error));
+  }
+  return 0;
+}
+
+int export_command() {
+  std::string error;
+  const auto file = class_file_name(given.export_class, error);
+  if (!file) return fail(error);
+  const Result result = export_class(*file);
+  close_all_files();
+  if (!result.ok) return fail_all(result.messages);
+  for (const std::string& note : result.messages) std::cerr << kProgram << note << "\n";
+  return write_output(result.csv);
+}
+
+int import_command() {
+  std::string error;
+  const auto file = class_file_name(given.class_name, error);
+  if (!file) return fail(error);
+  const auto weights = parse_weights(given.weights, *file, error);
+  if (!weights) return fail(error);
+  std::ifstream in(given.import_file, std::ios::binary);
+  if (!in) return fail("cannot read " + given.import_file + ": " + std::strerror(errno));
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  if (in.bad()) return fail("cannot read " + given.import_file + ": " + std::strerror(errno));
+  const Students students = read_students(text, given.import_file);
+  if (!students.problems.empty()) {
+    for (const std::string& p : students.problems) std::cerr << p << "\n";
+    return 1;
+  }
+  const Result result = store_class(*file, students.rows, *weights, set(given.replace));
+  close_all_files();
+  return result.ok ? 0 : fail_all(result.messages);
+}
+
+}  // namespace
+
+std::vector<platform::ExtraOption> options() {
+  return {
+      {"--export", "CLASS", "write the class CLASS as CSV (UTF-8) and end; no window",
+       &given.export_class},
+      {"--output", "FILE", "with --export: write FILE instead of the standard output",
+       &given.output},
+      {"--import", "FILE", "make a class from the CSV file FILE and end; no window",
+       &given.import_file},
+      {"--class", "CLASS", "with --import: the name of the new class", &given.class_name},
+      {"--weights", "W1,W2,W3", "with --import: the exam weights in percent (sum 100)",
+       &given.weights},
+      {"--replace", "", "with --import: replace a class of that name", &given.replace},
+  };
+}
+
+std::optional<int> run_command(const platform::Settings& settings) {
+  if (const auto message = mismatch()) {
+    std::cerr << kProgram << *message << "\nTry 'gradebook --help'.\n";
+    return 2;
+  }
+  if (!set(given.export_class) && !set(given.import_file)) return std::nullopt;
+  try {
+    dos::set_drive_c(settings.drive_c);
+  } catch (const std::filesystem::filesystem_error& e) {
+    return fail(e.what());
+  }
+  return set(given.export_class) ? export_command() : import_command();
+}
+
+void reset_options() { given = {}; }
+
+}  // namespace gb::roster

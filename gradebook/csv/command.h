@@ -1,0 +1,25 @@
+// The command-line tasks of gradebook that open no window:
+//   --export CLASS [--output FILE]
+//   --import FILE --class CLASS --weights W1,W2,W3 [--replace]
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/runtime.h"
+
+namespace gb::roster {
+
+// The options of both tasks, to add to the program's own.
+std::vector<platform::ExtraOption> options();
+
+// Runs the task the options asked for, on drive C of the settings; nothing
+// when they asked for none. Status 0 when done, 1 when it failed (one line
+// per problem on stderr), 2 for options that do not go together.
+std::optional<int> run_command(const platform::Settings& settings);
+
+// Forgets the options' values (for tests).
+void reset_options();
+
+}  // namespace gb::roster

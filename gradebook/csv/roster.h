@@ -1,0 +1,63 @@
+// A class as CSV, and CSV as a class: the class file's students as rows of
+// a spreadsheet, and a spreadsheet's rows checked as the entry fields check
+// what is typed, then stored as the program stores a new class.
+//
+// Texts inside the program are code page 857; the CSV is UTF-8. Messages
+// are single lines without the program's name in front.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gradebook/store/records.h"
+
+namespace gb::roster {
+
+inline constexpr char kHeader[] = "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama";
+
+// What the name field stores for a UTF-8 text: a-z as capitals, the Turkish
+// capitals Ç Ğ Ö Ş Ü as the lower-case letters it takes and İ as I, a space
+// (and the "_" it stores for one) as "_". Nothing, and the first character
+// it does not take in `refused`, when it holds one.
+std::optional<std::string> fold_name(std::string_view utf8, std::string& refused);
+
+// The class file name ("7A" -> nothing; "ali" -> "ALI.dat") of a class
+// name as typed: at most 8 characters the name field takes, that DOS can
+// create. Nothing, and the reason in `error`, otherwise.
+std::optional<std::string> class_file_name(std::string_view typed, std::string& error);
+
+struct Result {
+  bool ok = false;
+  std::string csv;                    // the export's text
+  std::vector<std::string> messages;  // the errors, or notes when ok
+};
+
+// The class file "c:\zermin\" + file as CSV with its header row, CRLF line
+// ends. Ortalama is left empty (with a note) when the class has no weights.
+Result export_class(const std::string& file);
+
+// The weighted mean of a record as "72.40": (v1 w1 + v2 w2 + v3 w3) / 100.
+std::string mean(const ogr& r, const dyuz& w);
+
+// "30,30,40" as a weights record for the class file; each 0-100, sum 100.
+std::optional<dyuz> parse_weights(std::string_view text, const std::string& file,
+                                  std::string& error);
+
+// The students of a CSV text (header row required; comma or semicolon;
+// optional byte-order mark). Every problem is a message "label:LINE: ...".
+struct Students {
+  std::vector<ogr> rows;
+  std::vector<std::string> problems;
+};
+Students read_students(std::string_view text, const std::string& label);
+
+// Makes the class: refused when it exists (a class file or a weights record)
+// unless `replace`. The students go to the temporary file first; then every
+// old weights record of the class is removed, the new one appended, and the
+// temporary file takes the class file's place in one step.
+Result store_class(const std::string& file, const std::vector<ogr>& students, const dyuz& weights,
+                   bool replace);
+
+}  // namespace gb::roster

@@ -1,0 +1,547 @@
+// A class as CSV and CSV as a class (gradebook --export / --import).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gradebook/csv/command.h"
+#include "gradebook/csv/roster.h"
+#include "gradebook/csv/table.h"
+#include "gradebook/store/files.h"
+#include "gradebook/store/state.h"
+#include "platform/options.h"
+#include "store_fixture.h"
+
+namespace store_test {
+namespace {
+
+namespace fs = std::filesystem;
+using gb::roster::Result;
+
+// A student as the entry form's fields store it: names in code page 857 as
+// the name field folds them, the number's digits, the grades.
+template <std::size_t N>
+void put_text(char (&field)[N], const char* text) {
+  std::memcpy(field, text, strnlen(text, N - 1));
+}
+
+gb::ogr typed(const char* ad, const char* soyad, const char* ogrno, int v1, int v2, int v3) {
+  gb::ogr r;
+  put_text(r.ad, ad);
+  put_text(r.soyad, soyad);
+  put_text(r.ogrno, ogrno);
+  r.nnot1 = static_cast<std::int16_t>(v1);
+  r.nnot2 = static_cast<std::int16_t>(v2);
+  r.nnot3 = static_cast<std::int16_t>(v3);
+  return r;
+}
+
+// What the weights screen appends for a class file name.
+gb::dyuz weights_of(const char* dosis, int w1, int w2, int w3) {
+  gb::dyuz r;
+  r.yuz1 = static_cast<std::int16_t>(w1);
+  r.yuz2 = static_cast<std::int16_t>(w2);
+  r.yuz3 = static_cast<std::int16_t>(w3);
+  std::memcpy(r.dosis, dosis, strnlen(dosis, sizeof r.dosis));
+  return r;
+}
+
+Bytes records(const std::vector<gb::ogr>& students) {
+  Bytes out;
+  for (const gb::ogr& r : students) out += bytes_of(r);
+  return out;
+}
+
+std::string lines(const std::vector<std::string>& rows) {
+  std::string out;
+  for (const std::string& row : rows) out += row + "\r\n";
+  return out;
+}
+
+// ---- CSV text -----------------------------------------------------------
+
+TEST(CsvTable, ReadsQuotedFieldsAndBothLineEnds) {
+  const csv::Table t = csv::read("a,\"b,c\",\"say \"\"hi\"\"\"\r\nx,\"two\nlines\"\n\nlast", ',');
+  ASSERT_EQ(t.records.size(), 4u);
+  EXPECT_EQ(t.records[0].fields, (csv::Fields{"a", "b,c", "say \"hi\""}));
+  EXPECT_EQ(t.records[0].line, 1);
+  EXPECT_EQ(t.records[1].fields, (csv::Fields{"x", "two\nlines"}));
+  EXPECT_EQ(t.records[1].line, 2);
+  EXPECT_EQ(t.records[2].fields, (csv::Fields{""}));
+  EXPECT_EQ(t.records[2].line, 4);  // the quoted line end counted
+  EXPECT_EQ(t.records[3].fields, (csv::Fields{"last"}));
+  EXPECT_FALSE(t.unclosed_quote);
+}
+
+TEST(CsvTable, SemicolonsAndAnUnclosedQuote) {
+  const csv::Table t = csv::read("a;b,c\r\n\"open;x\r\ny\r\n", ';');
+  ASSERT_EQ(t.records.size(), 1u);
+  EXPECT_EQ(t.records[0].fields, (csv::Fields{"a", "b,c"}));
+  EXPECT_EQ(t.unclosed_quote, 2);
+}
+
+TEST(CsvTable, QuotesOnlyWhatNeedsIt) {
+  EXPECT_EQ(csv::format({"plain", "a,b", "q\"", "cr\r", ""}),
+            "plain,\"a,b\",\"q\"\"\",\"cr\r\",\r\n");
+  const std::string text = csv::format({"x,y", "\"", "a\nb"});
+  EXPECT_EQ(csv::read(text, ',').records.at(0).fields, (csv::Fields{"x,y", "\"", "a\nb"}));
+}
+
+// ---- Names, class names, weights, the mean ------------------------------
+
+TEST(RosterNames, FoldedAsTheNameFieldStoresThem) {
+  struct Case {
+    const char* utf8;
+    const char* stored;   // nullptr: refused
+    const char* refused;  // the first character refused
+  };
+  const Case cases[] = {
+      {"ali", "ALI", ""},
+      {"\xC5\x9F"
+       "ule",
+       "\x9FULE", ""},  // ş stays lower case
+      {"\xC3\x87"
+       "A\xC4\x9E"
+       "LAR",
+       "\x87"
+       "A\xA7LAR",
+       ""},                                              // Ç Ğ as ç ğ
+      {"\xC4\xB0nce", "INCE", ""},                       // İ as I
+      {"\xC4\xB1\xC3\x96\xC3\x9C", "\x8D\x94\x81", ""},  // ı Ö Ü
+      {"ali veli", "ALI_VELI", ""},                      // a space as "_"
+      {"a_b@?>", "A_B@?>", ""},
+      {"Zo\xC3\xAB", nullptr, "\xC3\xAB"},  // ë
+      {"R2D2", nullptr, "2"},
+      {"a-b", nullptr, "-"},
+      {"x\xFFy", nullptr, "a byte that is not UTF-8"},
+  };
+  for (const Case& c : cases) {
+    std::string refused;
+    const auto stored = gb::roster::fold_name(c.utf8, refused);
+    if (c.stored) {
+      EXPECT_EQ(stored, std::string(c.stored)) << c.utf8;
+    } else {
+      EXPECT_FALSE(stored) << c.utf8;
+      EXPECT_EQ(refused, c.refused) << c.utf8;
+    }
+  }
+}
+
+TEST(RosterNames, ClassNamesFollowTheProgramsRules) {
+  struct Case {
+    const char* typed;
+    const char* file;  // nullptr: refused, with the error containing `why`
+    const char* why;
+  };
+  const Case cases[] = {
+      {"tarih", "TARIH.dat", ""},
+      {"ABCDEFGH", "ABCDEFGH.dat", ""},
+      {"\xC5\x9F"
+       "ube",
+       "\x9FUBE.dat", ""},
+      {"9a", nullptr, "\"9\""},
+      {"", nullptr, "empty"},
+      {"ABCDEFGHI", nullptr, "longer than 8"},
+      {"A?B", nullptr, "DOS"},
+      {"con", nullptr, "DOS"},  // a device
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto file = gb::roster::class_file_name(c.typed, error);
+    if (c.file) {
+      EXPECT_EQ(file, std::string(c.file)) << c.typed;
+    } else {
+      EXPECT_FALSE(file) << c.typed;
+      EXPECT_NE(error.find(c.why), std::string::npos) << c.typed << ": " << error;
+    }
+  }
+}
+
+TEST(RosterWeights, ThreePercentagesAddingUpTo100) {
+  std::string error;
+  const auto w = gb::roster::parse_weights("30,30,40", "ABCDEFGH.dat", error);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(bytes_of(*w), bytes_of(weights_of("ABCDEFGH.dat", 30, 30, 40)));
+  EXPECT_TRUE(gb::roster::parse_weights("100,0,0", "A.dat", error));
+  for (const char* bad : {"30,30", "30,30,40,0", "30,30,30", "101,0,-1", "a,b,c", "", "100,,0",
+                          "0100,0,0", "30;30;40", "30,30,40,"}) {
+    EXPECT_FALSE(gb::roster::parse_weights(bad, "A.dat", error)) << bad;
+  }
+  gb::roster::parse_weights("30,30,30", "A.dat", error);
+  EXPECT_NE(error.find("add up to 90"), std::string::npos) << error;
+}
+
+TEST(RosterMean, WeightedWithTwoDecimals) {
+  const gb::dyuz w = weights_of("A.dat", 30, 30, 40);
+  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", 70, 64, 80), w), "72.20");
+  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", 68, 0, 100), w), "60.40");
+  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", 0, 0, 0), w), "0.00");
+  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", 100, 100, 100), w), "100.00");
+  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", 33, 33, 34), weights_of("A", 33, 33, 34)),
+            "33.34");
+  // A damaged file's values still give an exact figure, not an overflow.
+  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", -32768, 0, 0), weights_of("A", 100, 0, 0)),
+            "-32768.00");
+}
+
+// ---- Export -------------------------------------------------------------
+
+using RosterExport = StoreTest;
+
+// Turkish names, stale bytes after the terminators, a trailing partial record.
+Bytes turkish_class() {
+  Bytes first =
+      bytes_of(typed("\x9F"
+                     "ULE",
+                     "\x87"
+                     "A\xA7LAR",
+                     "1234567", 70, 64, 80));
+  first.replace(5, 4, "JUNK");  // after the terminator of "şULE"
+  return first + bytes_of(typed("ALI_VELI", "\x8D\x94\x81", "12", 68, 0, 100)) + "partial";
+}
+
+const std::string kTurkishRows[] = {
+    "\xC5\x9F"
+    "ULE,\xC3\xA7"
+    "A\xC4\x9FLAR,1234567,70,64,80,",
+    "ALI_VELI,\xC4\xB1\xC3\xB6\xC3\xBC,12,68,0,100,",
+};
+
+TEST_F(RosterExport, RowsInFileOrderWithTheWeightedMean) {
+  put("tarih.DAT", turkish_class());  // found whatever the case
+  put("yuzde1.dat",
+      bytes_of(weights_of("X.dat", 50, 0, 50)) + bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
+  const Result r = gb::roster::export_class("TARIH.dat");
+  ASSERT_TRUE(r.ok);
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(r.csv,
+            lines({gb::roster::kHeader, kTurkishRows[0] + "72.20", kTurkishRows[1] + "60.40"}));
+}
+
+TEST_F(RosterExport, WithoutAWeightsRecordTheMeanIsEmptyWithANote) {
+  put("TARIH.dat", turkish_class());
+  const Result r = gb::roster::export_class("TARIH.dat");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.csv, lines({gb::roster::kHeader, kTurkishRows[0], kTurkishRows[1]}));
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_NE(r.messages[0].find("TARIH has no weights"), std::string::npos);
+}
+
+TEST_F(RosterExport, AnEmptyClassIsTheHeaderAlone) {
+  put("BOS.dat", "");
+  put("yuzde1.dat", bytes_of(weights_of("BOS.dat", 30, 30, 40)));
+  EXPECT_EQ(gb::roster::export_class("BOS.dat").csv, lines({gb::roster::kHeader}));
+}
+
+TEST_F(RosterExport, AMissingOrUnreadableClassIsAnError) {
+  Result r = gb::roster::export_class("YOK.dat");
+  EXPECT_FALSE(r.ok);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_NE(r.messages[0].find("no class YOK"), std::string::npos) << r.messages[0];
+  fs::create_directory(host("KLASOR.dat"));
+  r = gb::roster::export_class("KLASOR.dat");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.messages.at(0).find("cannot read"), std::string::npos) << r.messages[0];
+}
+
+// ---- Import -------------------------------------------------------------
+
+using RosterImport = StoreTest;
+
+// The students the screens would store for the rows of kRoster.
+const std::vector<gb::ogr> kStudents = {
+    typed("\x9F"
+          "ULE",
+          "\x87"
+          "A\xA7LAR",
+          "1234567", 70, 64, 80),
+    typed("ALI_VELI", "INCE", "0012", 0, 100, 0),
+};
+
+const std::string kRoster = lines({
+    "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama",
+    "\xC5\x9F"
+    "ule,\xC3\x87"
+    "A\xC4\x9E"
+    "LAR,1234567,70,64,80,72.20",
+    "Ali veli,\xC4\xB0nce,0012,,100,0,anything",
+});
+
+gb::roster::Students read(const std::string& text) {
+  return gb::roster::read_students(text, "roster.csv");
+}
+
+Result store(const std::vector<gb::ogr>& students, bool replace = false) {
+  return gb::roster::store_class("TARIH.dat", students, weights_of("TARIH.dat", 30, 30, 40),
+                                 replace);
+}
+
+TEST_F(RosterImport, StoresWhatTheScreensStoreForTheSameStudents) {
+  const auto students = read(kRoster);
+  ASSERT_TRUE(students.problems.empty()) << students.problems.at(0);
+  ASSERT_TRUE(store(students.rows).ok);
+  EXPECT_EQ(get("TARIH.dat"), records(kStudents));
+  EXPECT_EQ(get("yuzde1.dat"), bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
+  EXPECT_FALSE(fs::exists(host("degisim.dat")));
+}
+
+TEST_F(RosterImport, SemicolonsByteOrderMarkLineFeedsAndOtherColumnOrders) {
+  const std::string variants[] = {
+      "\xEF\xBB\xBF" + kRoster,
+      "Ad;Soyad;Ogr No;Vize 1;Vize 2;Final\n"
+      "\xC5\x9F"
+      "ule;\xC3\x87"
+      "A\xC4\x9E"
+      "LAR;1234567;70;64;80\n"
+      "Ali veli;\xC4\xB0nce;0012;;100;0\n",
+      "\xEF\xBB\xBF"
+      "Not,final,Ogr No,soyad,AD,Vize 2,Vize 1\r\n"
+      "x,80,1234567,\"\xC3\x87"
+      "A\xC4\x9E"
+      "LAR\",\xC5\x9F"
+      "ule,64,70\r\n"
+      ",,,,,,\r\n"  // an empty row of a spreadsheet
+      "y,0,0012,\xC4\xB0nce,Ali veli,100,\r\n",
+  };
+  for (const std::string& text : variants) {
+    const auto students = read(text);
+    ASSERT_TRUE(students.problems.empty()) << text << "\n" << students.problems.at(0);
+    EXPECT_EQ(records(students.rows), records(kStudents)) << text;
+  }
+}
+
+TEST_F(RosterImport, EveryProblemOfEveryRowIsListedAndNothingIsWritten) {
+  const std::string text = lines({
+      "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final",
+      "Ali,Veli,123,50,50,50",            // good
+      ",Veli,123,50,50,50",               // 3
+      "Abdurrahman,Veli,123,50,50,50",    // 4: 11 characters
+      "Zo\xC3\xAB,R2D2,123,50,50,50",     // 5: two names refused
+      "Ali,Veli,,50,50,50",               // 6
+      "Ali,Veli,12345678,50,50,50",       // 7
+      "Ali,Veli,12a,50,50,50",            // 8
+      "Ali,Veli,123,101,-1,5.5",          // 9: three grades
+      "Ali,Veli,123, 50,1000,",           // 10
+      "Ali,Veli",                         // 11: the rest missing
+      "\"Ali\nVeli\",Veli,123,50,50,50",  // 12 (spans 12-13)
+      "Ali,\"Veli,123,50,50,50",          // 14: never closed
+  });
+  const std::vector<std::string> want = {
+      "roster.csv:3: Ad is empty",
+      "roster.csv:4: Ad \"Abdurrahman\" is longer than 9 characters",
+      "roster.csv:5: Ad \"Zo\xC3\xAB\" holds \"\xC3\xAB\", which the name field does not take",
+      "roster.csv:5: Soyad \"R2D2\" holds \"2\", which the name field does not take",
+      "roster.csv:6: Ogr No \"\" is not a number of 1 to 7 digits",
+      "roster.csv:7: Ogr No \"12345678\" is not a number of 1 to 7 digits",
+      "roster.csv:8: Ogr No \"12a\" is not a number of 1 to 7 digits",
+      "roster.csv:9: Vize 1 \"101\" is not a grade from 0 to 100",
+      "roster.csv:9: Vize 2 \"-1\" is not a grade from 0 to 100",
+      "roster.csv:9: Final \"5.5\" is not a grade from 0 to 100",
+      "roster.csv:10: Vize 1 \" 50\" is not a grade from 0 to 100",
+      "roster.csv:10: Vize 2 \"1000\" is not a grade from 0 to 100",
+      "roster.csv:11: Ogr No \"\" is not a number of 1 to 7 digits",
+      "roster.csv:12: Ad \"Ali\nVeli\" holds \"\n\", which the name field does not take",
+      "roster.csv:14: a quoted field is not closed",
+  };
+  EXPECT_EQ(read(text).problems, want);
+}
+
+TEST_F(RosterImport, TheHeaderRowIsRequired) {
+  EXPECT_EQ(read("").problems, (std::vector<std::string>{"roster.csv:1: no header row (" +
+                                                         std::string(gb::roster::kHeader) + ")"}));
+  EXPECT_EQ(read("Ali,Veli,123,50,50,50\r\n").problems.size(), 6u);  // no column found
+  EXPECT_EQ(read("Ad,Soyad,Numara,Vize 1,Vize 2,Final\r\n").problems,
+            (std::vector<std::string>{"roster.csv:1: the header row has no column \"Ogr No\""}));
+  const auto empty_class = read("Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n");
+  EXPECT_TRUE(empty_class.problems.empty());
+  EXPECT_TRUE(empty_class.rows.empty());
+}
+
+TEST_F(RosterImport, AnExistingClassIsRefusedUnlessReplaced) {
+  put("tarih.DAT", class_file(2));
+  Result r = store(kStudents);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.messages.at(0).find("TARIH exists"), std::string::npos);
+  EXPECT_EQ(get("tarih.DAT"), class_file(2));
+  EXPECT_FALSE(fs::exists(host("yuzde1.dat")));
+
+  // A weights record alone also names an existing class (the program's own check).
+  fs::remove(host("tarih.DAT"));
+  put("yuzde1.dat", bytes_of(weights_of("tarih.dat", 50, 50, 0)));
+  EXPECT_FALSE(store(kStudents).ok);
+  EXPECT_FALSE(fs::exists(host("TARIH.dat")));
+}
+
+TEST_F(RosterImport, ReplacingRemovesEveryOldWeightsRecordAndKeepsTheOthers) {
+  put("tarih.DAT", class_file(2));
+  const Bytes other = bytes_of(weights_of("X.dat", 10, 10, 80));
+  const Bytes last = bytes_of(weights_of("Y.dat", 20, 20, 60));
+  put("yuzde1.dat", bytes_of(weights_of("TARIH.dat", 50, 50, 0)) + other +
+                        bytes_of(weights_of("tarih.dat", 0, 0, 100)) + last);
+  put("degisim.dat", class_file(5));  // a leftover of an interrupted rewrite adds nothing
+  ASSERT_TRUE(store(kStudents, true).ok);
+  EXPECT_EQ(get("tarih.DAT"), records(kStudents));  // in place, its spelling kept
+  EXPECT_FALSE(fs::exists(host("TARIH.dat")));
+  EXPECT_EQ(get("yuzde1.dat"), other + last + bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
+  EXPECT_EQ(gb::find_weights("TARIH.dat"), 2);
+  EXPECT_FALSE(fs::exists(host("degisim.dat")));
+}
+
+TEST_F(RosterImport, AFailedWriteLeavesTheOldClass) {
+  put("TARIH.dat", class_file(2));
+  fs::create_directory(host("degisim.dat"));  // the temporary file cannot be made
+  EXPECT_FALSE(store(kStudents, true).ok);
+  EXPECT_EQ(get("TARIH.dat"), class_file(2));
+  EXPECT_FALSE(fs::exists(host("yuzde1.dat")));
+}
+
+TEST_F(RosterImport, RoundTrip) {
+  ASSERT_TRUE(store(read(kRoster).rows).ok);
+  const Result exported = gb::roster::export_class("TARIH.dat");
+  ASSERT_TRUE(exported.ok);
+  EXPECT_EQ(exported.csv, lines({gb::roster::kHeader,
+                                 "\xC5\x9F"
+                                 "ULE,\xC3\xA7"
+                                 "A\xC4\x9FLAR,1234567,70,64,80,72.20",
+                                 "ALI_VELI,INCE,0012,0,100,0,30.00"}));
+  // And back: the same rows, the same bytes.
+  const auto again = read(exported.csv);
+  ASSERT_TRUE(again.problems.empty());
+  ASSERT_TRUE(store(again.rows, true).ok);
+  EXPECT_EQ(get("TARIH.dat"), records(kStudents));
+  EXPECT_EQ(gb::roster::export_class("TARIH.dat").csv, exported.csv);
+}
+
+// ---- The command line ---------------------------------------------------
+
+class RosterCommand : public StoreTest {
+ protected:
+  void TearDown() override {
+    gb::roster::reset_options();
+    StoreTest::TearDown();
+  }
+
+  // Runs gradebook's command line; out and err get what it printed.
+  std::optional<int> run(std::vector<std::string> args) {
+    gb::roster::reset_options();
+    args.insert(args.begin(), {"gradebook", "--drive-c", (outside_ / "c").string()});
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    platform::ProgramInfo info{"gradebook", "test", gb::roster::options(), nullptr};
+    const auto line = platform::parse_command_line(static_cast<int>(argv.size()), argv.data(), info,
+                                                   {"", outside_.string()});
+    if (!line.run) return line.status;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const auto status = gb::roster::run_command(line.settings);
+    out = testing::internal::GetCapturedStdout();
+    err = testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  std::string file(const std::string& name, const std::string& text = "") const {
+    const fs::path path = outside_ / name;
+    if (!text.empty()) std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  std::string out, err;
+};
+
+TEST_F(RosterCommand, ImportThenExportToStandardOutputAndToAFile) {
+  EXPECT_EQ(run({"--import", file("in.csv", kRoster), "--class", "tarih", "--weights=30,30,40"}),
+            0);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(get("TARIH.dat"), records(kStudents));
+  EXPECT_EQ(run({"--export", "Tarih"}), 0);
+  const std::string csv = out;
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")), gb::roster::kHeader);
+  EXPECT_EQ(run({"--export", "TARIH", "--output", (outside_ / "out.csv").string()}), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(file("out.csv").empty(), false);
+  std::ifstream in(outside_ / "out.csv", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), csv);
+  // Nothing but the output is left in its folder.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(outside_)) ++entries;
+  EXPECT_EQ(entries, 3);  // c, in.csv, out.csv
+}
+
+// The output replaces a file, keeping its permissions, and through a link
+// the file the link names: the link itself stays.
+TEST_F(RosterCommand, OutputThroughALinkReplacesTheFileItNames) {
+  put("TARIH.dat", records(kStudents));
+  const fs::path real = file("real.csv", "old"), link = outside_ / "link.csv";
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real.csv", link);
+  ASSERT_EQ(run({"--export", "tarih", "--output", link.string()}), 0) << err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  std::ifstream in(real, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 2), "Ad");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(RosterCommand, FailuresSayWhyOnOneLineWithStatus1) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;  // a part of stderr
+  };
+  const std::string bad =
+      file("bad.csv", "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\nA,B,1,200,0,0\r\n");
+  const std::string good = file("good.csv", kRoster);
+  const Case cases[] = {
+      {{"--export", "yok"}, "gradebook: no class YOK"},
+      {{"--export", "9a"}, "gradebook: class name \"9a\" holds \"9\""},
+      {{"--export", ""}, "gradebook: the class name is empty"},
+      {{"--import", bad, "--class", "a", "--weights", "30,30,40"},
+       bad + ":2: Vize 1 \"200\" is not a grade from 0 to 100"},
+      {{"--import", good, "--class", "a", "--weights", "30,30,30"}, "add up to 90"},
+      {{"--import", (outside_ / "none.csv").string(), "--class", "a", "--weights", "30,30,40"},
+       "gradebook: cannot read"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.args), 1) << c.args[0] << " " << c.args[1];
+    EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+  }
+  EXPECT_FALSE(fs::exists(host("A.dat")));
+  EXPECT_FALSE(fs::exists(host("yuzde1.dat")));
+  // A failed export leaves no file behind.
+  EXPECT_EQ(run({"--export", "yok", "--output", (outside_ / "x.csv").string()}), 1);
+  EXPECT_FALSE(fs::exists(outside_ / "x.csv"));
+}
+
+TEST_F(RosterCommand, OptionsThatDoNotGoTogetherGiveStatus2AndNoTaskNothing) {
+  const std::string f = file("in.csv", kRoster);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--export", "a", "--import", f, "--class", "a", "--weights", "30,30,40"},
+           {"--output", "x.csv"},
+           {"--class", "a"},
+           {"--replace"},
+           {"--import", f, "--class", "a"},
+           {"--import", f, "--weights", "30,30,40"},
+           {"--replace=yes"},
+       }) {
+    EXPECT_EQ(run(args), 2) << args[0];
+  }
+  EXPECT_EQ(run({}), std::nullopt);  // the window opens
+  EXPECT_FALSE(fs::exists(host("A.dat")));
+}
+
+TEST_F(RosterCommand, ReplaceIsAFlag) {
+  const std::string f = file("in.csv", kRoster);
+  ASSERT_EQ(run({"--import", f, "--class", "tarih", "--weights", "30,30,40"}), 0);
+  EXPECT_EQ(run({"--import", f, "--class", "tarih", "--weights", "50,0,50"}), 1);
+  EXPECT_NE(err.find("exists"), std::string::npos);
+  EXPECT_EQ(run({"--import", f, "--replace", "--class", "tarih", "--weights", "50,0,50"}), 0);
+  EXPECT_EQ(get("yuzde1.dat"), bytes_of(weights_of("TARIH.dat", 50, 0, 50)));
+}
+
+}  // namespace
+}  // namespace store_test

@@ -329,7 +329,7 @@ test('keys: the BIOS bytes, Turkish text, Alt+Enter and PrintScreen, idle CPU', 
 
 // The browser's own actions are prevented for the program's keys while the
 // canvas has focus; without focus the page says so and the keys are not taken.
-test('focus: prevented browser keys, the focus hint', async context => {
+test('focus: prevented browser keys, the focus hint; the full-screen and PNG buttons', async context => {
   const page = await openPage(context, 'keyecho.html?arg=--until&arg=27');
   await waitPixel(page, 639, 39, 'FFFFFF');
   await page.evaluate(() => {
@@ -350,6 +350,28 @@ test('focus: prevented browser keys, the focus hint', async context => {
   await press(page, 'x');
   await page.click('#screen');
   check(await page.isHidden('#hint'), 'the hint stays after a click on the screen');
+  // The page's buttons: full screen at a whole scale that fits, back by
+  // Alt+Enter; the screen as a PNG file.
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'box', null, {timeout: 5000});
+  const full = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return {scale: Number(c.dataset.scale), width: c.getBoundingClientRect().width * devicePixelRatio,
+            room: [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]};
+  });
+  check(Number.isInteger(full.scale) && full.width === 640 * full.scale &&
+            640 * full.scale <= full.room[0] && 480 * full.scale <= full.room[1] &&
+            (640 * (full.scale + 1) > full.room[0] || 480 * (full.scale + 1) > full.room[1]),
+        `full screen: ${JSON.stringify(full)}`);
+  check(await page.isHidden('#hint'), 'the canvas lost its focus to the full-screen button');
+  await press(page, 'Alt+Enter');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
+  const png = await saveDownload(page, () => page.click('#png'));
+  check(/^keyecho-\d{8}-\d{6}\.png$/.test(path.basename(png)), `screenshot name ${png}`);
+  const picture = await pngPixels(page, png, [[0, 0], [639, 39], [320, 240]]);
+  equal([picture.width, picture.height, ...picture.pixels], [640, 480, '000000', 'FFFFFF', '000000'],
+        'the saved screen');
+  await page.click('#screen');
   await press(page, 'y', 'Escape');
   await waitEnded(page, 'keyecho');
   equal(echoed(page).slice(-3), [13, 121, 27], 'the last bytes');

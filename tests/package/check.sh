@@ -115,8 +115,10 @@ check_deb() {
     local binary=$work/root/usr/bin/$program
     readelf -d "$binary" | grep -q 'FLAGS_1.*NOW.*PIE' || fail "$program: not PIE with BIND_NOW"
     readelf -l "$binary" | grep -q GNU_RELRO || fail "$program: no RELRO"
-    nm -D "$binary" | grep -q __stack_chk_fail || fail "$program: no stack protector"
-    nm -D "$binary" | grep -q '_chk@' || fail "$program: no fortified calls"
+    # grep reads to the end (no -q): under pipefail an early exit would kill
+    # nm with SIGPIPE and fail the check by chance.
+    nm -D "$binary" | grep __stack_chk_fail >/dev/null || fail "$program: no stack protector"
+    nm -D "$binary" | grep '_chk@' >/dev/null || fail "$program: no fortified calls"
     "$binary" --version | grep -qx "$program [0-9.]*" || fail "the packaged $program does not run"
   done
   grep -q '^License: Expat' "$work/root/usr/share/doc/velkora/copyright" ||

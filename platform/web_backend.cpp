@@ -6,11 +6,9 @@
 #include <array>
 #include <cstring>
 #include <deque>
-#include <string_view>
 
-#include "platform/cp857.h"
 #include "platform/dosfs.h"
-#include "platform/keymap.h"
+#include "platform/web_keys.h"
 
 // ---- The page's side --------------------------------------------------------
 // Module.velkora is the page script's object (platform/web/page.js).
@@ -71,103 +69,6 @@ void end_program(int status) {
   save_storage_if_changed();
   js_ended(status);
 }
-
-// KeyboardEvent.code names of the keys, as USB HID usages.
-struct CodeName {
-  std::string_view name;
-  std::uint16_t usage;
-};
-constexpr CodeName kCodes[] = {
-    {"Enter", hid::kEnter},
-    {"Escape", hid::kEscape},
-    {"Backspace", hid::kBackspace},
-    {"Tab", hid::kTab},
-    {"Space", hid::kSpace},
-    {"Minus", hid::kMinus},
-    {"Equal", hid::kEquals},
-    {"BracketLeft", hid::kLeftBracket},
-    {"BracketRight", hid::kRightBracket},
-    {"Backslash", hid::kBackslash},
-    {"IntlHash", hid::kNonUsHash},
-    {"Semicolon", hid::kSemicolon},
-    {"Quote", hid::kApostrophe},
-    {"Backquote", hid::kGrave},
-    {"Comma", hid::kComma},
-    {"Period", hid::kPeriod},
-    {"Slash", hid::kSlash},
-    {"CapsLock", hid::kCapsLock},
-    {"F11", hid::kF11},
-    {"F12", hid::kF12},
-    {"PrintScreen", hid::kPrintScreen},
-    {"ScrollLock", hid::kScrollLock},
-    {"Pause", hid::kPause},
-    {"Insert", hid::kInsert},
-    {"Home", hid::kHome},
-    {"PageUp", hid::kPageUp},
-    {"Delete", hid::kDelete},
-    {"End", hid::kEnd},
-    {"PageDown", hid::kPageDown},
-    {"ArrowRight", hid::kRight},
-    {"ArrowLeft", hid::kLeft},
-    {"ArrowDown", hid::kDown},
-    {"ArrowUp", hid::kUp},
-    {"NumLock", hid::kNumLock},
-    {"NumpadDivide", hid::kPadDivide},
-    {"NumpadMultiply", hid::kPadMultiply},
-    {"NumpadSubtract", hid::kPadMinus},
-    {"NumpadAdd", hid::kPadPlus},
-    {"NumpadEnter", hid::kPadEnter},
-    {"Numpad0", hid::kPad0},
-    {"NumpadDecimal", hid::kPadPeriod},
-    {"IntlBackslash", hid::kNonUsBackslash},
-};
-
-// The families: KeyA-KeyZ, Digit1-Digit9 then Digit0, F1-F10, Numpad1-Numpad9.
-struct CodeFamily {
-  std::string_view prefix;
-  char first, last;
-  std::uint16_t usage;  // of the first
-};
-constexpr CodeFamily kFamilies[] = {
-    {"Key", 'A', 'Z', hid::kA},
-    {"Digit", '1', '9', hid::k1},
-    {"Numpad", '1', '9', hid::kPad1},
-};
-
-std::uint16_t usage_of(std::string_view code) {
-  for (const CodeName& c : kCodes) {
-    if (c.name == code) return c.usage;
-  }
-  if (code == "Digit0") return hid::k0;
-  if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
-    const int n = code.size() == 2 ? code[1] - '0' : (code[1] - '0') * 10 + code[2] - '0';
-    if (n >= 1 && n <= 10) return static_cast<std::uint16_t>(hid::kF1 + n - 1);
-  }
-  for (const CodeFamily& f : kFamilies) {
-    if (code.size() == f.prefix.size() + 1 && code.starts_with(f.prefix)) {
-      const char c = code.back();
-      if (c >= f.first && c <= f.last) return static_cast<std::uint16_t>(f.usage + (c - f.first));
-    }
-  }
-  return hid::kUnknown;
-}
-
-// KeyboardEvent.key as one character, or 0 for a named key ("Enter",
-// "Dead") or anything longer.
-char32_t single_character(const char* key) {
-  std::string_view text(key);
-  if (text.empty()) return 0;
-  const char32_t c = cp857::next_utf8(text);
-  return text.empty() ? c : 0;
-}
-
-// What the page does with a key press after the program has seen it.
-enum KeyResult : int {
-  kIgnored = 0,    // the browser may act on it
-  kDelivered = 1,  // taken by the program: its default action is prevented
-  kFullScreen = 2,
-  kScreenshot = 3,
-};
 
 }  // namespace
 
@@ -261,31 +162,13 @@ void WebBackend::warp_mouse(int x, int y) {
 
 extern "C" {
 
-// A key press: its KeyboardEvent.code and .key, and the KeyMod bits.
+// A key press: its KeyboardEvent.code and .key, and the KeyMod bits. The
+// answer tells the page what to do with the event (a PageKey::Action).
 EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, unsigned mods) {
-  using namespace platform;
-  KeyPress press;
-  press.key = usage_of(code);
-  press.mods = mods;
-  const char32_t typed = single_character(key);
-  press.base = typed;
-  switch (window_command(press)) {
-    case WindowCommand::kToggleFullScreen:
-      return kFullScreen;
-    case WindowCommand::kScreenshot:
-      return kScreenshot;
-    case WindowCommand::kNone:
-      break;
-  }
-  const KeyBytes bytes = map_key(press);
-  for (int i = 0; i < bytes.count; ++i) {
-    pending.keys.push_back(bytes.bytes[static_cast<std::size_t>(i)]);
-  }
-  if (bytes.text && typed) {
-    // A character code page 857 lacks is dropped, as on the desktop.
-    if (const auto b = cp857::from_unicode(typed)) pending.keys.push_back(*b);
-  }
-  return bytes.count > 0 || (bytes.text && typed) ? kDelivered : kIgnored;
+  const platform::PageKey press = platform::page_key(code, key, mods);
+  platform::pending.keys.insert(platform::pending.keys.end(), press.bytes.begin(),
+                                press.bytes.end());
+  return press.action;
 }
 
 // The pointer in screen pixels (moved: x and y are new) and the buttons

@@ -24,7 +24,8 @@ Module.velkora = (() => {
   let running = true;
 
   // What the page did, for the tests and for measuring.
-  const stats = {frames: 0, rows: 0, presents: 0, waits: 0, turns: 0, fullScreenToggles: 0};
+  const stats = {frames: 0, rows: 0, presents: 0, waits: 0, turns: 0, fullScreenToggles: 0,
+                 lastFrameAt: 0};
 
   // ---- Waits ---------------------------------------------------------------
   let wake = null;  // resolves the program's pending wait
@@ -75,6 +76,7 @@ Module.velkora = (() => {
     context.putImageData(new ImageData(view, W, rows), 0, b.top);
     stats.frames++;
     stats.rows += rows;
+    stats.lastFrameAt = performance.now();
   }
   function show(pixels, top, bottom) {
     stats.presents++;

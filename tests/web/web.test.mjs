@@ -204,18 +204,23 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   // Each menu: its first entry highlighted (blue), the next plain (red); Esc closes it.
   const menus = [['F1', 119, 60, 119, 90], ['F2', 204, 60, 204, 90], ['F3', 419, 60, 419, 90],
                  ['F4', 544, 60, 544, 90]];
+  const latencies = [];
   for (const [key, x, y, x2, y2] of menus) {
+    await page.evaluate(() => addEventListener('keydown', () => { window.keyAt = performance.now(); }, {once: true}));
     await press(page, key);
     await waitPixel(page, x, y, '0000AA');
+    latencies.push(await page.evaluate(() => Module.velkora.stats.lastFrameAt - keyAt));
     equal(await pixel(page, x2, y2), 'AA0000', `${key} menu's second entry`);
     await press(page, 'Escape');
     await waitPixel(page, x, y, '555555');
   }
+  console.log(`  key to the frame that shows its menu: ${latencies.map(l => l.toFixed(1)).join(', ')} ms`);
   // About: its bars and circles, drawn with its pauses (40 x 30 ms + 4 x 50 ms):
   // no pause ends early, so the drawing takes at least their sum.
   await press(page, 'F5');
   const before = await page.evaluate(() => {
     addEventListener('keydown', () => { window.enterAt = performance.now(); }, {once: true});
+    window.statsBefore = {...Module.velkora.stats};
     return Module.velkora.pauses.count;
   });
   await press(page, 'Enter');
@@ -226,6 +231,13 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   console.log(`  About: ${about.took.toFixed(1)} ms for pauses of 1400 ms; ` +
               `the largest shortfall of a pause ${about.shortfall.toFixed(3)} ms`);
   check(about.took >= 1400, `About took ${about.took} ms: its pauses were cut short`);
+  const drawn = await page.evaluate(() => {
+    const s = Module.velkora.stats;
+    return {presents: s.presents - statsBefore.presents, frames: s.frames - statsBefore.frames,
+            rows: s.rows - statsBefore.rows};
+  });
+  console.log(`  About: ${drawn.presents} presents drawn in ${drawn.frames} frames, ` +
+              `${(drawn.rows / Math.max(drawn.frames, 1)).toFixed(1)} rows a frame`);
   check(about.shortfall <= 0, `a pause was ${about.shortfall} ms short`);
   // Esc: the shutdown picture, then the page's end line and its button.
   await press(page, 'Escape');

@@ -93,24 +93,28 @@ void present() {
 
 namespace {
 
+// The earliest time a polling loop may present: a frame after the last
+// present. A loop that paces itself with pauses has its picture shown by the
+// next pause, inside the pause's time, so there it waits a frame after the
+// last pause too; a present in the poll would only add to every step.
+std::uint64_t loop_present_due(const Runtime& r) {
+  std::uint64_t due = r.shown ? r.shown_at + kFrameMs : 0;
+  if (r.paused) due = std::max(due, r.pause_end + kFrameMs);
+  return due;
+}
+
 // How long a polling loop may wait for input now: up to kIdleWaitMs when it
 // spins, but no longer than until a change that waits for its frame is due.
 int poll_wait_ms(Runtime& r) {
   if (r.spinning_polls <= kSpinningPolls) return 0;
   if (r.shown == r.screen.generation()) return kIdleWaitMs;
   const std::uint64_t now = r.backend.now_ms();
-  const std::uint64_t due = r.shown_at + kFrameMs;
+  const std::uint64_t due = loop_present_due(r);
   return due > now ? static_cast<int>(std::min<std::uint64_t>(due - now, kIdleWaitMs)) : 0;
 }
 
-// A present in a polling loop: at most one a frame. A loop that paces
-// itself with pauses has its picture shown by the next pause, inside the
-// pause's time; a present here would only add to every step.
 void present_in_loop(Runtime& r) {
-  const std::uint64_t now = r.backend.now_ms();
-  if (r.shown && now < r.shown_at + kFrameMs) return;
-  if (r.paused && now < r.pause_end + kFrameMs) return;
-  present();
+  if (r.backend.now_ms() >= loop_present_due(r)) present();
 }
 
 }  // namespace

@@ -66,10 +66,9 @@ std::string take_press_text() {
   return next.text.text;
 }
 
-// An SDL key event in the terms of the key table. X11 reports AltGr as the
-// right Alt, as a US keyboard's right Alt is; it is AltGr when the press
-// types something other than the key's own character.
-KeyPress key_press(const SDL_Keysym& k, const std::string& text) {
+}  // namespace
+
+KeyPress key_press_of(const SDL_Keysym& k, const std::string& text) {
   KeyPress press;
   press.key = static_cast<std::uint16_t>(k.scancode);
   press.base = (k.sym & SDLK_SCANCODE_MASK) ? 0 : static_cast<char32_t>(k.sym);
@@ -85,8 +84,6 @@ KeyPress key_press(const SDL_Keysym& k, const std::string& text) {
   }
   return press;
 }
-
-}  // namespace
 
 void indices_to_argb(const gfx::Bitmap& screen, std::uint32_t* out, std::size_t pitch) {
   std::array<std::uint32_t, 16> lut;
@@ -357,7 +354,7 @@ void SdlBackend::handle(const SDL_Event& event, Input& input) {
 
 void SdlBackend::key_down(const SDL_KeyboardEvent& key, Input& input) {
   const std::string text = take_press_text();
-  const KeyPress press = key_press(key.keysym, text);
+  const KeyPress press = key_press_of(key.keysym, text);
   text_dropped_for_ = 0;
   switch (window_command(press)) {
     case WindowCommand::kToggleFullScreen:

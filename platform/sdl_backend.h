@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/keymap.h"
 #include "platform/view.h"
 
 struct SDL_Window;
@@ -20,6 +21,7 @@ struct SDL_Texture;
 struct SDL_Surface;
 union SDL_Event;
 struct SDL_KeyboardEvent;
+struct SDL_Keysym;
 
 namespace platform {
 
@@ -37,6 +39,12 @@ void indices_to_argb(const gfx::Bitmap& screen, std::uint32_t* out, std::size_t 
 // exists, -1, -2, ... before ".png".
 std::filesystem::path screenshot_path(const std::filesystem::path& folder,
                                       const std::string& program, std::time_t when);
+
+// An SDL key event, with the text SDL sent for the same press, in the terms
+// of the key table. X11 reports AltGr as the right Alt, as a US keyboard's
+// right Alt is; it counts as AltGr when the press types another character
+// than the key's own.
+KeyPress key_press_of(const SDL_Keysym& key, const std::string& text);
 
 class SdlBackend : public Backend {
  public:

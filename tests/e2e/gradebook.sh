@@ -38,6 +38,13 @@ done <<'PIXELS'
 76 70 555555
 PIXELS
 
+# Shift, Ctrl and Alt with F1 are other keys (0 84, 0 94, 0 104), none of
+# which opens the File menu.
+e2e_keys shift+F1 ctrl+F1 alt+F1
+sleep 0.3
+e2e_shot "$wid" "$shot"
+e2e_expect_pixel "$shot" 119 60 555555
+
 # F1: the File menu with its first entry highlighted.
 e2e_keys F1
 e2e_wait_shot "$wid" "$shot" 119 60 0000AA
@@ -69,4 +76,32 @@ e2e_wait_shot "$wid" "$shot" 300 300 555555
 kill -TERM "$pid"
 e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook ended with $E2E_STATUS after a close"
-echo "gradebook: opening screens, menu bar, File menu, ended with 0 by Esc and by a close"
+
+# Scale 2: the same screens, each pixel a 2x2 block.
+e2e_run "$build/gradebook" --scale 2 --drive-c "$drive" --screenshots "$E2E_TMP/shots"
+pid=$E2E_LAST_PID
+wid=$(e2e_wait_window gradebook)
+[ "$(e2e_window_size "$wid")" = 1280x960 ] || e2e_fail "client area $(e2e_window_size "$wid")"
+e2e_focus "$wid"
+e2e_wait_shot "$wid" "$shot" 1261 921 555555
+e2e_keys a
+e2e_wait_shot "$wid" "$shot" 1261 921 000000
+e2e_keys Up
+e2e_wait_shot "$wid" "$shot" 601 601 555555
+while read -r x y colour; do
+  e2e_expect_pixel "$shot" $((2 * x)) $((2 * y)) "$colour"
+  e2e_expect_pixel "$shot" $((2 * x + 1)) $((2 * y + 1)) "$colour"
+done <<'PIXELS'
+109 15 0000AA
+204 15 AA0000
+8 200 AA0000
+100 465 0000AA
+76 70 555555
+PIXELS
+e2e_keys F1
+e2e_wait_shot "$wid" "$shot" 239 121 0000AA
+e2e_expect_pixel "$shot" 238 180 AA0000
+e2e_keys Escape Escape
+e2e_wait_exit "$pid"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook ended with $E2E_STATUS at scale 2"
+echo "gradebook: opening screens, menu bar, File menu, ended with 0 by Esc and by a close; scale 2"

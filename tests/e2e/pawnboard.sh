@@ -87,4 +87,14 @@ e2e_wait_shot "$wid" "$board" 505 85 FFFFFF
 kill -TERM "$pid"
 e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "pawnboard ended with $E2E_STATUS after a close"
-echo "pawnboard: board drawn, pawn dropped, ended with 0 by a key and by a close"
+
+# Ctrl+C is a key too (byte 3), so it ends the program as well.
+e2e_run "$build/pawnboard" --scale 1 --drive-c "$E2E_TMP/c" --screenshots "$E2E_TMP/shots"
+pid=$E2E_LAST_PID
+wid=$(e2e_wait_window pawnboard)
+e2e_focus "$wid"
+e2e_wait_shot "$wid" "$board" 505 85 FFFFFF
+e2e_keys ctrl+c
+e2e_wait_exit "$pid"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "pawnboard ended with $E2E_STATUS after Ctrl+C"
+echo "pawnboard: board drawn, pawn dropped, ended with 0 by a key, by Ctrl+C and by a close"

@@ -156,9 +156,23 @@ Module.velkora = (() => {
     _web_mouse(x, y, moved ? 1 : 0, e.buttons & 3);
     wakeUp();
   }
-  canvas.addEventListener('mousemove', e => mouse(e, true));
-  canvas.addEventListener('mousedown', e => { canvas.focus(); e.preventDefault(); mouse(e, true); });
-  addEventListener('mouseup', e => mouse(e, e.target === canvas));
+  // A drag that leaves the canvas goes on, clamped to the screen's edge, as
+  // the mouse driver kept the pointer inside the screen.
+  let dragging = false;  // a button went down on the canvas and is held
+  addEventListener('mousemove', e => {
+    if (e.target === canvas || dragging) mouse(e, true);
+  });
+  canvas.addEventListener('mousedown', e => {
+    canvas.focus();
+    e.preventDefault();
+    dragging = true;
+    mouse(e, true);
+  });
+  addEventListener('mouseup', e => {
+    if (e.target !== canvas && !dragging) return;
+    dragging = (e.buttons & 3) !== 0;
+    mouse(e, true);
+  });
   canvas.addEventListener('contextmenu', e => e.preventDefault());
 
   // The page asks for focus while the canvas lacks it.

@@ -407,10 +407,20 @@ test('mouse: screen pixels through the scale, left and right buttons only', asyn
   await page.waitForTimeout(100);
   await page.mouse.up({button: 'right'});
   await page.waitForTimeout(100);
+  // A drag past the canvas's right edge stays on the screen's last column.
+  await page.mouse.down();
+  await page.waitForTimeout(100);
+  const [, y50] = await pagePoint(page, 100, 50);
+  const right = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().right);
+  await page.mouse.move(right + 40, y50);
+  await page.waitForTimeout(100);
+  await page.mouse.up();
+  await page.waitForTimeout(100);
   await press(page, 'F10');
   await waitEnded(page, 'keyecho');
-  equal(page.lines.filter(l => l.startsWith('mouse')).slice(-5),
-        ['mouse 100 50 0', 'mouse 100 50 1', 'mouse 100 50 3', 'mouse 100 50 2', 'mouse 100 50 0'],
+  equal(page.lines.filter(l => l.startsWith('mouse')).slice(-8),
+        ['mouse 100 50 0', 'mouse 100 50 1', 'mouse 100 50 3', 'mouse 100 50 2', 'mouse 100 50 0',
+         'mouse 100 50 1', 'mouse 639 50 1', 'mouse 639 50 0'],
         'mouse lines');
 });
 

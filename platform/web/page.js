@@ -181,9 +181,15 @@ Module.velkora = (() => {
   canvas.addEventListener('blur', hint);
 
   // ---- Drive C in IndexedDB ------------------------------------------------
+  // A failure is said on the page: the program goes on, but what it writes
+  // is then kept only until the page closes.
   function sync(populate) {
     return new Promise(resolve => FS.syncfs(populate, error => {
-      if (error) console.warn('drive C storage:', error);
+      if (error) {
+        console.warn('drive C storage:', error);
+        say(`drive C could not be ${populate ? 'loaded from' : 'saved in'} this browser's ` +
+            `storage (${error.message || error}): download the class files to keep them`);
+      }
       resolve();
     }));
   }
@@ -191,6 +197,8 @@ Module.velkora = (() => {
     storage = folder;
     FS.mkdirTree(folder);
     FS.mount(IDBFS, {}, folder);
+    // Grades are not a cache: ask the browser not to clear them when space runs short.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     await sync(true);
   }
   const dataFolder = () => `${storage}/drive-c/zermin`;

@@ -47,9 +47,10 @@ async function pixel(page, x, y) {
 }
 async function waitPixel(page, x, y, colour, ms = 15000) {
   try {
-    await page.waitForFunction(
-        ([f, x, y, c]) => new Function('return ' + f)()([x, y]) === c,
-        [pixelOf.toString(), x, y, colour], {timeout: ms, polling: 20});
+    await page.waitForFunction(([x, y, c]) => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+      return ((d[0] << 16) | (d[1] << 8) | d[2]) === parseInt(c, 16);
+    }, [x, y, colour], {timeout: ms, polling: 20});
   } catch (e) {
     throw new Failure(`pixel ${x},${y}: ${await pixel(page, x, y)}, waited for ${colour}`);
   }

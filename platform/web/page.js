@@ -298,6 +298,7 @@ Module.velkora = (() => {
     sync(false);
     $('ended').hidden = false;
     $('ended-text').textContent = `${program} ended` + (status ? ` (status ${status})` : '');
+    fit();  // the line takes room above the picture
   }
   // The program tells its end itself (ended, from the back end): the
   // runtime's onExit is skipped while a suspended program keeps it "alive".

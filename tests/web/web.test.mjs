@@ -255,6 +255,9 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
 test('pawnboard: board, drag and drop through the scale, any key ends it', async context => {
   const page = await openPage(context, 'pawnboard.html');
   await waitPixel(page, 505, 85, 'FFFFFF');
+  // The program set its pointer to (50, 50) before any mouse event: its idea
+  // of the pointer moved, and it draws the pointer there.
+  await waitPixel(page, 50, 50, 'FFFFFF');
   equal(await page.evaluate(() => document.getElementById('screen').dataset.scale), '2', 'scale');
   check(await page.isHidden('#file-tools'), 'class file buttons on a page without class files');
   await expectPixels(page, [[480, 70, '555555'], [530, 120, '555555'], [484, 74, '000000'],

@@ -1,35 +1,76 @@
 #include "platform/app.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "platform/options.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web_backend.h"
+#else
 #include "platform/sdl_backend.h"
+#endif
 
 namespace platform {
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page: drive C in the browser's storage under the folder the desktop
+// uses ($HOME/.local/share/<program>), loaded before anything reads it; the
+// fonts unpacked into the bundle.
+void prepare(Settings& settings) {
+  WebBackend::mount_storage(settings.drive_c.parent_path());
+  settings.fonts.font8x8 = "/usr/share/consolefonts/cp857-8x8.psf";
+  settings.fonts.font8x16 = "/usr/share/consolefonts/cp857-8x16.psf";
+}
+
+std::unique_ptr<Backend> window_backend(const Settings&, const ProgramInfo&) {
+  return std::make_unique<WebBackend>();
+}
+
+// main is suspended at the program's first wait, so its return would reach
+// nobody: the status ends the program here, and the page shows the end.
+int finish(int status) {
+  WebBackend::end(status);
+  std::exit(status);
+}
+#else
+void prepare(Settings&) {}
+
+std::unique_ptr<Backend> window_backend(const Settings& settings, const ProgramInfo& info) {
+  return std::make_unique<SdlBackend>(SdlConfig{settings.scale, settings.screenshots, info.name});
+}
+
+int finish(int status) { return status; }
+#endif
+
+}  // namespace
 
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<int()>& body) {
   CommandLine line = parse_command_line(argc, argv, info, Environment::from_process());
   std::cout << line.out;
   std::cerr << line.err;
-  if (!line.run) return line.status;
+  if (!line.run) return finish(line.status);
+  prepare(line.settings);
   if (info.command) {
-    if (const auto status = info.command(line.settings)) return *status;
+    if (const auto status = info.command(line.settings)) return finish(*status);
   }
 
-  SdlBackend backend({line.settings.scale, line.settings.screenshots, info.name});
+  const std::unique_ptr<Backend> backend = window_backend(line.settings, info);
   try {
-    start(backend, line.settings);
+    start(*backend, line.settings);
   } catch (const gfx::FontError& e) {
     std::cerr << info.name << ": " << e.what() << "\n";
-    return 1;
+    return finish(1);
   } catch (const std::filesystem::filesystem_error& e) {
     // Drive C's folder could not be made.
     std::cerr << info.name << ": " << e.what() << "\n";
-    return 1;
+    return finish(1);
   }
   const int status = body();
   stop();
-  return status;
+  return finish(status);
 }
 
 }  // namespace platform

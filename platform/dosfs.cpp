@@ -28,6 +28,14 @@ using Components = std::vector<std::string>;
 
 fs::path g_root;       // the host folder of drive C
 Components g_current;  // the DOS current folder, as names found on the host
+void (*g_change_hook)() = nullptr;
+void (*g_exit_hook)(int) = nullptr;
+
+// Passes a result on, telling the hook when it is a success.
+int changed_if(bool success) {
+  if (success && g_change_hook) g_change_hook();
+  return success ? 0 : -1;
+}
 
 // ---- Names: code page 857 bytes <-> UTF-8 host names ----------------------
 
@@ -107,7 +115,7 @@ std::optional<Components> parse(const char* path) {
   Components parts = !rest.empty() && is_separator(rest[0]) ? Components{} : g_current;
   while (!rest.empty()) {
     const auto end = std::find_if(rest.begin(), rest.end(), is_separator);
-    const std::string_view part(rest.begin(), end);
+    const std::string_view part = rest.substr(0, static_cast<std::size_t>(end - rest.begin()));
     rest.remove_prefix(part.size() + (end == rest.end() ? 0 : 1));
     if (part.empty() || part == ".") continue;
     if (part == "..") {
@@ -255,7 +263,7 @@ bool can_create(const char* name) { return name != nullptr && valid_new_name(nam
 
 int mkdir(const char* path) {
   const auto host = new_path(path);
-  return host && ::mkdir(host->c_str(), 0777) == 0 ? 0 : -1;
+  return changed_if(host && ::mkdir(host->c_str(), 0777) == 0);
 }
 
 int chdir(const char* path) {
@@ -318,6 +326,7 @@ std::size_t Stream::write(const void* buffer, std::size_t size) {
     return 0;
   }
   pos_ = at + static_cast<std::int64_t>(size);
+  changed_if(true);
   return 1;
 }
 
@@ -356,6 +365,7 @@ Stream fopen(const char* path, const char* mode) {
   }
   if (!host || is_folder(*host)) return stream;
   stream.fd_ = retry_open(*host, flags);
+  if (flags & O_CREAT) changed_if(stream.fd_ >= 0);
   stream.append_ = *append;
   stream.pos_ = 0;
   return stream;
@@ -365,19 +375,23 @@ int rename(const char* from, const char* to) {
   const auto source = resolve(from);
   const auto target = new_path(to);  // fails when `to` exists
   if (!source || !target) return -1;
+#ifdef RENAME_NOREPLACE
   // RENAME_NOREPLACE closes the window between the check and the rename.
   if (::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) ==
       0) {
-    return 0;
+    return changed_if(true);
   }
   if (errno != EINVAL && errno != ENOSYS) return -1;
-  return ::rename(source->host.c_str(), target->c_str()) == 0 ? 0 : -1;
+#endif
+  // Where the call is missing (the browser's file system, one program alone
+  // in it) the check above stands.
+  return changed_if(::rename(source->host.c_str(), target->c_str()) == 0);
 }
 
 int unlink(const char* path) {
   const auto found = resolve(path);
   if (!found || is_folder(found->host)) return -1;
-  return ::unlink(found->host.c_str()) == 0 ? 0 : -1;
+  return changed_if(::unlink(found->host.c_str()) == 0);
 }
 
 int replace(const char* from, const char* to) {
@@ -389,9 +403,16 @@ int replace(const char* from, const char* to) {
   // The rename is only durable once the folder entry is on the disk. Should
   // that flush fail the rename has still happened, so it is still success.
   sync_folder(target->parent_path());
-  return 0;
+  return changed_if(true);
 }
 
-void exit(int status) { std::exit(status); }
+void exit(int status) {
+  if (g_exit_hook) g_exit_hook(status);
+  std::exit(status);
+}
+
+void on_exit(void (*hook)(int status)) { g_exit_hook = hook; }
+
+void on_change(void (*hook)()) { g_change_hook = hook; }
 
 }  // namespace dos

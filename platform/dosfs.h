@@ -88,6 +88,17 @@ int unlink(const char* path);  // 0 on success; files only
 // keeping its host spelling, then flushes the folder to the disk.
 int replace(const char* from, const char* to);
 
+// Ends the program with status; the end hook runs first.
 [[noreturn]] void exit(int status);
+// Called with the status just before the program ends by exit (the web
+// page shows the end: a suspended program's runtime cannot tell it). One
+// hook; nullptr removes it.
+void on_exit(void (*hook)(int status));
+
+// Called after each change to drive C: bytes written, a file or folder
+// made, a file renamed, replaced or removed. A back end that keeps drive C
+// in storage of its own (the browser's) marks it there and saves it before
+// the program next waits. One hook; nullptr removes it.
+void on_change(void (*hook)());
 
 }  // namespace dos

@@ -4,7 +4,9 @@
 // can be is refused before it takes more memory than a font would.
 #include "fonts.h"
 
+#if VELKORA_HAVE_ZLIB
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,6 +43,7 @@ constexpr std::size_t kJhfMaxSize = 96 * (8 + 2 * 999) * 3;
            " can be");
 }
 
+#if VELKORA_HAVE_ZLIB
 // The whole file, uncompressed, but never more than a font can be: a small
 // gzip stream may inflate to gigabytes. gzread passes a file that is not
 // gzip through unchanged, so an unpacked font works as well.
@@ -58,6 +61,20 @@ std::vector<std::uint8_t> read_gzip(const std::filesystem::path& path, const cha
     too_large(path, package, "inflates to", kPsf1MaxSize, "PSF1 font");
   return bytes;
 }
+#else
+// Without zlib (the web build) the fonts were unpacked when the bundle was
+// made; a packed one is refused by its missing PSF1 magic.
+std::vector<std::uint8_t> read_gzip(const std::filesystem::path& path, const char* package) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(path, package, "cannot be opened");
+  std::vector<std::uint8_t> bytes(kPsf1MaxSize + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) fail(path, package, "cannot be read");
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > kPsf1MaxSize) too_large(path, package, "holds", kPsf1MaxSize, "PSF1 font");
+  return bytes;
+}
+#endif
 
 std::string read_text(const std::filesystem::path& path, const char* package) {
   std::ifstream in(path, std::ios::binary);

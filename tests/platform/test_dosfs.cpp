@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -405,3 +406,58 @@ TEST_F(DosFs, ReplaceLeavesTheTargetWholeAtEveryMoment) {
 }
 
 }  // namespace
+
+// The change hook (the web build saves drive C when it fires): every change
+// of drive C reaches it, and nothing that leaves drive C as it was.
+int g_changes = 0;
+
+class DosFsChanges : public DosFs {
+ protected:
+  void SetUp() override {
+    DosFs::SetUp();
+    put(root_ / "OLD.DAT", "0123456789");
+    g_changes = 0;
+    dos::on_change([] { ++g_changes; });
+  }
+  void TearDown() override { dos::on_change(nullptr); }
+};
+
+TEST_F(DosFsChanges, EveryChangeOfTheDriveAndNothingElse) {
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    int changes;  // hook calls it must make
+  };
+  dos::Stream kept;
+  char buffer[4];
+  const Step steps[] = {
+      {"open for update", [&] { kept = dos::fopen("old.dat", "r+"); }, 0},
+      {"read", [&] { kept.read(buffer, 4); }, 0},
+      {"seek", [&] { kept.seek(2); }, 0},
+      {"write", [&] { kept.write("ab", 2); }, 1},
+      {"close", [&] { kept.close(); }, 0},
+      {"open an existing file to append", [&] { kept = dos::fopen("OLD.DAT", "a+"); }, 0},
+      {"append", [&] { kept.write("cd", 2); }, 1},
+      {"write to a closed stream",
+       [&] {
+         kept.close();
+         kept.write("x", 1);
+       },
+       0},
+      {"create by append", [&] { kept = dos::fopen("NEW.DAT", "a+"); }, 1},
+      {"open a missing file for update", [&] { dos::fopen("NONE.DAT", "r+"); }, 0},
+      {"make a folder", [&] { dos::mkdir("ZERMIN"); }, 1},
+      {"make it again (fails)", [&] { dos::mkdir("zermin"); }, 0},
+      {"rename", [&] { dos::rename("NEW.DAT", "TMP.DAT"); }, 1},
+      {"rename onto a file (fails)", [&] { dos::rename("TMP.DAT", "OLD.DAT"); }, 0},
+      {"replace", [&] { dos::replace("TMP.DAT", "OLD.DAT"); }, 1},
+      {"unlink", [&] { dos::unlink("OLD.DAT"); }, 1},
+      {"unlink a missing file (fails)", [&] { dos::unlink("OLD.DAT"); }, 0},
+      {"find", [&] { dos::find("ZERMIN"); }, 0},
+  };
+  for (const Step& step : steps) {
+    const int before = g_changes;
+    step.run();
+    EXPECT_EQ(g_changes - before, step.changes) << step.what;
+  }
+}

@@ -1,0 +1,63 @@
+# The web build's back end and page (included by platform/CMakeLists.txt
+# under emcmake). Every program linked with platform_app becomes
+# <program>.html with its .js, .wasm and .data: the .data file holds the
+# Debian fonts, unpacked here because the toolchain has no zlib.
+add_library(platform_web STATIC ${PROJECT_SOURCE_DIR}/platform/web_backend.cpp
+  ${PROJECT_SOURCE_DIR}/platform/app.cpp)
+target_link_libraries(platform_web PUBLIC platform)
+
+set(web_dir ${PROJECT_SOURCE_DIR}/platform/web)
+set(bundle ${CMAKE_BINARY_DIR}/bundle)
+set(fonts
+  /usr/share/consolefonts/cp857-8x8.psf.gz /usr/share/consolefonts/cp857-8x16.psf.gz
+  /usr/share/hershey-fonts/rowmant.jhf /usr/share/hershey-fonts/gothiceng.jhf)
+set(bundled)
+foreach(font ${fonts})
+  get_filename_component(folder ${font} DIRECTORY)
+  get_filename_component(folder ${folder} NAME)
+  get_filename_component(name ${font} NAME)
+  if(name MATCHES "\\.gz$")
+    string(REGEX REPLACE "\\.gz$" "" name ${name})
+    set(make gzip -dc ${font} > ${bundle}/${folder}/${name})
+  else()
+    set(make ${CMAKE_COMMAND} -E copy ${font} ${bundle}/${folder}/${name})
+  endif()
+  add_custom_command(OUTPUT ${bundle}/${folder}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/${folder}
+    COMMAND ${make} DEPENDS ${font} VERBATIM)
+  list(APPEND bundled ${bundle}/${folder}/${name})
+endforeach()
+
+# The page beside the programs: the index and the fonts' licences.
+set(site_files
+  ${web_dir}/index.html=index.html
+  /usr/share/doc/console-data/copyright=console-data-copyright.txt
+  /usr/share/common-licenses/GPL-2=GPL-2.txt
+  /usr/share/doc/hershey-fonts-data/copyright=hershey-fonts-copyright.txt)
+set(site)
+foreach(pair ${site_files})
+  string(REPLACE "=" ";" pair ${pair})
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${to}
+    COMMAND ${CMAKE_COMMAND} -E copy ${from} ${CMAKE_BINARY_DIR}/${to} DEPENDS ${from} VERBATIM)
+  list(APPEND site ${CMAKE_BINARY_DIR}/${to})
+endforeach()
+add_custom_target(web_files DEPENDS ${bundled} ${site})
+add_dependencies(platform_web web_files)
+
+target_link_options(platform_web INTERFACE
+  -fexceptions
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
+  -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=['_main','_web_key','_web_mouse']"
+  -sMINIFY_HTML=0
+  --shell-file ${web_dir}/shell.html
+  --pre-js ${web_dir}/page.js
+  --preload-file ${bundle}@/usr/share)
+set_property(TARGET platform_web APPEND PROPERTY INTERFACE_LINK_DEPENDS
+  ${web_dir}/shell.html ${web_dir}/page.js ${bundled})
+
+add_library(platform_app INTERFACE)
+target_link_libraries(platform_app INTERFACE platform_web)

@@ -1,0 +1,125 @@
+// The web page's key path: KeyboardEvent.code/key/modifiers to getch bytes
+// and to what the page does with the event. The browser test drives the
+// same path with real events; these cases cover what it cannot type.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/web_keys.h"
+
+namespace {
+
+using namespace platform;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr unsigned kShift = kModShift, kCtrl = kModCtrl, kAlt = kModAlt, kAltGr = kModAltGr,
+                   kNum = kModNumLock;
+
+struct CodeCase {
+  const char* code;
+  std::uint16_t usage;
+};
+
+TEST(WebKeyCodes, NamesAndFamiliesGiveTheirUsages) {
+  const CodeCase cases[] = {
+      {"KeyA", hid::kA},
+      {"KeyZ", hid::kZ},
+      {"Digit1", hid::k1},
+      {"Digit9", static_cast<std::uint16_t>(hid::k1 + 8)},
+      {"Digit0", hid::k0},
+      {"F1", hid::kF1},
+      {"F10", hid::kF10},
+      {"F11", hid::kF11},
+      {"F12", hid::kF12},
+      {"Numpad1", hid::kPad1},
+      {"Numpad9", static_cast<std::uint16_t>(hid::kPad1 + 8)},
+      {"Numpad0", hid::kPad0},
+      {"NumpadEnter", hid::kPadEnter},
+      {"NumpadDecimal", hid::kPadPeriod},
+      {"ArrowUp", hid::kUp},
+      {"ArrowLeft", hid::kLeft},
+      {"Enter", hid::kEnter},
+      {"Semicolon", hid::kSemicolon},
+      {"IntlBackslash", hid::kNonUsBackslash},
+      {"PrintScreen", hid::kPrintScreen},
+      // Not keys of the table: unknown, never a neighbour.
+      {"", hid::kUnknown},
+      {"F0", hid::kUnknown},
+      {"F13", hid::kUnknown},
+      {"F:", hid::kUnknown},
+      {"Fn", hid::kUnknown},
+      {"Key", hid::kUnknown},
+      {"Keya", hid::kUnknown},
+      {"KeyAB", hid::kUnknown},
+      {"Numpad", hid::kUnknown},
+      {"ShiftLeft", hid::kUnknown},
+      {"MetaLeft", hid::kUnknown},
+  };
+  for (const CodeCase& c : cases) EXPECT_EQ(usage_of_code(c.code), c.usage) << c.code;
+}
+
+struct PressCase {
+  const char* name;
+  const char* code;
+  const char* key;
+  unsigned mods;
+  PageKey::Action action;
+  Bytes bytes;
+};
+
+class WebKeyPress : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(WebKeyPress, GivesTheBiosBytes) {
+  const PressCase& c = GetParam();
+  const PageKey got = page_key(c.code, c.key, c.mods);
+  EXPECT_EQ(got.action, c.action);
+  EXPECT_EQ(got.bytes, c.bytes);
+}
+
+// Keys as Chromium reports them on a US and on a Turkish Q layout.
+INSTANTIATE_TEST_SUITE_P(
+    Presses, WebKeyPress,
+    ::testing::Values(
+        PressCase{"Letter", "KeyA", "a", 0, PageKey::kDelivered, {'a'}},
+        PressCase{"ShiftLetter", "KeyA", "A", kShift, PageKey::kDelivered, {'A'}},
+        PressCase{"TurkishSOnItsOwnKey", "Semicolon", "\xC5\x9F", 0, PageKey::kDelivered, {0x9F}},
+        PressCase{"TurkishCapitalS", "Semicolon", "\xC5\x9E", kShift, PageKey::kDelivered, {0x9E}},
+        PressCase{"DotlessI", "KeyI", "\xC4\xB1", 0, PageKey::kDelivered, {0x8D}},
+        PressCase{"AltGrTypesItsCharacter", "KeyQ", "@", kAltGr, PageKey::kDelivered, {'@'}},
+        PressCase{"EuroIsDroppedAndLeftToTheBrowser",
+                  "KeyE",
+                  "\xE2\x82\xAC",
+                  kAltGr,
+                  PageKey::kIgnored,
+                  {}},
+        PressCase{"CtrlCOnTheKeyMarkedC", "KeyC", "c", kCtrl, PageKey::kDelivered, {3}},
+        PressCase{"AltXIsItsScanCode", "KeyX", "x", kAlt, PageKey::kDelivered, {0, 45}},
+        PressCase{"Space", "Space", " ", 0, PageKey::kDelivered, {32}},
+        PressCase{"Enter", "Enter", "Enter", 0, PageKey::kDelivered, {13}},
+        PressCase{"PadEnter", "NumpadEnter", "Enter", kNum, PageKey::kDelivered, {13}},
+        PressCase{"Escape", "Escape", "Escape", 0, PageKey::kDelivered, {27}},
+        PressCase{"Backspace", "Backspace", "Backspace", 0, PageKey::kDelivered, {8}},
+        PressCase{"Tab", "Tab", "Tab", 0, PageKey::kDelivered, {9}},
+        PressCase{"ShiftTab", "Tab", "Tab", kShift, PageKey::kDelivered, {0, 15}},
+        PressCase{"F1", "F1", "F1", 0, PageKey::kDelivered, {0, 59}},
+        PressCase{"F10", "F10", "F10", 0, PageKey::kDelivered, {0, 68}},
+        PressCase{"AltF4", "F4", "F4", kAlt, PageKey::kDelivered, {0, 107}},
+        PressCase{"ArrowUp", "ArrowUp", "ArrowUp", 0, PageKey::kDelivered, {0, 72}},
+        PressCase{
+            "PadSevenWithoutNumLockIsHome", "Numpad7", "Home", 0, PageKey::kDelivered, {0, 71}},
+        PressCase{"PadSevenWithNumLockTypes", "Numpad7", "7", kNum, PageKey::kDelivered, {'7'}},
+        PressCase{"AltEnterIsFullScreen", "Enter", "Enter", kAlt, PageKey::kFullScreen, {}},
+        PressCase{"AltPadEnterIsFullScreen",
+                  "NumpadEnter",
+                  "Enter",
+                  kAlt | kNum,
+                  PageKey::kFullScreen,
+                  {}},
+        PressCase{"PrintScreen", "PrintScreen", "PrintScreen", 0, PageKey::kScreenshot, {}},
+        PressCase{"ShiftAloneIsNothing", "ShiftLeft", "Shift", kShift, PageKey::kIgnored, {}},
+        PressCase{"DeadKeyIsNothing", "BracketRight", "Dead", 0, PageKey::kIgnored, {}},
+        PressCase{"CtrlUpIsNothing", "ArrowUp", "ArrowUp", kCtrl, PageKey::kIgnored, {}}),
+    [](const ::testing::TestParamInfo<PressCase>& p) { return std::string(p.param.name); });
+
+}  // namespace

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The web build in headless Chromium: builds the pages (with keyecho.html),
+# installs playwright-core from tests/web/package-lock.json, serves the pages
+# on a free port of 127.0.0.1 and runs tests/web/web.test.mjs against them.
+#   bash tests/web/run.sh BUILD_DIR      (the pages go to BUILD_DIR/web)
+# BUILD_DIR's desktop gradebook writes the CSV the page's export must match.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+
+if ! command -v emcc >/dev/null; then
+  echo "SKIP: emcc is missing (Debian's emscripten; scripts/build-web installs it)"
+  exit 77
+fi
+for tool in node npm /usr/bin/chromium /usr/bin/python3 "$build/gradebook"; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/packages.txt)" >&2; exit 1; }
+done
+
+site="$build/web"
+"$root/scripts/build-web" "$site" -DVELKORA_WEB_TEST_TOOLS=ON >"$build/web-build.log" 2>&1 ||
+  { tail -n 40 "$build/web-build.log" >&2; echo "FAIL: the web build" >&2; exit 1; }
+
+# playwright-core, exactly as locked; installed again only when the lock changes.
+modules="$build/web-node"
+if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json"; then
+  rm -rf "$modules"
+  mkdir -p "$modules"
+  cp "$here/package.json" "$here/package-lock.json" "$modules/"
+  (cd "$modules" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkora-web.XXXXXX")
+server=""
+cleanup() {
+  if [ -n "$server" ]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port" >"$tmp/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  /usr/bin/python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 0.2)" 2>/dev/null && break
+  sleep 0.1
+done
+
+VELKORA_WEB_URL="http://127.0.0.1:$port/" VELKORA_WEB_MODULES="$modules/node_modules" \
+  VELKORA_NATIVE_GRADEBOOK="$build/gradebook" \
+  VELKORA_WEB_TMP="$tmp" VELKORA_WEB_FIXTURES="$here/fixtures" \
+  timeout 280 node "$here/web.test.mjs"

@@ -1,0 +1,574 @@
+// The web pages in headless Chromium: the desktop end-to-end scripts
+// (tests/e2e/*.sh) replayed on the canvas, the page's own parts (scale,
+// focus, prevented keys, buttons, the end line) and drive C in IndexedDB.
+// Run by run.sh, which serves the pages and sets the environment.
+import {createRequire} from 'node:module';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const require = createRequire(process.env.VELKORA_WEB_MODULES + '/');
+const {chromium} = require('playwright-core');
+const URL_BASE = process.env.VELKORA_WEB_URL;
+const TMP = process.env.VELKORA_WEB_TMP;
+const launchOptions = {executablePath: '/usr/bin/chromium', args: ['--no-sandbox']};
+const VIEWPORT = {width: 1400, height: 1100};  // room for scale 2
+
+// ---- Helpers ------------------------------------------------------------------
+
+class Failure extends Error {}
+function check(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+function equal(got, expected, what) {
+  const g = JSON.stringify(got), e = JSON.stringify(expected);
+  check(g === e, `${what}: got ${g}, expected ${e}`);
+}
+
+// A page with its console lines (the program's stdout) and its errors.
+async function openPage(context, file) {
+  const page = await context.newPage();
+  page.lines = [];
+  page.errors = [];
+  page.on('console', m => page.lines.push(m.text()));
+  page.on('pageerror', e => page.errors.push(e.message));
+  await page.goto(URL_BASE + file);
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  return page;
+}
+
+// A screen pixel as the canvas holds it, 'RRGGBB'.
+const pixelOf = ([x, y]) => {
+  const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+  return [0, 1, 2].map(i => d[i].toString(16).padStart(2, '0')).join('').toUpperCase();
+};
+async function pixel(page, x, y) {
+  return page.evaluate(pixelOf, [x, y]);
+}
+async function waitPixel(page, x, y, colour, ms = 15000) {
+  try {
+    await page.waitForFunction(([x, y, c]) => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+      return ((d[0] << 16) | (d[1] << 8) | d[2]) === parseInt(c, 16);
+    }, [x, y, colour], {timeout: ms, polling: 20});
+  } catch (e) {
+    throw new Failure(`pixel ${x},${y}: ${await pixel(page, x, y)}, waited for ${colour}`);
+  }
+}
+async function expectPixels(page, table) {
+  for (const [x, y, colour] of table) equal(await pixel(page, x, y), colour, `pixel ${x},${y}`);
+}
+async function waitEnded(page, program) {
+  await page.waitForSelector('#ended:not([hidden])', {timeout: 15000});
+  equal(await page.textContent('#ended-text'), `${program} ended`, 'the end line');
+}
+// A page point at the centre of screen pixel (x, y), through the scale.
+async function pagePoint(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return {left: b.left, top: b.top, width: b.width};
+  });
+  const s = r.width / 640;
+  return [r.left + (x + 0.5) * s, r.top + (y + 0.5) * s];
+}
+// The program's getch bytes from keyecho's lines.
+const echoed = page => page.lines.filter(l => /^\d+$/.test(l)).map(Number);
+// Chromium's main-thread busy time (s) from the DevTools metrics.
+async function busySeconds(cdp) {
+  const {metrics} = await cdp.send('Performance.getMetrics');
+  return metrics.find(m => m.name === 'TaskDuration').value;
+}
+async function busyPercent(page, seconds) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const before = await busySeconds(cdp);
+  await page.waitForTimeout(seconds * 1000);
+  return (await busySeconds(cdp) - before) / seconds * 100;
+}
+// A key as a Turkish Q keyboard sends it: its physical key (code), the
+// character (key) and Shift. Playwright's own keyboard only knows US keys.
+const turkishQ = {
+  'ş': ['Semicolon', 0], 'Ş': ['Semicolon', 8], 'ı': ['KeyI', 0], 'İ': ['Quote', 8],
+  'ğ': ['BracketLeft', 0], 'ü': ['BracketRight', 0], 'ö': ['Comma', 0], 'ç': ['Period', 0],
+  // AltGr+E as X11 reports it: no Ctrl or Alt, the character alone.
+  '€': ['KeyE', 0],
+};
+async function typeTurkish(page, text) {
+  const cdp = await page.context().newCDPSession(page);
+  for (const ch of text) {
+    if (!turkishQ[ch]) {  // the same key as on a US keyboard
+      await page.keyboard.type(ch);
+      continue;
+    }
+    const [code, modifiers] = turkishQ[ch];
+    const key = {key: ch, code, modifiers, text: ch, unmodifiedText: ch};
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', ...key});
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: ch, code, modifiers});
+  }
+}
+async function press(page, ...keys) {
+  for (const k of keys) await page.keyboard.press(k);
+}
+// A PNG's pixels, decoded by the browser.
+async function pngPixels(page, file, points) {
+  const b64 = fs.readFileSync(file).toString('base64');
+  return page.evaluate(async ([b64, points]) => {
+    const blob = await (await fetch('data:image/png;base64,' + b64)).blob();
+    const image = await createImageBitmap(blob);
+    const c = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    c.drawImage(image, 0, 0);
+    const hex = ([x, y]) => [...c.getImageData(x, y, 1, 1).data.slice(0, 3)]
+        .map(v => v.toString(16).padStart(2, '0')).join('').toUpperCase();
+    return {width: image.width, height: image.height, pixels: points.map(hex)};
+  }, [b64, points]);
+}
+async function saveDownload(page, click) {
+  const [download] = await Promise.all([page.waitForEvent('download'), click()]);
+  const file = path.join(TMP, download.suggestedFilename());
+  await download.saveAs(file);
+  return file;
+}
+
+// With VELKORA_WEB_KEEP=DIR the canvas is saved there at the named moments.
+async function keep(page, name) {
+  const dir = process.env.VELKORA_WEB_KEEP;
+  if (dir) await page.locator('#screen').screenshot({path: path.join(dir, `web-${name}.png`)});
+}
+// How many pixels of a screen rectangle have the colour.
+async function countColour(page, x, y, w, h, colour) {
+  return page.evaluate(([x, y, w, h, colour]) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+    const want = parseInt(colour, 16);
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) n += ((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]) === want;
+    return n;
+  }, [x, y, w, h, colour]);
+}
+async function waitColour(page, x, y, w, h, colour, least) {
+  for (let i = 0; i < 100; i++) {
+    if (await countColour(page, x, y, w, h, colour) >= least) return;
+    await page.waitForTimeout(50);
+  }
+  throw new Failure(`fewer than ${least} pixels of ${colour} in ${w}x${h} at ${x},${y}`);
+}
+async function typeText(page, ...fields) {
+  for (const f of fields) {
+    if (/^[\x20-\x7e]*$/.test(f)) await page.keyboard.type(f);
+    else await typeTurkish(page, f);
+    await press(page, 'Enter');
+  }
+}
+// The main menu after the two opening screens.
+async function toMainMenu(page) {
+  await waitPixel(page, 630, 460, '555555');
+  await press(page, 'a');
+  await waitPixel(page, 630, 460, '000000');
+  await press(page, 'ArrowUp');
+  await waitPixel(page, 300, 300, '555555');
+}
+// "Aktif Dosya" with the class typed in lower case: the success message in
+// yellow and the active path shown.
+async function makeActive(page, name) {
+  await press(page, 'F1', 'ArrowDown', 'Enter');
+  await waitPixel(page, 120, 110, '00AAAA');
+  await press(page, 'Space');
+  await waitPixel(page, 300, 420, 'FFFFFF');
+  await typeText(page, name);
+  await waitColour(page, 140, 358, 400, 10, 'FFFF55', 100);
+  await keep(page, `active-${name}`);
+  check(await countColour(page, 318, 113, 180, 10, 'FFFF55') > 100, 'the active path is not shown');
+  await press(page, 'x');
+  await waitPixel(page, 120, 110, '555555');
+}
+// new_class.sh's class, as the desktop writes it.
+const classBytes = Buffer.concat([
+  Buffer.from('ALI\x00\x00\x00\x00\x00\x00\x00VELI\x00\x00\x00\x00\x00\x00\x32\x00\x3c\x00\x46\x001234567\x00', 'latin1'),
+  Buffer.from('AY\x9fE\x00\x00\x00\x00\x00\x00KAYA\x00\x00\x00\x00\x00\x00\x64\x00\x00\x00\x00\x004\x32\x00\x00\x00\x00\x00\x00', 'latin1')]);
+const weightsBytes = Buffer.from('\x1e\x00\x1e\x00\x28\x00ALI.dat\x00\x00\x00\x00\x00', 'latin1');
+
+// ---- The cases ------------------------------------------------------------------
+
+const cases = [];
+const test = (name, fn) => cases.push({name, fn});
+
+// gradebook.sh on the canvas, with every menu of the bar, About and the end line.
+test('gradebook: opening screens, menus, About, shutdown, start again', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  await expectPixels(page, [[630, 475, '000000']]);
+  await press(page, 'a');
+  await waitPixel(page, 630, 460, '000000');
+  await press(page, 'ArrowUp');
+  await waitPixel(page, 300, 300, '555555');
+  await expectPixels(page, [[109, 15, '0000AA'], [204, 15, 'AA0000'], [8, 200, 'AA0000'],
+                            [100, 465, '0000AA'], [76, 70, '555555']]);
+  // Each menu: its first entry highlighted (blue), the next plain (red); Esc closes it.
+  const menus = [['F1', 119, 60, 119, 90], ['F2', 204, 60, 204, 90], ['F3', 419, 60, 419, 90],
+                 ['F4', 544, 60, 544, 90]];
+  const latencies = [];
+  for (const [key, x, y, x2, y2] of menus) {
+    await page.evaluate(() => addEventListener('keydown', () => { window.keyAt = performance.now(); }, {once: true}));
+    await press(page, key);
+    await waitPixel(page, x, y, '0000AA');
+    latencies.push(await page.evaluate(() => Module.velkora.stats.lastFrameAt - keyAt));
+    equal(await pixel(page, x2, y2), 'AA0000', `${key} menu's second entry`);
+    await press(page, 'Escape');
+    await waitPixel(page, x, y, '555555');
+  }
+  console.log(`  key to the frame that shows its menu: ${latencies.map(l => l.toFixed(1)).join(', ')} ms`);
+  // About: its bars and circles, drawn with its pauses (40 x 30 ms + 4 x 50 ms):
+  // no pause ends early, so the drawing takes at least their sum.
+  await press(page, 'F5');
+  const before = await page.evaluate(() => {
+    addEventListener('keydown', () => { window.enterAt = performance.now(); }, {once: true});
+    window.statsBefore = {...Module.velkora.stats};
+    return Module.velkora.pauses.count;
+  });
+  await press(page, 'Enter');
+  await waitPixel(page, 350, 250, '0000AA');
+  await waitPixel(page, 220, 185, '0000AA');
+  await page.waitForFunction(n => Module.velkora.pauses.count >= n, before + 44);
+  const about = await page.evaluate(() => ({...Module.velkora.pauses, took: Module.velkora.pauses.end - enterAt}));
+  console.log(`  About: ${about.took.toFixed(1)} ms for pauses of 1400 ms; ` +
+              `the largest shortfall of a pause ${about.shortfall.toFixed(3)} ms`);
+  check(about.took >= 1400, `About took ${about.took} ms: its pauses were cut short`);
+  const drawn = await page.evaluate(() => {
+    const s = Module.velkora.stats;
+    return {presents: s.presents - statsBefore.presents, frames: s.frames - statsBefore.frames,
+            rows: s.rows - statsBefore.rows};
+  });
+  console.log(`  About: ${drawn.presents} presents drawn in ${drawn.frames} frames, ` +
+              `${(drawn.rows / Math.max(drawn.frames, 1)).toFixed(1)} rows a frame`);
+  check(about.shortfall <= 0, `a pause was ${about.shortfall} ms short`);
+  // Esc: the shutdown picture, then the page's end line and its button.
+  await press(page, 'Escape');
+  await waitEnded(page, 'gradebook');
+  await page.screenshot({path: path.join(process.env.VELKORA_WEB_KEEP || TMP, 'web-gradebook-ended.png')});
+  await expectPixels(page, [[300, 450, '555555'], [10, 470, '555555'], [350, 250, '0000AA']]);
+  await page.click('#restart');
+  await waitPixel(page, 630, 460, '555555');
+  check(await page.isHidden('#ended'), 'the end line stays after Start again');
+  equal(page.errors, [], 'page errors');
+});
+
+// pawnboard.sh at scale 2: the board, a drag through the scale, a key ends it.
+test('pawnboard: board, drag and drop through the scale, any key ends it', async context => {
+  const page = await openPage(context, 'pawnboard.html');
+  await waitPixel(page, 505, 85, 'FFFFFF');
+  // The program set its pointer to (50, 50) before any mouse event: its idea
+  // of the pointer moved, and it draws the pointer there.
+  await waitPixel(page, 50, 50, 'FFFFFF');
+  equal(await page.evaluate(() => document.getElementById('screen').dataset.scale), '2', 'scale');
+  check(await page.isHidden('#file-tools'), 'class file buttons on a page without class files');
+  await expectPixels(page, [[480, 70, '555555'], [530, 120, '555555'], [484, 74, '000000'],
+                            [505, 96, 'FFFFFF'], [505, 105, 'FFFFFF'], [505, 111, '000000'],
+                            [60, 70, '555555'], [110, 120, '555555'], [64, 74, 'AA0000'],
+                            [85, 85, 'AA0000'], [85, 105, 'AA0000']]);
+  // Every screen pixel is a 2x2 block of the page: nearest neighbour, whole scale.
+  const shot = path.join(TMP, 'pawnboard-page.png');
+  await page.locator('#screen').screenshot({path: shot});
+  const probes = [[505, 85], [484, 74], [480, 70], [64, 74], [505, 111]];
+  const blocks = probes.flatMap(([x, y]) => [[2 * x, 2 * y], [2 * x + 1, 2 * y + 1]]);
+  const png = await pngPixels(page, shot, blocks);
+  equal([png.width, png.height], [1280, 960], 'the canvas on the page');
+  const want = [];
+  for (const p of probes) want.push(await pixel(page, ...p), await pixel(page, ...p));
+  equal(png.pixels, want, 'the 2x2 blocks');
+  // The drag as a hand makes it.
+  await page.mouse.move(...await pagePoint(page, 500, 80));
+  await page.waitForTimeout(200);
+  await page.mouse.down();
+  await page.waitForTimeout(200);
+  for (const [x, y] of [[420, 83], [340, 86], [260, 89], [180, 92], [110, 94], [85, 95]]) {
+    await page.mouse.move(...await pagePoint(page, x, y));
+    await page.waitForTimeout(100);
+  }
+  await page.waitForTimeout(200);
+  await page.mouse.up();
+  await page.waitForTimeout(200);
+  await page.mouse.move(...await pagePoint(page, 300, 300));
+  await waitPixel(page, 300, 300, 'FFFFFF');
+  await expectPixels(page, [[85, 85, 'FFFFFF'], [85, 96, 'FFFFFF'], [85, 105, 'FFFFFF'],
+                            [64, 74, 'AA0000'], [85, 111, 'AA0000'], [505, 85, 'FFFFFF'],
+                            [505, 111, '000000'], [480, 70, '555555']]);
+  const polls = await page.evaluate(() => ({...Module.velkora.stats}));
+  const cpu = await busyPercent(page, 2);
+  const polled = await page.evaluate(() => ({...Module.velkora.stats}));
+  console.log(`  idle pawnboard (a polling loop): ${cpu.toFixed(2)} % of a core, ` +
+              `${polled.waits - polls.waits} waits and ${polled.turns - polls.turns} turns in 2 s`);
+  await press(page, 'a');
+  await waitEnded(page, 'pawnboard');
+  equal(page.errors, [], 'page errors');
+});
+
+// keys.sh on the canvas: the bytes of every key, Turkish text, the window
+// keys that never reach the program, the idle CPU of a blocked read.
+test('keys: the BIOS bytes, Turkish text, Alt+Enter and PrintScreen, idle CPU', async context => {
+  const page = await openPage(context, 'keyecho.html');
+  await waitPixel(page, 639, 39, 'FFFFFF');
+  const palette = ['000000', '0000AA', '00AA00', '00AAAA', 'AA0000', 'AA00AA', 'AA5500', 'AAAAAA',
+                   '555555', '5555FF', '55FF55', '55FFFF', 'FF5555', 'FF55FF', 'FFFF55', 'FFFFFF'];
+  for (let c = 0; c < 16; c++) {
+    await expectPixels(page, [[c * 40, 0, palette[c]], [c * 40 + 39, 39, palette[c]]]);
+  }
+  // A blocked read: one wait, no timer, no turn of the event loop until a key.
+  // Chromium's own housekeeping comes on top, and a loaded machine stretches
+  // it: of three seconds measured the quietest counts.
+  const idle = await page.evaluate(() => ({...Module.velkora.stats}));
+  const cpu = [await busyPercent(page, 1), await busyPercent(page, 1), await busyPercent(page, 1)];
+  const after = await page.evaluate(() => ({...Module.velkora.stats}));
+  console.log(`  idle CPU of a blocked key read: ${cpu.map(c => c.toFixed(2)).join(', ')} % of a core`);
+  equal([after.waits - idle.waits, after.turns - idle.turns], [0, 0],
+        'waits and turns of a blocked read in 3 s');
+  check(Math.min(...cpu) <= 1, `a blocked key read keeps Chromium busy ${cpu} % of the time`);
+
+  await press(page, 'F1', 'Enter', 'Escape', 'ArrowLeft', 'Backspace');
+  await typeTurkish(page, 'şa');
+  await press(page, 'Space', 'Tab', 'NumpadEnter', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp',
+              'PageDown', 'Insert', 'Delete', 'F2', 'F5', 'F9');
+  await typeTurkish(page, 'ıİğüöçŞ€Z');
+  await press(page, 'Alt+Enter');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
+  await press(page, 'Alt+NumpadEnter');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
+  const png = await saveDownload(page, () => press(page, 'PrintScreen'));
+  await press(page, 'F10');
+  await waitEnded(page, 'keyecho');
+  equal(echoed(page).join(' '),
+        '0 59 13 27 0 75 8 159 97 32 9 13 0 72 0 80 0 71 0 79 0 73 0 81 0 82 0 83 ' +
+            '0 60 0 63 0 67 141 152 167 129 148 135 158 90 0 68',
+        'bytes');
+  check(/^keyecho-\d{8}-\d{6}\.png$/.test(path.basename(png)), `screenshot name ${png}`);
+  const picture = await pngPixels(page, png, [[100, 10], [0, 40]]);
+  equal([picture.width, picture.height, ...picture.pixels], [640, 480, '00AA00', '000000'],
+        'the saved screen');
+  equal(page.errors, [], 'page errors');
+});
+
+// The browser's own actions are prevented for the program's keys while the
+// canvas has focus; without focus the page says so and the keys are not taken.
+test('focus: prevented browser keys, the focus hint; the full-screen and PNG buttons', async context => {
+  const page = await openPage(context, 'keyecho.html?arg=--until&arg=27');
+  await waitPixel(page, 639, 39, 'FFFFFF');
+  await page.evaluate(() => {
+    window.seen = [];
+    addEventListener('keydown', e => seen.push([e.key, e.defaultPrevented]));
+  });
+  const keys = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'ArrowUp', 'ArrowDown',
+                'ArrowLeft', 'ArrowRight', 'Backspace', 'Tab', 'Space', 'Enter'];
+  check(await page.isHidden('#hint'), 'the hint shows while the canvas has focus');
+  await press(page, ...keys);
+  const seen = await page.evaluate(() => seen);
+  equal(seen.filter(([, prevented]) => !prevented).map(([k]) => k), [], 'keys not prevented');
+  equal(seen.length, keys.length, 'keys seen');
+  equal(await page.evaluate(() => document.activeElement.id), 'screen', 'focus after Tab');
+  // Away from the canvas: the hint shows, keys do not reach the program.
+  await page.focus('#png');
+  check(await page.isVisible('#hint'), 'no hint without focus');
+  await press(page, 'x');
+  await page.click('#screen');
+  check(await page.isHidden('#hint'), 'the hint stays after a click on the screen');
+  // The page's buttons: full screen at a whole scale that fits, back by
+  // Alt+Enter; the screen as a PNG file.
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'box', null, {timeout: 5000});
+  const full = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return {scale: Number(c.dataset.scale), width: c.getBoundingClientRect().width * devicePixelRatio,
+            room: [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]};
+  });
+  check(Number.isInteger(full.scale) && full.width === 640 * full.scale &&
+            640 * full.scale <= full.room[0] && 480 * full.scale <= full.room[1] &&
+            (640 * (full.scale + 1) > full.room[0] || 480 * (full.scale + 1) > full.room[1]),
+        `full screen: ${JSON.stringify(full)}`);
+  check(await page.isHidden('#hint'), 'the canvas lost its focus to the full-screen button');
+  await press(page, 'Alt+Enter');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
+  const png = await saveDownload(page, () => page.click('#png'));
+  check(/^keyecho-\d{8}-\d{6}\.png$/.test(path.basename(png)), `screenshot name ${png}`);
+  const picture = await pngPixels(page, png, [[0, 0], [639, 39], [320, 240]]);
+  equal([picture.width, picture.height, ...picture.pixels], [640, 480, '000000', 'FFFFFF', '000000'],
+        'the saved screen');
+  await page.click('#screen');
+  await press(page, 'y', 'Escape');
+  await waitEnded(page, 'keyecho');
+  equal(echoed(page).slice(-3), [13, 121, 27], 'the last bytes');
+  check(!echoed(page).includes(120), 'x arrived without focus');
+});
+
+// keys.sh's mouse part: keyecho's polling loop at scale 2, the mouse in screen pixels.
+test('mouse: screen pixels through the scale, left and right buttons only', async context => {
+  const page = await openPage(context, 'keyecho.html?arg=--wait&arg=mouse');
+  await waitPixel(page, 639, 39, 'FFFFFF');
+  await page.mouse.move(...await pagePoint(page, 100, 50));
+  await page.waitForTimeout(200);
+  await page.mouse.down({button: 'left'});
+  await page.waitForTimeout(100);
+  await page.mouse.down({button: 'right'});
+  await page.waitForTimeout(100);
+  await page.mouse.down({button: 'middle'});
+  await page.mouse.up({button: 'middle'});
+  await page.waitForTimeout(100);
+  await page.mouse.up({button: 'left'});
+  await page.waitForTimeout(100);
+  await page.mouse.up({button: 'right'});
+  await page.waitForTimeout(100);
+  // A drag past the canvas's right edge stays on the screen's last column.
+  await page.mouse.down();
+  await page.waitForTimeout(100);
+  const [, y50] = await pagePoint(page, 100, 50);
+  const right = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().right);
+  await page.mouse.move(right + 40, y50);
+  await page.waitForTimeout(100);
+  await page.mouse.up();
+  await page.waitForTimeout(100);
+  await press(page, 'F10');
+  await waitEnded(page, 'keyecho');
+  equal(page.lines.filter(l => l.startsWith('mouse')).slice(-8),
+        ['mouse 100 50 0', 'mouse 100 50 1', 'mouse 100 50 3', 'mouse 100 50 2', 'mouse 100 50 0',
+         'mouse 100 50 1', 'mouse 639 50 1', 'mouse 639 50 0'],
+        'mouse lines');
+});
+
+// Files move between the desktop and the browser: the import takes several
+// .DAT files in any case (a name in another case replaces its file), the
+// download gives each file back as itself, and drive C survives a restart.
+const bytes = (n, seed) => Buffer.from(Array.from({length: n}, (_, i) => (i * 37 + seed) & 0xFF));
+async function importFiles(page, files) {
+  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+  await page.setInputFiles('#import-files',
+                           files.map(([name, buffer]) => ({name, mimeType: 'application/octet-stream', buffer})));
+  await page.waitForFunction(() => /imported|nothing/.test(document.getElementById('status').textContent));
+  return page.textContent('#status');
+}
+async function listed(page) {
+  await page.focus('#files');
+  return page.$$eval('#files option', options => options.map(o => o.value));
+}
+async function downloaded(page, name) {
+  await page.selectOption('#files', name);
+  return fs.readFileSync(await saveDownload(page, () => page.click('#download')));
+}
+test('files: import in any case, download each as itself, kept across a browser restart', async () => {
+  const profile = path.join(TMP, 'profile');
+  const files = {'YUZDE1.DAT': bytes(36, 1), 'ALI.DAT': bytes(68, 2), 'Veli.dat': bytes(34, 3)};
+  let context = await chromium.launchPersistentContext(profile, {...launchOptions, viewport: VIEWPORT, acceptDownloads: true});
+  let page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  equal(await importFiles(page, [...Object.entries(files), ['notes.txt', bytes(3, 4)],
+                                 ['toolongname.dat', bytes(3, 5)]]),
+        'imported: YUZDE1.DAT, ALI.DAT, Veli.dat; not a DOS .DAT name: notes.txt, toolongname.dat',
+        'the import line');
+  // ali.dat replaces ALI.DAT: DOS would see two names as one file.
+  files['ali.dat'] = bytes(34, 9);
+  delete files['ALI.DAT'];
+  equal(await importFiles(page, [['ali.dat', files['ali.dat']]]), 'imported: ali.dat', 'the import line');
+  equal(await listed(page), Object.keys(files).sort(), 'the files of c:\\zermin');
+  await context.close();  // the browser ends; its profile stays
+
+  context = await chromium.launchPersistentContext(profile, {...launchOptions, viewport: VIEWPORT, acceptDownloads: true});
+  page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  equal(await listed(page), Object.keys(files).sort(), 'the files after a browser restart');
+  for (const [name, content] of Object.entries(files)) {
+    check((await downloaded(page, name)).equals(content), `${name} came back changed`);
+  }
+  equal(page.errors, [], 'page errors');
+  await context.close();
+});
+
+// new_class.sh on the canvas: a class made through the File screens (a
+// Turkish letter typed into a name), still there after a reload with the
+// bytes the desktop writes, and made active.
+test('classes: a class created, kept across a reload, its bytes as the desktop writes them', async context => {
+  let page = await openPage(context, 'gradebook.html');
+  await toMainMenu(page);
+  await press(page, 'F1', 'Enter');
+  await waitPixel(page, 300, 250, 'AA0000');
+  await typeText(page, 'ali');
+  await waitPixel(page, 270, 215, '000000');
+  await page.keyboard.type('e');
+  await waitPixel(page, 175, 270, '000000');
+  await typeText(page, '30', '30', '40');
+  await waitPixel(page, 500, 120, 'FFFFFF');
+  await press(page, 'Enter', 'Space');
+  await waitPixel(page, 430, 200, 'AA0000');
+  await typeText(page, 'ali', 'veli', '50', '60', '70', '1234567');
+  await waitPixel(page, 524, 155, '0000AA');
+  await press(page, 'Enter');
+  await waitPixel(page, 524, 155, 'AA0000');
+  await typeText(page, 'ayşe', 'kaya', '100', '', '0', '42');
+  await waitPixel(page, 524, 155, '0000AA');
+  await keep(page, 'new-class-second-student');
+  await press(page, 'ArrowDown');
+  await waitPixel(page, 524, 215, '0000AA');
+  await press(page, 'Enter');
+  await waitPixel(page, 430, 200, '555555');
+
+  // A reload: the program starts again from what IndexedDB holds.
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  await toMainMenu(page);
+  equal(await listed(page), ['ALI.dat', 'yuzde1.dat'], 'the files of c:\\zermin');
+  check((await downloaded(page, 'ALI.dat')).equals(classBytes), 'ALI.dat: not the desktop\'s bytes');
+  check((await downloaded(page, 'yuzde1.dat')).equals(weightsBytes), 'yuzde1.dat: not the desktop\'s bytes');
+  await page.click('#screen');
+  await makeActive(page, 'ali');
+
+  // The CSV export: what the desktop program's --export writes for these files.
+  const drive = path.join(TMP, 'desktop-c');
+  fs.mkdirSync(path.join(drive, 'zermin'), {recursive: true});
+  fs.writeFileSync(path.join(drive, 'zermin', 'ALI.dat'), classBytes);
+  fs.writeFileSync(path.join(drive, 'zermin', 'yuzde1.dat'), weightsBytes);
+  const desktop = execFileSync(process.env.VELKORA_NATIVE_GRADEBOOK,
+                               ['--drive-c', drive, '--export', 'ali']);
+  check(desktop.includes(Buffer.from('AYşE,KAYA,42,100,0,0,30.00')), `the desktop export: ${desktop}`);
+  await page.selectOption('#files', 'ALI.dat');
+  const csvFile = await saveDownload(page, () => page.click('#csv'));
+  equal(path.basename(csvFile), 'ALI.csv', 'the CSV name');
+  const csv = fs.readFileSync(csvFile);
+  check(csv.equals(desktop), `the CSV download: ${csv}\nthe desktop's: ${desktop}`);
+  equal(page.errors, [], 'page errors');
+});
+
+// Files from an old DOS disk, in capitals, imported and opened.
+test('classes: DOS files imported (ALI.DAT, YUZDE1.DAT) and made active', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await toMainMenu(page);
+  const dosWeights = Buffer.from(weightsBytes);
+  dosWeights.write('ALI.DAT', 6, 'latin1');
+  equal(await importFiles(page, [['ALI.DAT', classBytes], ['YUZDE1.DAT', dosWeights]]),
+        'imported: ALI.DAT, YUZDE1.DAT', 'the import line');
+  await page.click('#screen');
+  await makeActive(page, 'ali');
+  equal(page.errors, [], 'page errors');
+});
+
+// ---- The run ----------------------------------------------------------------------
+
+const only = process.argv[2];
+let failed = 0;
+const browser = await chromium.launch(launchOptions);
+for (const c of cases) {
+  if (only && !c.name.includes(only)) continue;
+  const started = Date.now();
+  const context = await browser.newContext({viewport: VIEWPORT, acceptDownloads: true});
+  try {
+    await c.fn(context);
+    console.log(`ok   ${c.name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${c.name}: ${e instanceof Failure ? e.message : e.stack}`);
+    for (const p of context.pages()) {
+      const shot = path.join(TMP, '..', `velkora-web-fail-${cases.indexOf(c)}.png`);
+      await p.screenshot({path: shot}).catch(() => {});
+      console.log(`     page screenshot: ${shot}; last lines: ${p.lines.slice(-5).join(' | ')}`);
+    for (const l of p.lines.filter(l => /full screen|error|warn/i.test(l))) console.log(`     page: ${l}`);
+    }
+  } finally {
+    await context.close();
+  }
+}
+await browser.close();
+console.log(failed ? `${failed} web test(s) failed` : 'all web tests passed');
+process.exit(failed ? 1 : 0);

@@ -64,15 +64,8 @@ e2e_wait_exit "$pid"
 
 # Closing the window (SDL delivers SIGTERM as the same quit event) in the
 # main loop ends it with status 0.
-e2e_run "$build/gradebook" --scale 1 --drive-c "$drive" --screenshots "$E2E_TMP/shots"
-pid=$E2E_LAST_PID
-wid=$(e2e_wait_window gradebook)
-e2e_focus "$wid"
-e2e_wait_shot "$wid" "$shot" 630 460 555555
-e2e_keys a
-e2e_wait_shot "$wid" "$shot" 630 460 000000
-e2e_keys Up
-e2e_wait_shot "$wid" "$shot" 300 300 555555
+e2e_gradebook_to_menu "$build/gradebook" "$drive" "$shot"
+pid=$E2E_LAST_PID wid=$E2E_WID
 kill -TERM "$pid"
 e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook ended with $E2E_STATUS after a close"

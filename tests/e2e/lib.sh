@@ -61,6 +61,22 @@ e2e_run() {
   E2E_PIDS+=("$E2E_LAST_PID")
 }
 
+# Starts gradebook at scale 1 on the drive C folder DRIVE and takes it through
+# the opening screens to the main menu loop, waiting on screenshots in SHOT:
+# the process in E2E_LAST_PID, the window in E2E_WID.
+#   e2e_gradebook_to_menu BINARY DRIVE SHOT
+e2e_gradebook_to_menu() {
+  local binary=$1 drive=$2 shot=$3
+  e2e_run "$binary" --scale 1 --drive-c "$drive" --screenshots "$E2E_TMP/shots"
+  E2E_WID=$(e2e_wait_window gradebook)
+  e2e_focus "$E2E_WID"
+  e2e_wait_shot "$E2E_WID" "$shot" 630 460 555555  # the first opening screen's blocks
+  e2e_keys a                                        # ends it: the second one's black panel
+  e2e_wait_shot "$E2E_WID" "$shot" 630 460 000000
+  e2e_keys Up                                       # ends that; the main loop ignores it
+  e2e_wait_shot "$E2E_WID" "$shot" 300 300 555555
+}
+
 # Prints the id of the visible window with exactly this name, within 10 s.
 e2e_wait_window() {
   local name=$1 i wid

@@ -93,14 +93,8 @@ wait_colour_in() {
 # ---- the run --------------------------------------------------------------
 
 e2e_start_x
-e2e_run "$build/gradebook" --scale 1 --drive-c "$drive" --screenshots "$E2E_TMP/shots"
-wid=$(e2e_wait_window gradebook)
-e2e_focus "$wid"
-e2e_wait_shot "$wid" "$shot" 630 460 555555
-e2e_keys a
-e2e_wait_shot "$wid" "$shot" 630 460 000000
-e2e_keys Up
-e2e_wait_shot "$wid" "$shot" 300 300 555555
+e2e_gradebook_to_menu "$build/gradebook" "$drive" "$shot"
+pid=$E2E_LAST_PID wid=$E2E_WID
 
 # File, "Aktif Dosya", Space, the name, Enter; a key after the confirmation.
 e2e_keys F1 Down Return

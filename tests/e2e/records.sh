@@ -27,15 +27,8 @@ yellow_in() { convert "$shot" -crop "$1" +repage txt:- | grep -ic 'ffff55' || tr
 # The program on a fresh drive C holding the data folder given, through the
 # opening screens to the main menu loop.
 start() {
-  e2e_run "$build/gradebook" --scale 1 --drive-c "$1" --screenshots "$E2E_TMP/shots"
-  pid=$E2E_LAST_PID
-  wid=$(e2e_wait_window gradebook)
-  e2e_focus "$wid"
-  e2e_wait_shot "$wid" "$shot" 630 460 555555
-  e2e_keys a
-  e2e_wait_shot "$wid" "$shot" 630 460 000000
-  e2e_keys Up
-  e2e_wait_shot "$wid" "$shot" 300 300 555555
+  e2e_gradebook_to_menu "$build/gradebook" "$1" "$shot"
+  pid=$E2E_LAST_PID wid=$E2E_WID
 }
 
 # File, "Aktif Dosya", Space, the name, then a key once the success message

@@ -37,13 +37,6 @@ constexpr std::array<Field, 6> kFields = {{
     {18, 23, 20, {130, 345, 200, 380}, 365, Kind::kGrade},   // Final
 }};
 
-constexpr std::array<Text, 6> kLabels = {{{60, 165, "Ad"},
-                                          {60, 205, "Soyad"},
-                                          {60, 245, "Ogr No"},
-                                          {60, 285, "Vize 1"},
-                                          {60, 325, "Vize 2"},
-                                          {60, 365, "Final"}}};
-
 constexpr std::array<Text, 4> kChoice = {{{340, 200, "Kayit Edilsin mi?"},
                                           {340, 260, "Bosluk _Yeni Kayit"},
                                           {340, 300, "Enter _Kaydet Ve Cik"},
@@ -68,7 +61,7 @@ void draw_form() {
   for (const Field& f : kFields) panel(f.box, 0, 0);
   contact_line(555, 55, 0);
   bgi::setcolor(15);
-  for (const Text& t : kLabels) write(t);
+  write_record_labels(60);
   write(130, 80, "Kayit");
   contact_line(550, 50, 15);
 }

@@ -16,13 +16,6 @@
 namespace gb {
 namespace {
 
-constexpr std::array<Text, 6> kLabels = {{{60, 165, "Ad"},
-                                          {60, 205, "Soyad"},
-                                          {60, 245, "Ogr No"},
-                                          {60, 285, "Vize 1"},
-                                          {60, 325, "Vize 2"},
-                                          {60, 365, "Final"}}};
-
 constexpr std::array<Text, 3> kKeys = {{{350, 200, "ESC _ Iptal "},
                                         {350, 230, "Bosluk _ Yeni Silme "},
                                         {350, 260, "Enter _ Sil Ve Cik"}}};
@@ -70,7 +63,7 @@ Next silsene() {
   panel({40, 405, 570, 440}, 4, 0);
   draw_rows();
   bgi::setcolor(15);
-  for (const Text& t : kLabels) write(t);
+  write_record_labels(60);
   write(130, 80, "Silme");
   read_record(ls, aha);
   write_record_values(140, 14);

@@ -23,9 +23,6 @@ namespace {
 // the bytes of what was typed again.
 std::array<std::uint8_t, kOgrSize> g_stored{};
 
-constexpr std::array<const char*, 6> kNames = {"Ad",     "Soyad",  "Ogr No",
-                                               "Vize 1", "Vize 2", "Final"};
-
 // Key bar: key names in yellow, what they do in white.
 constexpr std::array<Text, 8> kKeyNames = {{{50, 415, "1 "},
                                             {50, 425, "2 "},
@@ -75,12 +72,6 @@ void draw_column(std::int16_t x) {
   }
 }
 
-void write_labels(int x) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    write(x, static_cast<int>(165 + 40 * i), kNames[i]);
-  }
-}
-
 void draw_frame() {
   panel({40, 100, 300, 400}, 8, 1);
   panel({310, 100, 570, 400}, 8, 1);
@@ -92,9 +83,9 @@ void draw_frame() {
   draw_column(50);
   draw_column(320);
   bgi::setcolor(15);
-  write_labels(60);
+  write_record_labels(60);
   write(130, 80, "ESKI");
-  write_labels(330);
+  write_record_labels(330);
   write(430, 80, "YENI");
 }
 

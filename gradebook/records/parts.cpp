@@ -1,10 +1,20 @@
 #include "gradebook/records/parts.h"
 
+#include <array>
+#include <cstddef>
+
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/graphics.h"
 
 namespace gb {
+
+void write_record_labels(int x) {
+  constexpr std::array<const char*, 6> kNames = {"Ad",     "Soyad",  "Ogr No",
+                                                 "Vize 1", "Vize 2", "Final"};
+  for (std::size_t i = 0; i < kNames.size(); ++i)
+    write(x, static_cast<int>(165 + 40 * i), kNames[i]);
+}
 
 void write_record_values(int x, int colour) {
   bgi::setcolor(colour);

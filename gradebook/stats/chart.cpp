@@ -41,8 +41,10 @@ void line(int colour, int x1, int y1, int x2, int y2) {
   bgi::line(x1, y1, x2, y2);
 }
 
+// The main menu loop with "Genel Bilgi" current, so that Enter reopens it.
 Next to_main_menu() {
   r = 335;
+  p = 465;
   return {kontrol};
 }
 

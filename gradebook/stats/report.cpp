@@ -116,6 +116,7 @@ Next ayrinti1() {
   dos::getch();
   sil();
   r = 335;
+  p = 465;
   return {kontrol};
 }
 

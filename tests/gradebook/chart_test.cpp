@@ -198,6 +198,7 @@ TEST_F(ChartTest, NoDataNotice) {
         std::ofstream(drive_ / "zermin" / "sinif.dat", std::ios::binary) << std::string(33, 'x');
       }
       gb::r = 20;
+      gb::p = 115;
       gb::tut = 1;
       if (answered) backend_.key(' ').key(13);
       run_screens_from(gb::cizist);
@@ -209,6 +210,7 @@ TEST_F(ChartTest, NoDataNotice) {
       }
       EXPECT_FALSE(gb::ls.is_open());
       EXPECT_EQ(gb::r, 335);
+      EXPECT_EQ(gb::p, 465);
       EXPECT_TRUE(lit(kGeneralFirst)) << "Enter in the main loop opened General information";
       EXPECT_EQ(px(300, 200), 8) << "the notice is gone";
     }

@@ -52,7 +52,7 @@ struct Layout {
   std::int16_t renk, tip;
 };
 
-constexpr std::array<Layout, 14> kResultPanels = {{
+constexpr std::array<Layout, 13> kResultPanels = {{
     {{16, 45, 623, 450}, 8, 0},     // background of the work area
     {{150, 100, 450, 400}, 8, 1},   // record frame
     {{420, 360, 440, 390}, 4, 1},   // ornament
@@ -66,10 +66,11 @@ constexpr std::array<Layout, 14> kResultPanels = {{
     {{540, 330, 570, 360}, 8, 1},   // right arrow button
     {{480, 150, 490, 220}, 8, 1},   // bars beside the counters
     {{480, 230, 490, 300}, 8, 1},
-    {{22, 100, 140, 400}, 8, 1},  // file frame
 }};
 
-constexpr std::array<Layout, 5> kFilePanels = {{
+// After the record's rows: the file frame and what lies in it, the key bar.
+constexpr std::array<Layout, 6> kFilePanels = {{
+    {{22, 100, 140, 400}, 8, 1},  // file frame
     {{25, 190, 135, 220}, 8, 1},  // ornament
     {{25, 230, 135, 260}, 4, 0},  // "Dosya Adi"
     {{25, 270, 135, 300}, 0, 0},  // file name

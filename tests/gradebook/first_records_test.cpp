@@ -101,17 +101,23 @@ TEST_F(FirstRecordsTest, EscAtTheQuestionLeavesAnEmptyClass) {
 }
 
 // The old class file of the name goes, whatever the case of its host name,
-// also when the weights file knew nothing of it.
+// also when the weights file knew nothing of it; files copied onto the host
+// folder may spell the name several ways, and every one of them goes.
 TEST_F(FirstRecordsTest, TheOldClassFileIsReplaced) {
-  put("ali.DAT", Bytes(68, 'k'));
-  create("ali", "\x1bx");
-  run();
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(drive_ / "zermin"))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"ALI.dat", "yuzde1.dat"}));
-  EXPECT_EQ(get("ALI.dat"), "");
+  const std::vector<std::string> spellings[] = {{"ali.DAT"}, {"ALI.dat", "ali.DAT", "Ali.Dat"}};
+  for (const auto& old : spellings) {
+    SCOPED_TRACE(old.size());
+    restart();
+    for (const std::string& name : old) put(name, Bytes(68, 'k'));
+    create("ali", "\x1bx");
+    run();
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(drive_ / "zermin"))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ALI.dat", "yuzde1.dat"}));
+    EXPECT_EQ(get("ALI.dat"), "");
+  }
 }
 
 // A class made again under its name: the old weights record goes, the new

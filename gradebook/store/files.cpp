@@ -110,15 +110,29 @@ bool write_weights(dos::Stream& stream) {
   return stream.write(bytes.data(), bytes.size()) == 1;
 }
 
-bool append_record(const char* path) {
+namespace {
+
+// A file may end in part of a record (a write an old disk could not take
+// whole). Every reader ignores those bytes, and a record appended after them
+// would be read shifted, with every one after it: the new record goes at the
+// last record boundary, over them.
+bool append_whole(const char* path, std::size_t size, bool (*write)(dos::Stream&)) {
   dos::Stream stream = dos::fopen(path, "a+");
-  return stream && write_record(stream) && stream.close() == 0;
+  if (!stream) return false;
+  const std::int64_t boundary = offset(count(stream, size), size);
+  if (boundary != stream.length()) {
+    stream.close();
+    stream = dos::fopen(path, "r+");
+    if (!stream || stream.seek(boundary) != 0) return false;
+  }
+  return write(stream) && stream.close() == 0;
 }
 
-bool append_weights() {
-  dos::Stream stream = dos::fopen(kWeightsPath, "a+");
-  return stream && write_weights(stream) && stream.close() == 0;
-}
+}  // namespace
+
+bool append_record(const char* path) { return append_whole(path, kOgrSize, write_record); }
+
+bool append_weights() { return append_whole(kWeightsPath, kDyuzSize, write_weights); }
 
 bool overwrite_record(dos::Stream& stream, std::int32_t i) {
   return stream.seek(offset(i, kOgrSize)) == 0 && write_record(stream);

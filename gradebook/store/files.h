@@ -52,7 +52,8 @@ bool read_weights(dos::Stream& stream, std::int32_t i);
 bool write_record(dos::Stream& stream);
 bool write_weights(dos::Stream& stream);
 
-// Opens the file in append mode (creating it), writes one record, closes it.
+// Opens the file (creating it), writes one record after the last whole one,
+// closes it.
 bool append_record(const char* path);  // ogrenci
 bool append_weights();                 // onem to the weights file
 

@@ -111,7 +111,8 @@ TEST_F(Records, OverwritesOneRecordInPlace) {
 
 // A disk that fills up in the middle of a record: the record is not kept in
 // part, the file keeps its bytes and length, and the next record written
-// once there is room lands at a record boundary.
+// once there is room lands at a record boundary, over a partial record an
+// old write may have left at the end.
 TEST_F(Records, AWriteTheDiskCannotTakeWholeLeavesTheFileAsItWas) {
   const Bytes three = class_file(3), tail = "0123456789abcdef";
   const Bytes two_weights = bytes_of(weights("A.dat", 10)) + bytes_of(weights("B.dat", 20));
@@ -128,6 +129,10 @@ TEST_F(Records, AWriteTheDiskCannotTakeWholeLeavesTheFileAsItWas) {
        [] { return gb::append_record("c:\\zermin\\S.dat"); }, three + bytes_of(student(7))},
       {"append of weights", "yuzde1.dat", two_weights, 36 + 10, [] { return gb::append_weights(); },
        two_weights + bytes_of(weights("C.dat", 30))},
+      {"append of a student after a partial record", "S.dat", three + tail, 102 + 16 + 8,
+       [] { return gb::append_record("c:\\zermin\\S.dat"); }, three + bytes_of(student(7))},
+      {"append of weights after a partial record", "yuzde1.dat", two_weights + tail.substr(0, 10),
+       36 + 12, [] { return gb::append_weights(); }, two_weights + bytes_of(weights("C.dat", 30))},
       {"overwrite over a partial record at the end", "S.dat", three + tail, 102 + 16 + 8,
        [] {
          dos::Stream s = dos::fopen("c:\\zermin\\S.dat", "r+");

@@ -208,6 +208,32 @@ TEST_F(BrowserTest, EscAndCikisLeaveForTheMainMenuWithListingCurrent) {
   }
 }
 
+// Every way out makes the Listing entry current, r and p together, whatever
+// entry the main loop had before: started here with the File entry current,
+// the Enter after the way out opens the Listing menu.
+TEST_F(BrowserTest, EveryWayOutMakesListingCurrent) {
+  const struct {
+    const char* name;
+    int records;
+    std::vector<std::uint8_t> keys;
+  } ways[] = {{"Esc", 3, {dos::kEsc}}, {"CIKIS", 3, {L, E}}, {"empty class", 0, {'x'}}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    restart();
+    write_class(drive_, "ali.dat", way.records);
+    make_active("ali.dat");
+    gb::r = 20;
+    gb::p = 115;
+    for (std::uint8_t k : way.keys) backend_.key(k);
+    backend_.key(E);
+    gb::ls = dos::fopen(gb::dnr, "r+");
+    run_screens_from(gb::goster);
+    EXPECT_EQ(gb::r, 215);
+    EXPECT_EQ(gb::p, 330);
+    EXPECT_TRUE(lit({222, 55, 425, 85})) << "Enter in the main loop opened the Listing menu";
+  }
+}
+
 // An empty class (or one shorter than a record): the notice, no form; one
 // key back to the main menu loop.
 TEST_F(BrowserTest, EmptyClassShowsTheNoticeThenOneKeyLeaves) {

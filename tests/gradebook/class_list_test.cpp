@@ -190,6 +190,34 @@ TEST_F(ClassListTest, EscLeavesTheLongListForTheMainMenu) {
   EXPECT_TRUE(lit({222, 55, 425, 85})) << "Enter reopens the Listing menu";
 }
 
+// Every way out makes the Listing entry current, r and p together, whatever
+// entry the main loop had before: started here with the File entry current,
+// the Enter after the way out opens the Listing menu.
+TEST_F(ClassListTest, EveryWayOutMakesListingCurrent) {
+  const struct {
+    const char* name;
+    int students;
+    std::vector<std::uint8_t> keys;
+  } ways[] = {
+      {"short list", 3, {'x'}}, {"long list", 12, {D, dos::kEsc}}, {"empty class", 0, {'x'}}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    restart();
+    write_class(drive_, "ali.dat", way.students);
+    write_weights(drive_, {weights(20, 30, 50, "ALI.DAT")});
+    make_active("ali.dat");
+    gb::r = 20;
+    gb::p = 115;
+    for (std::uint8_t k : way.keys) backend_.key(k);
+    backend_.key(dos::kEnter);
+    gb::ls = dos::fopen(gb::dnr, "r+");
+    run_screens_from(gb::cizbas);
+    EXPECT_EQ(gb::r, 215);
+    EXPECT_EQ(gb::p, 330);
+    EXPECT_TRUE(lit({222, 55, 425, 85})) << "Enter in the main loop opened the Listing menu";
+  }
+}
+
 // The first record naming the class, whatever the case of its letters.
 TEST_F(ClassListTest, WeightsOfTheFirstRecordNamingTheClassInAnyCase) {
   write_class(drive_, "ali.dat", 2);

@@ -9,6 +9,7 @@
 #include "gradebook/shell/operations.h"
 #include "gradebook/store/state.h"
 #include "platform/console.h"
+#include "platform/dosfs.h"
 #include "tests/gradebook/records_fixture.h"
 
 namespace gbtest {
@@ -131,6 +132,26 @@ TEST_F(DeleteRecord, TheDisplayShowsTheRecordAndItsKeys) {
   EXPECT_TRUE(text_at(350, 260, "Enter _ Sil Ve Cik", 14));
   EXPECT_GT(count({200, 405, 560, 438}, 14), 100) << "the contact line on the bottom bar";
   EXPECT_GT(count({355, 208, 500, 212}, 0), 10) << "the shadow of the keys";
+}
+
+// At the first change to the data folder (the temporary file of the
+// rewrite) the big yellow "x" already stands over the record on show.
+TEST_F(DeleteRecord, TheDeletionMarkIsDrawnBeforeTheFileIsRewritten) {
+  static int changes = 0, mark_pixels = 0;
+  changes = 0;
+  mark_pixels = 0;
+  dos::on_change([] {
+    if (changes++ == 0) mark_pixels = count({200, 200, 340, 330}, 14);
+  });
+  lay_class(kAli + kAyse);
+  type_form(backend_, "AYSE", "", "");
+  backend_.key('\r');
+  run(gb::once);
+  dos::on_change(nullptr);
+  EXPECT_GT(changes, 0);
+  EXPECT_GT(mark_pixels, 100) << "the \"x\" in the triplex font at (200,200)";
+  EXPECT_EQ(count({200, 200, 340, 330}, 14), 0) << "the work area is cleared afterwards";
+  EXPECT_EQ(class_bytes(), kAli);
 }
 
 TEST_F(DeleteRecord, EscAndOtherKeysOnTheDisplayLeaveTheFileByteForByte) {

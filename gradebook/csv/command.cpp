@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "gradebook/csv/roster.h"
@@ -140,11 +138,9 @@ int import_command() {
   if (!file) return fail(error);
   const auto weights = parse_weights(given.weights, *file, error);
   if (!weights) return fail(error);
-  std::ifstream in(given.import_file, std::ios::binary);
-  if (!in) return fail("cannot read " + given.import_file + ": " + std::strerror(errno));
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) return fail("cannot read " + given.import_file + ": " + std::strerror(errno));
-  const Students students = read_students(text, given.import_file);
+  const auto text = read_whole_file(given.import_file, error);
+  if (!text) return fail(error);
+  const Students students = read_students(*text, given.import_file);
   if (!students.problems.empty()) {
     for (const std::string& p : students.problems) std::cerr << p << "\n";
     return 1;

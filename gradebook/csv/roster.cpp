@@ -1,5 +1,8 @@
 #include "gradebook/csv/roster.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -7,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "gradebook/csv/table.h"
@@ -83,14 +84,7 @@ std::optional<std::string> read_host_file(const std::string& file, std::string& 
     error = "cannot read " + host->string() + ": not a file";
     return std::nullopt;
   }
-  errno = 0;
-  std::ifstream in(*host, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (!in.is_open() || in.bad()) {
-    error = "cannot read " + host->string() + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  return bytes;
+  return read_whole_file(host->string(), error);
 }
 
 csv::Fields row_of(const ogr& r, const std::optional<dyuz>& w) {
@@ -215,6 +209,24 @@ Result abandon(const std::string& message) {
 }
 
 }  // namespace
+
+std::optional<std::string> read_whole_file(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string bytes;
+  int cause = fd < 0 ? errno : 0;
+  char buffer[65536];
+  while (cause == 0) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) cause = errno;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (fd >= 0) ::close(fd);
+  if (cause == 0) return bytes;
+  error = "cannot read " + path + ": " + std::strerror(cause);
+  return std::nullopt;
+}
 
 std::optional<std::string> fold_name(std::string_view utf8, std::string& refused) {
   std::string out;

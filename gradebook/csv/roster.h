@@ -34,6 +34,10 @@ struct Result {
   std::vector<std::string> messages;  // the errors, or notes when ok
 };
 
+// The whole of a file (a pipe or a device too), or nothing and "cannot
+// read PATH: why" in `error`; never throws.
+std::optional<std::string> read_whole_file(const std::string& path, std::string& error);
+
 // The class file "c:\zermin\" + file as CSV with its header row, CRLF line
 // ends. Ortalama is left empty (with a note) when the class has no weights.
 Result export_class(const std::string& file);

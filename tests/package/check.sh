@@ -63,7 +63,23 @@ check_install() {
     for option in $("$prefix/bin/$program" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p'); do
       grep -q -- "$option" <<<"$text" || fail "$program.1 does not tell of $option"
     done
+    local section
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
+      grep -qx "$section" <<<"$text" || fail "$program.1 has no section $section"
+    done
   done
+  # The limit of --contact that --help names is in the manual page and the
+  # README too, with the status that refuses a longer line.
+  local limit gradebook_page
+  limit=$("$prefix/bin/gradebook" --help | sed -n 's/.*--contact.* at most \([0-9]*\) pixels.*/\1/p')
+  gradebook_page=$(MANWIDTH=200 man -E UTF-8 -l "$prefix/share/man/man1/gradebook.1.gz" 2>/dev/null |
+    col -b | tr -s ' \n' '  ')
+  [ -n "$limit" ] || fail "gradebook --help names no limit of --contact"
+  grep -q "at most $limit pixels" <<<"$gradebook_page" || fail "gradebook.1 lacks the --contact limit"
+  grep -q "contact line too long" <<<"$gradebook_page" || fail "gradebook.1: no status 2 for --contact"
+  tr -s ' \n' '  ' <"$here/README.md" | grep -q "at most $limit pixels long" ||
+    fail "README.md lacks the --contact limit"
+
   # The CSV tasks of the installed program open no window: they work with
   # no display at all.
   local drive=$work/drive roster=$work/roster.csv exported

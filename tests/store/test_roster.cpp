@@ -504,6 +504,9 @@ TEST_F(RosterCommand, FailuresSayWhyOnOneLineWithStatus1) {
       {{"--import", good, "--class", "a", "--weights", "30,30,30"}, "add up to 90"},
       {{"--import", (outside_ / "none.csv").string(), "--class", "a", "--weights", "30,30,40"},
        "gradebook: cannot read"},
+      // A folder opens but cannot be read: a message, not an uncaught exception.
+      {{"--import", outside_.string(), "--class", "a", "--weights", "30,30,40"},
+       "gradebook: cannot read " + outside_.string() + ": Is a directory"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), 1) << c.args[0] << " " << c.args[1];

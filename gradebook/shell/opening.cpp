@@ -1,5 +1,6 @@
 #include "gradebook/shell/opening.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -116,6 +117,13 @@ constexpr Caption kTitle = {bgi::GOTHIC_FONT, bgi::HORIZ_DIR, 3, 205, 405, 200, 
 }  // namespace
 
 std::string contact_misfit() {
+  // The stroke fonts hold the printable ASCII characters only; any other
+  // byte (a letter such as "ş" in UTF-8) would be drawn as a blank.
+  const auto printable = [](char c) { return c >= ' ' && c <= '~'; };
+  if (!std::all_of(contact.begin(), contact.end(), printable))
+    return "--contact '" + contact +
+           "' holds a character the About screen's font lacks: it takes ASCII letters, digits "
+           "and signs only";
   bgi::settextstyle(kContact.font, kContact.direction, kContact.size);
   const int length = bgi::textwidth(contact.c_str());
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);

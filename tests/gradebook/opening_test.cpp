@@ -359,12 +359,21 @@ TEST_F(StartupTest, TheContactLineIsASetting) {
 
 }  // namespace
 // --contact: a line longer than the About screen can show (upright from
-// y 70, ending above the bottom bar at y 450) is refused with status 2
-// before the display opens; every line taken, down to the widest letters,
-// ends above the bar.
-TEST_F(StartupTest, AContactLineTooLongForTheAboutScreenIsRefused) {
+// y 70, ending above the bottom bar at y 450), or with a character its font
+// lacks, is refused with status 2 before the display opens; every line
+// taken, down to the widest letters, ends above the bar.
+TEST_F(StartupTest, AContactLineTheAboutScreenCannotShowIsRefused) {
   const std::string saved = gb::contact;
-  for (const std::string& text : {saved + "x", std::string(12, 'm'), std::string(60, '.')}) {
+  struct Case {
+    std::string text;
+    const char* why;
+  };
+  const Case cases[] = {
+      {saved + "x", "380"},          {std::string(12, 'm'), "380"},
+      {std::string(60, '.'), "380"}, {"\xC5\x9Fule@okul", "ASCII"},  // "şule" in UTF-8
+      {"ali\tveli", "ASCII"},
+  };
+  for (const auto& [text, why] : cases) {
     SCOPED_TRACE(text);
     restart_watched();
     gb::contact = text;
@@ -372,7 +381,7 @@ TEST_F(StartupTest, AContactLineTooLongForTheAboutScreenIsRefused) {
     EXPECT_EQ(run_program(), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.find("gradebook: --contact '" + text + "'"), 0u) << err;
-    EXPECT_NE(err.find("380"), std::string::npos) << err;
+    EXPECT_NE(err.find(why), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_FALSE(backend_.is_open());
   }

@@ -21,21 +21,6 @@ namespace {
 // 210/240 "Tamam", 270/300 "Iptal".
 std::int16_t x = 150, y = 180;
 
-constexpr std::array<Rect, 3> kChoiceButtons = {{
-    {470, 150, 530, 180},
-    {470, 210, 530, 240},
-    {470, 270, 530, 300},
-}};
-
-constexpr std::array<Rect, 5> kValueBoxes = {{
-    {140, 100, 300, 140},
-    {140, 160, 300, 200},
-    {140, 220, 200, 260},
-    {140, 280, 200, 320},
-    {140, 340, 200, 380},
-}};
-constexpr Rect kNumberBox = {460, 340, 540, 380};
-
 constexpr std::array<Text, 5> kFieldNames = {{
     {70, 115, "Ad"},
     {70, 175, "Soyad"},

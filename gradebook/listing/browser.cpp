@@ -62,20 +62,6 @@ constexpr std::array<Text, 4> kCaptions = {{
     {475, 320, "No"},
 }};
 
-constexpr std::array<Rect, 5> kValuePanels = {{
-    {140, 100, 300, 140},
-    {140, 160, 300, 200},
-    {140, 220, 200, 260},
-    {140, 280, 200, 320},
-    {140, 340, 200, 380},
-}};
-constexpr std::array<Rect, 3> kRedPanels = {{
-    {470, 150, 530, 180},
-    {470, 210, 530, 240},
-    {470, 270, 530, 300},
-}};
-constexpr Rect kNumberPanel = {460, 340, 540, 380};
-
 int index_of(std::int16_t left) {
   for (int i = 0; i < kButtons; ++i)
     if (kBar[i].he == left) return i;
@@ -191,9 +177,9 @@ int yazhar() {
 }
 
 int sil3() {
-  for (const Rect& r : kValuePanels) panel(r, 0, 0);
-  for (const Rect& r : kRedPanels) panel(r, 4, 1);
-  panel(kNumberPanel, 0, 0);
+  for (const Rect& r : kValueBoxes) panel(r, 0, 0);
+  for (const Rect& r : kChoiceButtons) panel(r, 4, 1);
+  panel(kNumberBox, 0, 0);
   captions();
   return 0;
 }

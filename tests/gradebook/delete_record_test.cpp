@@ -235,16 +235,8 @@ TEST_F(DeleteRecord, ARewriteThatCannotBeWrittenIsReportedAndTheFileStays) {
 // A class file as the old program left it: a capital name and stale bytes
 // after the terminators. The records that stay keep every byte.
 TEST_F(DeleteRecord, RecordsThatStayKeepTheirBytesInAnOldFile) {
-  const Bytes veli = old_record(Bytes("VELI\0CAN\0\0", 10), Bytes("KAYA\0MAZ\0\0", 10),
-                                Bytes("123\0"
-                                      "567",
-                                      8),
-                                10, 26, 100);
-  const Bytes ali = old_record(Bytes("ALI\0ET\0\0\0\0", 10), Bytes("UZUN\0\0\0\0\0\0", 10),
-                               Bytes("9\0\0\0"
-                                     "444",
-                                     8),
-                               1, 2, 3);
+  const Bytes veli = old_veli();
+  const Bytes ali = old_ali();
   lay_class(veli + ali + veli, "NAME.DAT");
   type_form(backend_, "ALI", "", "");
   backend_.key('\r');

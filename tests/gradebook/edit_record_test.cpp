@@ -174,16 +174,8 @@ TEST_F(EditRecord, TheQuestionLeadsToAnotherEditOrTheMenu) {
 // A class file as the old program left it: the edit changes only the fields
 // typed again; the others keep every byte.
 TEST_F(EditRecord, InAnOldFileOnlyTheRetypedBytesChange) {
-  const Bytes veli = old_record(Bytes("VELI\0CAN\0\0", 10), Bytes("KAYA\0MAZ\0\0", 10),
-                                Bytes("123\0"
-                                      "567",
-                                      8),
-                                10, 26, 100);
-  const Bytes ali = old_record(Bytes("ALI\0ET\0\0\0\0", 10), Bytes("UZUN\0\0\0\0\0\0", 10),
-                               Bytes("9\0\0\0"
-                                     "444",
-                                     8),
-                               1, 2, 3);
+  const Bytes veli = old_veli();
+  const Bytes ali = old_ali();
   lay_class(veli + ali + "xy", "NAME.DAT");
   find_number(backend_, "123");
   backend_.keys("2uz\r5\r ");

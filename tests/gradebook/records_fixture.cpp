@@ -57,6 +57,22 @@ Bytes old_record(const Bytes& ad10, const Bytes& soyad10, const Bytes& ogrno8, i
   return ad10 + soyad10 + grade(n1) + grade(n2) + grade(n3) + ogrno8;
 }
 
+Bytes old_veli() {
+  return old_record(Bytes("VELI\0CAN\0\0", 10), Bytes("KAYA\0MAZ\0\0", 10),
+                    Bytes("123\0"
+                          "567",
+                          8),
+                    10, 26, 100);
+}
+
+Bytes old_ali() {
+  return old_record(Bytes("ALI\0ET\0\0\0\0", 10), Bytes("UZUN\0\0\0\0\0\0", 10),
+                    Bytes("9\0\0\0"
+                          "444",
+                          8),
+                    1, 2, 3);
+}
+
 void RecordsTest::SetUp() {
   GradebookTest::SetUp();
   backend_.on_pump = [this] { ++waits_; };

@@ -24,6 +24,11 @@ Bytes record(const char* ad, const char* soyad, const char* ogrno, int n1, int n
 Bytes old_record(const Bytes& ad10, const Bytes& soyad10, const Bytes& ogrno8, int n1, int n2,
                  int n3);
 
+// Two such records, stale bytes after each terminator: VELI KAYA no. 123
+// (10, 26, 100) and ALI UZUN no. 9 (1, 2, 3).
+Bytes old_veli();
+Bytes old_ali();
+
 class RecordsTest : public GradebookTest {
  protected:
   void SetUp() override;

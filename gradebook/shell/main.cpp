@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
       "gradebook",
       "a teacher's grade book: classes, students, grades and their statistics",
       {{"--contact", "TEXT",
-        "the contact line of the About screen, at most " + std::to_string(gb::kContactRoom) +
+        "the contact line of the About screen, in ASCII, at most " +
+            std::to_string(gb::kContactRoom) +
             " pixels of triplex: any 11 characters, or about 20 of an address (default: " +
             gb::contact + ")",
         &gb::contact}},

@@ -95,8 +95,8 @@ void hata1() {
 }
 
 void hata_yazma() {
-  message_box<2>(180, {{{100, "Kayit Dosyaya Yazilamadi"},
-                        {140, "Disk Dolu Veya Dosya Yazmaya Kapali"}}});
+  message_box<2>(
+      180, {{{100, "Kayit Dosyaya Yazilamadi"}, {140, "Disk Dolu Veya Dosya Yazmaya Kapali"}}});
 }
 
 }  // namespace gb

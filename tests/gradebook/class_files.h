@@ -63,7 +63,6 @@ inline void write_weights(const std::filesystem::path& drive, const std::vector<
   }
 }
 
-
 // The three grades of one student.
 struct Grades {
   std::int16_t v1, v2, v3;

@@ -89,12 +89,14 @@ Module.velkora = (() => {
     band = {pixels: pixels, top: top, bottom: bottom};
     requestAnimationFrame(draw);
   }
-  // The largest whole number of device pixels per screen pixel that fits.
+  // The largest whole number of device pixels per screen pixel that fits:
+  // across the box (the page's margins left out), down to the window's
+  // bottom below the header, the end line and the status text.
   function fit() {
     const box = $('box');
     const full = document.fullscreenElement === box;
     const room = full ? [innerWidth, innerHeight]
-                      : [box.parentElement.clientWidth, innerHeight - box.getBoundingClientRect().top - 8];
+                      : [box.clientWidth, innerHeight - box.getBoundingClientRect().top - 8];
     const dpr = devicePixelRatio || 1;
     const scale = Math.max(1, Math.floor(Math.min(room[0] * dpr / W, room[1] * dpr / H)));
     canvas.style.width = W * scale / dpr + 'px';
@@ -103,6 +105,8 @@ Module.velkora = (() => {
   }
   addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
+  // The header grows when a long status line or the file buttons wrap it.
+  new ResizeObserver(fit).observe(document.querySelector('header'));
 
   function toggleFullScreen() {
     stats.fullScreenToggles++;

@@ -51,11 +51,13 @@ Module.velkora = (() => {
     stats.turns++;
     return new Promise(resolve => { turns.push(resolve); channel.port2.postMessage(0); });
   }
-  // A timer for the bulk, then turns until the very millisecond: a pause
-  // keeps its length even below the timers' clamp.
+  // One timer for the whole pause (it fires a fraction of a millisecond
+  // late, never early), so a pause costs no CPU; turns only for what a timer
+  // cannot do: pauses below the nested timers' 4 ms clamp, and the rest of
+  // the very millisecond should the timer ever fire early.
   async function sleep(ms) {
     const start = performance.now(), end = start + ms;
-    if (ms > 5) await new Promise(resolve => setTimeout(resolve, ms - 5));
+    if (ms >= 4) await new Promise(resolve => setTimeout(resolve, ms));
     while (performance.now() < end) await yieldTurn();
     pauses.count++;
     pauses.asked += ms;

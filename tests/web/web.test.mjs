@@ -241,6 +241,9 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
               `${(drawn.rows / Math.max(drawn.frames, 1)).toFixed(1)} rows a frame, ` +
               `${drawn.turns} turns of the event loop`);
   check(about.shortfall <= 0, `a pause was ${about.shortfall} ms short`);
+  // A pause waits on a timer: turning the event loop until it ends would
+  // keep a core busy for as long as the program pauses.
+  check(drawn.turns <= 44, `About's 44 pauses took ${drawn.turns} turns of the event loop`);
   // Esc: the shutdown picture, then the page's end line and its button.
   await press(page, 'Escape');
   await waitEnded(page, 'gradebook');

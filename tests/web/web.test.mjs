@@ -205,17 +205,23 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   // Each menu: its first entry highlighted (blue), the next plain (red); Esc closes it.
   const menus = [['F1', 119, 60, 119, 90], ['F2', 204, 60, 204, 90], ['F3', 419, 60, 419, 90],
                  ['F4', 544, 60, 544, 90]];
-  const latencies = [];
+  const latencies = [], bands = [];
   for (const [key, x, y, x2, y2] of menus) {
-    await page.evaluate(() => addEventListener('keydown', () => { window.keyAt = performance.now(); }, {once: true}));
+    await page.evaluate(() => {
+      addEventListener('keydown', () => { window.keyAt = performance.now(); }, {once: true});
+      window.rowsBefore = Module.velkora.stats.rows;
+    });
     await press(page, key);
     await waitPixel(page, x, y, '0000AA');
     latencies.push(await page.evaluate(() => Module.velkora.stats.lastFrameAt - keyAt));
+    bands.push(await page.evaluate(() => Module.velkora.stats.rows - rowsBefore));
     equal(await pixel(page, x2, y2), 'AA0000', `${key} menu's second entry`);
     await press(page, 'Escape');
     await waitPixel(page, x, y, '555555');
   }
   console.log(`  key to the frame that shows its menu: ${latencies.map(l => l.toFixed(1)).join(', ')} ms`);
+  // Only the rows a menu changed are converted and drawn (F1's menu: 107 of 480).
+  check(bands.every(rows => rows > 0 && rows < 240), `rows drawn to open each menu: ${bands}`);
   // About: its bars and circles, drawn with its pauses (40 x 30 ms + 4 x 50 ms):
   // no pause ends early, so the drawing takes at least their sum.
   await press(page, 'F5');

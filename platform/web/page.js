@@ -51,11 +51,13 @@ Module.velkora = (() => {
     stats.turns++;
     return new Promise(resolve => { turns.push(resolve); channel.port2.postMessage(0); });
   }
-  // A timer for the bulk, then turns until the very millisecond: a pause
-  // keeps its length even below the timers' clamp.
+  // One timer for the whole pause (it fires a fraction of a millisecond
+  // late, never early), so a pause costs no CPU; turns only for what a timer
+  // cannot do: pauses below the nested timers' 4 ms clamp, and the rest of
+  // the very millisecond should the timer ever fire early.
   async function sleep(ms) {
     const start = performance.now(), end = start + ms;
-    if (ms > 5) await new Promise(resolve => setTimeout(resolve, ms - 5));
+    if (ms >= 4) await new Promise(resolve => setTimeout(resolve, ms));
     while (performance.now() < end) await yieldTurn();
     pauses.count++;
     pauses.asked += ms;
@@ -89,12 +91,14 @@ Module.velkora = (() => {
     band = {pixels: pixels, top: top, bottom: bottom};
     requestAnimationFrame(draw);
   }
-  // The largest whole number of device pixels per screen pixel that fits.
+  // The largest whole number of device pixels per screen pixel that fits:
+  // across the box (the page's margins left out), down to the window's
+  // bottom below the header, the end line and the status text.
   function fit() {
     const box = $('box');
     const full = document.fullscreenElement === box;
     const room = full ? [innerWidth, innerHeight]
-                      : [box.parentElement.clientWidth, innerHeight - box.getBoundingClientRect().top - 8];
+                      : [box.clientWidth, innerHeight - box.getBoundingClientRect().top - 8];
     const dpr = devicePixelRatio || 1;
     const scale = Math.max(1, Math.floor(Math.min(room[0] * dpr / W, room[1] * dpr / H)));
     canvas.style.width = W * scale / dpr + 'px';
@@ -103,6 +107,8 @@ Module.velkora = (() => {
   }
   addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
+  // The header grows when a long status line or the file buttons wrap it.
+  new ResizeObserver(fit).observe(document.querySelector('header'));
 
   function toggleFullScreen() {
     stats.fullScreenToggles++;

@@ -205,17 +205,23 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   // Each menu: its first entry highlighted (blue), the next plain (red); Esc closes it.
   const menus = [['F1', 119, 60, 119, 90], ['F2', 204, 60, 204, 90], ['F3', 419, 60, 419, 90],
                  ['F4', 544, 60, 544, 90]];
-  const latencies = [];
+  const latencies = [], bands = [];
   for (const [key, x, y, x2, y2] of menus) {
-    await page.evaluate(() => addEventListener('keydown', () => { window.keyAt = performance.now(); }, {once: true}));
+    await page.evaluate(() => {
+      addEventListener('keydown', () => { window.keyAt = performance.now(); }, {once: true});
+      window.rowsBefore = Module.velkora.stats.rows;
+    });
     await press(page, key);
     await waitPixel(page, x, y, '0000AA');
     latencies.push(await page.evaluate(() => Module.velkora.stats.lastFrameAt - keyAt));
+    bands.push(await page.evaluate(() => Module.velkora.stats.rows - rowsBefore));
     equal(await pixel(page, x2, y2), 'AA0000', `${key} menu's second entry`);
     await press(page, 'Escape');
     await waitPixel(page, x, y, '555555');
   }
   console.log(`  key to the frame that shows its menu: ${latencies.map(l => l.toFixed(1)).join(', ')} ms`);
+  // Only the rows a menu changed are converted and drawn (F1's menu: 107 of 480).
+  check(bands.every(rows => rows > 0 && rows < 240), `rows drawn to open each menu: ${bands}`);
   // About: its bars and circles, drawn with its pauses (40 x 30 ms + 4 x 50 ms):
   // no pause ends early, so the drawing takes at least their sum.
   await press(page, 'F5');
@@ -235,11 +241,15 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   const drawn = await page.evaluate(() => {
     const s = Module.velkora.stats;
     return {presents: s.presents - statsBefore.presents, frames: s.frames - statsBefore.frames,
-            rows: s.rows - statsBefore.rows};
+            rows: s.rows - statsBefore.rows, turns: s.turns - statsBefore.turns};
   });
   console.log(`  About: ${drawn.presents} presents drawn in ${drawn.frames} frames, ` +
-              `${(drawn.rows / Math.max(drawn.frames, 1)).toFixed(1)} rows a frame`);
+              `${(drawn.rows / Math.max(drawn.frames, 1)).toFixed(1)} rows a frame, ` +
+              `${drawn.turns} turns of the event loop`);
   check(about.shortfall <= 0, `a pause was ${about.shortfall} ms short`);
+  // A pause waits on a timer: turning the event loop until it ends would
+  // keep a core busy for as long as the program pauses.
+  check(drawn.turns <= 44, `About's 44 pauses took ${drawn.turns} turns of the event loop`);
   // Esc: the shutdown picture, then the page's end line and its button.
   await press(page, 'Escape');
   await waitEnded(page, 'gradebook');
@@ -392,8 +402,46 @@ test('focus: prevented browser keys, the focus hint; the full-screen and PNG but
   await page.click('#screen');
   await press(page, 'y', 'Escape');
   await waitEnded(page, 'keyecho');
+  equal(await page.evaluate(() => seen.slice(-1)), [['Escape', true]], 'Escape prevented');
   equal(echoed(page).slice(-3), [13, 121, 27], 'the last bytes');
   check(!echoed(page).includes(120), 'x arrived without focus');
+});
+
+// The largest whole scale that fits the box beside the page's margins and
+// the window below the header, also once a long status line wraps the header.
+async function fitOf(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen').getBoundingClientRect();
+    const b = document.getElementById('box').getBoundingClientRect();
+    const scale = Number(document.getElementById('screen').dataset.scale);
+    const room = [b.width, innerHeight - b.top - 8];
+    return {scale, top: b.top, fits: c.width === 640 * scale && c.left >= b.left && c.right <= b.right &&
+                         c.bottom <= innerHeight,
+            larger: 640 * (scale + 1) <= room[0] && 480 * (scale + 1) <= room[1]};
+  });
+}
+test('scale: the largest whole scale that fits the page, header and margins left out', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  const cases = [[{width: 1285, height: 1010}, 1, 'the margins leave 1269 pixels across'],
+                 [{width: 1300, height: 1010}, 2, 'room for scale 2'],
+                 [null, 1, 'the header wrapped by a long status line']];
+  let top = 0;
+  for (const [viewport, scale, what] of cases) {
+    if (viewport) {
+      await page.setViewportSize(viewport);
+    } else {
+      const names = ['YUZDE1', 'ALI', 'VELI', 'AYSE', 'FATMA', 'MEHMET', 'HASAN', 'HUSEYIN', 'ZEYNEP']
+          .map(n => [`${n}.DAT`, bytes(34, 7)]);
+      check((await importFiles(page, names)).startsWith('imported: YUZDE1.DAT'), 'the import');
+    }
+    await page.waitForTimeout(200);
+    const fit = await fitOf(page);
+    equal([fit.scale, fit.fits, fit.larger], [scale, true, false], `the scale, ${what}`);
+    if (!viewport) check(fit.top > top, `the header did not wrap: the box at ${fit.top}`);
+    top = fit.top;
+  }
+  equal(page.errors, [], 'page errors');
 });
 
 // keys.sh's mouse part: keyecho's polling loop at scale 2, the mouse in screen pixels.

@@ -25,11 +25,6 @@ constexpr Rect kCurrentBox = {300, 100, 500, 130};
 constexpr char kNotFound[] = "Bu Ada Sahip bir Dosya Bunamadi!";
 constexpr char kDone[] = "Aktif Dosyayi Butun Islemlerde Kullanabilirsiniz";
 
-void text(int x, int y, int colour, const char* s) {
-  bgi::setcolor(colour);
-  bgi::outtextxy(x, y, s);
-}
-
 // A class is active when dnr names a file that opens for update.
 bool active_class_opens() {
   if (dnr[0] == '\0') return false;
@@ -42,15 +37,15 @@ void draw_screen() {
   panel({100, 140, 550, 170}, 3, 0);
   panel(kCurrentBox, 0, 0);
   panel({300, 140, 500, 170}, 0, 0);
-  text(110, 115, 1, "Su Andaki Aktif Dosya");
-  text(110, 155, 1, "Yeni Aktif Dosya");
-  text(320, 115, 3, active_class_opens() ? dnr : "Aktif Dosya Yok");
+  write(110, 115, 1, "Su Andaki Aktif Dosya");
+  write(110, 155, 1, "Yeni Aktif Dosya");
+  write(320, 115, 3, active_class_opens() ? dnr : "Aktif Dosya Yok");
   panel({100, 200, 550, 230}, 4, 0);
   panel({100, 240, 550, 270}, 1, 0);
-  text(120, 215, 14, "< BOSLUK >");
-  text(130, 255, 14, "< ESC >");
-  text(230, 215, 15, "Aktif Dosyayi Degistir");
-  text(230, 255, 15, "Iptal");
+  write(120, 215, 14, "< BOSLUK >");
+  write(130, 255, 14, "< ESC >");
+  write(230, 215, 15, "Aktif Dosyayi Degistir");
+  write(230, 255, 15, "Iptal");
 }
 
 // The typed name with ".dat" becomes dnm, dfr and dft, and dnr its path.
@@ -64,22 +59,22 @@ void take_name() {
 // Space: the name of the new active class. Even a name that names no file
 // replaces the old choice, so then no class is active.
 Next choose() {
-  text(185, 365, 8, kNotFound);  // the failure of an earlier try, erased
-  text(180, 360, 8, kNotFound);
+  write(185, 365, 8, kNotFound);  // the failure of an earlier try, erased
+  write(180, 360, 8, kNotFound);
   panel({100, 400, 550, 430}, 15, 0);
-  text(150, 415, 4, "Dosyanin Uzantisini ve Yolunu Yazmayiniz");
+  write(150, 415, 4, "Dosyanin Uzantisini ve Yolunu Yazmayiniz");
   mark(45, 10);
   yazkont(dnm, 45, 10, 45, 52);
   take_name();
   if (!active_class_opens()) {
-    text(185, 365, 0, kNotFound);
-    text(180, 360, 14, kNotFound);
+    write(185, 365, 0, kNotFound);
+    write(180, 360, 14, kNotFound);
     return {aktif};  // the screen again, the message staying
   }
-  text(145, 365, 0, kDone);
+  write(145, 365, 0, kDone);
   panel(kCurrentBox, 0, 0);
-  text(320, 115, 14, dnr);
-  text(140, 360, 14, kDone);
+  write(320, 115, 14, dnr);
+  write(140, 360, 14, kDone);
   dos::getch();
   return to_file_entry();
 }

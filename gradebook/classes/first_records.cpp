@@ -61,17 +61,12 @@ const std::array<GradeField, 3> kGradeFields = {{
 }};
 constexpr std::int16_t kGradeColumn = 20, kGradeLast = 22;
 
-void text(int tx, int ty, int colour, const char* s) {
-  bgi::setcolor(colour);
-  bgi::outtextxy(tx, ty, s);
-}
-
 // The white panel with the red square and two lines of red text.
 void notice(const char* line1, const char* line2) {
   panel({80, 100, 550, 180}, 15, 0);
   panel({80, 100, 140, 180}, 4, 1);
-  text(160, 140, 4, line1);
-  text(160, 160, 4, line2);
+  write(160, 140, 4, line1);
+  write(160, 160, 4, line2);
 }
 
 void test(const NameField& f) {
@@ -96,7 +91,7 @@ void vz(const GradeField& f) {
     *f.grade = dos::atoi(f.text);
     if (*f.grade <= 100) return;
     panel({100, 420, 400, 439}, 4, 0);
-    text(120, 427, 0, "Notlar 0-100 Araliginda Olmali");
+    write(120, 427, 0, "Notlar 0-100 Araliginda Olmali");
     panel(f.box, 0, 0);
   }
 }

@@ -31,8 +31,6 @@ Flo flo() {
   return f;
 }
 
-void text(int x, int y, const char* s) { bgi::outtextxy(x, y, s); }
-
 // The frame, body and title strip of the name screen.
 void name_frame() {
   panel({80, 80, 520, 320}, 8, 1);
@@ -47,10 +45,10 @@ void warning() {
   panel({460, 300, 480, 360}, 0, 0);
   panel({460, 370, 480, 380}, 0, 0);
   bgi::setcolor(15);
-  text(200, 140, "Bu Dosya Mevcut ! ");
-  text(120, 170, "Devam Etmeyi Secerseniz Eski Dosya Silinecek");
-  text(140, 200, "Eski Dosyayi Korumaniz Onerilir");
-  text(100, 230, "Bu Dosyadaki Kayitlari Silmek Istermisiniz ?[e/h] ");
+  write(200, 140, "Bu Dosya Mevcut ! ");
+  write(120, 170, "Devam Etmeyi Secerseniz Eski Dosya Silinecek");
+  write(140, 200, "Eski Dosyayi Korumaniz Onerilir");
+  write(100, 230, "Bu Dosyadaki Kayitlari Silmek Istermisiniz ?[e/h] ");
 }
 
 // A yes/no answer: E or H in either case; every other key is read and ignored.
@@ -69,9 +67,9 @@ Next dosyaac() {
   name_frame();
   bgi::setcolor(15);
   bgi::settextstyle(bgi::TRIPLEX_FONT, bgi::VERT_DIR, 3);
-  text(110, 120, "Yeni Kayit");
+  write(110, 120, "Yeni Kayit");
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);
-  text(150, 120, "Sinif Adini Giriniz");
+  write(150, 120, "Sinif Adini Giriniz");
   panel({160, 140, 260, 170}, 0, 0);
   dos::textcolor(15);
   mark(23, 10);
@@ -98,7 +96,7 @@ void varsasil() {
 Next onay() {
   panel({160, 190, 280, 220}, 0, 0);
   bgi::setcolor(15);
-  text(150, 180, "Bu Dosya Ismini Onayliyor musunuz? [e/h] ");
+  write(150, 180, "Bu Dosya Ismini Onayliyor musunuz? [e/h] ");
   dos::gotoxy(23, 13);
   dos::cprintf("%s.dat", sinif);
   std::snprintf(yed, sizeof yed, "%s", sinif);

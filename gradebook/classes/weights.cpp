@@ -37,19 +37,14 @@ const std::array<Weight, 3> kWeights = {{
     {46, 48, {350, 250, 400, 290}, sv3, &v3, false},  // vy3: final
 }};
 
-void text(int x, int y, int colour, const char* s) {
-  bgi::setcolor(colour);
-  bgi::outtextxy(x, y, s);
-}
-
 void screen() {
   panel({100, 150, 450, 300}, 4, 1);
   panel({100, 150, 120, 300}, 8, 1);
   for (const Weight& w : kWeights) panel(w.box, 0, 0);
-  text(130, 170, 15, "S\x8Dnav Yuzdeliklerini Giriniz");
-  text(150, 230, 15, "1.Vize");
-  text(250, 230, 15, "2.Vize");
-  text(355, 230, 15, "Final");
+  write(130, 170, 15, "S\x8Dnav Yuzdeliklerini Giriniz");
+  write(150, 230, 15, "1.Vize");
+  write(250, 230, 15, "2.Vize");
+  write(355, 230, 15, "Final");
 }
 
 // One weight, read until it is 0 to 100 (and, for the first, not empty).
@@ -60,7 +55,7 @@ void vy(const Weight& w) {
     if (w.required && w.text[0] == '\0') continue;
     *w.value = dos::atoi(w.text);
     if (*w.value <= 100) return;
-    text(150, 400, 14, "100 den Buyuk Sayi Girilemez");
+    write(150, 400, 14, "100 den Buyuk Sayi Girilemez");
     panel(w.box, 0, 0);
   }
 }
@@ -83,7 +78,7 @@ Next devam() {
   for (;;) {
     for (const Weight& w : kWeights) vy(w);
     if (v1 + v2 + v3 == 100) break;
-    text(100, 420, 14, "3 Notun Y\x81zdelik Dilimleri Toplami 100 Olmali");
+    write(100, 420, 14, "3 Notun Y\x81zdelik Dilimleri Toplami 100 Olmali");
     for (const Weight& w : kWeights) panel(w.box, 0, 0);
   }
   dos::chdir(kDataDir);

@@ -16,6 +16,11 @@ void write(const Text& t) { bgi::outtextxy(t.x, t.y, t.text); }
 
 void write(int x, int y, const char* text) { bgi::outtextxy(x, y, text); }
 
+void write(int x, int y, int colour, const char* text) {
+  bgi::setcolor(colour);
+  bgi::outtextxy(x, y, text);
+}
+
 void write_number(int x, int y, int value) {
   char text[12];
   std::snprintf(text, sizeof text, "%d", value);

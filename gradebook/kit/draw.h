@@ -22,6 +22,8 @@ void panel(const Rect& box, std::int16_t renk, std::int16_t tip);
 // A text in the current colour and font.
 void write(const Text& t);
 void write(int x, int y, const char* text);
+// A text in colour, which stays the current colour.
+void write(int x, int y, int colour, const char* text);
 
 // value as "%d" at (x, y) in the current colour and font.
 void write_number(int x, int y, int value);

@@ -394,6 +394,13 @@ int unlink(const char* path) {
   return changed_if(::unlink(found->host.c_str()) == 0);
 }
 
+int unlink_every(const char* path) {
+  while (find(path)) {
+    if (unlink(path) != 0) return -1;
+  }
+  return 0;
+}
+
 int replace(const char* from, const char* to) {
   const auto source = resolve(from);
   if (!source || is_folder(source->host)) return -1;

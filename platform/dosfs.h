@@ -83,6 +83,11 @@ Stream fopen(const char* path, const char* mode);
 // name DOS could create.
 int rename(const char* from, const char* to);
 int unlink(const char* path);  // 0 on success; files only
+// Deletes every host file the name stands for: a folder copied from
+// elsewhere may hold ALI.DAT and ali.dat, and each unlink takes one. 0 when
+// none is left (also when there was none), -1 when one cannot be deleted or
+// the name is a folder's.
+int unlink_every(const char* path);
 // Puts the file `from` in the place of `to` in one step (a reader sees the
 // old file or the new one, never neither), replacing it when it exists and
 // keeping its host spelling, then flushes the folder to the disk.

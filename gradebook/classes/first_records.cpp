@@ -162,13 +162,10 @@ void yazmen() {
 Next ilkkay() {
   dos::chdir(kDataDir);
   // An old file that cannot be deleted would take the new records after its
-  // own: the class could not be made anew, which the user is told. Files
-  // copied onto the host folder may spell the name several ways (ALI.DAT,
-  // ali.dat); each unlink takes one, and every one must go, or the "new"
-  // file would open one of them with its old records.
-  while (dos::find(yed)) {
-    if (dos::unlink(yed) != 0) hata_yazma();
-  }
+  // own: the class could not be made anew, which the user is told. Every
+  // host spelling of the name goes, or the "new" file would open one of
+  // them with its old records.
+  if (dos::unlink_every(yed) != 0) hata_yazma();
   dosy = dos::fopen(yed, "a+");
   if (!dosy) hata1();
   sil();

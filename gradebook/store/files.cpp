@@ -39,11 +39,9 @@ bool copy_without(dos::Stream& old, dos::Stream& temp, const RecordFile& kind, s
 }
 
 // A leftover temporary file from an interrupted run must add nothing: every
-// spelling of its name (degisim.dat, DEGISIM.DAT, ...) goes, one per unlink.
+// spelling of its name (degisim.dat, DEGISIM.DAT, ...) goes.
 bool open_empty_temp(const char* path) {
-  while (dos::find(path)) {
-    if (dos::unlink(path) != 0) return false;
-  }
+  if (dos::unlink_every(path) != 0) return false;
   dr = dos::fopen(path, "a+");
   return dr && dr.length() == 0;
 }

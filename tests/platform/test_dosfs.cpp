@@ -364,6 +364,15 @@ TEST_F(DosFs, UnlinkRemovesFilesOnly) {
   EXPECT_EQ(listing(), std::vector<std::string>{"dir"});
 }
 
+TEST_F(DosFs, UnlinkEveryRemovesEverySpellingOfTheName) {
+  for (const char* name : {"ALI.DAT", "ali.dat", "Ali.Dat", "veli.dat"}) put(root_ / name, "x");
+  fs::create_directories(root_ / "dir");
+  EXPECT_EQ(dos::unlink_every("ali.DAT"), 0);
+  EXPECT_EQ(dos::unlink_every("ali.dat"), 0);  // nothing left to delete
+  EXPECT_EQ(dos::unlink_every("dir"), -1);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"dir", "veli.dat"}));
+}
+
 TEST_F(DosFs, ReplacePutsAFileInThePlaceOfAnother) {
   put(root_ / "OLD.DAT", "old");
   put(root_ / "new.tmp", "new");

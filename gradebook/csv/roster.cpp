@@ -188,7 +188,7 @@ ogr student_of(const csv::Fields& fields, const Places& at, std::vector<std::str
 // ---- Store --------------------------------------------------------------
 
 bool write_temp(const std::vector<ogr>& students) {
-  if (dos::find(kClassTemp) && dos::unlink(kClassTemp) != 0) return false;
+  if (dos::unlink_every(kClassTemp) != 0) return false;
   dr = dos::fopen(kClassTemp, "a+");
   bool written = dr && dr.length() == 0;
   for (const ogr& r : students) {

@@ -383,13 +383,15 @@ TEST_F(RosterImport, ReplacingRemovesEveryOldWeightsRecordAndKeepsTheOthers) {
   const Bytes last = bytes_of(weights_of("Y.dat", 20, 20, 60));
   put("yuzde1.dat", bytes_of(weights_of("TARIH.dat", 50, 50, 0)) + other +
                         bytes_of(weights_of("tarih.dat", 0, 0, 100)) + last);
-  put("degisim.dat", class_file(5));  // a leftover of an interrupted rewrite adds nothing
+  // Leftovers of an interrupted rewrite, in any spelling, add nothing.
+  for (const char* name : {"degisim.dat", "DEGISIM.DAT"}) put(name, class_file(5));
   ASSERT_TRUE(store(kStudents, true).ok);
   EXPECT_EQ(get("tarih.DAT"), records(kStudents));  // in place, its spelling kept
   EXPECT_FALSE(fs::exists(host("TARIH.dat")));
   EXPECT_EQ(get("yuzde1.dat"), other + last + bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
   EXPECT_EQ(gb::find_weights("TARIH.dat"), 2);
   EXPECT_FALSE(fs::exists(host("degisim.dat")));
+  EXPECT_FALSE(fs::exists(host("DEGISIM.DAT")));
 }
 
 TEST_F(RosterImport, AFailedWriteLeavesTheOldClass) {

@@ -130,26 +130,10 @@ void retype(std::size_t i, char* grade_text[3]) {
   write(410, f.value_y, text);
 }
 
-// A field typed again is written whole, as the store writes a text; one
-// that reads as it did keeps its bytes, whatever lay after its terminator.
-template <std::size_t N>
-void lay_text(std::uint8_t* out, const std::uint8_t* fresh, const char (&before)[N],
-              const char (&now)[N]) {
-  if (std::strncmp(before, now, N) != 0) std::memcpy(out, fresh, N);
-}
-
 // ogrenci over record aha, changing only the fields that differ from what
 // was read.
 bool store() {
-  std::array<std::uint8_t, kOgrSize> bytes = g_stored;
-  const ogr before = decode_ogr(g_stored.data());
-  const auto fresh = encode(ogrenci);
-  lay_text(bytes.data(), fresh.data(), before.ad, ogrenci.ad);
-  lay_text(bytes.data() + 10, fresh.data() + 10, before.soyad, ogrenci.soyad);
-  std::memcpy(bytes.data() + 20, fresh.data() + 20, 6);  // the three grades
-  lay_text(bytes.data() + 26, fresh.data() + 26, before.ogrno, ogrenci.ogrno);
-  const std::int64_t at = static_cast<std::int64_t>(aha) * static_cast<std::int64_t>(kOgrSize);
-  const bool written = ls.seek(at) == 0 && ls.write(bytes.data(), bytes.size()) == 1;
+  const bool written = overwrite_record(ls, aha, encode_over(ogrenci, g_stored));
   return ls.close() == 0 && written;
 }
 
@@ -179,9 +163,8 @@ Next onceduzelt() { return record_form(kEditForm); }
 Next duzelt() {
   sil();
   draw_frame();
-  const std::int64_t at = static_cast<std::int64_t>(aha) * static_cast<std::int64_t>(kOgrSize);
   g_stored = {};
-  if (ls.seek(at) == 0) ls.read(g_stored.data(), g_stored.size());
+  read_record_bytes(ls, aha, g_stored);
   ogrenci = decode_ogr(g_stored.data());
   write_record_values(140, 14);
   write_record_values(410, 15);

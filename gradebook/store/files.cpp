@@ -84,10 +84,15 @@ std::int16_t count16(const dos::Stream& stream, std::size_t size) {
   return static_cast<std::int16_t>(n < kMax ? n : kMax);
 }
 
+bool read_record_bytes(dos::Stream& stream, std::int32_t i,
+                       std::array<std::uint8_t, kOgrSize>& bytes) {
+  return stream.seek(offset(i, kOgrSize)) == 0 && stream.read(bytes.data(), kOgrSize) == 1;
+}
+
 bool read_record(dos::Stream& stream, std::int32_t i) {
-  std::uint8_t bytes[kOgrSize];
-  if (stream.seek(offset(i, kOgrSize)) != 0 || stream.read(bytes, kOgrSize) != 1) return false;
-  ogrenci = decode_ogr(bytes);
+  std::array<std::uint8_t, kOgrSize> bytes;
+  if (!read_record_bytes(stream, i, bytes)) return false;
+  ogrenci = decode_ogr(bytes.data());
   return true;
 }
 
@@ -133,7 +138,12 @@ bool append_record(const char* path) { return append_whole(path, kOgrSize, write
 bool append_weights() { return append_whole(kWeightsPath, kDyuzSize, write_weights); }
 
 bool overwrite_record(dos::Stream& stream, std::int32_t i) {
-  return stream.seek(offset(i, kOgrSize)) == 0 && write_record(stream);
+  return overwrite_record(stream, i, encode(ogrenci));
+}
+
+bool overwrite_record(dos::Stream& stream, std::int32_t i,
+                      const std::array<std::uint8_t, kOgrSize>& bytes) {
+  return stream.seek(offset(i, kOgrSize)) == 0 && stream.write(bytes.data(), bytes.size()) == 1;
 }
 
 bool dosis_names(const char (&dosis)[12], const char* name) {

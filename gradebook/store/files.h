@@ -8,9 +8,11 @@
 // rewrite counts the file itself and keeps every one of them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "gradebook/store/records.h"
 #include "platform/dosfs.h"
 
 namespace gb {
@@ -46,6 +48,9 @@ std::int16_t count16(const dos::Stream& stream, std::size_t size);  // saturated
 
 // Record i of an open file into ogrenci / onem.
 bool read_record(dos::Stream& stream, std::int32_t i);
+// Record i of a class file as its 34 bytes lie in the file.
+bool read_record_bytes(dos::Stream& stream, std::int32_t i,
+                       std::array<std::uint8_t, kOgrSize>& bytes);
 bool read_weights(dos::Stream& stream, std::int32_t i);
 
 // Writes ogrenci / onem at the stream's position (at the end in append mode).
@@ -57,8 +62,11 @@ bool write_weights(dos::Stream& stream);
 bool append_record(const char* path);  // ogrenci
 bool append_weights();                 // onem to the weights file
 
-// ogrenci over record i of a class file open in update mode.
+// ogrenci, or a record's bytes, over record i of a class file open in
+// update mode.
 bool overwrite_record(dos::Stream& stream, std::int32_t i);
+bool overwrite_record(dos::Stream& stream, std::int32_t i,
+                      const std::array<std::uint8_t, kOgrSize>& bytes);
 
 // Does a dosis field name this class file? A-Z without regard to case, other
 // bytes exact; the field ends at its first zero or after 12 bytes.

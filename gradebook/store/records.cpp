@@ -29,6 +29,12 @@ void put_text(Bytes out, const char (&text)[N]) {
   std::memset(out + used, 0, N - used);
 }
 
+// A text written only where it differs from what was read.
+template <std::size_t N>
+void put_changed_text(Bytes out, const char (&now)[N], const char (&before)[N]) {
+  if (std::strncmp(before, now, N) != 0) put_text(out, now);
+}
+
 // Readers ignore what follows the terminator. A text that fills the whole
 // field keeps its last byte as the terminator unless the field may be full
 // (dosis), so every other field is always a C string.
@@ -55,6 +61,19 @@ std::array<std::uint8_t, kOgrSize> encode(const ogr& r) {
   put16(out.data() + kNot2, r.nnot2);
   put16(out.data() + kNot3, r.nnot3);
   put_text(out.data() + kOgrno, r.ogrno);
+  return out;
+}
+
+std::array<std::uint8_t, kOgrSize> encode_over(const ogr& r,
+                                               const std::array<std::uint8_t, kOgrSize>& stored) {
+  std::array<std::uint8_t, kOgrSize> out = stored;
+  const ogr before = decode_ogr(stored.data());
+  put_changed_text(out.data() + kAd, r.ad, before.ad);
+  put_changed_text(out.data() + kSoyad, r.soyad, before.soyad);
+  put16(out.data() + kNot1, r.nnot1);
+  put16(out.data() + kNot2, r.nnot2);
+  put16(out.data() + kNot3, r.nnot3);
+  put_changed_text(out.data() + kOgrno, r.ogrno, before.ogrno);
   return out;
 }
 

@@ -30,6 +30,11 @@ constexpr std::size_t kDyuzSize = 18;
 
 std::array<std::uint8_t, kOgrSize> encode(const ogr& r);
 std::array<std::uint8_t, kDyuzSize> encode(const dyuz& r);
+// r laid over a record's bytes as they were read: a text that reads as it
+// did keeps its bytes, whatever lay after its terminator; the grades and
+// every changed text are written as encode writes them.
+std::array<std::uint8_t, kOgrSize> encode_over(const ogr& r,
+                                               const std::array<std::uint8_t, kOgrSize>& stored);
 ogr decode_ogr(const std::uint8_t* bytes);
 dyuz decode_dyuz(const std::uint8_t* bytes);
 

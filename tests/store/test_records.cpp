@@ -113,4 +113,27 @@ TEST(RecordCoding, AFullTextFieldIsCutToKeepItsTerminator) {
   EXPECT_STREQ(r.ogrno, "9999999");
 }
 
+// A record edited in place: a text that reads as before keeps its bytes
+// (stale ones after the terminator, or a field with no terminator at all),
+// a changed one is written clean, the grades always anew.
+TEST(RecordCoding, EncodingOverStoredBytesChangesOnlyWhatDiffers) {
+  auto stored = gb::encode(ali());
+  stored[5] = 0xEE;                          // after "ALI"'s terminator
+  std::memset(stored.data() + 10, 'Y', 10);  // a surname with no terminator
+  std::memcpy(stored.data() + 26,
+              "12\0"
+              "99999",
+              8);  // a number, stale digits after it
+  gb::ogr edited = gb::decode_ogr(stored.data());
+  std::strcpy(edited.ogrno, "7");
+  edited.nnot2 = 50;
+
+  auto expected = stored;
+  expected[22] = 50;
+  expected[23] = 0;
+  std::memcpy(expected.data() + 26, "7\0\0\0\0\0\0\0", 8);
+  EXPECT_EQ(gb::encode_over(edited, stored), expected);
+  EXPECT_EQ(gb::encode_over(gb::decode_ogr(stored.data()), stored), stored);
+}
+
 }  // namespace

@@ -43,6 +43,19 @@ constexpr std::size_t kJhfMaxSize = 96 * (8 + 2 * 999) * 3;
            " can be");
 }
 
+// The whole file, refused when it holds more than limit bytes.
+std::string read_bounded(const std::filesystem::path& path, const char* package, std::size_t limit,
+                         const char* kind) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(path, package, "cannot be opened");
+  std::string text(limit + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) fail(path, package, "cannot be read");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > limit) too_large(path, package, "holds", limit, kind);
+  return text;
+}
+
 #if VELKORA_HAVE_ZLIB
 // The whole file, uncompressed, but never more than a font can be: a small
 // gzip stream may inflate to gigabytes. gzread passes a file that is not
@@ -65,27 +78,13 @@ std::vector<std::uint8_t> read_gzip(const std::filesystem::path& path, const cha
 // Without zlib (the web build) the fonts were unpacked when the bundle was
 // made; a packed one is refused by its missing PSF1 magic.
 std::vector<std::uint8_t> read_gzip(const std::filesystem::path& path, const char* package) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail(path, package, "cannot be opened");
-  std::vector<std::uint8_t> bytes(kPsf1MaxSize + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) fail(path, package, "cannot be read");
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (bytes.size() > kPsf1MaxSize) too_large(path, package, "holds", kPsf1MaxSize, "PSF1 font");
-  return bytes;
+  const std::string bytes = read_bounded(path, package, kPsf1MaxSize, "PSF1 font");
+  return {bytes.begin(), bytes.end()};
 }
 #endif
 
 std::string read_text(const std::filesystem::path& path, const char* package) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail(path, package, "cannot be opened");
-  std::string text(kJhfMaxSize + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) fail(path, package, "cannot be read");
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > kJhfMaxSize)
-    too_large(path, package, "holds", kJhfMaxSize, "stroke font of 96 glyphs");
-  return text;
+  return read_bounded(path, package, kJhfMaxSize, "stroke font of 96 glyphs");
 }
 
 // Reads a .jhf file. Each glyph is a 5-column glyph number, a 3-column

@@ -21,8 +21,8 @@ namespace {
 // fonts unpacked into the bundle.
 void prepare(Settings& settings) {
   WebBackend::mount_storage(settings.drive_c.parent_path());
-  settings.fonts.font8x8 = "/usr/share/consolefonts/cp857-8x8.psf";
-  settings.fonts.font8x16 = "/usr/share/consolefonts/cp857-8x16.psf";
+  settings.fonts.font8x8.replace_extension();  // cp857-8x8.psf.gz unpacked: cp857-8x8.psf
+  settings.fonts.font8x16.replace_extension();
 }
 
 std::unique_ptr<Backend> window_backend(const Settings&, const ProgramInfo&) {

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "platform/dosfs.h"
+#include "platform/view.h"
 #include "platform/web_keys.h"
 
 // ---- The page's side --------------------------------------------------------
@@ -45,8 +46,6 @@ EM_JS(void, js_ended, (int status), { Module.velkora.ended(status); });
 namespace platform {
 namespace {
 
-constexpr std::size_t kRowBytes = gfx::kWidth * 4;
-
 // What has arrived from the page and the program has not yet taken.
 struct Pending {
   std::deque<std::uint8_t> keys;
@@ -70,12 +69,23 @@ void end_program(int status) {
   js_ended(status);
 }
 
+// The palette as the canvas wants it: R, G, B, A bytes in memory, that is
+// 0xAABBGGRR on little-endian wasm (kPalette is 0xRRGGBB).
+constexpr std::array<std::uint32_t, 16> canvas_palette() {
+  std::array<std::uint32_t, 16> lut{};
+  for (std::size_t i = 0; i < lut.size(); ++i) {
+    const std::uint32_t c = gfx::kPalette[i];
+    lut[i] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  }
+  return lut;
+}
+constexpr std::array<std::uint32_t, 16> kCanvasPalette = canvas_palette();
+
 }  // namespace
 
 // The canvas starts black, as the screen does.
-WebBackend::WebBackend() : shown_(gfx::kWidth * gfx::kHeight, 0), rgba_(kRowBytes * gfx::kHeight) {
-  for (std::size_t i = 3; i < rgba_.size(); i += 4) rgba_[i] = 0xFF;
-}
+WebBackend::WebBackend()
+    : shown_(gfx::kWidth * gfx::kHeight, 0), rgba_(gfx::kWidth * gfx::kHeight, kCanvasPalette[0]) {}
 
 WebBackend::~WebBackend() = default;
 
@@ -101,11 +111,7 @@ void WebBackend::close() { save_storage_if_changed(); }
 // converted last; the page draws the changed band at its next animation
 // frame, once however often the program presents in between.
 void WebBackend::present(const gfx::Bitmap& screen) {
-  std::array<std::uint32_t, 16> lut;
-  for (std::size_t i = 0; i < lut.size(); ++i) {
-    const std::uint32_t c = gfx::kPalette[i];  // 0xRRGGBB; the canvas wants R, G, B, A bytes
-    lut[i] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-  }
+  const gfx::View flat = gfx::fit_view(gfx::kWidth, gfx::kHeight);
   const gfx::Dirty& dirty = screen.dirty();
   int top = gfx::kHeight, bottom = -1;
   for (int y = std::max(dirty.y1, 0); y <= std::min(dirty.y2, gfx::kHeight - 1); ++y) {
@@ -113,15 +119,12 @@ void WebBackend::present(const gfx::Bitmap& screen) {
     std::uint8_t* old = &shown_[static_cast<std::size_t>(y) * gfx::kWidth];
     if (std::memcmp(row, old, gfx::kWidth) == 0) continue;
     std::memcpy(old, row, gfx::kWidth);
-    std::uint8_t* out = &rgba_[static_cast<std::size_t>(y) * kRowBytes];
-    for (int x = 0; x < gfx::kWidth; ++x) {
-      const std::uint32_t px = lut[row[x] & 15];
-      std::memcpy(out + static_cast<std::size_t>(x) * 4, &px, 4);  // wasm is little-endian
-    }
+    gfx::convert(screen, gfx::Dirty{0, y, gfx::kWidth - 1, y}, flat, kCanvasPalette, rgba_.data(),
+                 gfx::kWidth);
     top = std::min(top, y);
     bottom = y;
   }
-  if (bottom >= 0) js_show(rgba_.data(), top, bottom);
+  if (bottom >= 0) js_show(reinterpret_cast<const unsigned char*>(rgba_.data()), top, bottom);
 }
 
 // Drive C is saved before every wait, so what the program wrote is in

@@ -44,7 +44,7 @@ class WebBackend : public Backend {
 
  private:
   std::vector<std::uint8_t> shown_;  // palette indices of the picture converted last
-  std::vector<std::uint8_t> rgba_;   // the canvas's pixels, 640 x 480 x 4 bytes
+  std::vector<std::uint32_t> rgba_;  // the canvas's pixels, 640 x 480, R G B A in memory
 };
 
 }  // namespace platform

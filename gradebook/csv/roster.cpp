@@ -188,9 +188,7 @@ ogr student_of(const csv::Fields& fields, const Places& at, std::vector<std::str
 // ---- Store --------------------------------------------------------------
 
 bool write_temp(const std::vector<ogr>& students) {
-  if (dos::unlink_every(kClassTemp) != 0) return false;
-  dr = dos::fopen(kClassTemp, "a+");
-  bool written = dr && dr.length() == 0;
+  bool written = open_empty_temp(kClassTemp);
   for (const ogr& r : students) {
     if (!written) break;
     ogrenci = r;
@@ -203,8 +201,7 @@ bool write_temp(const std::vector<ogr>& students) {
 Result failure(const std::string& message) { return {false, "", {message}}; }
 
 Result abandon(const std::string& message) {
-  dr.close();
-  dos::unlink(kClassTemp);
+  abandon_temp(kClassTemp);
   return failure(message);
 }
 

@@ -38,6 +38,11 @@ bool copy_without(dos::Stream& old, dos::Stream& temp, const RecordFile& kind, s
   return true;
 }
 
+void take_ogr(const std::uint8_t* bytes) { ogrenci = decode_ogr(bytes); }
+void take_dyuz(const std::uint8_t* bytes) { onem = decode_dyuz(bytes); }
+
+}  // namespace
+
 // A leftover temporary file from an interrupted run must add nothing: every
 // spelling of its name (degisim.dat, DEGISIM.DAT, ...) goes.
 bool open_empty_temp(const char* path) {
@@ -46,16 +51,11 @@ bool open_empty_temp(const char* path) {
   return dr && dr.length() == 0;
 }
 
-void take_ogr(const std::uint8_t* bytes) { ogrenci = decode_ogr(bytes); }
-void take_dyuz(const std::uint8_t* bytes) { onem = decode_dyuz(bytes); }
-
 bool abandon_temp(const char* path) {
   dr.close();
   dos::unlink(path);
   return false;
 }
-
-}  // namespace
 
 static_assert(kDyuzSize <= kOgrSize);
 const RecordFile kClassFile = {kOgrSize, kClassTemp, take_ogr};

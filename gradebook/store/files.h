@@ -77,6 +77,14 @@ bool dosis_names(const char (&dosis)[12], const char* name);
 // file). The weights file is closed again.
 std::int32_t find_weights(const char* name);
 
+// The temporary file of a rewrite, opened empty into dr: every spelling of
+// its name left over from an interrupted run is deleted first. False when
+// it cannot be made so.
+bool open_empty_temp(const char* path);
+// Closes dr and deletes the temporary file; always false, for the caller's
+// failure.
+bool abandon_temp(const char* path);
+
 // Removes record k from the open file `old` (stored at old_path) through the
 // kind's temporary file and closes `old`. Every kept record is copied byte
 // for byte as it lies in the file, so bytes after a terminator and a text

@@ -1,29 +1,31 @@
 #include "platform/png.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/host_file.h"
 
 namespace platform {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// The bytes libpng writes go to the string, whose room was made before:
+// growing it could throw through libpng's C frames, so a picture that would
+// not fit is a libpng error instead.
+void append(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  if (out->capacity() - out->size() < size) png_error(png, "the picture outgrew its buffer");
+  out->append(reinterpret_cast<const char*>(data), size);
+}
 
-// libpng reports errors by longjmp. Throwing from its error callback would
-// unwind through C frames, so the setjmp stays here, where no C++ object
-// lives between it and the library's calls.
-bool write_rows(std::FILE* file, const std::vector<png_byte>& rgb) {
+// The picture as PNG bytes in out. libpng reports errors by longjmp, so the
+// setjmp stays here, where no C++ object lives between it and the library's
+// calls.
+bool encode(const std::vector<png_byte>& rgb, std::string& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -31,7 +33,7 @@ bool write_rows(std::FILE* file, const std::vector<png_byte>& rgb) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, append, nullptr);
   png_set_IHDR(png, info, gfx::kWidth, gfx::kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -41,32 +43,6 @@ bool write_rows(std::FILE* file, const std::vector<png_byte>& rgb) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
-}
-
-// Writes the picture through the descriptor, flushes it to the disk and
-// closes it; 0 or the errno of the step that failed.
-int write_file(int fd, const std::vector<png_byte>& rgb) {
-  File file(::fdopen(fd, "wb"));
-  if (!file) {
-    const int error = errno;
-    ::close(fd);
-    return error;
-  }
-  errno = 0;
-  const bool written = write_rows(file.get(), rgb) && std::fflush(file.get()) == 0 &&
-                       ::fsync(::fileno(file.get())) == 0;
-  const int error = written ? 0 : (errno != 0 ? errno : EIO);
-  const bool closed = std::fclose(file.release()) == 0;
-  if (error != 0) return error;
-  return closed ? 0 : (errno != 0 ? errno : EIO);
-}
-
-// mkstemp makes its file private; a screenshot gets the permissions any new
-// file of the user gets.
-void usual_permissions(int fd) {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
 }
 
 }  // namespace
@@ -82,15 +58,9 @@ bool save_png(const gfx::Bitmap& screen, const std::filesystem::path& path, std:
     rgb[i * 3 + 1] = static_cast<png_byte>(c >> 8);
     rgb[i * 3 + 2] = static_cast<png_byte>(c);
   }
-  std::string temp = path.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  int error = fd < 0 ? errno : 0;
-  if (fd >= 0) {
-    usual_permissions(fd);
-    error = write_file(fd, rgb);
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(temp.c_str());
-  }
+  std::string bytes;
+  bytes.reserve(rgb.size() + 65536);  // more than any 640 x 480 RGB picture takes
+  const int error = encode(rgb, bytes) ? replace_file(path, bytes, new_file_mode()) : ENOMEM;
   if (error != 0 && reason) *reason = "cannot write " + path.string() + ": " + std::strerror(error);
   return error == 0;
 }

@@ -14,6 +14,7 @@
 #include "gradebook/csv/roster.h"
 #include "gradebook/store/state.h"
 #include "platform/dosfs.h"
+#include "platform/host_file.h"
 
 namespace gb::roster {
 namespace {
@@ -55,17 +56,6 @@ std::optional<std::string> mismatch() {
   return std::nullopt;
 }
 
-bool write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 int write_error(const std::string& cause) {
   return fail("cannot write " + given.output + ": " + cause);
 }
@@ -74,7 +64,7 @@ int write_error(const std::string& cause) {
 int write_in_place(const std::filesystem::path& target, const std::string& text) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return write_error(std::strerror(errno));
-  const bool written = write_all(fd, text);
+  const bool written = platform::write_all(fd, text.data(), text.size());
   const int cause = errno;
   if (::close(fd) != 0 || !written) return write_error(std::strerror(written ? errno : cause));
   return 0;
@@ -84,9 +74,7 @@ int write_in_place(const std::filesystem::path& target, const std::string& text)
 mode_t mode_for(const std::filesystem::path& target) {
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return platform::new_file_mode();
 }
 
 // A file is written to a temporary file beside it and renamed, so a failed
@@ -106,19 +94,8 @@ int write_output(const std::string& text) {
     target = std::filesystem::canonical(target, code);
     if (code) return write_error(code.message());
   }
-  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string temp = folder / ("." + target.filename().string() + ".XXXXXX");
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return write_error(std::strerror(errno));
-  const bool written =
-      write_all(fd, text) && ::fchmod(fd, mode_for(target)) == 0 && ::fsync(fd) == 0;
-  const int cause = errno;
-  if (::close(fd) != 0 || !written || std::rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = written ? errno : cause;
-    ::unlink(temp.c_str());
-    return write_error(std::strerror(error));
-  }
-  return 0;
+  const int error = platform::replace_file(target, text, mode_for(target));
+  return error == 0 ? 0 : write_error(std::strerror(error));
 }
 
 int export_command() {

@@ -37,7 +37,7 @@ e2e_wait_shot "$wid" "$shot" 639 39 FFFFFF
 e2e_keys alt+Return
 wait_size "$wid" 1600x1200
 e2e_wait_shot "$wid" "$shot" 1439 199 FFFFFF
-if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP"/fullscreen.png; fi
+e2e_keep "$shot" fullscreen
 while read -r x y colour; do
   e2e_expect_pixel "$shot" "$x" "$y" "$colour"
 done <<'PIXELS'

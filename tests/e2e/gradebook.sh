@@ -50,7 +50,7 @@ e2e_keys F1
 e2e_wait_shot "$wid" "$shot" 119 60 0000AA
 e2e_expect_pixel "$shot" 119 90 AA0000
 e2e_expect_pixel "$shot" 119 120 AA0000
-if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP"/gradebook-file-menu.png; fi
+e2e_keep "$shot" gradebook-file-menu
 
 # Esc closes it, the work area repainted.
 e2e_keys Escape

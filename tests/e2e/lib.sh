@@ -128,6 +128,50 @@ e2e_wait_shot() {
   e2e_fail "pixel ($3,$4) of window $1 is $(e2e_pixel "$2" "$3" "$4"), not $5"
 }
 
+# Prints how many pixels of the box W x H at (X, Y) of a picture are RRGGBB.
+#   e2e_colour_count FILE X Y W H RRGGBB
+e2e_colour_count() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage txt:- | grep -ci "#$6" || true
+}
+
+# Fails unless the box W x H at (X, Y) of a picture holds the colour.
+#   e2e_box_has FILE X Y W H RRGGBB
+e2e_box_has() {
+  [ "$(e2e_colour_count "$@")" != 0 ] || e2e_fail "no $6 in the ${4}x$5 box at ($2,$3) of $1"
+}
+
+# Takes screenshots of the window into FILE until more than MIN (default 0)
+# pixels of the box show the colour (at most 5 s).
+#   e2e_wait_colour WID FILE X Y W H RRGGBB [MIN]
+e2e_wait_colour() {
+  local i n=0
+  for i in $(seq 50); do
+    e2e_shot "$1" "$2"
+    n=$(e2e_colour_count "$2" "$3" "$4" "$5" "$6" "$7")
+    [ "$n" -gt "${8:-0}" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "$n pixels of $7 in the ${5}x$6 box at ($3,$4) of window $1"
+}
+
+# A copy of the picture as NAME.png in $E2E_KEEP, when that is set.
+#   e2e_keep FILE NAME
+e2e_keep() { if [ -n "${E2E_KEEP:-}" ]; then cp "$1" "$E2E_KEEP/$2.png"; fi; }
+
+# gradebook's File menu, "Aktif Dosya", Space, the class NAME, Enter; waits
+# until the success message stands in yellow at (140, 360). A key then
+# leaves the screen.
+#   e2e_make_active WID SHOT NAME
+e2e_make_active() {
+  e2e_keys F1 Down Return
+  e2e_wait_shot "$1" "$2" 120 110 00AAAA
+  e2e_keys space
+  e2e_wait_shot "$1" "$2" 300 420 FFFFFF
+  e2e_type "$3"
+  e2e_keys Return
+  e2e_wait_colour "$1" "$2" 140 358 400 10 FFFF55 100
+}
+
 # Waits (at most 10 s) until the file has at least N lines.
 e2e_wait_lines() {
   local file=$1 n=$2 i

@@ -57,15 +57,11 @@ ink() {
     }
     print total }'
 }
-# The pixels of colour RRGGBB in a box of the shot.
-colour_count() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage txt:- | grep -ci "#$6" || true
-}
 # A text at (x, y) of the shot: exactly its glyphs' pixels are yellow in its cells.
 expect_text() {
   local x=$2 y=$3 text=$4 want got
   want=$(LC_ALL=C ink "$text")
-  got=$(colour_count "$1" "$x" "$y" $((8 * ${#text})) 8 FFFF55)
+  got=$(e2e_colour_count "$1" "$x" "$y" $((8 * ${#text})) 8 FFFF55)
   [ "$got" = "$want" ] || e2e_fail "($x,$y) shows $got yellow pixels, not the $want of \"$text\""
 }
 expect_row() {
@@ -79,16 +75,6 @@ expect_row() {
   expect_text "$shot" 550 "$y" "$((2 * i))"
 }
 
-# Takes shots until some pixel of the box shows the colour (at most 5 s).
-wait_colour_in() {
-  local i
-  for i in $(seq 50); do
-    e2e_shot "$1" "$2"
-    [ "$(colour_count "$2" "$3" "$4" "$5" "$6" "$7")" != 0 ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "no $7 in the box ($3,$4) $5x$6 of window $1"
-}
 
 # ---- the run --------------------------------------------------------------
 
@@ -96,14 +82,8 @@ e2e_start_x
 e2e_gradebook_to_menu "$build/gradebook" "$drive" "$shot"
 pid=$E2E_LAST_PID wid=$E2E_WID
 
-# File, "Aktif Dosya", Space, the name, Enter; a key after the confirmation.
-e2e_keys F1 Down Return
-e2e_wait_shot "$wid" "$shot" 105 245 0000AA
-e2e_keys space
-e2e_wait_shot "$wid" "$shot" 105 405 FFFFFF
-e2e_type ali
-e2e_keys Return
-wait_colour_in "$wid" "$shot" 140 360 380 8 FFFF55
+# The class made active; a key after the confirmation.
+e2e_make_active "$wid" "$shot" ali
 e2e_keys space
 e2e_wait_shot "$wid" "$shot" 105 245 555555
 
@@ -112,15 +92,15 @@ e2e_keys F3 Down Return
 e2e_wait_shot "$wid" "$shot" 300 420 AA5500
 sleep 0.3
 e2e_shot "$wid" "$shot"
-if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP"/listing-first-window.png; fi
+e2e_keep "$shot" listing-first-window
 for slot in $(seq 0 10); do expect_row "$shot" "$slot" $((slot + 1)); done
 expect_text "$shot" 440 430 25
 expect_text "$shot" 510 430 25
 expect_text "$shot" 570 430 50
 expect_text "$shot" 340 415 Mevcut
 expect_text "$shot" 350 435 12
-[ "$(colour_count "$shot" 180 420 120 8 FFFF55)" = 0 ] || e2e_fail "a long list shows \"Listeleme Bitti\""
-[ "$(colour_count "$shot" 70 425 8 8 FFFFFF)" = "$(ink $'\x1f')" ] || e2e_fail "the down triangle is not white"
+[ "$(e2e_colour_count "$shot" 180 420 120 8 FFFF55)" = 0 ] || e2e_fail "a long list shows \"Listeleme Bitti\""
+[ "$(e2e_colour_count "$shot" 70 425 8 8 FFFFFF)" = "$(ink $'\x1f')" ] || e2e_fail "the down triangle is not white"
 e2e_expect_pixel "$shot" 30 70 555555   # header face
 e2e_expect_pixel "$shot" 30 100 000000  # row 1 face
 e2e_expect_pixel "$shot" 60 130 AA0000  # row 2 face
@@ -130,9 +110,9 @@ e2e_keys Down
 e2e_wait_shot "$wid" "$shot" 90 420 0000AA
 sleep 0.3
 e2e_shot "$wid" "$shot"
-if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP"/listing-after-down.png; fi
+e2e_keep "$shot" listing-after-down
 for slot in $(seq 0 10); do expect_row "$shot" "$slot" $((slot + 2)); done
-[ "$(colour_count "$shot" 70 425 8 8 FFFF55)" = "$(ink $'\x1f')" ] || e2e_fail "the down triangle is not yellow"
+[ "$(e2e_colour_count "$shot" 70 425 8 8 FFFF55)" = "$(ink $'\x1f')" ] || e2e_fail "the down triangle is not yellow"
 
 # Esc: the work area repainted, the main menu loop with Listing current.
 e2e_keys Escape

@@ -10,7 +10,7 @@ build=$(cd "${1:?usage: new_class.sh BUILD_DIR}" && pwd)
 
 drive="$E2E_TMP/c"
 shot="$E2E_TMP/shot.png"
-keep() { if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP/new-class-$1.png"; fi; }
+keep() { e2e_keep "$shot" "new-class-$1"; }
 
 e2e_start_x
 e2e_gradebook_to_menu "$build/gradebook" "$drive" "$shot"
@@ -73,24 +73,10 @@ cmp "$data/ALI.dat" "$E2E_TMP/want.dat" ||
 cmp "$data/yuzde1.dat" "$E2E_TMP/want-weights.dat" ||
   e2e_fail "weights file: $(od -An -tx1 "$data/yuzde1.dat")"
 
-# "Aktif Dosya": none active yet; the new class typed in lower case.
-e2e_keys F1 Down Return
-e2e_wait_shot "$wid" "$shot" 120 110 00AAAA
-keep active
-e2e_keys space
-e2e_wait_shot "$wid" "$shot" 300 420 FFFFFF
-e2e_type ali
-e2e_keys Return
-# The success message in yellow at (140,360) once the path is shown.
-for i in $(seq 50); do
-  e2e_shot "$wid" "$shot"
-  yellow=$(convert "$shot" -crop 400x10+140+358 +repage txt:- | grep -ic 'ffff55' || true)
-  [ "$yellow" -gt 100 ] && break
-  sleep 0.1
-done
-[ "$yellow" -gt 100 ] || e2e_fail "no success message ($yellow yellow pixels)"
+# "Aktif Dosya": the new class typed in lower case.
+e2e_make_active "$wid" "$shot" ali
 keep active-done
-path_yellow=$(convert "$shot" -crop 180x10+318+113 +repage txt:- | grep -ic 'ffff55' || true)
+path_yellow=$(e2e_colour_count "$shot" 318 113 180 10 FFFF55)
 [ "$path_yellow" -gt 100 ] || e2e_fail "the active path is not shown ($path_yellow)"
 e2e_keys x
 e2e_wait_shot "$wid" "$shot" 120 110 555555

@@ -11,7 +11,7 @@ build=$(cd "${1:?usage: records.sh BUILD_DIR}" && pwd)
 [ -x "$build/gradebook" ] || e2e_fail "$build/gradebook is not built"
 
 shot="$E2E_TMP/shot.png"
-keep() { if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP/records-$1.png"; fi; }
+keep() { e2e_keep "$shot" "records-$1"; }
 # A failure keeps the screen it saw last.
 fail_after() {
   [ -f "$shot" ] && keep failed
@@ -21,9 +21,6 @@ fail_after() {
 }
 e2e_fail() { fail_after "$@"; }
 
-# Yellow (colour 14) pixels in a strip of the last shot.
-yellow_in() { convert "$shot" -crop "$1" +repage txt:- | grep -ic 'ffff55' || true; }
-
 # The program on a fresh drive C holding the data folder given, through the
 # opening screens to the main menu loop.
 start() {
@@ -31,23 +28,9 @@ start() {
   pid=$E2E_LAST_PID wid=$E2E_WID
 }
 
-# File, "Aktif Dosya", Space, the name, then a key once the success message
-# is shown.
+# The class made active; a key once the success message is shown.
 make_active() {
-  e2e_keys F1 Down Return
-  e2e_wait_shot "$wid" "$shot" 120 110 00AAAA
-  e2e_keys space
-  e2e_wait_shot "$wid" "$shot" 300 420 FFFFFF
-  e2e_type "$1"
-  e2e_keys Return
-  local i yellow=0
-  for i in $(seq 50); do
-    e2e_shot "$wid" "$shot"
-    yellow=$(yellow_in 400x10+140+358)
-    [ "$yellow" -gt 100 ] && break
-    sleep 0.1
-  done
-  [ "$yellow" -gt 100 ] || e2e_fail "$1 not made active ($yellow yellow pixels)"
+  e2e_make_active "$wid" "$shot" "$1"
   e2e_keys x
   e2e_wait_shot "$wid" "$shot" 120 110 555555
 }
@@ -132,8 +115,8 @@ e2e_wait_shot "$wid" "$shot" 300 180 000000
 fields zeki
 e2e_wait_shot "$wid" "$shot" 495 155 AA0000
 keep search
-[ "$(yellow_in 40x8+260+245)" -gt 20 ] || e2e_fail "the found record's number is not shown"
-[ "$(yellow_in 8x8+500+205)" -gt 5 ] || e2e_fail "the number found is not shown"
+[ "$(e2e_colour_count "$shot" 260 245 40 8 FFFF55)" -gt 20 ] || e2e_fail "the found record's number is not shown"
+[ "$(e2e_colour_count "$shot" 500 205 8 8 FFFF55)" -gt 5 ] || e2e_fail "the number found is not shown"
 e2e_keys Right
 e2e_keys Escape
 e2e_wait_shot "$wid" "$shot" 495 155 555555

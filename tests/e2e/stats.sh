@@ -8,12 +8,6 @@ source "$here/lib.sh"
 build=$(cd "${1:?usage: stats.sh BUILD_DIR}" && pwd)
 [ -x "$build/gradebook" ] || e2e_fail "$build/gradebook is not built"
 
-# Does the box W x H at (X, Y) of a picture hold the colour RRGGBB?
-e2e_box_has() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage -format %c histogram:info: | grep -qi "#$6" ||
-    e2e_fail "no $6 in the ${4}x$5 box at ($2,$3) of $1"
-}
-
 # One 34-byte record: first name, surname (10 bytes each), three 16-bit
 # little-endian grades, student number (8 bytes).
 record() {
@@ -39,14 +33,8 @@ e2e_start_x
 e2e_gradebook_to_menu "$build/gradebook" "$drive" "$shot"
 pid=$E2E_LAST_PID wid=$E2E_WID
 
-# File, "Aktif Dosya", Space, the name, Enter: the class is active.
-e2e_keys F1 Down Return
-e2e_wait_shot "$wid" "$shot" 105 105 00AAAA
-e2e_keys space
-e2e_type sinif
-e2e_keys Return
-e2e_wait_shot "$wid" "$shot" 320 115 000000
-e2e_box_has "$shot" 140 360 400 8 FFFF55
+# The class made active.
+e2e_make_active "$wid" "$shot" sinif
 e2e_keys x
 e2e_wait_shot "$wid" "$shot" 320 120 555555
 
@@ -55,10 +43,10 @@ e2e_keys F4 Return
 e2e_wait_shot "$wid" "$shot" 100 150 0000AA
 e2e_expect_pixel "$shot" 150 200 00AA00
 e2e_expect_pixel "$shot" 180 250 FFFF55
-if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP"/stats-explanation.png; fi
+e2e_keep "$shot" stats-explanation
 e2e_keys space
 e2e_wait_shot "$wid" "$shot" 300 300 000000
-if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP"/stats-chart.png; fi
+e2e_keep "$shot" stats-chart
 while read -r x y colour; do
   e2e_expect_pixel "$shot" "$x" "$y" "$colour"
 done <<'PIXELS'
@@ -87,7 +75,7 @@ e2e_keys space
 e2e_wait_shot "$wid" "$shot" 110 110 555555
 e2e_keys e
 e2e_wait_shot "$wid" "$shot" 40 75 AA0000
-if [ -n "${E2E_KEEP:-}" ]; then cp "$shot" "$E2E_KEEP"/stats-report.png; fi
+e2e_keep "$shot" stats-report
 e2e_expect_pixel "$shot" 5 200 AA0000
 # Values in yellow in the first column's panels: highest, count, lowest,
 # count, mean (73, 2 Kisi, 40, 1 Kisi, 62).

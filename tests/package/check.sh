@@ -40,6 +40,7 @@ check_install() {
   for f in "${files[@]}"; do
     [ -f "$prefix/$f" ] || fail "the install lacks $f"
   done
+  local gradebook_page=""
   for program in gradebook pawnboard; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
     "$prefix/bin/$program" --version | grep -qx "$program [0-9.]*" ||
@@ -67,13 +68,12 @@ check_install() {
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
       grep -qx "$section" <<<"$text" || fail "$program.1 has no section $section"
     done
+    [ "$program" != gradebook ] || gradebook_page=$(tr -s ' \n' '  ' <<<"$text")
   done
   # The limit of --contact that --help names is in the manual page and the
   # README too, with the status that refuses a longer line.
-  local limit gradebook_page
+  local limit
   limit=$("$prefix/bin/gradebook" --help | sed -n 's/.*--contact.* at most \([0-9]*\) pixels.*/\1/p')
-  gradebook_page=$(MANWIDTH=200 man -E UTF-8 -l "$prefix/share/man/man1/gradebook.1.gz" 2>/dev/null |
-    col -b | tr -s ' \n' '  ')
   [ -n "$limit" ] || fail "gradebook --help names no limit of --contact"
   grep -q "at most $limit pixels" <<<"$gradebook_page" || fail "gradebook.1 lacks the --contact limit"
   grep -q "contact line too long" <<<"$gradebook_page" || fail "gradebook.1: no status 2 for --contact"

@@ -2,7 +2,7 @@
 // (32,767 records, 1.1 MB): one chart and one report, each in its single
 // pass, against the old pass-by-pass reading of the same file (one 34-byte
 // seek and read per record, 101 passes for a chart, four per exam for a
-// report), kept here only as the reference.
+// report), the reference the tests check the single pass against.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "gradebook/store/records.h"
 #include "gradebook/store/state.h"
 #include "platform/dosfs.h"
+#include "tests/gradebook/pass_by_pass.h"
 
 namespace {
 
@@ -59,49 +60,11 @@ void open_class() {
   gb::ks = gb::count16(gb::ls, gb::kOgrSize);
 }
 
-// The reference readings.
-gb::GradeCounts chart_pass_by_pass(gb::GradeField g) {
-  gb::GradeCounts counts{};
-  for (int kl = 0; kl <= gb::kTopGrade; ++kl) {
-    std::int32_t sr = 0;
-    for (std::int16_t i = 0; i < gb::ks; ++i) {
-      gb::read_record(gb::ls, i);
-      if (gb::ogrenci.*g == kl) ++sr;
-    }
-    counts[std::size_t(kl)] = sr;
-  }
-  return counts;
-}
-
-gb::ExamSummary column_pass_by_pass(gb::GradeField g) {
-  gb::ExamSummary s;
-  auto each = [&](auto take) {
-    for (std::int16_t i = 0; i < gb::ks; ++i) {
-      gb::read_record(gb::ls, i);
-      take(gb::ogrenci.*g);
-    }
-  };
-  std::int16_t ust = 0;
-  each([&](std::int16_t v) { ust = v > ust ? v : ust; });
-  s.highest = ust;
-  each([&](std::int16_t v) { s.highest_count += v == ust; });
-  ust = 100;
-  each([&](std::int16_t v) { ust = v < ust ? v : ust; });
-  s.lowest = ust;
-  std::int32_t sum = 0;  // 32 bits, as the report now sums
-  each([&](std::int16_t v) {
-    sum += v;
-    s.lowest_count += v == ust;
-  });
-  s.mean = static_cast<std::int16_t>(sum / gb::ks);
-  return s;
-}
-
 std::array<gb::ExamSummary, 3> report_pass_by_pass() {
   std::array<gb::ExamSummary, 3> out;
   for (std::size_t c = 0; c < 3; ++c) {
     open_class();  // each column opened and counted the file afresh
-    out[c] = column_pass_by_pass(kFields[c]);
+    out[c] = gbtest::column_by_passes(kFields[c]);
     gb::ls.close();
   }
   return out;
@@ -121,19 +84,9 @@ gb::GradeCounts chart_one_pass() {
   return out;
 }
 
-bool same(const std::array<gb::ExamSummary, 3>& a, const std::array<gb::ExamSummary, 3>& b) {
-  for (std::size_t c = 0; c < 3; ++c) {
-    if (a[c].highest != b[c].highest || a[c].highest_count != b[c].highest_count ||
-        a[c].lowest != b[c].lowest || a[c].lowest_count != b[c].lowest_count ||
-        a[c].mean != b[c].mean)
-      return false;
-  }
-  return true;
-}
-
 void BM_ChartFigures(benchmark::State& state) {
   open_class();
-  const auto reference = chart_pass_by_pass(kFields[0]);
+  const auto reference = gbtest::chart_by_passes(kFields[0]);
   gb::ls.close();
   if (chart_one_pass() != reference) state.SkipWithError("the one pass differs from the reference");
   for (auto _ : state) benchmark::DoNotOptimize(chart_one_pass());
@@ -143,14 +96,14 @@ BENCHMARK(BM_ChartFigures)->Unit(benchmark::kMillisecond);
 void BM_ChartFiguresPassByPass(benchmark::State& state) {
   for (auto _ : state) {
     open_class();
-    benchmark::DoNotOptimize(chart_pass_by_pass(kFields[0]));
+    benchmark::DoNotOptimize(gbtest::chart_by_passes(kFields[0]));
     gb::ls.close();
   }
 }
 BENCHMARK(BM_ChartFiguresPassByPass)->Unit(benchmark::kMillisecond);
 
 void BM_ReportFigures(benchmark::State& state) {
-  if (!same(report_one_pass(), report_pass_by_pass()))
+  if (report_one_pass() != report_pass_by_pass())
     state.SkipWithError("the one pass differs from the reference");
   for (auto _ : state) benchmark::DoNotOptimize(report_one_pass());
 }

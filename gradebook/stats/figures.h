@@ -30,6 +30,7 @@ struct ExamSummary {
   std::int16_t lowest = kTopGrade;  // the lowest grade, at most 100
   std::int32_t lowest_count = 0;
   std::int16_t mean = 0;  // the sum divided by the record count, fraction dropped
+  friend bool operator==(const ExamSummary&, const ExamSummary&) = default;
 };
 
 // Records 0 .. n-1 of the open class file. A record that cannot be read ends

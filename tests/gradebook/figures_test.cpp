@@ -16,46 +16,13 @@
 #include "gradebook/store/state.h"
 #include "tests/gradebook/class_files.h"
 #include "tests/gradebook/harness.h"
+#include "tests/gradebook/pass_by_pass.h"
 
 namespace gbtest {
 namespace {
 
 constexpr std::array<gb::GradeField, 3> kFields = {&gb::ogr::nnot1, &gb::ogr::nnot2,
                                                    &gb::ogr::nnot3};
-
-// Every record of the class, read again for each use.
-template <typename Take>
-void each(gb::GradeField g, Take take) {
-  for (std::int16_t i = 0; i < gb::ks; ++i) {
-    gb::read_record(gb::ls, i);
-    take(gb::ogrenci.*g);
-  }
-}
-
-gb::GradeCounts chart_by_passes(gb::GradeField g) {
-  gb::GradeCounts counts{};
-  for (int kl = 0; kl <= gb::kTopGrade; ++kl)
-    each(g, [&](std::int16_t v) { counts[std::size_t(kl)] += v == kl; });
-  return counts;
-}
-
-gb::ExamSummary column_by_passes(gb::GradeField g) {
-  gb::ExamSummary s;
-  std::int16_t ust = 0;
-  each(g, [&](std::int16_t v) { ust = v > ust ? v : ust; });
-  s.highest = ust;
-  each(g, [&](std::int16_t v) { s.highest_count += v == ust; });
-  ust = 100;
-  each(g, [&](std::int16_t v) { ust = v < ust ? v : ust; });
-  s.lowest = ust;
-  std::int64_t aort = 0;
-  each(g, [&](std::int16_t v) {
-    aort += v;
-    s.lowest_count += v == ust;
-  });
-  s.mean = static_cast<std::int16_t>(aort / gb::ks);
-  return s;
-}
 
 struct FileCase {
   const char* name;

@@ -239,8 +239,7 @@ void SdlBackend::present_surface(const gfx::Dirty& region) {
   const SDL_Rect rect{r.x, r.y, r.w, r.h};
   if (r.w > 0 && SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0) {
     // The window changed size before its event arrived: a new surface.
-    relayout();
-    repaint();
+    refit();
   }
 }
 
@@ -264,19 +263,20 @@ void SdlBackend::present_texture(const gfx::Dirty& region) {
 
 // The whole window again: black around the picture, every pixel converted.
 void SdlBackend::repaint() {
-  const gfx::Dirty all{0, 0, gfx::kWidth - 1, gfx::kHeight - 1};
   if (surface_) {
-    SDL_FillRect(surface_, nullptr, lut_[0]);
-    convert_to_surface(all);
-    if (SDL_UpdateWindowSurface(window_) != 0 && open_surface()) {
-      SDL_FillRect(surface_, nullptr, lut_[0]);
-      convert_to_surface(all);
-      SDL_UpdateWindowSurface(window_);
-    }
+    if (!paint_surface() && open_surface()) paint_surface();
   } else if (renderer_) {
-    if (shown_) present_texture(all);
+    if (shown_) present_texture(gfx::Dirty{0, 0, gfx::kWidth - 1, gfx::kHeight - 1});
     render();
   }
+}
+
+// Black around the picture, every pixel converted, the window updated;
+// false when the surface no longer fits the window.
+bool SdlBackend::paint_surface() {
+  SDL_FillRect(surface_, nullptr, lut_[0]);
+  convert_to_surface(gfx::Dirty{0, 0, gfx::kWidth - 1, gfx::kHeight - 1});
+  return SDL_UpdateWindowSurface(window_) == 0;
 }
 
 void SdlBackend::render() {
@@ -378,14 +378,12 @@ void SdlBackend::key_down(const SDL_KeyboardEvent& key, Input& input) {
 void SdlBackend::window_event(Uint8 what) {
   switch (what) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      relayout();
-      repaint();
+      refit();
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       // The surface still holds the picture: it only goes to the window again.
       if (surface_ && SDL_UpdateWindowSurface(window_) == 0) break;
-      relayout();
-      repaint();
+      refit();
       break;
     default:
       break;
@@ -395,8 +393,7 @@ void SdlBackend::window_event(Uint8 what) {
 void SdlBackend::toggle_fullscreen() {
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  relayout();
-  repaint();
+  refit();
 }
 
 void SdlBackend::save_screenshot() {

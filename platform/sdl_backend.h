@@ -69,6 +69,11 @@ class SdlBackend : public Backend {
   bool open_renderer();
   void relayout();
   void repaint();
+  bool paint_surface();
+  void refit() {  // a new size or surface: the layout again, and the whole window
+    relayout();
+    repaint();
+  }
   void present_surface(const gfx::Dirty& region);
   void convert_to_surface(const gfx::Dirty& region);
   void present_texture(const gfx::Dirty& region);

@@ -86,13 +86,8 @@ KeyPress key_press_of(const SDL_Keysym& k, const std::string& text) {
 }
 
 void indices_to_argb(const gfx::Bitmap& screen, std::uint32_t* out, std::size_t pitch) {
-  std::array<std::uint32_t, 16> lut;
-  for (std::size_t i = 0; i < lut.size(); ++i) lut[i] = 0xFF000000u | gfx::kPalette[i];
-  for (int y = 0; y < gfx::kHeight; ++y) {
-    const std::uint8_t* row = screen.row(y);
-    std::uint32_t* dst = out + static_cast<std::size_t>(y) * pitch;
-    for (int x = 0; x < gfx::kWidth; ++x) dst[x] = lut[row[x] & 15];
-  }
+  gfx::convert(screen, gfx::Dirty{0, 0, gfx::kWidth - 1, gfx::kHeight - 1},
+               gfx::fit_view(gfx::kWidth, gfx::kHeight), gfx::kArgbPalette, out, pitch);
 }
 
 std::filesystem::path screenshot_path(const std::filesystem::path& folder,
@@ -190,7 +185,7 @@ bool SdlBackend::open_renderer() {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                gfx::kWidth, gfx::kHeight);
   if (!texture_) return false;
-  for (std::size_t i = 0; i < lut_.size(); ++i) lut_[i] = 0xFF000000u | gfx::kPalette[i];
+  lut_ = gfx::kArgbPalette;
   staging_.assign(static_cast<std::size_t>(gfx::kWidth) * gfx::kHeight, 0);
   relayout();
   return true;

@@ -38,6 +38,14 @@ struct WindowRect {
 };
 WindowRect window_rect(const View& view, const Dirty& region);
 
+// The palette as opaque 0xAARRGGBB pixels.
+constexpr std::array<std::uint32_t, 16> argb_palette() {
+  std::array<std::uint32_t, 16> lut{};
+  for (std::size_t i = 0; i < lut.size(); ++i) lut[i] = 0xFF000000u | kPalette[i];
+  return lut;
+}
+inline constexpr std::array<std::uint32_t, 16> kArgbPalette = argb_palette();
+
 // Writes the region of the screen into 32-bit window pixels (pitch in
 // pixels), each screen pixel a block of view.scale, colours from lut
 // (palette index to the window's pixel value). Only the visible part of the

@@ -12,6 +12,8 @@ void panel(const Rect& box, std::int16_t renk, std::int16_t tip) {
   buton(box.x1, box.y1, box.x2, box.y2, renk, "", tip);
 }
 
+void panel(const Panel& p) { panel(p.r, p.renk, p.tip); }
+
 void write(const Text& t) { bgi::outtextxy(t.x, t.y, t.text); }
 
 void write(int x, int y, const char* text) { bgi::outtextxy(x, y, text); }

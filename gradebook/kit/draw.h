@@ -11,6 +11,12 @@ struct Rect {
   std::int16_t x1, y1, x2, y2;
 };
 
+// A panel as a screen's table lists it: its box, face colour and bevel.
+struct Panel {
+  Rect r;
+  std::int16_t renk, tip;
+};
+
 struct Text {
   std::int16_t x, y;
   const char* text;
@@ -18,6 +24,7 @@ struct Text {
 
 // buton with an empty caption.
 void panel(const Rect& box, std::int16_t renk, std::int16_t tip);
+void panel(const Panel& p);
 
 // A text in the current colour and font.
 void write(const Text& t);

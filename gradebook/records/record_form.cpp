@@ -14,12 +14,7 @@
 namespace gb {
 namespace {
 
-struct Layout {
-  Rect r;
-  std::int16_t renk, tip;
-};
-
-constexpr std::array<Layout, 12> kPanels = {{
+constexpr std::array<Panel, 12> kPanels = {{
     {{100, 100, 500, 400}, 8, 1},  // body
     {{100, 410, 500, 440}, 4, 1},  // hint bar
     {{200, 160, 400, 200}, 8, 1},  // first name: frame, label, field
@@ -53,7 +48,7 @@ constexpr std::array<FormField, 3> kFields = {{
 }};
 
 void draw(const FormKind& kind) {
-  for (const Layout& l : kPanels) panel(l.r, l.renk, l.tip);
+  for (const Panel& l : kPanels) panel(l);
   bgi::setcolor(15);
   write(230, 135, kind.title);
   for (const Text& t : kTexts) write(t);

@@ -47,12 +47,7 @@ constexpr std::array<SearchKind, 3> kKinds = {{
      [](const ogr& o) -> const char* { return o.ogrno; }},
 }};
 
-struct Layout {
-  Rect r;
-  std::int16_t renk, tip;
-};
-
-constexpr std::array<Layout, 13> kResultPanels = {{
+constexpr std::array<Panel, 13> kResultPanels = {{
     {{16, 45, 623, 450}, 8, 0},     // background of the work area
     {{150, 100, 450, 400}, 8, 1},   // record frame
     {{420, 360, 440, 390}, 4, 1},   // ornament
@@ -69,7 +64,7 @@ constexpr std::array<Layout, 13> kResultPanels = {{
 }};
 
 // After the record's rows: the file frame and what lies in it, the key bar.
-constexpr std::array<Layout, 6> kFilePanels = {{
+constexpr std::array<Panel, 6> kFilePanels = {{
     {{22, 100, 140, 400}, 8, 1},  // file frame
     {{25, 190, 135, 220}, 8, 1},  // ornament
     {{25, 230, 135, 260}, 4, 0},  // "Dosya Adi"
@@ -98,8 +93,6 @@ constexpr std::array<Rect, 7> kValueBoxes = {{{250, 150, 430, 180},
 
 constexpr Rect kLeftArrow = {490, 330, 520, 360};
 constexpr Rect kRightArrow = {540, 330, 570, 360};
-
-void draw(const Layout& l) { panel(l.r, l.renk, l.tip); }
 
 // The entry dialog with the kind's title and label.
 void draw_dialog(const SearchKind& kind) {
@@ -209,7 +202,7 @@ Next bul() {
 }
 
 int topluciz() {
-  for (const Layout& l : kResultPanels) draw(l);
+  for (const Panel& l : kResultPanels) panel(l);
   for (std::int16_t i = 0; i < 3; ++i) {
     const auto y = static_cast<std::int16_t>(150 + 40 * i);
     const auto y2 = static_cast<std::int16_t>(y + 30);
@@ -222,7 +215,7 @@ int topluciz() {
     panel({160, y, 240, y2}, 4, 0);
     panel({250, y, 350, y2}, 0, 0);
   }
-  for (const Layout& l : kFilePanels) draw(l);
+  for (const Panel& l : kFilePanels) panel(l);
   bgi::setcolor(15);
   for (const Text& t : kCaptions) write(t);
   bgi::setcolor(14);

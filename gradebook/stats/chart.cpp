@@ -26,11 +26,6 @@ constexpr int kOriginX = 10, kAxisY = 420;
 constexpr int kPixelsPerGrade = 6;
 constexpr int kTallest = 360;  // a bar for the whole class
 
-void text(int colour, int x, int y, const char* s) {
-  bgi::setcolor(colour);
-  bgi::outtextxy(x, y, s);
-}
-
 void number(int colour, int x, int y, int value) {
   bgi::setcolor(colour);
   write_number(x, y, value);
@@ -52,7 +47,7 @@ Next to_main_menu() {
 Next no_data() {
   sil();
   buton(100, 100, 600, 150, 4, "", 1);
-  text(14, 120, 125, "Herhangi Bir Aktif Dosya Yok Yada Dosyada Kayit Yok");
+  write(120, 125, 14, "Herhangi Bir Aktif Dosya Yok Yada Dosyada Kayit Yok");
   dos::getch();
   ls.close();
   sil();
@@ -70,8 +65,8 @@ void background() {
 void axes() {
   line(1, kOriginX, 50, kOriginX, 439);
   line(1, 0, kAxisY, 628, kAxisY);
-  text(14, 8, 50, "\x1E");
-  text(14, 630, 420, "\x10");
+  write(8, 50, 14, "\x1E");
+  write(630, 420, 14, "\x10");
   for (int k = 0; k < 10; ++k) {
     number(14, 70 + 60 * k, 430, 10 * k + 10);
     number(15, 40 + 60 * k, 435, 10 * k + 5);
@@ -98,7 +93,7 @@ const ChartExam& exam_for(std::int16_t t) {
 
 Next question() {
   buton(100, 100, 550, 200, 8, "", 0);
-  text(14, 120, 150, "Ayrintili Bir Rapor Istiyor musunuz ?[e/h]");
+  write(120, 150, 14, "Ayrintili Bir Rapor Istiyor musunuz ?[e/h]");
   for (;;) {
     const int tus = dos::toupper(dos::getch());
     if (tus == 'E') {
@@ -126,14 +121,14 @@ void acikla() {
   bgi::circle(180, 295, 10);
   line(0, 92, 200, 250, 160);
   line(0, 187, 290, 250, 320);
-  text(1, 96, 99, "\x1E");
-  text(1, 277, 277, "\x10");
-  text(14, 255, 160, "Belirtilen Notu Alan Ogrenci Sayisi");
-  text(14, 255, 320, "Alinan Not");
-  text(14, 120, 100, "Ogrenci Sayisi");
-  text(14, 80, 200, "i");
-  text(14, 175, 290, "j");
-  text(14, 290, 280, "Not");
+  write(96, 99, 1, "\x1E");
+  write(277, 277, 1, "\x10");
+  write(255, 160, 14, "Belirtilen Notu Alan Ogrenci Sayisi");
+  write(255, 320, 14, "Alinan Not");
+  write(120, 100, 14, "Ogrenci Sayisi");
+  write(80, 200, 14, "i");
+  write(175, 290, 14, "j");
+  write(290, 280, 14, "Not");
   dos::getch();
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/painter.h"
+#include "platform/picture/painter.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sdl_backend.h"
-#include "platform/view.h"
+#include "platform/backends/sdl_backend.h"
+#include "platform/picture/view.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "gradebook/store/files.h"
 #include "gradebook/store/records.h"
 #include "gradebook/store/state.h"
-#include "platform/dosfs.h"
+#include "platform/dos/dosfs.h"
 #include "tests/gradebook/pass_by_pass.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "pawnboard/mouse.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
 
 namespace pawnboard {
 

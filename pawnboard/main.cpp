@@ -1,7 +1,7 @@
 // pawnboard: drag a pawn from the black square onto the red one with the
 // left mouse button; any key (or closing the window) ends it.
 #include "pawnboard/board.h"
-#include "platform/app.h"
+#include "platform/frame/app.h"
 
 int main(int argc, char** argv) {
   const platform::ProgramInfo info{

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/dos/graphics.h"
+#include "platform/frame/runtime.h"
 
 namespace pawnboard {
 

@@ -11,9 +11,9 @@
 #include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
-#include "platform/dosfs.h"
-#include "platform/graphics.h"
+#include "platform/dos/console.h"
+#include "platform/dos/dosfs.h"
+#include "platform/dos/graphics.h"
 
 namespace gb {
 

@@ -13,8 +13,8 @@
 
 #include "gradebook/csv/roster.h"
 #include "gradebook/store/state.h"
-#include "platform/dosfs.h"
-#include "platform/host_file.h"
+#include "platform/dos/dosfs.h"
+#include "platform/dos/host_file.h"
 
 namespace gb::roster {
 namespace {

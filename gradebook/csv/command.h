@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/runtime.h"
+#include "platform/frame/app.h"
+#include "platform/frame/settings.h"
 
 namespace gb::roster {
 

@@ -16,8 +16,8 @@
 #include "gradebook/kit/field.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
-#include "platform/cp857.h"
-#include "platform/dosfs.h"
+#include "platform/dos/cp857.h"
+#include "platform/dos/dosfs.h"
 
 namespace gb::roster {
 namespace {

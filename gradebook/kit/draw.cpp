@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "gradebook/kit/panel.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
 
 namespace gb {
 

@@ -5,7 +5,7 @@
 
 #include "gradebook/kit/flow.h"
 #include "gradebook/kit/panel.h"
-#include "platform/console.h"
+#include "platform/dos/console.h"
 
 namespace gb {
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "gradebook/kit/flow.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
 
 namespace gb {
 namespace {

@@ -3,8 +3,8 @@
 #include "gradebook/kit/panel.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
 
 namespace gb::listing {
 

@@ -5,7 +5,7 @@
 
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
-#include "platform/graphics.h"
+#include "platform/dos/graphics.h"
 
 namespace gb {
 

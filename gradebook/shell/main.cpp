@@ -4,7 +4,7 @@
 #include "gradebook/csv/command.h"
 #include "gradebook/shell/opening.h"
 #include "gradebook/shell/startup.h"
-#include "platform/app.h"
+#include "platform/frame/app.h"
 
 int main(int argc, char** argv) {
   platform::ProgramInfo info = {

@@ -6,8 +6,8 @@
 #include "gradebook/shell/menus.h"
 #include "gradebook/shell/opening.h"
 #include "gradebook/shell/startup.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
 
 namespace gb {
 

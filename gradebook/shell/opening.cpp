@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gradebook/kit/panel.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
 
 namespace gb {
 

@@ -10,9 +10,9 @@
 #include "gradebook/shell/menus.h"
 #include "gradebook/shell/opening.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
+#include "platform/frame/runtime.h"
 
 namespace gb {
 

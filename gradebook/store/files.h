@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "gradebook/store/records.h"
-#include "platform/dosfs.h"
+#include "platform/dos/dosfs.h"
 
 namespace gb {
 

@@ -2,9 +2,9 @@
 # under emcmake). Every program linked with platform_app becomes
 # <program>.html with its .js, .wasm and .data: the .data file holds the
 # Debian fonts, unpacked here because the toolchain has no zlib.
-add_library(platform_web STATIC ${PROJECT_SOURCE_DIR}/platform/web_backend.cpp
-  ${PROJECT_SOURCE_DIR}/platform/app.cpp)
-target_link_libraries(platform_web PUBLIC platform)
+add_library(platform_web STATIC ${PROJECT_SOURCE_DIR}/platform/backends/web_backend.cpp)
+velkora_expose(platform_web platform/backends/web_backend.h)
+target_link_libraries(platform_web PUBLIC platform_runtime platform_keys platform_files)
 
 set(web_dir ${PROJECT_SOURCE_DIR}/platform/web)
 set(bundle ${CMAKE_BINARY_DIR}/bundle)
@@ -59,5 +59,5 @@ target_link_options(platform_web INTERFACE
 set_property(TARGET platform_web APPEND PROPERTY INTERFACE_LINK_DEPENDS
   ${web_dir}/shell.html ${web_dir}/page.js ${bundled})
 
-add_library(platform_app INTERFACE)
-target_link_libraries(platform_app INTERFACE platform_web)
+add_library(platform_app STATIC ${PROJECT_SOURCE_DIR}/platform/frame/app.cpp)
+target_link_libraries(platform_app PUBLIC platform_frame platform_web)

@@ -12,9 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/app.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/frame/app.h"
+#include "platform/frame/runtime.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
+#include "platform/frame/runtime.h"
 #include "tests/gradebook/classes_fixture.h"
 
 namespace gbtest {

@@ -6,7 +6,7 @@
 
 #include "gradebook/shell/operations.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
+#include "platform/dos/console.h"
 #include "tests/gradebook/records_fixture.h"
 
 namespace gbtest {

@@ -10,9 +10,9 @@
 
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
-#include "platform/fonts.h"
-#include "platform/runtime.h"
+#include "platform/dos/console.h"
+#include "platform/picture/fonts.h"
+#include "platform/frame/runtime.h"
 #include "tests/gradebook/class_files.h"
 #include "tests/gradebook/harness.h"
 

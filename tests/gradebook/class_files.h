@@ -14,7 +14,7 @@
 
 #include "gradebook/store/records.h"
 #include "gradebook/store/state.h"
-#include "platform/runtime.h"
+#include "platform/frame/runtime.h"
 
 namespace gbtest {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/console.h"
-#include "platform/fonts.h"
-#include "platform/runtime.h"
+#include "platform/dos/console.h"
+#include "platform/picture/fonts.h"
+#include "platform/frame/runtime.h"
 
 namespace gbtest {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "gradebook/shell/operations.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
-#include "platform/dosfs.h"
+#include "platform/dos/console.h"
+#include "platform/dos/dosfs.h"
 #include "tests/gradebook/records_fixture.h"
 
 namespace gbtest {

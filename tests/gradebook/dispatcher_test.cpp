@@ -10,7 +10,7 @@
 
 #include "gradebook/kit/flow.h"
 #include "gradebook/shell/menubar.h"
-#include "platform/console.h"
+#include "platform/dos/console.h"
 #include "tests/gradebook/harness.h"
 
 namespace gbtest {

@@ -11,9 +11,9 @@
 #include "gradebook/kit/panel.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
-#include "platform/dosfs.h"
-#include "platform/runtime.h"
+#include "platform/dos/console.h"
+#include "platform/dos/dosfs.h"
+#include "platform/frame/runtime.h"
 #include "tests/gradebook/harness.h"
 
 namespace gbtest {

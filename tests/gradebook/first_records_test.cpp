@@ -8,8 +8,8 @@
 
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
 #include "tests/gradebook/classes_fixture.h"
 #include "tests/support/full_disk.h"
 

@@ -17,10 +17,10 @@
 #include "gradebook/kit/flow.h"
 #include "gradebook/shell/startup.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
-#include "platform/dosfs.h"
-#include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/dos/console.h"
+#include "platform/dos/dosfs.h"
+#include "platform/dos/graphics.h"
+#include "platform/frame/runtime.h"
 #include "tests/gradebook/harness.h"
 
 namespace gbtest {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "gradebook/shell/menubar.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
+#include "platform/frame/runtime.h"
 #include "tests/gradebook/harness.h"
 
 namespace gbtest {

@@ -13,7 +13,7 @@
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/records.h"
 #include "gradebook/store/state.h"
-#include "platform/runtime.h"
+#include "platform/frame/runtime.h"
 
 namespace gbtest {
 namespace {

@@ -12,7 +12,7 @@
 #include "gradebook/shell/menubar.h"
 #include "gradebook/shell/menus.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
+#include "platform/dos/console.h"
 #include "tests/gradebook/class_files.h"
 #include "tests/gradebook/harness.h"
 

@@ -9,7 +9,7 @@
 #include "gradebook/shell/menus.h"
 #include "gradebook/shell/operations.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
+#include "platform/dos/console.h"
 #include "tests/gradebook/records_fixture.h"
 
 namespace gbtest {

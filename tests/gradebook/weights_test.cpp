@@ -6,7 +6,7 @@
 
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
-#include "platform/console.h"
+#include "platform/dos/console.h"
 #include "tests/gradebook/classes_fixture.h"
 #include "tests/support/full_disk.h"
 

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/png.h"
-#include "platform/runtime.h"
+#include "platform/dos/console.h"
+#include "platform/dos/graphics.h"
+#include "platform/picture/png.h"
+#include "platform/frame/runtime.h"
 #include "tests/pawnboard/session.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/runtime.h"
+#include "platform/dos/graphics.h"
+#include "platform/frame/runtime.h"
 #include "tests/pawnboard/session.h"
 
 namespace {

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "pawnboard/board.h"
-#include "platform/bitmap.h"
-#include "platform/graphics.h"
-#include "platform/runtime.h"
-#include "platform/test_backend.h"
+#include "platform/frame/start.h"
+#include "platform/picture/bitmap.h"
+#include "platform/dos/graphics.h"
+#include "platform/frame/runtime.h"
+#include "platform/backends/test_backend.h"
 #include "tests/support/screen_dump.h"
 
 namespace pawnboard_test {

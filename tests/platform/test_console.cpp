@@ -3,8 +3,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/console.h"
-#include "platform/runtime.h"
+#include "platform/frame/start.h"
+#include "platform/dos/console.h"
+#include "platform/frame/runtime.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dosfs.h"
+#include "platform/dos/dosfs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts.h"
+#include "platform/picture/fonts.h"
 #include "tests/support/temp_dir.h"
 
 namespace gfx {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/keymap.h"
+#include "platform/backends/keymap.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/options.h"
+#include "platform/frame/options.h"
 
 namespace {
 

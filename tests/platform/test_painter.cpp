@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/painter.h"
+#include "platform/picture/painter.h"
 
 namespace gfx {
 namespace {

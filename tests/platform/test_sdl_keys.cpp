@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/keymap.h"
-#include "platform/sdl_backend.h"
+#include "platform/backends/keymap.h"
+#include "platform/backends/sdl_backend.h"
 
 namespace {
 

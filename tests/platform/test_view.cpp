@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/view.h"
+#include "platform/picture/view.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/web_keys.h"
+#include "platform/backends/web_keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "store_fixture.h"
+#include "tests/store/store_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "gradebook/store/state.h"
-#include "platform/dosfs.h"
+#include "platform/dos/dosfs.h"
 
 namespace store_test {
 

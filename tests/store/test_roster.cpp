@@ -14,8 +14,8 @@
 #include "gradebook/csv/table.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
-#include "platform/options.h"
-#include "store_fixture.h"
+#include "platform/frame/options.h"
+#include "tests/store/store_fixture.h"
 
 namespace store_test {
 namespace {

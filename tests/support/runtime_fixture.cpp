@@ -1,6 +1,7 @@
 #include "tests/support/runtime_fixture.h"
 
-#include "platform/graphics.h"
+#include "platform/frame/start.h"
+#include "platform/dos/graphics.h"
 
 namespace testsupport {
 

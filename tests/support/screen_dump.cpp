@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/png.h"
-#include "platform/runtime.h"
+#include "platform/picture/png.h"
+#include "platform/frame/runtime.h"
 
 namespace testsupport {
 namespace {

@@ -1,0 +1,419 @@
+#include "platform/backends/sdl_backend.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+
+#include "platform/dos/cp857.h"
+#include "platform/backends/keymap.h"
+#include "platform/picture/png.h"
+#include "platform/picture/view.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxScale = 3;
+// Room for the window's title bar and frame when choosing the scale.
+constexpr int kFrameHeight = 48;
+
+int fitting_scale() {
+  SDL_Rect desk;
+  if (SDL_GetDisplayUsableBounds(0, &desk) != 0) return 1;
+  for (int s = kMaxScale; s > 1; --s) {
+    if (gfx::kWidth * s <= desk.w && gfx::kHeight * s + kFrameHeight <= desk.h) return s;
+  }
+  return 1;
+}
+
+// Without a display SDL falls back to drivers whose windows nobody sees and
+// that no key can reach; a program would wait for ever. They are taken only
+// when asked for by name (SDL_VIDEODRIVER), as the benchmarks do.
+bool shows_windows() {
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  return (driver != "offscreen" && driver != "dummy") || (wanted && *wanted);
+}
+
+unsigned button_bit(Uint8 button) {
+  return button == SDL_BUTTON_LEFT ? 1u : button == SDL_BUTTON_RIGHT ? 2u : 0u;
+}
+
+void push(Input& input, const KeyBytes& k) {
+  for (int i = 0; i < k.count; ++i) input.keys.push_back(k.bytes[static_cast<std::size_t>(i)]);
+}
+
+void push_text(Input& input, const char* utf8) {
+  for (char b : cp857::from_utf8(utf8)) input.keys.push_back(static_cast<std::uint8_t>(b));
+}
+
+char32_t fold(char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; }
+
+// The text SDL sends for a key press follows its key event in the queue,
+// both queued by the same look at the window system: takes it, or gives "".
+std::string take_press_text() {
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+      next.type != SDL_TEXTINPUT) {
+    return {};
+  }
+  SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  return next.text.text;
+}
+
+}  // namespace
+
+KeyPress key_press_of(const SDL_Keysym& k, const std::string& text) {
+  KeyPress press;
+  press.key = static_cast<std::uint16_t>(k.scancode);
+  press.base = (k.sym & SDLK_SCANCODE_MASK) ? 0 : static_cast<char32_t>(k.sym);
+  if (k.mod & KMOD_SHIFT) press.mods |= kModShift;
+  if (k.mod & KMOD_CTRL) press.mods |= kModCtrl;
+  if (k.mod & KMOD_ALT) press.mods |= kModAlt;
+  if (k.mod & KMOD_NUM) press.mods |= kModNumLock;
+  std::string_view rest = text;
+  const char32_t typed = rest.empty() ? 0 : cp857::next_utf8(rest);
+  const bool right_alt_only = (k.mod & KMOD_RALT) && !(k.mod & KMOD_LALT);
+  if ((k.mod & KMOD_MODE) || (right_alt_only && typed && fold(typed) != fold(press.base))) {
+    press.mods |= kModAltGr;
+  }
+  return press;
+}
+
+void indices_to_argb(const gfx::Bitmap& screen, std::uint32_t* out, std::size_t pitch) {
+  gfx::convert(screen, gfx::Dirty{0, 0, gfx::kWidth - 1, gfx::kHeight - 1},
+               gfx::fit_view(gfx::kWidth, gfx::kHeight), gfx::kArgbPalette, out, pitch);
+}
+
+std::filesystem::path screenshot_path(const std::filesystem::path& folder,
+                                      const std::string& program, std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = program + "-" + stamp;
+  std::filesystem::path path = folder / (base + ".png");
+  std::error_code error;  // a folder that cannot be searched: the write will say so
+  for (int n = 1; std::filesystem::exists(path, error); ++n) {
+    path = folder / (base + "-" + std::to_string(n) + ".png");
+  }
+  return path;
+}
+
+SdlBackend::SdlBackend(SdlConfig config) : config_(std::move(config)) {}
+
+SdlBackend::~SdlBackend() {
+  close();
+  SDL_Quit();
+}
+
+bool SdlBackend::open(const char* title, std::string& reason) {
+  if (window_) return true;
+  // The window's class names the program, not the binary file (which SDL
+  // takes by default), so the desktop file's StartupWMClass matches however
+  // it is started. SDL reads these from the environment at its start; a
+  // value the user set wins.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", config_.program.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", config_.program.c_str(), 0);
+  // The window's own pixels (X11 shared memory on X) instead of a texture
+  // drawn by OpenGL: without a GPU that is Mesa's software rasteriser, many
+  // threads and tens of megabytes for a 16-colour picture. Default priority,
+  // so that the environment variable still decides.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    reason = SDL_GetError();
+    return false;
+  }
+  if (!shows_windows()) {
+    reason = std::string("SDL found only its \"") + SDL_GetCurrentVideoDriver() +
+             "\" video driver, which shows no window; is DISPLAY or WAYLAND_DISPLAY set?";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  scale_ = config_.scale > 0 ? config_.scale : fitting_scale();
+  title_ = title;
+  if (!create_window() || (!open_surface() && !open_renderer())) {
+    reason = SDL_GetError();
+    close();
+    return false;
+  }
+  // The programs draw their own pointer (or none).
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  repaint();
+  return true;
+}
+
+bool SdlBackend::create_window() {
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             gfx::kWidth * scale_, gfx::kHeight * scale_, 0);
+  return window_ != nullptr;
+}
+
+bool SdlBackend::open_surface() {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (!surface_ || surface_->format->BytesPerPixel != 4) {
+    surface_ = nullptr;
+    return false;
+  }
+  for (std::size_t i = 0; i < lut_.size(); ++i) {
+    const std::uint32_t rgb = gfx::kPalette[i];
+    lut_[i] = SDL_MapRGB(surface_->format, static_cast<Uint8>(rgb >> 16),
+                         static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+  }
+  view_ = gfx::fit_view(surface_->w, surface_->h);
+  return true;
+}
+
+// The fallback when the window has no usable surface of its own: a
+// renderer, on a window of its own (a window surface and a renderer do not
+// mix).
+bool SdlBackend::open_renderer() {
+  SDL_DestroyWindow(window_);
+  if (!create_window()) return false;
+  // SDL's software renderer first: it draws into the window's own pixels in
+  // whatever format they have (16-bit displays), where OpenGL without a GPU
+  // would cost threads and memory.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) return false;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               gfx::kWidth, gfx::kHeight);
+  if (!texture_) return false;
+  lut_ = gfx::kArgbPalette;
+  staging_.assign(static_cast<std::size_t>(gfx::kWidth) * gfx::kHeight, 0);
+  relayout();
+  return true;
+}
+
+void SdlBackend::relayout() {
+  if (renderer_) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    view_ = gfx::fit_view(w, h);
+  } else if (window_) {
+    open_surface();
+  }
+}
+
+void SdlBackend::close() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  surface_ = nullptr;
+  staging_ = {};
+}
+
+void SdlBackend::present(const gfx::Bitmap& screen) {
+  shown_ = &screen;
+  if (!window_) return;
+  const gfx::Dirty& region = screen.dirty();
+  if (region.empty()) return;
+  if (surface_) {
+    present_surface(region);
+  } else if (renderer_) {
+    present_texture(region);
+    render();
+  }
+}
+
+// Converts only the changed rectangle and hands only it to the window
+// system.
+void SdlBackend::present_surface(const gfx::Dirty& region) {
+  convert_to_surface(region);
+  const gfx::WindowRect r = gfx::window_rect(view_, region);
+  const SDL_Rect rect{r.x, r.y, r.w, r.h};
+  if (r.w > 0 && SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0) {
+    // The window changed size before its event arrived: a new surface.
+    refit();
+  }
+}
+
+void SdlBackend::convert_to_surface(const gfx::Dirty& region) {
+  if (!shown_ || !surface_) return;
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  gfx::convert(*shown_, region, view_, lut_, static_cast<std::uint32_t*>(surface_->pixels),
+               static_cast<std::size_t>(surface_->pitch) / sizeof(std::uint32_t));
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void SdlBackend::present_texture(const gfx::Dirty& region) {
+  if (!shown_) return;
+  const gfx::View flat = gfx::fit_view(gfx::kWidth, gfx::kHeight);
+  gfx::convert(*shown_, region, flat, lut_, staging_.data(), gfx::kWidth);
+  const SDL_Rect rect{region.x1, region.y1, region.width(), region.height()};
+  const std::size_t first = static_cast<std::size_t>(region.y1) * gfx::kWidth + region.x1;
+  SDL_UpdateTexture(texture_, &rect, staging_.data() + first,
+                    gfx::kWidth * static_cast<int>(sizeof(std::uint32_t)));
+}
+
+// The whole window again: black around the picture, every pixel converted.
+void SdlBackend::repaint() {
+  if (surface_) {
+    if (!paint_surface() && open_surface()) paint_surface();
+  } else if (renderer_) {
+    if (shown_) present_texture(gfx::Dirty{0, 0, gfx::kWidth - 1, gfx::kHeight - 1});
+    render();
+  }
+}
+
+// Black around the picture, every pixel converted, the window updated;
+// false when the surface no longer fits the window.
+bool SdlBackend::paint_surface() {
+  SDL_FillRect(surface_, nullptr, lut_[0]);
+  convert_to_surface(gfx::Dirty{0, 0, gfx::kWidth - 1, gfx::kHeight - 1});
+  return SDL_UpdateWindowSurface(window_) == 0;
+}
+
+void SdlBackend::render() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect dst{view_.x, view_.y, gfx::kWidth * view_.scale, gfx::kHeight * view_.scale};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::pump(Input& input, int timeout_ms) {
+  if (!window_) {
+    read_terminal(input, timeout_ms);
+    return;
+  }
+  SDL_Event event;
+  int got = timeout_ms < 0    ? SDL_WaitEvent(&event)
+            : timeout_ms == 0 ? SDL_PollEvent(&event)
+                              : SDL_WaitEventTimeout(&event, timeout_ms);
+  while (got) {
+    handle(event, input);
+    got = SDL_PollEvent(&event);
+  }
+}
+
+// Without a window (a failed start that asks for a key before it ends) a
+// key read takes a byte from the terminal; at its end the answer is Esc, so
+// nothing waits for a key that can never come. A poll only passes the time.
+void SdlBackend::read_terminal(Input& input, int timeout_ms) {
+  if (timeout_ms >= 0) {
+    sleep_ms(timeout_ms);
+    return;
+  }
+  unsigned char byte = 0;
+  input.keys.push_back(::read(STDIN_FILENO, &byte, 1) == 1 ? byte : 27);
+}
+
+void SdlBackend::handle(const SDL_Event& event, Input& input) {
+  switch (event.type) {
+    case SDL_QUIT:
+      input.quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.quit = true;
+      window_event(event.window.event);
+      break;
+    case SDL_KEYDOWN:
+      key_down(event.key, input);
+      break;
+    case SDL_KEYUP:
+      if (event.key.keysym.scancode == text_dropped_for_) text_dropped_for_ = 0;
+      break;
+    case SDL_TEXTINPUT:
+      // Text on its own (an input method's): typed unless a key press that
+      // stands for itself is still held.
+      if (!text_dropped_for_) push_text(input, event.text.text);
+      break;
+    case SDL_MOUSEMOTION: {
+      // Outside the picture in full screen is clamped to its edge.
+      const gfx::Point p = gfx::to_screen(view_, event.motion.x, event.motion.y);
+      input.mouse.x = p.x;
+      input.mouse.y = p.y;
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      input.mouse.buttons |= button_bit(event.button.button);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      input.mouse.buttons &= ~button_bit(event.button.button);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::key_down(const SDL_KeyboardEvent& key, Input& input) {
+  const std::string text = take_press_text();
+  const KeyPress press = key_press_of(key.keysym, text);
+  text_dropped_for_ = 0;
+  switch (window_command(press)) {
+    case WindowCommand::kToggleFullScreen:
+      if (!key.repeat) toggle_fullscreen();
+      return;
+    case WindowCommand::kScreenshot:
+      if (!key.repeat) save_screenshot();
+      return;
+    case WindowCommand::kNone:
+      break;
+  }
+  const KeyBytes bytes = map_key(press);
+  push(input, bytes);
+  if (bytes.text) {
+    push_text(input, text.c_str());
+  } else {
+    text_dropped_for_ = key.keysym.scancode;
+  }
+}
+
+void SdlBackend::window_event(Uint8 what) {
+  switch (what) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      refit();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // The surface still holds the picture: it only goes to the window again.
+      if (surface_ && SDL_UpdateWindowSurface(window_) == 0) break;
+      refit();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::toggle_fullscreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  refit();
+}
+
+void SdlBackend::save_screenshot() {
+  if (!shown_) return;
+  std::error_code error;
+  std::filesystem::create_directories(config_.screenshots, error);
+  const auto path = screenshot_path(config_.screenshots, config_.program, std::time(nullptr));
+  std::string reason;
+  if (save_png(*shown_, path, &reason)) {
+    std::cerr << config_.program << ": screenshot " << path.string() << "\n";
+  } else {
+    std::cerr << config_.program << ": screenshot not saved: " << reason << "\n";
+  }
+}
+
+std::uint64_t SdlBackend::now_ms() { return SDL_GetTicks64(); }
+
+void SdlBackend::sleep_ms(int ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+void SdlBackend::warp_mouse(int x, int y) {
+  if (!window_) return;
+  const gfx::Point p = gfx::to_window(view_, x, y);
+  SDL_WarpMouseInWindow(window_, p.x, p.y);
+}
+
+}  // namespace platform

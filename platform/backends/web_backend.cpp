@@ -1,0 +1,188 @@
+#include "platform/backends/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
+
+#include "platform/dos/dosfs.h"
+#include "platform/picture/view.h"
+#include "platform/backends/web_keys.h"
+
+// ---- The page's side --------------------------------------------------------
+// Module.velkora is the page script's object (platform/web/page.js).
+
+// Waits until an event arrives or, for ms >= 0, that many milliseconds
+// pass. No timer runs while it waits for ever, so an idle program costs
+// nothing.
+EM_ASYNC_JS(void, js_wait_event, (int ms), { await Module.velkora.waitEvent(ms); });
+
+// Hands the browser its event loop for one turn (a MessageChannel message,
+// which nested timers' 4 ms clamp does not slow down).
+EM_ASYNC_JS(void, js_yield, (), { await Module.velkora.yieldTurn(); });
+
+// A pause of exactly ms milliseconds.
+EM_ASYNC_JS(void, js_sleep, (int ms), { await Module.velkora.sleep(ms); });
+
+// Writes drive C back to IndexedDB and waits until it is there.
+EM_ASYNC_JS(void, js_save_storage, (), { await Module.velkora.saveStorage(); });
+
+EM_ASYNC_JS(void, js_mount_storage, (const char* folder),
+            { await Module.velkora.mountStorage(UTF8ToString(folder)); });
+
+EM_JS(void, js_open, (const char* title), { Module.velkora.open(UTF8ToString(title)); });
+
+// Rows first..last of the pixels changed; drawn at the next frame.
+EM_JS(void, js_show, (const unsigned char* pixels, int first, int last),
+      { Module.velkora.show(pixels, first, last); });
+
+EM_JS(double, js_now, (), { return performance.now(); });
+
+// The program ends: the page shows its end line.
+EM_JS(void, js_ended, (int status), { Module.velkora.ended(status); });
+
+namespace platform {
+namespace {
+
+// What has arrived from the page and the program has not yet taken.
+struct Pending {
+  std::deque<std::uint8_t> keys;
+  MouseState mouse;
+  bool mouse_changed = false;
+};
+Pending pending;
+
+bool storage_changed = false;  // drive C changed since it was last saved
+void mark_storage_changed() { storage_changed = true; }
+
+void save_storage_if_changed() {
+  if (!storage_changed) return;
+  storage_changed = false;
+  js_save_storage();
+}
+
+// What the program wrote last is saved before the end is shown.
+void end_program(int status) {
+  save_storage_if_changed();
+  js_ended(status);
+}
+
+// The palette as the canvas wants it: R, G, B, A bytes in memory, that is
+// 0xAABBGGRR on little-endian wasm (kPalette is 0xRRGGBB).
+constexpr std::array<std::uint32_t, 16> canvas_palette() {
+  std::array<std::uint32_t, 16> lut{};
+  for (std::size_t i = 0; i < lut.size(); ++i) {
+    const std::uint32_t c = gfx::kPalette[i];
+    lut[i] = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  }
+  return lut;
+}
+constexpr std::array<std::uint32_t, 16> kCanvasPalette = canvas_palette();
+
+}  // namespace
+
+// The canvas starts black, as the screen does.
+WebBackend::WebBackend()
+    : shown_(gfx::kWidth * gfx::kHeight, 0), rgba_(gfx::kWidth * gfx::kHeight, kCanvasPalette[0]) {}
+
+WebBackend::~WebBackend() = default;
+
+void WebBackend::end(int status) { end_program(status); }
+
+// From here on every change to drive C is saved before the next wait, and
+// an end by dos::exit is shown, with or without a window (a task of the
+// command line runs without one).
+void WebBackend::mount_storage(const std::filesystem::path& folder) {
+  js_mount_storage(folder.c_str());
+  dos::on_change(mark_storage_changed);
+  dos::on_exit(end_program);
+}
+
+bool WebBackend::open(const char* title, std::string&) {
+  js_open(title);
+  return true;
+}
+
+void WebBackend::close() { save_storage_if_changed(); }
+
+// Converts only the rows of the changed region that differ from the picture
+// converted last; the page draws the changed band at its next animation
+// frame, once however often the program presents in between.
+void WebBackend::present(const gfx::Bitmap& screen) {
+  const gfx::View flat = gfx::fit_view(gfx::kWidth, gfx::kHeight);
+  const gfx::Dirty& dirty = screen.dirty();
+  int top = gfx::kHeight, bottom = -1;
+  for (int y = std::max(dirty.y1, 0); y <= std::min(dirty.y2, gfx::kHeight - 1); ++y) {
+    const std::uint8_t* row = screen.row(y);
+    std::uint8_t* old = &shown_[static_cast<std::size_t>(y) * gfx::kWidth];
+    if (std::memcmp(row, old, gfx::kWidth) == 0) continue;
+    std::memcpy(old, row, gfx::kWidth);
+    gfx::convert(screen, gfx::Dirty{0, y, gfx::kWidth - 1, y}, flat, kCanvasPalette, rgba_.data(),
+                 gfx::kWidth);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (bottom >= 0) js_show(reinterpret_cast<const unsigned char*>(rgba_.data()), top, bottom);
+}
+
+// Drive C is saved before every wait, so what the program wrote is in
+// IndexedDB before the user can do anything next (close the tab, reload).
+void WebBackend::pump(Input& input, int timeout_ms) {
+  save_storage_if_changed();
+  const bool waiting = pending.keys.empty() && !pending.mouse_changed;
+  if (timeout_ms == 0 || !waiting) {
+    js_yield();
+  } else {
+    js_wait_event(timeout_ms);
+  }
+  input.keys.insert(input.keys.end(), pending.keys.begin(), pending.keys.end());
+  pending.keys.clear();
+  if (pending.mouse_changed) input.mouse = pending.mouse;
+  pending.mouse_changed = false;
+}
+
+std::uint64_t WebBackend::now_ms() { return static_cast<std::uint64_t>(js_now()); }
+
+void WebBackend::sleep_ms(int ms) {
+  save_storage_if_changed();
+  if (ms > 0) {
+    js_sleep(ms);
+  } else {
+    js_yield();
+  }
+}
+
+void WebBackend::warp_mouse(int x, int y) {
+  pending.mouse.x = x;
+  pending.mouse.y = y;
+}
+
+}  // namespace platform
+
+// ---- Called by the page -----------------------------------------------------
+
+extern "C" {
+
+// A key press: its KeyboardEvent.code and .key, and the KeyMod bits. The
+// answer tells the page what to do with the event (a PageKey::Action).
+EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, unsigned mods) {
+  const platform::PageKey press = platform::page_key(code, key, mods);
+  platform::pending.keys.insert(platform::pending.keys.end(), press.bytes.begin(),
+                                press.bytes.end());
+  return press.action;
+}
+
+// The pointer in screen pixels (moved: x and y are new) and the buttons
+// held (bit 0 left, bit 1 right).
+EMSCRIPTEN_KEEPALIVE void web_mouse(int x, int y, int moved, unsigned buttons) {
+  using namespace platform;
+  if (moved) {
+    pending.mouse.x = std::clamp(x, 0, gfx::kWidth - 1);
+    pending.mouse.y = std::clamp(y, 0, gfx::kHeight - 1);
+  }
+  pending.mouse.buttons = buttons;
+  pending.mouse_changed = true;
+}
+}

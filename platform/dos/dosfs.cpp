@@ -1,0 +1,425 @@
+#include "platform/dos/dosfs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/dos/cp857.h"
+
+namespace dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A DOS path after parsing: its components from the drive root, in code
+// page 857 bytes, with "." and ".." already applied.
+using Components = std::vector<std::string>;
+
+fs::path g_root;       // the host folder of drive C
+Components g_current;  // the DOS current folder, as names found on the host
+void (*g_change_hook)() = nullptr;
+void (*g_exit_hook)(int) = nullptr;
+
+// Passes a result on, telling the hook when it is a success.
+int changed_if(bool success) {
+  if (success && g_change_hook) g_change_hook();
+  return success ? 0 : -1;
+}
+
+// ---- Names: code page 857 bytes <-> UTF-8 host names ----------------------
+
+// A DOS name as its host file name; nullopt when it holds a byte the code
+// page leaves undefined.
+std::optional<std::string> host_name(std::string_view dos_name) {
+  const bool spellable = std::all_of(dos_name.begin(), dos_name.end(), [](char ch) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    return b < 0x80 || cp857::to_unicode(b) != 0;
+  });
+  if (!spellable) return std::nullopt;
+  return cp857::to_utf8(dos_name);
+}
+
+// The DOS spelling of a host name; nullopt when code page 857 cannot spell
+// it (or it is not UTF-8), so such a file is invisible to the program.
+std::optional<std::string> dos_name(std::string_view host) {
+  std::string out;
+  while (!host.empty()) {
+    const char32_t c = cp857::next_utf8(host);
+    const auto b = cp857::from_unicode(c);
+    if (!b) return std::nullopt;
+    out.push_back(static_cast<char>(*b));
+  }
+  return out;
+}
+
+char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// DOS compares names with A-Z folded; code page 857 letters are exact.
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return fold(x) == fold(y); });
+}
+
+// The rules of a name DOS can create: base 1-8, optional dot and an
+// extension of 1-3, none of the forbidden bytes, not a device name (DOS
+// would open the device instead of creating a file).
+bool forbidden_byte(std::uint8_t b) {
+  static constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]| .";
+  return b < 0x20 || b == 0x7F || kForbidden.find(static_cast<char>(b)) != std::string_view::npos;
+}
+
+bool is_device(std::string_view base) {
+  static constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                                  "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+  return std::any_of(std::begin(kDevices), std::end(kDevices),
+                     [base](std::string_view d) { return same_name(base, d); });
+}
+
+bool valid_part(std::string_view part, std::size_t max) {
+  return !part.empty() && part.size() <= max && std::none_of(part.begin(), part.end(), [](char c) {
+    return forbidden_byte(static_cast<std::uint8_t>(c));
+  });
+}
+
+bool valid_new_name(std::string_view name) {
+  const auto dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  if (!valid_part(base, 8) || is_device(base)) return false;
+  return dot == std::string_view::npos || valid_part(name.substr(dot + 1), 3);
+}
+
+// ---- Paths -----------------------------------------------------------------
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Parses a DOS path against the current folder. ".." stops at the root, so
+// no path leaves drive C. Other drives do not exist.
+std::optional<Components> parse(const char* path) {
+  if (path == nullptr || g_root.empty()) return std::nullopt;
+  std::string_view rest(path);
+  if (rest.size() >= 2 && rest[1] == ':') {
+    if (fold(rest[0]) != 'C') return std::nullopt;
+    rest.remove_prefix(2);
+  }
+  Components parts = !rest.empty() && is_separator(rest[0]) ? Components{} : g_current;
+  while (!rest.empty()) {
+    const auto end = std::find_if(rest.begin(), rest.end(), is_separator);
+    const std::string_view part = rest.substr(0, static_cast<std::size_t>(end - rest.begin()));
+    rest.remove_prefix(part.size() + (end == rest.end() ? 0 : 1));
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.emplace_back(part);
+  }
+  return parts;
+}
+
+// The host entry of folder `dir` that DOS would take for `name`: the exact
+// spelling first, else the first case-insensitive match in sorted order.
+std::optional<std::string> lookup(const fs::path& dir, std::string_view name) {
+  std::error_code error;
+  std::vector<std::pair<std::string, std::string>> matches;  // host name, DOS name
+  for (const auto& entry : fs::directory_iterator(dir, error)) {
+    std::string host = entry.path().filename().string();
+    auto spelled = dos_name(host);
+    if (spelled && same_name(*spelled, name)) matches.emplace_back(std::move(host), *spelled);
+  }
+  if (matches.empty()) return std::nullopt;
+  std::sort(matches.begin(), matches.end());
+  const auto exact = std::find_if(matches.begin(), matches.end(),
+                                  [name](const auto& m) { return m.second == name; });
+  return (exact != matches.end() ? *exact : matches.front()).first;
+}
+
+struct Found {
+  fs::path host;
+  Components dos;  // the names as found on the host
+};
+
+std::optional<Found> resolve(const Components& parts) {
+  Found found{g_root, {}};
+  for (const auto& part : parts) {
+    std::error_code error;
+    if (!fs::is_directory(found.host, error)) return std::nullopt;
+    const auto host = lookup(found.host, part);
+    if (!host) return std::nullopt;
+    found.host /= *host;
+    found.dos.push_back(*dos_name(*host));
+  }
+  return found;
+}
+
+std::optional<Found> resolve(const char* path) {
+  const auto parts = parse(path);
+  return parts ? resolve(*parts) : std::nullopt;
+}
+
+// The host path for a name that does not exist yet: its folder must exist
+// and the name must be one DOS could create.
+std::optional<fs::path> new_path(const char* path) {
+  auto parts = parse(path);
+  if (!parts || parts->empty() || resolve(*parts)) return std::nullopt;
+  const std::string name = parts->back();
+  parts->pop_back();
+  const auto folder = resolve(*parts);
+  std::error_code error;
+  if (!folder || !fs::is_directory(folder->host, error) || !valid_new_name(name)) {
+    return std::nullopt;
+  }
+  const auto host = host_name(name);
+  if (!host) return std::nullopt;
+  return folder->host / *host;
+}
+
+bool is_folder(const fs::path& host) {
+  std::error_code error;
+  return fs::is_directory(host, error);
+}
+
+int retry_open(const fs::path& host, int flags) {
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+void sync_folder(const fs::path& folder) {
+  const int fd = retry_open(folder, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Accepts the two modes the programs use, with or without "b".
+std::optional<bool> append_mode(std::string_view mode) {
+  static constexpr std::string_view kUpdate[] = {"r+", "r+b", "rb+"};
+  static constexpr std::string_view kAppend[] = {"a+", "a+b", "ab+"};
+  if (std::find(std::begin(kUpdate), std::end(kUpdate), mode) != std::end(kUpdate)) return false;
+  if (std::find(std::begin(kAppend), std::end(kAppend), mode) != std::end(kAppend)) return true;
+  return std::nullopt;
+}
+
+// Writes size bytes at `at` (at the end in append mode); false when the
+// file took fewer.
+bool write_all(int fd, bool append, const char* in, std::size_t size, std::int64_t at) {
+  std::size_t done = 0;
+  while (done < size) {
+    const auto where = static_cast<off_t>(at + static_cast<std::int64_t>(done));
+    const ssize_t put =
+        append ? ::write(fd, in + done, size - done) : ::pwrite(fd, in + done, size - done, where);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// The bytes of a file of `length` bytes that a write of size bytes at `at`
+// would cover.
+std::vector<char> bytes_at(int fd, std::int64_t at, std::size_t size, std::int64_t length) {
+  if (at >= length) return {};
+  std::vector<char> bytes(static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(size), length - at)));
+  if (::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(at)) !=
+      static_cast<ssize_t>(bytes.size())) {
+    return {};
+  }
+  return bytes;
+}
+
+// Undoes a partial write: the covered bytes back in place (inside the old
+// length, so no limit stops it) and the file at its old length.
+void restore(int fd, const std::vector<char>& covered, std::int64_t at, std::int64_t length) {
+  if (!covered.empty()) write_all(fd, false, covered.data(), covered.size(), at);
+  while (::ftruncate(fd, static_cast<off_t>(length)) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+void set_drive_c(const fs::path& root) {
+  fs::create_directories(root);
+  g_root = fs::canonical(root);
+  g_current.clear();
+}
+
+const fs::path& drive_c() { return g_root; }
+
+bool can_create(const char* name) { return name != nullptr && valid_new_name(name); }
+
+int mkdir(const char* path) {
+  const auto host = new_path(path);
+  return changed_if(host && ::mkdir(host->c_str(), 0777) == 0);
+}
+
+int chdir(const char* path) {
+  const auto found = resolve(path);
+  if (!found || !is_folder(found->host)) return -1;
+  g_current = found->dos;
+  return 0;
+}
+
+std::optional<fs::path> find(const char* path) {
+  const auto found = resolve(path);
+  if (!found) return std::nullopt;
+  return found->host;
+}
+
+// ---- Stream -----------------------------------------------------------------
+
+Stream::Stream(Stream&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), append_(other.append_), pos_(other.pos_) {}
+
+Stream& Stream::operator=(Stream&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    append_ = other.append_;
+    pos_ = other.pos_;
+  }
+  return *this;
+}
+
+Stream::~Stream() { close(); }
+
+// Reads go through pread so that the position is ours alone: in append mode
+// the descriptor's own offset belongs to the writes.
+std::size_t Stream::read(void* buffer, std::size_t size) {
+  if (fd_ < 0) return 0;
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(fd_, out + done, size - done, static_cast<off_t>(pos_));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+    pos_ += got;
+  }
+  return done == size ? 1 : 0;
+}
+
+// A record lands whole or not at all: when the file takes only part of it
+// (a full disk), the bytes it covered are put back and the file is cut to
+// its old length, so the records after it stay aligned.
+std::size_t Stream::write(const void* buffer, std::size_t size) {
+  const std::int64_t before = length();
+  if (before < 0) return 0;
+  const std::int64_t at = append_ ? before : pos_;
+  const std::vector<char> covered = bytes_at(fd_, at, size, before);
+  if (!write_all(fd_, append_, static_cast<const char*>(buffer), size, at)) {
+    restore(fd_, covered, at, before);
+    if (append_) pos_ = before;
+    return 0;
+  }
+  pos_ = at + static_cast<std::int64_t>(size);
+  changed_if(true);
+  return 1;
+}
+
+int Stream::seek(std::int64_t offset) {
+  if (fd_ < 0 || offset < 0) return -1;
+  pos_ = offset;
+  return 0;
+}
+
+std::int64_t Stream::length() const {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return -1;
+  return info.st_size;
+}
+
+int Stream::sync() { return fd_ >= 0 && ::fsync(fd_) == 0 ? 0 : -1; }
+
+int Stream::close() {
+  if (fd_ < 0) return 0;
+  const int result = ::close(std::exchange(fd_, -1));
+  pos_ = 0;
+  return result == 0 ? 0 : -1;
+}
+
+Stream fopen(const char* path, const char* mode) {
+  Stream stream;
+  const auto append = mode ? append_mode(mode) : std::nullopt;
+  if (!append) return stream;
+  std::optional<fs::path> host;
+  int flags = O_RDWR | (*append ? O_APPEND : 0);
+  if (const auto found = resolve(path)) {
+    host = found->host;
+  } else if (*append) {
+    host = new_path(path);
+    flags |= O_CREAT | O_EXCL;
+  }
+  if (!host || is_folder(*host)) return stream;
+  stream.fd_ = retry_open(*host, flags);
+  if (flags & O_CREAT) changed_if(stream.fd_ >= 0);
+  stream.append_ = *append;
+  stream.pos_ = 0;
+  return stream;
+}
+
+int rename(const char* from, const char* to) {
+  const auto source = resolve(from);
+  const auto target = new_path(to);  // fails when `to` exists
+  if (!source || !target) return -1;
+#ifdef RENAME_NOREPLACE
+  // RENAME_NOREPLACE closes the window between the check and the rename.
+  if (::renameat2(AT_FDCWD, source->host.c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) ==
+      0) {
+    return changed_if(true);
+  }
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+  // Where the call is missing (the browser's file system, one program alone
+  // in it) the check above stands.
+  return changed_if(::rename(source->host.c_str(), target->c_str()) == 0);
+}
+
+int unlink(const char* path) {
+  const auto found = resolve(path);
+  if (!found || is_folder(found->host)) return -1;
+  return changed_if(::unlink(found->host.c_str()) == 0);
+}
+
+int unlink_every(const char* path) {
+  while (find(path)) {
+    if (unlink(path) != 0) return -1;
+  }
+  return 0;
+}
+
+int replace(const char* from, const char* to) {
+  const auto source = resolve(from);
+  if (!source || is_folder(source->host)) return -1;
+  const auto existing = resolve(to);
+  const auto target = existing ? std::optional<fs::path>(existing->host) : new_path(to);
+  if (!target || ::rename(source->host.c_str(), target->c_str()) != 0) return -1;
+  // The rename is only durable once the folder entry is on the disk. Should
+  // that flush fail the rename has still happened, so it is still success.
+  sync_folder(target->parent_path());
+  return changed_if(true);
+}
+
+void exit(int status) {
+  if (g_exit_hook) g_exit_hook(status);
+  std::exit(status);
+}
+
+void on_exit(void (*hook)(int status)) { g_exit_hook = hook; }
+
+void on_change(void (*hook)()) { g_change_hook = hook; }
+
+}  // namespace dos

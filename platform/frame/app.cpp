@@ -1,0 +1,77 @@
+#include "platform/frame/app.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "platform/frame/options.h"
+#include "platform/frame/start.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web_backend.h"
+#else
+#include "platform/backends/sdl_backend.h"
+#endif
+
+namespace platform {
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page: drive C in the browser's storage under the folder the desktop
+// uses ($HOME/.local/share/<program>), loaded before anything reads it; the
+// fonts unpacked into the bundle.
+void prepare(Settings& settings) {
+  WebBackend::mount_storage(settings.drive_c.parent_path());
+  settings.fonts.font8x8.replace_extension();  // cp857-8x8.psf.gz unpacked: cp857-8x8.psf
+  settings.fonts.font8x16.replace_extension();
+}
+
+std::unique_ptr<Backend> window_backend(const Settings&, const ProgramInfo&) {
+  return std::make_unique<WebBackend>();
+}
+
+// main is suspended at the program's first wait, so its return would reach
+// nobody: the status ends the program here, and the page shows the end.
+int finish(int status) {
+  WebBackend::end(status);
+  std::exit(status);
+}
+#else
+void prepare(Settings&) {}
+
+std::unique_ptr<Backend> window_backend(const Settings& settings, const ProgramInfo& info) {
+  return std::make_unique<SdlBackend>(SdlConfig{settings.scale, settings.screenshots, info.name});
+}
+
+int finish(int status) { return status; }
+#endif
+
+}  // namespace
+
+int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<int()>& body) {
+  CommandLine line = parse_command_line(argc, argv, info, Environment::from_process());
+  std::cout << line.out;
+  std::cerr << line.err;
+  if (!line.run) return finish(line.status);
+  prepare(line.settings);
+  if (info.command) {
+    if (const auto status = info.command(line.settings)) return finish(*status);
+  }
+
+  const std::unique_ptr<Backend> backend = window_backend(line.settings, info);
+  try {
+    start(*backend, line.settings);
+  } catch (const gfx::FontError& e) {
+    std::cerr << info.name << ": " << e.what() << "\n";
+    return finish(1);
+  } catch (const std::filesystem::filesystem_error& e) {
+    // Drive C's folder could not be made.
+    std::cerr << info.name << ": " << e.what() << "\n";
+    return finish(1);
+  }
+  const int status = body();
+  stop();
+  return finish(status);
+}
+
+}  // namespace platform

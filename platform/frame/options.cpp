@@ -1,0 +1,146 @@
+#include "platform/frame/options.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using Apply = std::function<std::optional<std::string>(Settings&, const std::string&)>;
+
+struct Option {
+  std::string name;
+  std::string argument;  // empty: a flag
+  std::string help;
+  Apply apply;  // returns an error message, or nothing when the value is good
+};
+
+std::optional<std::string> set_scale(Settings& s, const std::string& value) {
+  if (value.size() != 1 || value[0] < '1' || value[0] > '3') {
+    return "--scale wants 1, 2 or 3, not '" + value + "'";
+  }
+  s.scale = value[0] - '0';
+  return std::nullopt;
+}
+
+Apply set_path(std::filesystem::path Settings::*field) {
+  return [field](Settings& s, const std::string& value) -> std::optional<std::string> {
+    if (value.empty()) return "an empty folder name";
+    s.*field = value;
+    return std::nullopt;
+  };
+}
+
+std::optional<std::string> set_console_fonts(Settings& s, const std::string& dir) {
+  s.fonts.font8x8 = std::filesystem::path(dir) / "cp857-8x8.psf.gz";
+  s.fonts.font8x16 = std::filesystem::path(dir) / "cp857-8x16.psf.gz";
+  return std::nullopt;
+}
+
+std::optional<std::string> set_hershey_fonts(Settings& s, const std::string& dir) {
+  s.fonts.triplex = std::filesystem::path(dir) / "rowmant.jhf";
+  s.fonts.gothic = std::filesystem::path(dir) / "gothiceng.jhf";
+  return std::nullopt;
+}
+
+std::vector<Option> options_of(const ProgramInfo& info) {
+  std::vector<Option> options = {
+      {"--help", "", "show this help and end", nullptr},
+      {"--version", "", "show the version and end", nullptr},
+      {"--scale", "N", "window size: each screen pixel N x N (1-3; default: the largest that fits)",
+       set_scale},
+      {"--drive-c", "DIR", "host folder that stands for drive C", set_path(&Settings::drive_c)},
+      {"--screenshots", "DIR", "folder where PrintScreen saves PNG files",
+       set_path(&Settings::screenshots)},
+      {"--console-fonts", "DIR", "folder of cp857-8x8.psf.gz and cp857-8x16.psf.gz (console-data)",
+       set_console_fonts},
+      {"--hershey-fonts", "DIR", "folder of rowmant.jhf and gothiceng.jhf (hershey-fonts-data)",
+       set_hershey_fonts},
+  };
+  for (const ExtraOption& extra : info.extra) {
+    std::string* target = extra.value;
+    options.push_back({extra.name, extra.argument, extra.help,
+                       [target](Settings&, const std::string& value) -> std::optional<std::string> {
+                         *target = value;
+                         return std::nullopt;
+                       }});
+  }
+  return options;
+}
+
+std::filesystem::path data_home(const Environment& env) {
+  // A relative $XDG_DATA_HOME is to be ignored, as the XDG rules say.
+  if (!env.xdg_data_home.empty() && env.xdg_data_home[0] == '/') return env.xdg_data_home;
+  return std::filesystem::path(env.home.empty() ? "." : env.home) / ".local" / "share";
+}
+
+CommandLine mistake(const ProgramInfo& info, const std::string& message) {
+  CommandLine result;
+  result.status = 2;
+  result.err = info.name + ": " + message + "\n" + usage(info);
+  return result;
+}
+
+}  // namespace
+
+Environment Environment::from_process() {
+  auto get = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  return {get("XDG_DATA_HOME"), get("HOME")};
+}
+
+std::string usage(const ProgramInfo& info) {
+  std::string text = "Usage: " + info.name + " [OPTION]...\n" + info.summary + "\n\nOptions:\n";
+  for (const Option& o : options_of(info)) {
+    std::string left = "  " + o.name + (o.argument.empty() ? "" : " " + o.argument);
+    if (left.size() < 24) left.resize(24, ' ');
+    text += left + " " + o.help + "\n";
+  }
+  text += "\nKeys: Alt+Enter switches full screen; PrintScreen saves the screen as a PNG file.\n";
+  return text;
+}
+
+CommandLine parse_command_line(int argc, const char* const* argv, const ProgramInfo& info,
+                               const Environment& env) {
+  CommandLine result;
+  result.settings.title = info.name;
+  const std::filesystem::path home = data_home(env) / info.name;
+  result.settings.drive_c = home / "drive-c";
+  result.settings.screenshots = home / "screenshots";
+
+  const std::vector<Option> options = options_of(info);
+  for (int i = 1; i < argc; ++i) {
+    std::string_view word = argv[i];
+    std::optional<std::string> inline_value;
+    if (auto eq = word.find('='); word.starts_with("--") && eq != std::string_view::npos) {
+      inline_value = std::string(word.substr(eq + 1));
+      word = word.substr(0, eq);
+    }
+    auto it = std::find_if(options.begin(), options.end(),
+                           [word](const Option& o) { return o.name == word; });
+    if (it == options.end()) return mistake(info, "unknown option '" + std::string(word) + "'");
+    if (!it->apply) {
+      if (inline_value) return mistake(info, it->name + " takes no value");
+      result.out = it->name == "--help" ? usage(info) : info.name + " " VELKORA_VERSION "\n";
+      return result;
+    }
+    if (it->argument.empty()) {
+      if (inline_value) return mistake(info, it->name + " takes no value");
+      inline_value = "1";  // a flag (an extra option without argument) is set to "1"
+    } else if (!inline_value) {
+      if (i + 1 >= argc) return mistake(info, it->name + " needs " + it->argument);
+      inline_value = argv[++i];
+    }
+    if (auto error = it->apply(result.settings, *inline_value)) return mistake(info, *error);
+  }
+  result.run = true;
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// The command line of both programs, parsed into the runtime's settings.
+// Pure: it prints nothing and reads no environment of its own, so every case
+// can be tested.
+#pragma once
+
+#include <string>
+
+#include "platform/frame/app.h"
+#include "platform/frame/settings.h"
+
+namespace platform {
+
+// Where the default folders come from.
+struct Environment {
+  std::string xdg_data_home;  // $XDG_DATA_HOME, may be empty
+  std::string home;           // $HOME
+  static Environment from_process();
+};
+
+struct CommandLine {
+  bool run = false;  // false: print out and err, then end with status
+  int status = 0;    // 0 after --help or --version, 2 after a mistake
+  std::string out;   // for stdout
+  std::string err;   // for stderr
+  Settings settings;
+};
+
+// Fills the extra options' values through their pointers.
+CommandLine parse_command_line(int argc, const char* const* argv, const ProgramInfo& info,
+                               const Environment& env);
+
+std::string usage(const ProgramInfo& info);
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// The settings of a running program, from its command line: what the
+// runtime, the back ends and the programs' own commands read. Kept apart from
+// the runtime so that a command that only needs a folder does not pull the
+// painter in.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/picture/fonts.h"
+
+namespace platform {
+
+struct Settings {
+  std::string title = "velkora";      // the window's title: the program's name
+  int scale = 0;                      // 0: the largest of 1..3 that fits the desktop
+  std::filesystem::path drive_c;      // host folder that stands for drive C
+  std::filesystem::path screenshots;  // where PrintScreen saves PNG files
+  gfx::FontPaths fonts;
+};
+
+}  // namespace platform

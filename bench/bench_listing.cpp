@@ -16,12 +16,12 @@
 #include "gradebook/store/files.h"
 #include "gradebook/store/records.h"
 #include "gradebook/store/state.h"
-#include "platform/frame/start.h"
+#include "platform/backends/test_backend.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dosfs.h"
 #include "platform/dos/graphics.h"
 #include "platform/frame/runtime.h"
-#include "platform/backends/test_backend.h"
+#include "platform/frame/start.h"
 
 namespace {
 

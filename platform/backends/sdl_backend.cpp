@@ -10,8 +10,8 @@
 #include <iostream>
 #include <system_error>
 
-#include "platform/dos/cp857.h"
 #include "platform/backends/keymap.h"
+#include "platform/dos/cp857.h"
 #include "platform/picture/png.h"
 #include "platform/picture/view.h"
 

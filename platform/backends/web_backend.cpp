@@ -7,9 +7,9 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/backends/web_keys.h"
 #include "platform/dos/dosfs.h"
 #include "platform/picture/view.h"
-#include "platform/backends/web_keys.h"
 
 // ---- The page's side --------------------------------------------------------
 // Module.velkora is the page script's object (platform/web/page.js).

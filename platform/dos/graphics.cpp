@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture/painter.h"
 #include "platform/frame/runtime.h"
+#include "platform/picture/painter.h"
 
 namespace bgi {
 namespace {

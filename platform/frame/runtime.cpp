@@ -5,7 +5,6 @@
 #include <optional>
 #include <stdexcept>
 
-
 namespace platform {
 namespace {
 

@@ -14,7 +14,6 @@
 
 namespace platform {
 
-
 // Loads the fonts (throws gfx::FontError) and binds the back end; the
 // program's start (platform/frame/start.h) also sets up the DOS services.
 // The back end must outlive the runtime.

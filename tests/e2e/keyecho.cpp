@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/frame/app.h"
-#include "platform/frame/runtime.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/app.h"
+#include "platform/frame/runtime.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
-#include "platform/picture/fonts.h"
 #include "platform/frame/runtime.h"
+#include "platform/picture/fonts.h"
 #include "tests/gradebook/class_files.h"
 #include "tests/gradebook/harness.h"
 

@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "platform/dos/console.h"
-#include "platform/picture/fonts.h"
 #include "platform/frame/runtime.h"
+#include "platform/picture/fonts.h"
 
 namespace gbtest {
 namespace {

@@ -8,12 +8,12 @@
 #include "gradebook/shell/dispatcher.h"
 #include "gradebook/shell/startup.h"
 #include "gradebook/store/state.h"
-#include "platform/frame/start.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dosfs.h"
 #include "platform/dos/graphics.h"
-#include "platform/picture/png.h"
 #include "platform/frame/runtime.h"
+#include "platform/frame/start.h"
+#include "platform/picture/png.h"
 #include "tests/support/screen_dump.h"
 
 namespace gbtest {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "gradebook/kit/flow.h"
-#include "platform/picture/bitmap.h"
 #include "platform/backends/test_backend.h"
+#include "platform/picture/bitmap.h"
 #include "tests/support/temp_dir.h"
 
 namespace gbtest {

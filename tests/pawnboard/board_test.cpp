@@ -16,8 +16,8 @@
 
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
-#include "platform/picture/png.h"
 #include "platform/frame/runtime.h"
+#include "platform/picture/png.h"
 #include "tests/pawnboard/session.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "pawnboard/board.h"
-#include "platform/frame/start.h"
-#include "platform/picture/bitmap.h"
+#include "platform/backends/test_backend.h"
 #include "platform/dos/graphics.h"
 #include "platform/frame/runtime.h"
-#include "platform/backends/test_backend.h"
+#include "platform/frame/start.h"
+#include "platform/picture/bitmap.h"
 #include "tests/support/screen_dump.h"
 
 namespace pawnboard_test {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "platform/frame/runtime.h"
 #include "platform/picture/bitmap.h"
 #include "platform/picture/painter.h"
-#include "platform/frame/runtime.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

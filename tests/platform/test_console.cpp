@@ -3,9 +3,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/frame/start.h"
 #include "platform/dos/console.h"
 #include "platform/frame/runtime.h"
+#include "platform/frame/start.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture/png.h"
 #include "platform/backends/sdl_backend.h"
+#include "platform/picture/png.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/temp_dir.h"
 

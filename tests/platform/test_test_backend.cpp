@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/dos/console.h"
 #include "platform/backends/test_backend.h"
+#include "platform/dos/console.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

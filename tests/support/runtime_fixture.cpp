@@ -1,7 +1,7 @@
 #include "tests/support/runtime_fixture.h"
 
-#include "platform/frame/start.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/start.h"
 
 namespace testsupport {
 

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "platform/frame/runtime.h"
 #include "platform/backends/test_backend.h"
+#include "platform/frame/runtime.h"
 #include "tests/support/temp_dir.h"
 
 namespace testsupport {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/picture/png.h"
 #include "platform/frame/runtime.h"
+#include "platform/picture/png.h"
 
 namespace testsupport {
 namespace {

@@ -260,6 +260,19 @@ std::optional<std::string> class_file_name(std::string_view typed, std::string& 
   return std::nullopt;
 }
 
+std::string name_in_capitals(const char* stored) {
+  std::string bytes(stored);
+  for (char& byte : bytes) {
+    char32_t c = cp857::to_unicode(static_cast<std::uint8_t>(byte));
+    if (c == 0x0131) c = U'I';  // dotless i: the field never takes it, old files may hold it
+    for (const auto& [capital, taken] : kCapitals) {
+      if (c == taken && taken != U'I') c = capital;
+    }
+    byte = static_cast<char>(cp857::from_unicode(c).value_or(static_cast<std::uint8_t>(byte)));
+  }
+  return cp857::to_utf8(bytes);
+}
+
 std::string mean(const ogr& r, const dyuz& w) {
   const std::int64_t sum = std::int64_t{r.nnot1} * w.yuz1 + std::int64_t{r.nnot2} * w.yuz2 +
                            std::int64_t{r.nnot3} * w.yuz3;

@@ -23,6 +23,11 @@ inline constexpr char kHeader[] = "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama"
 // it does not take in `refused`, when it holds one.
 std::optional<std::string> fold_name(std::string_view utf8, std::string& refused);
 
+// A stored name as people write it, in UTF-8: the lower-case letters the
+// name field keeps for the Turkish capitals (ç ğ ö ş ü, and ı) as Ç Ğ Ö Ş Ü
+// and I; everything else as it is ("şULE" -> "ŞULE"). fold_name takes it back.
+std::string name_in_capitals(const char* stored);
+
 // The class file name ("7A" -> nothing; "ali" -> "ALI.dat") of a class
 // name as typed: at most 8 characters the name field takes, that DOS can
 // create. Nothing, and the reason in `error`, otherwise.

@@ -132,6 +132,22 @@ TEST(RosterNames, FoldedAsTheNameFieldStoresThem) {
   }
 }
 
+TEST(RosterNames, WrittenInTurkishCapitalsForPeople) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\x9FULE", "\xC5\x9EULE"},  // ş as Ş
+      {"\x87"
+       "A\xA7LAR",
+       "\xC3\x87"
+       "A\xC4\x9E"
+       "LAR"},                                // ç ğ as Ç Ğ
+      {"\x8D\x94\x81", "I\xC3\x96\xC3\x9C"},  // ı ö ü as I Ö Ü
+      {"ALI_VELI", "ALI_VELI"},
+      {"", ""},
+  };
+  for (const auto& [stored, people] : cases)
+    EXPECT_EQ(gb::roster::name_in_capitals(stored), people) << stored;
+}
+
 TEST(RosterNames, ClassNamesFollowTheProgramsRules) {
   struct Case {
     const char* typed;

@@ -4,6 +4,7 @@
 # the script exits; every wait is bounded.
 set -euo pipefail
 
+E2E_SCENARIOS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../scenarios" && pwd)
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/velkora-e2e.XXXXXX")
 E2E_PIDS=()
 
@@ -70,11 +71,56 @@ e2e_gradebook_to_menu() {
   e2e_run "$binary" --scale 1 --drive-c "$drive" --screenshots "$E2E_TMP/shots"
   E2E_WID=$(e2e_wait_window gradebook)
   e2e_focus "$E2E_WID"
-  e2e_wait_shot "$E2E_WID" "$shot" 630 460 555555  # the first opening screen's blocks
-  e2e_keys a                                        # ends it: the second one's black panel
-  e2e_wait_shot "$E2E_WID" "$shot" 630 460 000000
-  e2e_keys Up                                       # ends that; the main loop ignores it
-  e2e_wait_shot "$E2E_WID" "$shot" 300 300 555555
+  e2e_scenario "$E2E_WID" "$shot" to-main-menu
+}
+
+# Plays a scenario of tests/scenarios/gradebook.steps (the walks the browser
+# tests play too; the file says what each step does) in the window WID,
+# taking screenshots into SHOT.
+#   e2e_scenario WID SHOT NAME [ARGUMENT...]
+e2e_scenario() {
+  local wid=$1 shot=$2 name=$3 line found=0 i
+  shift 3
+  local arguments=("$@") params=() lines
+  # Read whole first: the steps' commands must not read the scenario file.
+  mapfile -t lines <"$E2E_SCENARIOS/gradebook.steps"
+  for line in "${lines[@]}"; do
+    line=${line%%#*}
+    [[ $line =~ [^[:space:]] ]] || continue
+    if [[ $line =~ ^[[:space:]]*scenario[[:space:]]+([^[:space:]]+)(.*)$ ]]; then
+      [ "$found" = 1 ] && break
+      if [ "${BASH_REMATCH[1]}" = "$name" ]; then
+        found=1
+        read -ra params <<<"${BASH_REMATCH[2]}"
+      fi
+      continue
+    fi
+    [ "$found" = 1 ] || continue
+    for i in "${!params[@]}"; do
+      line=${line//\$${params[$i]}/${arguments[$i]}}
+    done
+    eval "set -- $line"
+    e2e_step "$wid" "$shot" "$@"
+  done
+  [ "$found" = 1 ] || e2e_fail "no scenario $name"
+}
+
+# One step of a scenario: keys, field, wait, expect, colour, keep.
+e2e_step() {
+  local wid=$1 shot=$2 step=$3 f
+  shift 3
+  case $step in
+    keys) e2e_keys "$@" ;;
+    field) for f in "$@"; do
+        [ -z "$f" ] || e2e_type "$f"
+        e2e_keys Return
+      done ;;
+    wait) e2e_wait_shot "$wid" "$shot" "$@" ;;
+    expect) e2e_shot "$wid" "$shot" && e2e_expect_pixel "$shot" "$@" ;;
+    colour) e2e_wait_colour "$wid" "$shot" "$@" ;;
+    keep) e2e_keep "$shot" "$1" ;;
+    *) e2e_fail "unknown scenario step: $step" ;;
+  esac
 }
 
 # Prints the id of the visible window with exactly this name, within 10 s.
@@ -159,18 +205,10 @@ e2e_wait_colour() {
 e2e_keep() { if [ -n "${E2E_KEEP:-}" ]; then cp "$1" "$E2E_KEEP/$2.png"; fi; }
 
 # gradebook's File menu, "Aktif Dosya", Space, the class NAME, Enter; waits
-# until the success message stands in yellow at (140, 360). A key then
-# leaves the screen.
+# until the success message stands in yellow at (140, 360) and the active path
+# is shown. A key then leaves the screen.
 #   e2e_make_active WID SHOT NAME
-e2e_make_active() {
-  e2e_keys F1 Down Return
-  e2e_wait_shot "$1" "$2" 120 110 00AAAA
-  e2e_keys space
-  e2e_wait_shot "$1" "$2" 300 420 FFFFFF
-  e2e_type "$3"
-  e2e_keys Return
-  e2e_wait_colour "$1" "$2" 140 358 400 10 FFFF55 100
-}
+e2e_make_active() { e2e_scenario "$1" "$2" make-active "$3"; }
 
 # Waits (at most 10 s) until the file has at least N lines.
 e2e_wait_lines() {

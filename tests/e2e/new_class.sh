@@ -16,51 +16,9 @@ e2e_start_x
 e2e_gradebook_to_menu "$build/gradebook" "$drive" "$shot"
 pid=$E2E_LAST_PID wid=$E2E_WID
 
-# The name screen, then the confirmation with the class file name.
-e2e_keys F1 Return
-e2e_wait_shot "$wid" "$shot" 300 250 AA0000
-keep name
-e2e_type ali
-e2e_keys Return
-e2e_wait_shot "$wid" "$shot" 270 215 000000
-keep confirm
-
-# The weights screen and the three weights.
-e2e_type e
-e2e_wait_shot "$wid" "$shot" 175 270 000000
-keep weights
-e2e_type 30; e2e_keys Return
-e2e_type 30; e2e_keys Return
-e2e_type 40; e2e_keys Return
-
-# The question, the reminder, the form.
-e2e_wait_shot "$wid" "$shot" 500 120 FFFFFF
-keep question
-e2e_keys Return
-e2e_keys space
-e2e_wait_shot "$wid" "$shot" 430 200 AA0000
-keep form
-
-# First student, Yeni; second student, Down to Tamam, Enter.
-for field in ali veli 50 60 70 1234567; do
-  e2e_type "$field"
-  e2e_keys Return
-done
-e2e_wait_shot "$wid" "$shot" 524 155 0000AA
-keep choice
-e2e_keys Return
-e2e_wait_shot "$wid" "$shot" 524 155 AA0000
-e2e_type 'ayşe'; e2e_keys Return
-e2e_type kaya; e2e_keys Return
-e2e_type 100; e2e_keys Return
-e2e_keys Return
-e2e_type 0; e2e_keys Return
-e2e_type 42; e2e_keys Return
-e2e_wait_shot "$wid" "$shot" 524 155 0000AA
-e2e_keys Down
-e2e_wait_shot "$wid" "$shot" 524 215 0000AA
-e2e_keys Return
-e2e_wait_shot "$wid" "$shot" 430 200 555555
+# The name screen, the confirmation, the weights, the question, the
+# reminder, the form; two students, then Tamam.
+e2e_scenario "$wid" "$shot" new-class-ali
 
 # The files, byte for byte.
 data="$drive/zermin"
@@ -76,8 +34,6 @@ cmp "$data/yuzde1.dat" "$E2E_TMP/want-weights.dat" ||
 # "Aktif Dosya": the new class typed in lower case.
 e2e_make_active "$wid" "$shot" ali
 keep active-done
-path_yellow=$(e2e_colour_count "$shot" 318 113 180 10 FFFF55)
-[ "$path_yellow" -gt 100 ] || e2e_fail "the active path is not shown ($path_yellow)"
 e2e_keys x
 e2e_wait_shot "$wid" "$shot" 120 110 555555
 

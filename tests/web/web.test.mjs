@@ -158,25 +158,48 @@ async function typeText(page, ...fields) {
     await press(page, 'Enter');
   }
 }
-// The main menu after the two opening screens.
-async function toMainMenu(page) {
-  await waitPixel(page, 630, 460, '555555');
-  await press(page, 'a');
-  await waitPixel(page, 630, 460, '000000');
-  await press(page, 'ArrowUp');
-  await waitPixel(page, 300, 300, '555555');
+// The scenarios of tests/scenarios/gradebook.steps, which the end-to-end
+// tests play in the real window too (the file says what each step does).
+const STEPS = fs.readFileSync(new URL('../scenarios/gradebook.steps', import.meta.url), 'utf8');
+const X_KEYS = {Return: 'Enter', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft',
+                Right: 'ArrowRight', space: 'Space'};
+// A step's words; "" is an empty word.
+const words = line => [...line.matchAll(/"([^"]*)"|(\S+)/g)].map(m => m[1] ?? m[2]);
+function scenarioSteps(name, args) {
+  let steps = null, params = [];
+  for (const raw of STEPS.split('\n')) {
+    const line = raw.replace(/#.*/, '');
+    const [first, ...rest] = words(line);
+    if (first === undefined) continue;
+    if (first === 'scenario') {
+      if (steps) break;
+      if (rest[0] === name) [steps, params] = [[], rest.slice(1)];
+      continue;
+    }
+    if (!steps) continue;
+    const bound = params.reduce((l, p, i) => l.replaceAll('$' + p, args[i]), line);
+    steps.push(words(bound));
+  }
+  check(steps, `no scenario ${name}`);
+  return steps;
 }
-// "Aktif Dosya" with the class typed in lower case: the success message in
-// yellow and the active path shown.
+async function playScenario(page, name, ...args) {
+  for (const [step, ...a] of scenarioSteps(name, args)) {
+    const n = a.map(Number);
+    if (step === 'keys') await press(page, ...a.map(k => X_KEYS[k] ?? k));
+    else if (step === 'field') await typeText(page, ...a);
+    else if (step === 'wait') await waitPixel(page, n[0], n[1], a[2]);
+    else if (step === 'expect') await expectPixels(page, [[n[0], n[1], a[2]]]);
+    else if (step === 'colour') await waitColour(page, n[0], n[1], n[2], n[3], a[4], n[5] + 1);
+    else if (step === 'keep') await keep(page, a[0]);
+    else throw new Failure(`unknown scenario step ${step}`);
+  }
+}
+// The main menu after the two opening screens.
+const toMainMenu = page => playScenario(page, 'to-main-menu');
+// "Aktif Dosya" with the class typed in lower case; a key leaves the screen.
 async function makeActive(page, name) {
-  await press(page, 'F1', 'ArrowDown', 'Enter');
-  await waitPixel(page, 120, 110, '00AAAA');
-  await press(page, 'Space');
-  await waitPixel(page, 300, 420, 'FFFFFF');
-  await typeText(page, name);
-  await waitColour(page, 140, 358, 400, 10, 'FFFF55', 100);
-  await keep(page, `active-${name}`);
-  check(await countColour(page, 318, 113, 180, 10, 'FFFF55') > 100, 'the active path is not shown');
+  await playScenario(page, 'make-active', name);
   await press(page, 'x');
   await waitPixel(page, 120, 110, '555555');
 }
@@ -531,27 +554,7 @@ test('files: import in any case, download each as itself, kept across a browser 
 test('classes: a class created, kept across a reload, its bytes as the desktop writes them', async context => {
   let page = await openPage(context, 'gradebook.html');
   await toMainMenu(page);
-  await press(page, 'F1', 'Enter');
-  await waitPixel(page, 300, 250, 'AA0000');
-  await typeText(page, 'ali');
-  await waitPixel(page, 270, 215, '000000');
-  await page.keyboard.type('e');
-  await waitPixel(page, 175, 270, '000000');
-  await typeText(page, '30', '30', '40');
-  await waitPixel(page, 500, 120, 'FFFFFF');
-  await press(page, 'Enter', 'Space');
-  await waitPixel(page, 430, 200, 'AA0000');
-  await typeText(page, 'ali', 'veli', '50', '60', '70', '1234567');
-  await waitPixel(page, 524, 155, '0000AA');
-  await press(page, 'Enter');
-  await waitPixel(page, 524, 155, 'AA0000');
-  await typeText(page, 'ayşe', 'kaya', '100', '', '0', '42');
-  await waitPixel(page, 524, 155, '0000AA');
-  await keep(page, 'new-class-second-student');
-  await press(page, 'ArrowDown');
-  await waitPixel(page, 524, 215, '0000AA');
-  await press(page, 'Enter');
-  await waitPixel(page, 430, 200, '555555');
+  await playScenario(page, 'new-class-ali');
 
   // A reload: the program starts again from what IndexedDB holds.
   await page.reload();

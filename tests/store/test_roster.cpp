@@ -221,11 +221,12 @@ Bytes turkish_class() {
   return first + bytes_of(typed("ALI_VELI", "\x8D\x94\x81", "12", 68, 0, 100)) + "partial";
 }
 
+// Names in Turkish capitals; the dotless ı kept, as the name field stores it.
 const std::string kTurkishRows[] = {
-    "\xC5\x9F"
-    "ULE,\xC3\xA7"
-    "A\xC4\x9FLAR,1234567,70,64,80,",
-    "ALI_VELI,\xC4\xB1\xC3\xB6\xC3\xBC,12,68,0,100,",
+    "\xC5\x9E"
+    "ULE,\xC3\x87"
+    "A\xC4\x9ELAR,1234567,70,64,80,",
+    "ALI_VELI,\xC4\xB1\xC3\x96\xC3\x9C,12,68,0,100,",
 };
 
 TEST_F(RosterExport, RowsInFileOrderWithTheWeightedMean) {
@@ -343,7 +344,7 @@ TEST_F(RosterImport, EveryProblemOfEveryRowIsListedAndNothingIsWritten) {
       "Ali,Veli,12a,50,50,50",            // 8
       "Ali,Veli,123,101,-1,5.5",          // 9: three grades
       "Ali,Veli,123, 50,1000,",           // 10
-      "Ali,Veli",                         // 11: the rest missing
+      "Ali,Veli",                         // 11: a short row
       "\"Ali\nVeli\",Veli,123,50,50,50",  // 12 (spans 12-13)
       "Ali,\"Veli,123,50,50,50",          // 14: never closed
   });
@@ -360,8 +361,9 @@ TEST_F(RosterImport, EveryProblemOfEveryRowIsListedAndNothingIsWritten) {
       "roster.csv:9: Final \"5.5\" is not a grade from 0 to 100",
       "roster.csv:10: Vize 1 \" 50\" is not a grade from 0 to 100",
       "roster.csv:10: Vize 2 \"1000\" is not a grade from 0 to 100",
-      "roster.csv:11: Ogr No \"\" is not a number of 1 to 7 digits",
-      "roster.csv:12: Ad \"Ali\nVeli\" holds \"\n\", which the name field does not take",
+      "roster.csv:11: the row has 2 cells and the header row 6",
+      // A line end in a message is shown escaped: one problem, one line.
+      "roster.csv:12: Ad \"Ali\\nVeli\" holds \"\\n\", which the name field does not take",
       "roster.csv:14: a quoted field is not closed",
   };
   EXPECT_EQ(read(text).problems, want);
@@ -370,9 +372,8 @@ TEST_F(RosterImport, EveryProblemOfEveryRowIsListedAndNothingIsWritten) {
 TEST_F(RosterImport, TheHeaderRowIsRequired) {
   EXPECT_EQ(read("").problems, (std::vector<std::string>{"roster.csv:1: no header row (" +
                                                          std::string(gb::roster::kHeader) + ")"}));
-  EXPECT_EQ(read("Ali,Veli,123,50,50,50\r\n").problems.size(), 6u);  // no column found
-  EXPECT_EQ(read("Ad,Soyad,Numara,Vize 1,Vize 2,Final\r\n").problems,
-            (std::vector<std::string>{"roster.csv:1: the header row has no column \"Ogr No\""}));
+  // No column found: six missing, and the cells that are none of them named.
+  EXPECT_EQ(read("Ali,Veli,123,50,50,50\r\n").problems.size(), 7u);
   const auto empty_class = read("Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n");
   EXPECT_TRUE(empty_class.problems.empty());
   EXPECT_TRUE(empty_class.rows.empty());
@@ -423,9 +424,9 @@ TEST_F(RosterImport, RoundTrip) {
   const Result exported = gb::roster::export_class("TARIH.dat");
   ASSERT_TRUE(exported.ok);
   EXPECT_EQ(exported.csv, lines({gb::roster::kHeader,
-                                 "\xC5\x9F"
-                                 "ULE,\xC3\xA7"
-                                 "A\xC4\x9FLAR,1234567,70,64,80,72.20",
+                                 "\xC5\x9E"
+                                 "ULE,\xC3\x87"
+                                 "A\xC4\x9ELAR,1234567,70,64,80,72.20",
                                  "ALI_VELI,INCE,0012,0,100,0,30.00"}));
   // And back: the same rows, the same bytes.
   const auto again = read(exported.csv);

@@ -31,11 +31,14 @@ std::string escape(char32_t c) {
       break;
   }
   char text[16];
-  if (c < 0x80) {
-    std::snprintf(text, sizeof text, "\\x%02X", static_cast<unsigned>(c));
-  } else {
-    std::snprintf(text, sizeof text, "\\u%04X", static_cast<unsigned>(c));
-  }
+  std::snprintf(text, sizeof text, c < 0x80 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+// A byte that is no UTF-8, as "\xFF".
+std::string escape_byte(unsigned char byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "\\x%02X", byte);
   return text;
 }
 
@@ -70,7 +73,7 @@ std::string shown(std::string_view text, std::size_t most) {
     const char32_t c = cp857::next_utf8(text);
     const std::string_view bytes = rest.substr(0, rest.size() - text.size());
     if (c == kReplacement && bytes != "\xEF\xBF\xBD") {
-      out += escape(static_cast<unsigned char>(bytes[0]));  // not UTF-8: the byte
+      out += escape_byte(static_cast<unsigned char>(bytes[0]));  // not UTF-8
     } else {
       out += invisible(c) ? escape(c) : std::string(bytes);
     }

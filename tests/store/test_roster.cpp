@@ -1,6 +1,7 @@
 // A class as CSV and CSV as a class (gradebook --export / --import).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -738,7 +739,9 @@ class RosterCommand : public StoreTest {
   // Runs gradebook's command line; out and err get what it printed.
   std::optional<int> run(std::vector<std::string> args) {
     gb::roster::reset_options();
-    args.insert(args.begin(), {"gradebook", "--drive-c", (outside_ / "c").string()});
+    const bool own_drive = std::find(args.begin(), args.end(), "--drive-c") != args.end();
+    if (!own_drive) args.insert(args.begin(), {"--drive-c", (outside_ / "c").string()});
+    args.insert(args.begin(), "gradebook");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     platform::ProgramInfo info{"gradebook", "test", gb::roster::options(), nullptr};
@@ -853,6 +856,106 @@ TEST_F(RosterCommand, ReplaceIsAFlag) {
   EXPECT_NE(err.find("exists"), std::string::npos);
   EXPECT_EQ(run({"--import", f, "--replace", "--class", "tarih", "--weights", "50,0,50"}), 0);
   EXPECT_EQ(get("yuzde1.dat"), bytes_of(weights_of("TARIH.dat", 50, 0, 50)));
+}
+
+// The names of the files of a folder, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An output that is, by any path, a file of the data folder would put the
+// CSV over the classes: refused before anything is written.
+TEST_F(RosterCommand, AnOutputInTheDataFolderIsRefused) {
+  put("TARIH.dat", records(kStudents));
+  put("yuzde1.dat", bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
+  fs::create_symlink(host("TARIH.dat"), outside_ / "link.csv");
+  fs::create_symlink(data_, outside_ / "folder");
+  fs::create_hard_link(host("yuzde1.dat"), outside_ / "hard.csv");
+  const std::string outputs[] = {
+      host("TARIH.dat").string(),
+      host("yuzde1.dat").string(),
+      host("tarih.dat").string(),  // another spelling: a new file there
+      host("new.csv").string(),
+      data_.string(),
+      (outside_ / "c" / "zermin" / ".." / "zermin" / "TARIH.dat").string(),
+      (outside_ / "link.csv").string(),
+      (outside_ / "folder" / "out.csv").string(),
+      (outside_ / "hard.csv").string(),
+  };
+  const auto before = names_in(data_);
+  for (const std::string& output : outputs) {
+    for (const char* excel : {"", "--excel"}) {
+      std::vector<std::string> args = {"--export", "tarih", "--output", output};
+      if (*excel) args.push_back(excel);
+      EXPECT_EQ(run(args), 1) << output;
+      EXPECT_NE(err.find(": it is a file of the data folder " + data_.string()), std::string::npos)
+          << output << ": " << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+  }
+  EXPECT_EQ(names_in(data_), before);
+  EXPECT_EQ(get("TARIH.dat"), records(kStudents));
+  EXPECT_EQ(get("yuzde1.dat"), bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
+  // Beside the data folder, in drive C, is not in it.
+  EXPECT_EQ(run({"--export", "tarih", "--output", (outside_ / "c" / "tarih.csv").string()}), 0)
+      << err;
+}
+
+// Commands that only read take drive C as it is.
+TEST_F(RosterCommand, AMissingDriveCIsSaidAndNotMade) {
+  const fs::path missing = outside_ / "no" / "drive";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--export", "tarih"}, {"--list"}, {"--export", "tarih", "--excel"}}) {
+    std::vector<std::string> all = {"--drive-c", missing.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    EXPECT_EQ(run(all), 1) << args[0];
+    EXPECT_EQ(err, "gradebook: the drive C folder " + missing.string() + " is missing\n");
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(fs::exists(outside_ / "no"));
+  }
+}
+
+TEST_F(RosterCommand, ListsTheClassesWithTheirStudentsAndWeights) {
+  put("TARIH.dat", records(kStudents));
+  put("tarih.DAT", records(kStudents));  // one class, whatever the spellings
+  put("\xC5\x9F"
+      "ube.dat",
+      records({kStudents[0]}) + "partial");  // şube
+  put("BOS.DAT", "");
+  put("degisim.dat", records(kStudents));  // the program's own files
+  put("YUZDE2.DAT", "");
+  put("notes.txt", "");
+  put("AB1.dat", "");  // no name the name field takes
+  put("yuzde1.dat", bytes_of(weights_of("tarih.dat", 30, 30, 40)) +
+                        bytes_of(weights_of("KIMYA.dat", 50, 0, 50)) +
+                        bytes_of(weights_of("TARIH.dat", 1, 1, 98)));
+  ASSERT_EQ(run({"--list"}), 0) << err;
+  EXPECT_EQ(out,
+            "BOS: 0 students, no weights record\n"
+            "KIMYA: no class file, weights 50,0,50\n"
+            "TARIH: 2 students, weights 30,30,40\n"
+            "\xC5\x9E"
+            "UBE: 1 student, no weights record\n");
+  EXPECT_EQ(err, "");
+  fs::remove_all(data_);
+  EXPECT_EQ(run({"--list"}), 0);
+  EXPECT_EQ(out, "");
+}
+
+// Endless or huge input is refused after reading at most a roster's size.
+TEST_F(RosterCommand, AnImportReadsABoundedAmount) {
+  const std::string big = file("big.csv");
+  { std::ofstream(big, std::ios::binary) << std::string(gb::roster::kMaxRosterBytes + 1, ','); }
+  for (const std::string& input : {std::string("/dev/zero"), big}) {
+    EXPECT_EQ(run({"--import", input, "--class", "a", "--weights", "30,30,40"}), 1);
+    EXPECT_EQ(err, "gradebook: cannot read " + input +
+                       ": it is larger than 33554432 bytes, "
+                       "more than a roster of 32767 students can be\n");
+  }
+  EXPECT_FALSE(fs::exists(host("A.dat")));
 }
 
 }  // namespace

@@ -807,6 +807,9 @@ TEST_F(RosterCommand, FailuresSayWhyOnOneLineWithStatus1) {
   const std::string bad =
       file("bad.csv", "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\nA,B,1,200,0,0\r\n");
   const std::string good = file("good.csv", kRoster);
+  const std::string odd_name =
+      file("odd\nname.csv",
+           "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n" + std::string(100000, 'a') + ",B,1,0,0,0\r\n");
   const Case cases[] = {
       {{"--export", "yok"}, "gradebook: no class YOK"},
       {{"--export", "9a"}, "gradebook: class name \"9a\" holds \"9\""},
@@ -814,6 +817,11 @@ TEST_F(RosterCommand, FailuresSayWhyOnOneLineWithStatus1) {
       {{"--import", bad, "--class", "a", "--weights", "30,30,40"},
        bad + ":2: Vize 1 \"200\" is not a grade from 0 to 100"},
       {{"--import", good, "--class", "a", "--weights", "30,30,30"}, "add up to 90"},
+      // A name's control characters escaped, a 100,000-letter field cut.
+      {{"--import", odd_name, "--class", "a", "--weights", "30,30,40"},
+       (outside_ / "odd\\nname.csv:2: Ad \"").string() + std::string(40, 'a') +
+           "...\" is longer than 9 characters\n"},
+      {{"--export", "a\nb"}, "gradebook: class name \"a\\nb\" holds \"\\n\""},
       {{"--import", (outside_ / "none.csv").string(), "--class", "a", "--weights", "30,30,40"},
        "gradebook: cannot read"},
       // A folder opens but cannot be read: a message, not an uncaught exception.
@@ -823,6 +831,7 @@ TEST_F(RosterCommand, FailuresSayWhyOnOneLineWithStatus1) {
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), 1) << c.args[0] << " " << c.args[1];
     EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(out, "");
   }
   EXPECT_FALSE(fs::exists(host("A.dat")));
@@ -842,6 +851,11 @@ TEST_F(RosterCommand, OptionsThatDoNotGoTogetherGiveStatus2AndNoTaskNothing) {
            {"--import", f, "--class", "a"},
            {"--import", f, "--weights", "30,30,40"},
            {"--replace=yes"},
+           {"--list", "--export", "a"},
+           {"--list", "--import", f, "--class", "a", "--weights", "30,30,40"},
+           {"--excel"},
+           {"--excel", "--list"},
+           {"--list", "--output", "x.csv"},
        }) {
     EXPECT_EQ(run(args), 2) << args[0];
   }

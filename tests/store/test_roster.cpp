@@ -957,6 +957,7 @@ TEST_F(RosterCommand, ListsTheClassesWithTheirStudentsAndWeights) {
   fs::remove_all(data_);
   EXPECT_EQ(run({"--list"}), 0);
   EXPECT_EQ(out, "");
+  EXPECT_FALSE(fs::exists(data_));  // only read
 }
 
 // Endless or huge input is refused after reading at most a roster's size.

@@ -1,20 +1,16 @@
 #include "gradebook/csv/command.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "gradebook/csv/output.h"
+#include "gradebook/csv/overview.h"
 #include "gradebook/csv/roster.h"
+#include "gradebook/csv/text.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/dosfs.h"
-#include "platform/dos/host_file.h"
 
 namespace gb::roster {
 namespace {
@@ -23,8 +19,8 @@ namespace {
 // argument is given, and refused as a name).
 const std::string kUnset(1, '\0');
 struct Values {
-  std::string export_class = kUnset, output = kUnset, import_file = kUnset, class_name = kUnset,
-              weights = kUnset, replace = kUnset;
+  std::string export_class = kUnset, output = kUnset, excel = kUnset, import_file = kUnset,
+              class_name = kUnset, weights = kUnset, replace = kUnset, list = kUnset;
 };
 Values given;
 
@@ -45,9 +41,12 @@ int fail_all(const std::vector<std::string>& messages) {
 // Options that make no sense together: status 2, as for any mistake on
 // the command line.
 std::optional<std::string> mismatch() {
-  const bool exporting = set(given.export_class), importing = set(given.import_file);
-  if (exporting && importing) return "--export and --import do not go together";
-  if (!exporting && set(given.output)) return "--output goes with --export";
+  const bool exporting = set(given.export_class), importing = set(given.import_file),
+             listing = set(given.list);
+  if (exporting + importing + listing > 1) return "--export, --import and --list go alone";
+  if (!exporting && (set(given.output) || set(given.excel))) {
+    return "--output and --excel go with --export";
+  }
   const bool import_only = set(given.class_name) || set(given.weights) || set(given.replace);
   if (!importing && import_only) return "--class, --weights and --replace go with --import";
   if (importing && (!set(given.class_name) || !set(given.weights))) {
@@ -56,57 +55,21 @@ std::optional<std::string> mismatch() {
   return std::nullopt;
 }
 
-int write_error(const std::string& cause) {
-  return fail("cannot write " + given.output + ": " + cause);
-}
-
-// A device, a pipe or the like is written as it is; it cannot be replaced.
-int write_in_place(const std::filesystem::path& target, const std::string& text) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return write_error(std::strerror(errno));
-  const bool written = platform::write_all(fd, text.data(), text.size());
-  const int cause = errno;
-  if (::close(fd) != 0 || !written) return write_error(std::strerror(written ? errno : cause));
-  return 0;
-}
-
-// The permissions a new file gets, or those of the file it replaces.
-mode_t mode_for(const std::filesystem::path& target) {
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  return platform::new_file_mode();
-}
-
-// A file is written to a temporary file beside it and renamed, so a failed
-// export never leaves half a file; a link is followed to the file it names.
-int write_output(const std::string& text) {
-  if (!set(given.output)) {
-    std::cout << text << std::flush;
-    return std::cout ? 0 : fail("cannot write the standard output");
-  }
-  std::error_code code;
-  std::filesystem::path target(given.output);
-  const auto status = std::filesystem::status(target, code);  // of what a link names
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    return write_in_place(target, text);
-  }
-  if (std::filesystem::is_symlink(target, code)) {
-    target = std::filesystem::canonical(target, code);
-    if (code) return write_error(code.message());
-  }
-  const int error = platform::replace_file(target, text, mode_for(target));
-  return error == 0 ? 0 : write_error(std::strerror(error));
-}
-
 int export_command() {
   std::string error;
   const auto file = class_file_name(given.export_class, error);
   if (!file) return fail(error);
-  const Result result = export_class(*file);
+  // Refused before anything is read, so a refused output costs nothing.
+  if (set(given.output)) {
+    if (const auto refusal = refuse_output(given.output)) return fail(*refusal);
+  }
+  const Result result = export_class(*file, set(given.excel) ? Style::kExcel : Style::kPlain);
   close_all_files();
   if (!result.ok) return fail_all(result.messages);
   for (const std::string& note : result.messages) std::cerr << kProgram << note << "\n";
-  return write_output(result.csv);
+  if (set(given.output)) return write_output(given.output, result.csv);
+  std::cout << result.csv << std::flush;
+  return std::cout ? 0 : fail("cannot write the standard output");
 }
 
 int import_command() {
@@ -115,9 +78,10 @@ int import_command() {
   if (!file) return fail(error);
   const auto weights = parse_weights(given.weights, *file, error);
   if (!weights) return fail(error);
-  const auto text = read_whole_file(given.import_file, error);
+  const auto text = read_whole_file(given.import_file, error, kMaxRosterBytes);
   if (!text) return fail(error);
   const Students students = read_students(*text, given.import_file);
+  for (const std::string& note : students.notes) std::cerr << kProgram << note << "\n";
   if (!students.problems.empty()) {
     for (const std::string& p : students.problems) std::cerr << p << "\n";
     return 1;
@@ -127,20 +91,50 @@ int import_command() {
   return result.ok ? 0 : fail_all(result.messages);
 }
 
+int list_command() {
+  for (const std::string& line : list_classes()) std::cout << line << "\n";
+  close_all_files();
+  std::cout << std::flush;
+  return std::cout ? 0 : fail("cannot write the standard output");
+}
+
+// The tasks that only read use drive C as it is: a missing folder is a
+// mistake to report, not a folder to make.
+int bind_drive_c(const std::filesystem::path& root, bool reads_only) {
+  std::error_code code;
+  if (reads_only && !std::filesystem::is_directory(root, code)) {
+    return fail("the drive C folder " + shown(root.string(), 200) + " is missing");
+  }
+  try {
+    dos::set_drive_c(root);
+  } catch (const std::filesystem::filesystem_error& e) {
+    return fail(shown(e.what(), 400));
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::vector<platform::ExtraOption> options() {
   return {
       {"--export", "CLASS", "write the class CLASS as CSV (UTF-8) and end; no window",
        &given.export_class},
-      {"--output", "FILE", "with --export: write FILE instead of the standard output",
+      {"--output", "FILE",
+       "with --export: write FILE instead of the standard output (not a file of the data "
+       "folder)",
        &given.output},
+      {"--excel", "",
+       "with --export: for spreadsheets in a Turkish locale (byte-order mark, semicolons, "
+       "decimal comma)",
+       &given.excel},
       {"--import", "FILE", "make a class from the CSV file FILE and end; no window",
        &given.import_file},
       {"--class", "CLASS", "with --import: the name of the new class", &given.class_name},
       {"--weights", "W1,W2,W3", "with --import: the exam weights in percent (sum 100)",
        &given.weights},
       {"--replace", "", "with --import: replace a class of that name", &given.replace},
+      {"--list", "", "list the classes with their students and weights and end; no window",
+       &given.list},
   };
 }
 
@@ -149,13 +143,11 @@ std::optional<int> run_command(const platform::Settings& settings) {
     std::cerr << kProgram << *message << "\nTry 'gradebook --help'.\n";
     return 2;
   }
-  if (!set(given.export_class) && !set(given.import_file)) return std::nullopt;
-  try {
-    dos::set_drive_c(settings.drive_c);
-  } catch (const std::filesystem::filesystem_error& e) {
-    return fail(e.what());
-  }
-  return set(given.export_class) ? export_command() : import_command();
+  const bool importing = set(given.import_file);
+  if (!set(given.export_class) && !importing && !set(given.list)) return std::nullopt;
+  if (const int status = bind_drive_c(settings.drive_c, !importing)) return status;
+  if (importing) return import_command();
+  return set(given.list) ? list_command() : export_command();
 }
 
 void reset_options() { given = {}; }

@@ -1,6 +1,7 @@
 // The command-line tasks of gradebook that open no window:
-//   --export CLASS [--output FILE]
+//   --export CLASS [--output FILE] [--excel]
 //   --import FILE --class CLASS --weights W1,W2,W3 [--replace]
+//   --list
 #pragma once
 
 #include <optional>

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "gradebook/csv/table.h"
+#include "gradebook/csv/text.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -39,8 +40,6 @@ char32_t fold_capital(char32_t c) {
   }
   return c;
 }
-
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string text_of(const char* field) { return cp857::to_utf8(field); }
 
@@ -87,47 +86,149 @@ std::optional<std::string> read_host_file(const std::string& file, std::string& 
   return read_whole_file(host->string(), error);
 }
 
-csv::Fields row_of(const ogr& r, const std::optional<dyuz>& w) {
-  return {text_of(r.ad),           text_of(r.soyad),        text_of(r.ogrno),
-          std::to_string(r.nnot1), std::to_string(r.nnot2), std::to_string(r.nnot3),
-          w ? mean(r, *w) : ""};
+// The characters a spreadsheet starts a formula with (a tab or a CR before
+// one hides it in the cell).
+bool starts_formula(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+std::string guarded(std::string text) { return starts_formula(text) ? "'" + text : text; }
+
+// The bytes of a field that code page 857 leaves undefined, which its text
+// in UTF-8 cannot hold.
+std::string undefined_bytes(const char* field) {
+  std::string found;
+  for (const char* at = field; *at != 0; ++at) {
+    const auto byte = static_cast<std::uint8_t>(*at);
+    if (cp857::to_unicode(byte) != 0) continue;
+    char text[8];
+    std::snprintf(text, sizeof text, "%s0x%02X", found.empty() ? "" : " ", byte);
+    found += text;
+  }
+  return found;
+}
+
+struct TextField {
+  const char* name;
+  const char* (*of)(const ogr&);
+};
+constexpr TextField kTextFields[] = {
+    {"Ad", [](const ogr& r) -> const char* { return r.ad; }},
+    {"Soyad", [](const ogr& r) -> const char* { return r.soyad; }},
+    {"Ogr No", [](const ogr& r) -> const char* { return r.ogrno; }},
+};
+
+std::string decimal(std::string number, Style style) {
+  if (style == Style::kExcel) std::replace(number.begin(), number.end(), '.', ',');
+  return number;
+}
+
+csv::Fields row_of(const ogr& r, const std::optional<dyuz>& w, Style style) {
+  return {guarded(name_in_capitals(r.ad, Dotless::kKept)),
+          guarded(name_in_capitals(r.soyad, Dotless::kKept)),
+          guarded(text_of(r.ogrno)),
+          std::to_string(r.nnot1),
+          std::to_string(r.nnot2),
+          std::to_string(r.nnot3),
+          w ? decimal(mean(r, *w), style) : ""};
+}
+
+// Notes for the bytes of a student's texts that the CSV cannot hold.
+void note_undefined(const ogr& r, std::size_t row, const std::string& file,
+                    std::vector<std::string>& notes) {
+  for (const TextField& f : kTextFields) {
+    const std::string bytes = undefined_bytes(f.of(r));
+    if (bytes.empty()) continue;
+    notes.push_back("class " + class_of(file) + ", student " + std::to_string(row) + ": " + f.name +
+                    " holds " + bytes +
+                    ", which code page 857 leaves undefined; left out of the CSV");
+  }
 }
 
 // ---- Import -------------------------------------------------------------
 
-// The columns an import reads, by their header names.
+// The columns an import reads, by their header names: the program's own
+// first, then the spellings of spreadsheets and school lists.
 enum Column { kAd, kSoyad, kOgrNo, kVize1, kVize2, kFinal, kColumns };
-constexpr std::array<const char*, kColumns> kColumnNames = {"Ad",     "Soyad",  "Ogr No",
-                                                            "Vize 1", "Vize 2", "Final"};
+struct ColumnNames {
+  const char* label;
+  std::array<const char*, 5> spellings;  // nullptr after the last
+};
+constexpr std::array<ColumnNames, kColumns> kColumnNames = {{
+    {"Ad", {"Ad", "Ad\u0131"}},
+    {"Soyad", {"Soyad", "Soyad\u0131"}},
+    {"Ogr No", {"Ogr No", "\u00D6\u011Fr No", "\u00D6\u011Frenci No", "Numara", "No"}},
+    {"Vize 1", {"Vize 1", "1. Vize", "1.Vize"}},
+    {"Vize 2", {"Vize 2", "2. Vize", "2.Vize"}},
+    {"Final", {"Final"}},
+}};
+// A column of the export that an import passes over.
+constexpr char kMeanColumn[] = "Ortalama";
 
-std::string folded_ascii(std::string_view text) {
+std::string label(Column c) { return kColumnNames[c].label; }
+
+// "Ogr No, Öğr No, Öğrenci No, Numara or No".
+std::string spellings_of(Column c) {
   std::string out;
-  for (char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  const auto first = out.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return out.substr(first, out.find_last_not_of(' ') - first + 1);
+  const auto& names = kColumnNames[c].spellings;
+  for (std::size_t i = 0; i < names.size() && names[i]; ++i) {
+    const bool last = i + 1 == names.size() || !names[i + 1];
+    out += (i == 0 ? "" : last ? " or " : ", ") + std::string(names[i]);
+  }
+  return out;
+}
+
+std::optional<Column> column_named(std::string_view header) {
+  const std::string folded = folded_header(header);
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    for (const char* name : kColumnNames[c].spellings) {
+      if (name && folded_header(name) == folded) return static_cast<Column>(c);
+    }
+  }
+  return std::nullopt;
 }
 
 // Comma, unless the header row holds more semicolons than commas.
 char separator_of(std::string_view text) {
-  const std::string_view first_line = text.substr(0, text.find('\n'));
+  const std::string_view first_line = text.substr(0, text.find_first_of("\r\n"));
   const auto commas = std::count(first_line.begin(), first_line.end(), ',');
   const auto semicolons = std::count(first_line.begin(), first_line.end(), ';');
   return semicolons > commas ? ';' : ',';
 }
 
+constexpr std::size_t kNowhere = SIZE_MAX;
 using Places = std::array<std::size_t, kColumns>;
 
-std::optional<Places> find_columns(const csv::Fields& header, std::vector<std::string>& missing) {
-  Places places{};
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    const auto it = std::find_if(header.begin(), header.end(), [c](const std::string& name) {
-      return folded_ascii(name) == folded_ascii(kColumnNames[c]);
-    });
-    if (it == header.end()) missing.push_back(kColumnNames[c]);
-    places[c] = static_cast<std::size_t>(it - header.begin());
+// Where each column is, with a problem for each column missing or given
+// twice and one naming the headers not known; nothing when any is missing.
+std::optional<Places> find_columns(const csv::Fields& header, std::vector<std::string>& problems) {
+  Places places;
+  places.fill(kNowhere);
+  std::string unknown;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const auto c = column_named(header[i]);
+    if (!c) {
+      const bool ignored =
+          header[i].empty() || folded_header(header[i]) == folded_header(kMeanColumn);
+      if (!ignored) unknown += (unknown.empty() ? "" : ", ") + in_quotes(header[i]);
+    } else if (places[*c] != kNowhere) {
+      problems.push_back("the header row has column " + label(*c) + " twice (" +
+                         in_quotes(header[places[*c]]) + " and " + in_quotes(header[i]) + ")");
+    } else {
+      places[*c] = i;
+    }
   }
-  if (!missing.empty()) return std::nullopt;
+  bool missing = false;
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    if (places[c] != kNowhere) continue;
+    missing = true;
+    problems.push_back("the header row has no column " + label(static_cast<Column>(c)) +
+                       " (written " + spellings_of(static_cast<Column>(c)) + ")");
+  }
+  if (missing && !unknown.empty()) {
+    problems.push_back("the header row's columns " + unknown + " are none of these");
+  }
+  if (!problems.empty()) return std::nullopt;
   return places;
 }
 
@@ -135,14 +236,32 @@ bool blank(const csv::Fields& fields) {
   return std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
 }
 
+// A text cell as the export wrote it: the apostrophe it puts before what a
+// spreadsheet would take for a formula comes off again.
+std::string_view unguarded(std::string_view text) {
+  if (text.size() >= 2 && text.front() == '\'' && starts_formula(text.substr(1))) {
+    text.remove_prefix(1);
+  }
+  return text;
+}
+
 // What is wrong with a field's text, after the column's name; nothing when
 // it is good, the value then in `out`.
 using Problem = std::optional<std::string>;
+
+// A spreadsheet that cannot save a letter in the code page it writes puts
+// "?" in its place, so a "?" is taken for a lost letter, not for itself.
+Problem lost_letter(std::string_view text) {
+  if (text.find('?') == std::string_view::npos) return std::nullopt;
+  return in_quotes(text) +
+         " holds \"?\", which a spreadsheet writes for a letter it could not save";
+}
 
 Problem name_problem(std::string_view text, char (&out)[sizeof(ogr::ad)]) {
   std::string refused;
   const auto stored = fold_name(text, refused);
   if (text.empty()) return "is empty";
+  if (auto lost = lost_letter(text)) return lost;
   if (!stored) {
     return in_quotes(text) + " holds " + in_quotes(refused) +
            ", which the name field does not take";
@@ -153,6 +272,7 @@ Problem name_problem(std::string_view text, char (&out)[sizeof(ogr::ad)]) {
 }
 
 Problem number_problem(std::string_view text, char (&out)[sizeof(ogr::ogrno)]) {
+  if (auto lost = lost_letter(text)) return lost;
   if (text.empty() || text.size() > kNumberMax || !all_digits(text)) {
     return in_quotes(text) + " is not a number of 1 to 7 digits";
   }
@@ -170,10 +290,10 @@ Problem grade_problem(std::string_view text, std::int16_t& out) {
 // Checks one row; each problem goes to `problems` without its place.
 ogr student_of(const csv::Fields& fields, const Places& at, std::vector<std::string>& problems) {
   auto field = [&](Column c) -> std::string_view {
-    return at[c] < fields.size() ? std::string_view(fields[at[c]]) : std::string_view();
+    return at[c] < fields.size() ? unguarded(fields[at[c]]) : std::string_view();
   };
   auto check = [&](Column c, const Problem& problem) {
-    if (problem) problems.push_back(std::string(kColumnNames[c]) + " " + *problem);
+    if (problem) problems.push_back(label(c) + " " + *problem);
   };
   ogr r;
   check(kAd, name_problem(field(kAd), r.ad));
@@ -183,6 +303,58 @@ ogr student_of(const csv::Fields& fields, const Places& at, std::vector<std::str
   check(kVize2, grade_problem(field(kVize2), r.nnot2));
   check(kFinal, grade_problem(field(kFinal), r.nnot3));
   return r;
+}
+
+// The problems of an import as they are found: the first kMaxProblems
+// listed, the rest only counted, so a file of a million bad rows prints a
+// hundred lines and their count.
+class ProblemList {
+ public:
+  ProblemList(std::string label, std::vector<std::string>& out)
+      : label_(std::move(label)), out_(out) {}
+  void add(int line, const std::string& what) {
+    if (++count_ <= kMaxProblems) out_.push_back(label_ + ":" + std::to_string(line) + ": " + what);
+  }
+  void finish() const {
+    if (count_ <= kMaxProblems) return;
+    out_.push_back(label_ + ": " + std::to_string(count_) + " problems in all; the first " +
+                   std::to_string(kMaxProblems) + " are listed");
+  }
+  bool any() const { return count_ > 0; }
+
+ private:
+  std::string label_;
+  std::vector<std::string>& out_;
+  std::size_t count_ = 0;
+};
+
+// A header row holds the six columns and a few others; a row with more
+// cells than this is wrong whatever its header, so only this many are kept.
+constexpr std::size_t kMaxCells = 256;
+
+// The students of the rows after the header; reading stops at the first
+// student more than a class can hold.
+void read_rows(csv::Reader& reader, const csv::Record& header, const Places& places,
+               ProblemList& problems, std::vector<ogr>& rows) {
+  csv::Record record;
+  std::size_t students = 0;
+  while (reader.next(record)) {
+    if (blank(record.fields)) continue;
+    if (++students > kMaxStudents) {
+      problems.add(record.line, "more than " + std::to_string(kMaxStudents) +
+                                    " students, the most a class can hold");
+      return;
+    }
+    if (record.cells != header.cells) {
+      problems.add(record.line, "the row has " + std::to_string(record.cells) +
+                                    " cells and the header row " + std::to_string(header.cells));
+      continue;
+    }
+    std::vector<std::string> found;
+    const ogr r = student_of(record.fields, places, found);
+    for (const std::string& what : found) problems.add(record.line, what);
+    if (found.empty() && !problems.any()) rows.push_back(r);
+  }
 }
 
 // ---- Store --------------------------------------------------------------
@@ -207,21 +379,31 @@ Result abandon(const std::string& message) {
 
 }  // namespace
 
-std::optional<std::string> read_whole_file(const std::string& path, std::string& error) {
+std::optional<std::string> read_whole_file(const std::string& path, std::string& error,
+                                           std::size_t limit) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   std::string bytes;
   int cause = fd < 0 ? errno : 0;
   char buffer[65536];
-  while (cause == 0) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  while (cause == 0 && bytes.size() <= limit) {
+    // One byte past the limit tells a file of exactly `limit` bytes from a larger one.
+    const std::size_t left = limit - bytes.size();
+    const std::size_t room = left < sizeof buffer ? left + 1 : sizeof buffer;
+    const ssize_t n = ::read(fd, buffer, room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) cause = errno;
     if (n <= 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   if (fd >= 0) ::close(fd);
-  if (cause == 0) return bytes;
-  error = "cannot read " + path + ": " + std::strerror(cause);
+  if (cause != 0) {
+    error = "cannot read " + shown(path, 200) + ": " + std::strerror(cause);
+  } else if (bytes.size() > limit) {
+    error = "cannot read " + shown(path, 200) + ": it is larger than " + std::to_string(limit) +
+            " bytes, more than a roster of " + std::to_string(kMaxStudents) + " students can be";
+  } else {
+    return bytes;
+  }
   return std::nullopt;
 }
 
@@ -260,11 +442,12 @@ std::optional<std::string> class_file_name(std::string_view typed, std::string& 
   return std::nullopt;
 }
 
-std::string name_in_capitals(const char* stored) {
+std::string name_in_capitals(const char* stored, Dotless dotless) {
   std::string bytes(stored);
   for (char& byte : bytes) {
     char32_t c = cp857::to_unicode(static_cast<std::uint8_t>(byte));
-    if (c == 0x0131) c = U'I';  // dotless i: the field never takes it, old files may hold it
+    if (c == 0) continue;  // undefined in the code page: to_utf8 leaves it out
+    if (c == 0x0131 && dotless == Dotless::kAsI) c = U'I';
     for (const auto& [capital, taken] : kCapitals) {
       if (c == taken && taken != U'I') c = capital;
     }
@@ -283,11 +466,14 @@ std::string mean(const ogr& r, const dyuz& w) {
   return text;
 }
 
-Result export_class(const std::string& file) {
+Result export_class(const std::string& file, Style style) {
   std::string error;
   const auto bytes = read_host_file(file, error);
   if (!bytes) return failure(error);
-  Result result{true, std::string(kHeader) + "\r\n", {}};
+  const char separator = style == Style::kExcel ? ';' : ',';
+  std::string header = kHeader;
+  std::replace(header.begin(), header.end(), ',', separator);
+  Result result{true, (style == Style::kExcel ? "\xEF\xBB\xBF" : "") + header + "\r\n", {}};
   std::optional<dyuz> weights;
   if (find_weights(file.c_str()) >= 0) {
     weights = onem;
@@ -298,7 +484,8 @@ Result export_class(const std::string& file) {
   // Whole records only: bytes after the last one are ignored, as the program ignores them.
   for (std::size_t at = 0; at + kOgrSize <= bytes->size(); at += kOgrSize) {
     const ogr r = decode_ogr(reinterpret_cast<const std::uint8_t*>(bytes->data() + at));
-    result.csv += csv::format(row_of(r, weights));
+    note_undefined(r, at / kOgrSize + 1, file, result.messages);
+    result.csv += csv::format(row_of(r, weights, style), separator);
   }
   return result;
 }
@@ -334,30 +521,32 @@ std::optional<dyuz> parse_weights(std::string_view text, const std::string& file
 
 Students read_students(std::string_view text, const std::string& label) {
   Students result;
-  auto problem = [&](int line, const std::string& what) {
-    result.problems.push_back(label + ":" + std::to_string(line) + ": " + what);
-  };
+  const std::string place = shown(label, 200);
+  ProblemList problems(place, result.problems);
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  const csv::Table table = csv::read(text, separator_of(text));
-  if (table.records.empty()) {
-    problem(1, "no header row (" + std::string(kHeader) + ")");
+  std::string converted;
+  if (!valid_utf8(text)) {
+    converted = utf8_of_1254(text);
+    text = converted;
+    result.notes.push_back(place + " is not UTF-8: read as Windows-1254 (Turkish)");
+  }
+  csv::Reader reader(text, separator_of(text), kMaxCells);
+  csv::Record header;
+  if (!reader.next(header)) {
+    problems.add(reader.unclosed_quote().value_or(1),
+                 reader.unclosed_quote() ? "a quoted field is not closed"
+                                         : "no header row (" + std::string(kHeader) + ")");
+    problems.finish();
     return result;
   }
-  std::vector<std::string> missing;
-  const auto places = find_columns(table.records.front().fields, missing);
-  for (const std::string& name : missing) {
-    problem(table.records.front().line, "the header row has no column " + in_quotes(name));
-  }
-  if (!places) return result;
-  for (std::size_t i = 1; i < table.records.size(); ++i) {
-    const csv::Record& record = table.records[i];
-    if (blank(record.fields)) continue;
-    std::vector<std::string> problems;
-    const ogr r = student_of(record.fields, *places, problems);
-    for (const std::string& what : problems) problem(record.line, what);
-    if (problems.empty()) result.rows.push_back(r);
-  }
-  if (table.unclosed_quote) problem(*table.unclosed_quote, "a quoted field is not closed");
+  std::vector<std::string> header_problems;
+  const auto places = find_columns(header.fields, header_problems);
+  for (const std::string& what : header_problems) problems.add(header.line, what);
+  if (places) read_rows(reader, header, *places, problems, result.rows);
+  if (reader.unclosed_quote())
+    problems.add(*reader.unclosed_quote(), "a quoted field is not closed");
+  problems.finish();
+  if (!result.problems.empty()) result.rows.clear();
   return result;
 }
 

@@ -2,10 +2,13 @@
 // a spreadsheet, and a spreadsheet's rows checked as the entry fields check
 // what is typed, then stored as the program stores a new class.
 //
-// Texts inside the program are code page 857; the CSV is UTF-8. Messages
-// are single lines without the program's name in front.
+// Texts inside the program are code page 857; the CSV is UTF-8 (a roster
+// that is not is read as Windows-1254). Messages are single lines without
+// the program's name in front.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +20,14 @@ namespace gb::roster {
 
 inline constexpr char kHeader[] = "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama";
 
+// The most students a class can have: the screens count them in 16 bits.
+inline constexpr std::size_t kMaxStudents = 32767;
+// The largest roster read: 1 KiB a row for the students and the header, room
+// enough for any columns a spreadsheet adds. A larger file is refused unread.
+inline constexpr std::size_t kMaxRosterBytes = (kMaxStudents + 1) * 1024;
+// The problems of a roster listed one by one; the rest only counted.
+inline constexpr std::size_t kMaxProblems = 100;
+
 // What the name field stores for a UTF-8 text: a-z as capitals, the Turkish
 // capitals Ç Ğ Ö Ş Ü as the lower-case letters it takes and İ as I, a space
 // (and the "_" it stores for one) as "_". Nothing, and the first character
@@ -25,8 +36,12 @@ std::optional<std::string> fold_name(std::string_view utf8, std::string& refused
 
 // A stored name as people write it, in UTF-8: the lower-case letters the
 // name field keeps for the Turkish capitals (ç ğ ö ş ü, and ı) as Ç Ğ Ö Ş Ü
-// and I; everything else as it is ("şULE" -> "ŞULE"). fold_name takes it back.
-std::string name_in_capitals(const char* stored);
+// and I; everything else as it is ("şULE" -> "ŞULE"). fold_name takes it back,
+// except for ı: the field stores i and I both as I, so an I read back is I.
+// A text that is read back (the CSV export) keeps ı as it is, so that the
+// class made from it holds the same bytes.
+enum class Dotless { kAsI, kKept };
+std::string name_in_capitals(const char* stored, Dotless dotless = Dotless::kAsI);
 
 // The class file name ("7A" -> nothing; "ali" -> "ALI.dat") of a class
 // name as typed: at most 8 characters the name field takes, that DOS can
@@ -40,12 +55,22 @@ struct Result {
 };
 
 // The whole of a file (a pipe or a device too), or nothing and "cannot
-// read PATH: why" in `error`; never throws.
-std::optional<std::string> read_whole_file(const std::string& path, std::string& error);
+// read PATH: why" in `error`; never throws. At most `limit` bytes are read:
+// a file that holds more is refused ("... is larger than ...").
+std::optional<std::string> read_whole_file(const std::string& path, std::string& error,
+                                           std::size_t limit = SIZE_MAX);
+
+// How an export is written. kPlain: RFC 4180, commas, "72.20". kExcel: what
+// spreadsheets in a Turkish locale open as numbers and letters: a UTF-8
+// byte-order mark, semicolons, "72,20".
+enum class Style { kPlain, kExcel };
 
 // The class file "c:\zermin\" + file as CSV with its header row, CRLF line
-// ends. Ortalama is left empty (with a note) when the class has no weights.
-Result export_class(const std::string& file);
+// ends, names in Turkish capitals. A text cell that a spreadsheet would take
+// for a formula (= + - @, a tab or a CR first) gets an apostrophe in front.
+// Ortalama is left empty (with a note) when the class has no weights; a byte
+// code page 857 leaves undefined is left out, with a note naming the row.
+Result export_class(const std::string& file, Style style = Style::kPlain);
 
 // The weighted mean of a record as "72.40": (v1 w1 + v2 w2 + v3 w3) / 100.
 std::string mean(const ogr& r, const dyuz& w);
@@ -54,11 +79,15 @@ std::string mean(const ogr& r, const dyuz& w);
 std::optional<dyuz> parse_weights(std::string_view text, const std::string& file,
                                   std::string& error);
 
-// The students of a CSV text (header row required; comma or semicolon;
-// optional byte-order mark). Every problem is a message "label:LINE: ...".
+// The students of a CSV text (header row required, its names in the usual
+// spellings; comma or semicolon; optional byte-order mark; a text that is
+// not UTF-8 read as Windows-1254, with a note). Every problem is a message
+// "label:LINE: ...", the first kMaxProblems of them and then their count;
+// more than kMaxStudents students is one.
 struct Students {
   std::vector<ogr> rows;
   std::vector<std::string> problems;
+  std::vector<std::string> notes;
 };
 Students read_students(std::string_view text, const std::string& label);
 

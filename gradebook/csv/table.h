@@ -1,9 +1,11 @@
 // Comma-separated values as RFC 4180 has them: fields separated by one
-// byte, records ended by CRLF (LF alone is read too), a field in double
+// byte, records ended by CRLF (LF alone and CR alone are read too: the
+// latter is what spreadsheets save as "CSV (Macintosh)"), a field in double
 // quotes when it holds the separator, a quote or a line end, a quote inside
 // it doubled.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,30 @@ using Fields = std::vector<std::string>;
 struct Record {
   int line = 0;  // the line the record starts on, from 1
   Fields fields;
+  // The number of cells the record holds; more than fields.size() when the
+  // reader's cap on fields cut it.
+  std::size_t cells = 0;
+};
+
+// Reads one record at a time, so a text of millions of lines never becomes
+// millions of records in memory. At most max_fields fields of a record are
+// kept (the rest only counted): a line of a million separators costs one
+// count, not a million strings.
+class Reader {
+ public:
+  Reader(std::string_view text, char separator, std::size_t max_fields = 1024);
+  // The next record into `record`; false at the end of the text, and also
+  // when the text ends inside a quoted field (then unclosed_quote is set).
+  bool next(Record& record);
+  std::optional<int> unclosed_quote() const { return unclosed_quote_; }
+
+ private:
+  void add_field(Record& record) const;
+  std::string_view text_;
+  char separator_;
+  std::size_t max_fields_;
+  int line_ = 1;
+  std::optional<int> unclosed_quote_;
 };
 
 struct Table {

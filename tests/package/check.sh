@@ -88,7 +88,7 @@ check_install() {
     --import "$roster" --class deneme --weights 30,30,40 || fail "gradebook --import"
   exported=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/gradebook" --drive-c "$drive" \
     --export Deneme | od -An -c | tr -s ' \n' ' ')
-  [ "$exported" = "$(printf 'Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama\r\n\xc5\x9fULE,VELI,123,50,60,70,61.00\r\n' |
+  [ "$exported" = "$(printf 'Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama\r\n\xc5\x9eULE,VELI,123,50,60,70,61.00\r\n' |
     od -An -c | tr -s ' \n' ' ')" ] || fail "gradebook --export gave: $exported"
   grep -q '^Categories=Education;$' "$prefix/share/applications/gradebook.desktop" ||
     fail "gradebook.desktop is not in Education"

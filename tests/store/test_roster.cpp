@@ -1,6 +1,7 @@
 // A class as CSV and CSV as a class (gradebook --export / --import).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "gradebook/csv/command.h"
 #include "gradebook/csv/roster.h"
 #include "gradebook/csv/table.h"
+#include "gradebook/csv/text.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/frame/options.h"
@@ -90,6 +92,91 @@ TEST(CsvTable, QuotesOnlyWhatNeedsIt) {
             "plain,\"a,b\",\"q\"\"\",\"cr\r\",\r\n");
   const std::string text = csv::format({"x,y", "\"", "a\nb"});
   EXPECT_EQ(csv::read(text, ',').records.at(0).fields, (csv::Fields{"x,y", "\"", "a\nb"}));
+}
+
+// Spreadsheets' "CSV (Macintosh)" ends lines with CR alone.
+TEST(CsvTable, EveryKindOfLineEndEndsARecord) {
+  for (const char* text : {"a,b\rc,d\r", "a,b\nc,d\n", "a,b\r\nc,d\r\n", "a,b\rc,d"}) {
+    const csv::Table t = csv::read(text, ',');
+    ASSERT_EQ(t.records.size(), 2u) << text;
+    EXPECT_EQ(t.records[1].fields, (csv::Fields{"c", "d"})) << text;
+    EXPECT_EQ(t.records[1].line, 2) << text;
+  }
+  const csv::Table quoted = csv::read("\"a\rb\",x\rnext\r", ',');
+  ASSERT_EQ(quoted.records.size(), 2u);
+  EXPECT_EQ(quoted.records[0].fields, (csv::Fields{"a\rb", "x"}));
+  EXPECT_EQ(quoted.records[1].line, 3);  // the CR inside the quotes is a line too
+}
+
+// A line of a million separators costs a count, not a million strings.
+TEST(CsvTable, FieldsPastTheCapAreCountedNotKept) {
+  std::string text = "a,b,c" + std::string(1000000, ',') + "\"x,y\"z\r\nnext\r\n";
+  csv::Reader reader(text, ',', 2);
+  csv::Record record;
+  ASSERT_TRUE(reader.next(record));
+  EXPECT_EQ(record.fields, (csv::Fields{"a", "b"}));
+  EXPECT_EQ(record.cells, 1000003u);  // the quoted comma is no separator
+  ASSERT_TRUE(reader.next(record));
+  EXPECT_EQ(record.fields, (csv::Fields{"next"}));
+  EXPECT_EQ(record.cells, 1u);
+  EXPECT_FALSE(reader.next(record));
+  EXPECT_FALSE(reader.unclosed_quote());
+}
+
+// ---- Texts in messages, encodings, headers ------------------------------
+
+TEST(RosterText, MessagesShowControlsEscapedAndLongTextsCut) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ali", "ali"},
+      {"a\nb\r\tc", "a\\nb\\r\\tc"},
+      {std::string("x\0y", 3) + "\x1B\x7F", "x\\x00y\\x1B\\x7F"},
+      {"\xE2\x80\xAE"
+       "evil",
+       "\\u202Eevil"},                           // right-to-left override
+      {"\xC2\x85", "\\u0085"},                   // a C1 control
+      {"\xC5\x9F\xC3\xBC", "\xC5\x9F\xC3\xBC"},  // ş ü as they are
+      {"bad\xFF", "bad\\xFF"},                   // not UTF-8: the byte
+      {std::string(41, 'a'), std::string(40, 'a') + "..."},
+      {std::string(40, 'a'), std::string(40, 'a')},
+      {std::string(30, 'a') + std::string(20, '\n'), std::string(30, 'a') +
+                                                         [] {
+                                                           std::string e;
+                                                           for (int i = 0; i < 10; ++i) e += "\\n";
+                                                           return e + "...";
+                                                         }()},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(gb::roster::shown(text), want) << want;
+  // A 100 MB field stays a few dozen characters in its message.
+  EXPECT_EQ(gb::roster::in_quotes(std::string(100 << 20, 'x')).size(), 45u);
+}
+
+TEST(RosterText, Utf8IsValidatedAndWindows1254Converted) {
+  for (const char* good : {"", "ascii", "\xC5\x9F", "\xEF\xBF\xBD", "\xF0\x9F\x98\x80"}) {
+    EXPECT_TRUE(gb::roster::valid_utf8(good)) << good;
+  }
+  for (const char* bad : {"\xFE", "\xC5", "\xC0\x80", "\xED\xA0\x80",
+                          "\xDE"
+                          "ule"}) {
+    EXPECT_FALSE(gb::roster::valid_utf8(bad)) << bad;
+  }
+  // Windows-1254: Ş ş Ğ ğ İ ı Ç ç Ö ö Ü ü, and 0x81, which it leaves undefined.
+  EXPECT_EQ(gb::roster::utf8_of_1254("\xDE\xFE\xD0\xF0\xDD\xFD\xC7\xE7\xD6\xF6\xDC\xFC;A\x81"),
+            "\xC5\x9E\xC5\x9F\xC4\x9E\xC4\x9F\xC4\xB0\xC4\xB1\xC3\x87\xC3\xA7\xC3\x96\xC3\xB6"
+            "\xC3\x9C\xC3\xBC;A\xEF\xBF\xBD");
+}
+
+TEST(RosterText, HeadersFoldTurkishLettersCaseAndSpaces) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Ad\xC4\xB1", "adi"},  // Adı
+      {"SOYADI", "soyadi"},
+      {"\xC3\x96\xC4\x9Frenci No", "ogrencino"},  // Öğrenci No
+      {"\xC3\x96\xC4\x9E"
+       "RENC\xC4\xB0  NO",
+       "ogrencino"},  // ÖĞRENCİ NO
+      {" 1. Vize ", "1.vize"},
+      {"\xC5\x9E\xC3\x9C\xC3\x87", "suc"},
+  };
+  for (const auto& [header, folded] : cases) EXPECT_EQ(gb::roster::folded_header(header), folded);
 }
 
 // ---- Names, class names, weights, the mean ------------------------------
@@ -221,11 +308,12 @@ Bytes turkish_class() {
   return first + bytes_of(typed("ALI_VELI", "\x8D\x94\x81", "12", 68, 0, 100)) + "partial";
 }
 
+// Names in Turkish capitals; the dotless ı kept, as the name field stores it.
 const std::string kTurkishRows[] = {
-    "\xC5\x9F"
-    "ULE,\xC3\xA7"
-    "A\xC4\x9FLAR,1234567,70,64,80,",
-    "ALI_VELI,\xC4\xB1\xC3\xB6\xC3\xBC,12,68,0,100,",
+    "\xC5\x9E"
+    "ULE,\xC3\x87"
+    "A\xC4\x9ELAR,1234567,70,64,80,",
+    "ALI_VELI,\xC4\xB1\xC3\x96\xC3\x9C,12,68,0,100,",
 };
 
 TEST_F(RosterExport, RowsInFileOrderWithTheWeightedMean) {
@@ -263,6 +351,53 @@ TEST_F(RosterExport, AMissingOrUnreadableClassIsAnError) {
   r = gb::roster::export_class("KLASOR.dat");
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.messages.at(0).find("cannot read"), std::string::npos) << r.messages[0];
+}
+
+// Names an old file or the name field can hold that a spreadsheet would run.
+TEST_F(RosterExport, CellsThatStartAFormulaGetAnApostrophe) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"@ALI", "'@ALI"}, {"=1+1", "'=1+1"},   {"+A", "'+A"},  {"-2+3", "'-2+3"},
+      {"\tA", "'\tA"},   {"\rA", "\"'\rA\""}, {"A=B", "A=B"}, {"'A", "'A"},
+  };
+  for (const auto& [name, cell] : cases) {
+    put("TARIH.dat", bytes_of(typed(name, "B", "1", 0, 0, 0)));
+    const Result r = gb::roster::export_class("TARIH.dat");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.csv, lines({gb::roster::kHeader, std::string(cell) + ",B,1,0,0,0,"})) << name;
+  }
+  put("TARIH.dat", bytes_of(typed("A", "B", "=1", 0, 0, 0)));  // an old file's number
+  EXPECT_EQ(gb::roster::export_class("TARIH.dat").csv,
+            lines({gb::roster::kHeader, "A,B,'=1,0,0,0,"}));
+}
+
+TEST_F(RosterExport, ForSpreadsheetsInATurkishLocale) {
+  put("TARIH.dat", turkish_class());
+  put("yuzde1.dat", bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
+  const Result r = gb::roster::export_class("TARIH.dat", gb::roster::Style::kExcel);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.csv, "\xEF\xBB\xBF" + lines({"Ad;Soyad;Ogr No;Vize 1;Vize 2;Final;Ortalama",
+                                           "\xC5\x9E"
+                                           "ULE;\xC3\x87"
+                                           "A\xC4\x9ELAR;1234567;70;64;80;72,20",
+                                           "ALI_VELI;\xC4\xB1\xC3\x96\xC3\x9C;12;68;0;100;60,40"}));
+}
+
+// Code page 857 leaves 0xD5, 0xE7 and 0xF2 undefined: UTF-8 cannot hold
+// them, and they are not dropped without a word.
+TEST_F(RosterExport, BytesTheCodePageLeavesUndefinedAreNamedWithTheRow) {
+  put("TARIH.dat", records({typed("ALI", "B", "1", 0, 0, 0), typed("A\xD5"
+                                                                   "B",
+                                                                   "C\xE7\xF2", "1", 0, 0, 0)}));
+  const Result r = gb::roster::export_class("TARIH.dat");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.csv, lines({gb::roster::kHeader, "ALI,B,1,0,0,0,", "AB,C,1,0,0,0,"}));
+  EXPECT_EQ(r.messages,
+            (std::vector<std::string>{
+                "class TARIH has no weights record; Ortalama is left empty",
+                "class TARIH, student 2: Ad holds 0xD5, which code page 857 leaves undefined; "
+                "left out of the CSV",
+                "class TARIH, student 2: Soyad holds 0xE7 0xF2, which code page 857 leaves "
+                "undefined; left out of the CSV"}));
 }
 
 // ---- Import -------------------------------------------------------------
@@ -343,7 +478,7 @@ TEST_F(RosterImport, EveryProblemOfEveryRowIsListedAndNothingIsWritten) {
       "Ali,Veli,12a,50,50,50",            // 8
       "Ali,Veli,123,101,-1,5.5",          // 9: three grades
       "Ali,Veli,123, 50,1000,",           // 10
-      "Ali,Veli",                         // 11: the rest missing
+      "Ali,Veli",                         // 11: a short row
       "\"Ali\nVeli\",Veli,123,50,50,50",  // 12 (spans 12-13)
       "Ali,\"Veli,123,50,50,50",          // 14: never closed
   });
@@ -360,8 +495,9 @@ TEST_F(RosterImport, EveryProblemOfEveryRowIsListedAndNothingIsWritten) {
       "roster.csv:9: Final \"5.5\" is not a grade from 0 to 100",
       "roster.csv:10: Vize 1 \" 50\" is not a grade from 0 to 100",
       "roster.csv:10: Vize 2 \"1000\" is not a grade from 0 to 100",
-      "roster.csv:11: Ogr No \"\" is not a number of 1 to 7 digits",
-      "roster.csv:12: Ad \"Ali\nVeli\" holds \"\n\", which the name field does not take",
+      "roster.csv:11: the row has 2 cells and the header row 6",
+      // A line end in a message is shown escaped: one problem, one line.
+      "roster.csv:12: Ad \"Ali\\nVeli\" holds \"\\n\", which the name field does not take",
       "roster.csv:14: a quoted field is not closed",
   };
   EXPECT_EQ(read(text).problems, want);
@@ -370,12 +506,146 @@ TEST_F(RosterImport, EveryProblemOfEveryRowIsListedAndNothingIsWritten) {
 TEST_F(RosterImport, TheHeaderRowIsRequired) {
   EXPECT_EQ(read("").problems, (std::vector<std::string>{"roster.csv:1: no header row (" +
                                                          std::string(gb::roster::kHeader) + ")"}));
-  EXPECT_EQ(read("Ali,Veli,123,50,50,50\r\n").problems.size(), 6u);  // no column found
-  EXPECT_EQ(read("Ad,Soyad,Numara,Vize 1,Vize 2,Final\r\n").problems,
-            (std::vector<std::string>{"roster.csv:1: the header row has no column \"Ogr No\""}));
+  // No column found: six missing, and the cells that are none of them named.
+  EXPECT_EQ(read("Ali,Veli,123,50,50,50\r\n").problems.size(), 7u);
   const auto empty_class = read("Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n");
   EXPECT_TRUE(empty_class.problems.empty());
   EXPECT_TRUE(empty_class.rows.empty());
+}
+
+// Rosters as Turkish spreadsheets and school lists write them: every header
+// spelling, CR line ends, Windows-1254; all give the students of kRoster.
+TEST_F(RosterImport, TurkishSpreadsheetsRostersGiveTheSameStudents) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const std::string rows_utf8 =
+      "\xC5\x9F"
+      "ule;\xC3\x87"
+      "A\xC4\x9E"
+      "LAR;1234567;70;64;80\r\n"
+      "Ali veli;\xC4\xB0nce;0012;;100;0\r\n";
+  const Case cases[] = {
+      {"Turkish headers",
+       "Ad\xC4\xB1;Soyad\xC4\xB1;\xC3\x96\xC4\x9Fr No;1. Vize;2. Vize;Final\r\n" + rows_utf8},
+      {"capitals",
+       "ADI;SOYADI;\xC3\x96\xC4\x9E"
+       "RENC\xC4\xB0 NO;1.VIZE;2.V\xC4\xB0ZE;F\xC4\xB0NAL\r\n" +
+           rows_utf8},
+      {"Numara", "Ad;Soyad;Numara;Vize 1;Vize 2;Final\r\n" + rows_utf8},
+      {"No", "ad;soyad;no;1.Vize;2.Vize;final\r\n" + rows_utf8},
+      {"Öğrenci No", "Ad;Soyad;\xC3\x96\xC4\x9Frenci No;Vize 1;Vize 2;Final\r\n" + rows_utf8},
+      {"CR line ends",
+       "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\xC5\x9F"
+       "ule,\xC3\x87"
+       "A\xC4\x9E"
+       "LAR,1234567,70,64,80\rAli veli,\xC4\xB0nce,0012,,100,0\r"},
+      {"Windows-1254",
+       "Ad\xFD;Soyad\xFD;\xD6\xF0r No;1. Vize;2. Vize;Final\r\n"
+       "\xFEule;\xC7"
+       "A\xD0LAR;1234567;70;64;80\r\nAli veli;\xDDnce;0012;;100;0\r\n"},
+  };
+  for (const Case& c : cases) {
+    const auto students = read(c.text);
+    ASSERT_TRUE(students.problems.empty()) << c.what << ": " << students.problems.at(0);
+    EXPECT_EQ(records(students.rows), records(kStudents)) << c.what;
+    const bool converted = std::string(c.what) == "Windows-1254";
+    EXPECT_EQ(students.notes, converted ? std::vector<std::string>{"roster.csv is not UTF-8: read "
+                                                                   "as Windows-1254 (Turkish)"}
+                                        : std::vector<std::string>{})
+        << c.what;
+  }
+}
+
+TEST_F(RosterImport, HeaderProblemsNameWhatIsAccepted) {
+  struct Case {
+    const char* header;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"Ad;Soyad;Ogrenci Numarasi;Vize 1;Vize 2;Final;Not",
+       {"roster.csv:1: the header row has no column Ogr No (written Ogr No, \xC3\x96\xC4\x9Fr No, "
+        "\xC3\x96\xC4\x9Frenci No, Numara or No)",
+        "roster.csv:1: the header row's columns \"Ogrenci Numarasi\", \"Not\" are none of these"}},
+      {"Ad;Soyad;No;Vize 1;Vize 2",
+       {"roster.csv:1: the header row has no column Final (written Final)"}},
+      {"Ad;Soyad;No;Vize 1;2.Vize;Final;Ad\xC4\xB1",
+       {"roster.csv:1: the header row has column Ad twice (\"Ad\" and \"Ad\xC4\xB1\")"}},
+      {"Ad;Soyad;No;Vize 1;Vize 2;Fi\nnal",
+       {"roster.csv:1: the header row has no column Final (written Final)",
+        "roster.csv:1: the header row's columns \"Fi\" are none of these"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read(std::string(c.header) + "\r\nA;B;1;0;0;0\r\n").problems, c.problems) << c.header;
+  }
+  // Known extra columns and unknown ones are passed over when all six are there.
+  EXPECT_TRUE(
+      read("Not;Ad;Soyad;No;Vize 1;Vize 2;Final;Ortalama\r\nx;A;B;1;0;0;0;0\r\n").problems.empty());
+}
+
+// Each case: one row after the header Ad,Soyad,Ogr No,Vize 1,Vize 2,Final.
+TEST_F(RosterImport, RowsThatASpreadsheetSpoiledAreRefused) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\xC3\x96mer,\xC5\x9E"
+       "en,58",
+       "roster.csv:2: the row has 3 cells and the header row 6"},
+      {"A,B,1,0,0,0,extra", "roster.csv:2: the row has 7 cells and the header row 6"},
+      {"?ule,B,1,0,0,0",
+       "roster.csv:2: Ad \"?ule\" holds \"?\", which a spreadsheet writes for a letter it could "
+       "not save"},
+      {"A,?en,1,0,0,0",
+       "roster.csv:2: Soyad \"?en\" holds \"?\", which a spreadsheet writes for a letter it could "
+       "not save"},
+      {"A,B,12?4,0,0,0",
+       "roster.csv:2: Ogr No \"12?4\" holds \"?\", which a spreadsheet writes for a letter it "
+       "could not save"},
+      {"A\x01,B,1,0,0,0",
+       "roster.csv:2: Ad \"A\\x01\" holds \"\\x01\", which the name field does not take"},
+  };
+  for (const auto& [row, problem] : cases) {
+    const auto students =
+        read("Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n" + std::string(row) + "\r\n");
+    EXPECT_EQ(students.problems, std::vector<std::string>{problem}) << row;
+    EXPECT_TRUE(students.rows.empty()) << row;
+  }
+}
+
+// The export's apostrophe before a formula character comes off; any other
+// apostrophe is the cell's own.
+TEST_F(RosterImport, OneApostropheBeforeAFormulaCharacterComesOff) {
+  const auto students = read(lines({"Ad,Soyad,Ogr No,Vize 1,Vize 2,Final", "'@ALI,B,'-1,0,0,0",
+                                    "''@ALI,B,1,0,0,0", "'ALI,B,1,0,0,0"}));
+  EXPECT_EQ(students.problems,
+            (std::vector<std::string>{
+                "roster.csv:2: Ogr No \"-1\" is not a number of 1 to 7 digits",
+                "roster.csv:3: Ad \"''@ALI\" holds \"'\", which the name field does not take",
+                "roster.csv:4: Ad \"'ALI\" holds \"'\", which the name field does not take"}));
+  const auto good = read(lines({"Ad,Soyad,Ogr No,Vize 1,Vize 2,Final", "'@ALI,'@,1,0,0,0"}));
+  ASSERT_TRUE(good.problems.empty()) << good.problems.at(0);
+  EXPECT_EQ(records(good.rows), records({typed("@ALI", "@", "1", 0, 0, 0)}));
+}
+
+TEST_F(RosterImport, AMillionBadRowsGiveAHundredProblemsAndTheirCount) {
+  std::string text = "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n";
+  for (int i = 0; i < 250; ++i) text += "A,B,x,0,0,0\r\n";
+  const auto students = read(text);
+  ASSERT_EQ(students.problems.size(), gb::roster::kMaxProblems + 1);
+  EXPECT_EQ(students.problems[99], "roster.csv:101: Ogr No \"x\" is not a number of 1 to 7 digits");
+  EXPECT_EQ(students.problems[100], "roster.csv: 250 problems in all; the first 100 are listed");
+}
+
+TEST_F(RosterImport, NoMoreStudentsThanTheScreensCount) {
+  std::string text = "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n";
+  for (std::size_t i = 0; i < gb::roster::kMaxStudents; ++i) text += "A,B,1,0,0,0\r\n,,,,,\r\n";
+  const auto full = read(text);
+  EXPECT_TRUE(full.problems.empty());
+  EXPECT_EQ(full.rows.size(), gb::roster::kMaxStudents);  // empty rows are no students
+  text += "A,B,1,0,0,0\r\nA,B,1,0,0,0\r\n";
+  const auto over = read(text);
+  EXPECT_EQ(over.problems, std::vector<std::string>{"roster.csv:65536: more than 32767 "
+                                                    "students, the most a class can hold"});
+  EXPECT_TRUE(over.rows.empty());
 }
 
 TEST_F(RosterImport, AnExistingClassIsRefusedUnlessReplaced) {
@@ -423,9 +693,9 @@ TEST_F(RosterImport, RoundTrip) {
   const Result exported = gb::roster::export_class("TARIH.dat");
   ASSERT_TRUE(exported.ok);
   EXPECT_EQ(exported.csv, lines({gb::roster::kHeader,
-                                 "\xC5\x9F"
-                                 "ULE,\xC3\xA7"
-                                 "A\xC4\x9FLAR,1234567,70,64,80,72.20",
+                                 "\xC5\x9E"
+                                 "ULE,\xC3\x87"
+                                 "A\xC4\x9ELAR,1234567,70,64,80,72.20",
                                  "ALI_VELI,INCE,0012,0,100,0,30.00"}));
   // And back: the same rows, the same bytes.
   const auto again = read(exported.csv);
@@ -433,6 +703,28 @@ TEST_F(RosterImport, RoundTrip) {
   ASSERT_TRUE(store(again.rows, true).ok);
   EXPECT_EQ(get("TARIH.dat"), records(kStudents));
   EXPECT_EQ(gb::roster::export_class("TARIH.dat").csv, exported.csv);
+}
+
+// What the name field can hold comes back byte for byte: "@" names behind
+// their apostrophe, and ı, which is kept so that it does not come back as I.
+TEST_F(RosterImport, ExportThenImportGivesTheSameClassFile) {
+  const Bytes file = records({typed("@ALI",
+                                    "I\x8D"
+                                    "IK",
+                                    "1", 1, 2, 3),
+                              typed("\x9F"
+                                    "\x87\xA7\x94\x81",
+                                    "_@>", "7654321", 100, 0, 50)});
+  put("TARIH.dat", file);
+  put("yuzde1.dat", bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
+  for (const auto style : {gb::roster::Style::kPlain, gb::roster::Style::kExcel}) {
+    const Result exported = gb::roster::export_class("TARIH.dat", style);
+    ASSERT_TRUE(exported.ok);
+    const auto again = read(exported.csv);
+    ASSERT_TRUE(again.problems.empty()) << again.problems.at(0);
+    ASSERT_TRUE(store(again.rows, true).ok);
+    EXPECT_EQ(get("TARIH.dat"), file) << exported.csv;
+  }
 }
 
 // ---- The command line ---------------------------------------------------
@@ -447,7 +739,9 @@ class RosterCommand : public StoreTest {
   // Runs gradebook's command line; out and err get what it printed.
   std::optional<int> run(std::vector<std::string> args) {
     gb::roster::reset_options();
-    args.insert(args.begin(), {"gradebook", "--drive-c", (outside_ / "c").string()});
+    const bool own_drive = std::find(args.begin(), args.end(), "--drive-c") != args.end();
+    if (!own_drive) args.insert(args.begin(), {"--drive-c", (outside_ / "c").string()});
+    args.insert(args.begin(), "gradebook");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     platform::ProgramInfo info{"gradebook", "test", gb::roster::options(), nullptr};
@@ -513,6 +807,9 @@ TEST_F(RosterCommand, FailuresSayWhyOnOneLineWithStatus1) {
   const std::string bad =
       file("bad.csv", "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\nA,B,1,200,0,0\r\n");
   const std::string good = file("good.csv", kRoster);
+  const std::string odd_name =
+      file("odd\nname.csv",
+           "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n" + std::string(100000, 'a') + ",B,1,0,0,0\r\n");
   const Case cases[] = {
       {{"--export", "yok"}, "gradebook: no class YOK"},
       {{"--export", "9a"}, "gradebook: class name \"9a\" holds \"9\""},
@@ -520,6 +817,11 @@ TEST_F(RosterCommand, FailuresSayWhyOnOneLineWithStatus1) {
       {{"--import", bad, "--class", "a", "--weights", "30,30,40"},
        bad + ":2: Vize 1 \"200\" is not a grade from 0 to 100"},
       {{"--import", good, "--class", "a", "--weights", "30,30,30"}, "add up to 90"},
+      // A name's control characters escaped, a 100,000-letter field cut.
+      {{"--import", odd_name, "--class", "a", "--weights", "30,30,40"},
+       (outside_ / "odd\\nname.csv:2: Ad \"").string() + std::string(40, 'a') +
+           "...\" is longer than 9 characters\n"},
+      {{"--export", "a\nb"}, "gradebook: class name \"a\\nb\" holds \"\\n\""},
       {{"--import", (outside_ / "none.csv").string(), "--class", "a", "--weights", "30,30,40"},
        "gradebook: cannot read"},
       // A folder opens but cannot be read: a message, not an uncaught exception.
@@ -529,6 +831,7 @@ TEST_F(RosterCommand, FailuresSayWhyOnOneLineWithStatus1) {
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), 1) << c.args[0] << " " << c.args[1];
     EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(out, "");
   }
   EXPECT_FALSE(fs::exists(host("A.dat")));
@@ -548,6 +851,11 @@ TEST_F(RosterCommand, OptionsThatDoNotGoTogetherGiveStatus2AndNoTaskNothing) {
            {"--import", f, "--class", "a"},
            {"--import", f, "--weights", "30,30,40"},
            {"--replace=yes"},
+           {"--list", "--export", "a"},
+           {"--list", "--import", f, "--class", "a", "--weights", "30,30,40"},
+           {"--excel"},
+           {"--excel", "--list"},
+           {"--list", "--output", "x.csv"},
        }) {
     EXPECT_EQ(run(args), 2) << args[0];
   }
@@ -562,6 +870,107 @@ TEST_F(RosterCommand, ReplaceIsAFlag) {
   EXPECT_NE(err.find("exists"), std::string::npos);
   EXPECT_EQ(run({"--import", f, "--replace", "--class", "tarih", "--weights", "50,0,50"}), 0);
   EXPECT_EQ(get("yuzde1.dat"), bytes_of(weights_of("TARIH.dat", 50, 0, 50)));
+}
+
+// The names of the files of a folder, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An output that is, by any path, a file of the data folder would put the
+// CSV over the classes: refused before anything is written.
+TEST_F(RosterCommand, AnOutputInTheDataFolderIsRefused) {
+  put("TARIH.dat", records(kStudents));
+  put("yuzde1.dat", bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
+  fs::create_symlink(host("TARIH.dat"), outside_ / "link.csv");
+  fs::create_symlink(data_, outside_ / "folder");
+  fs::create_hard_link(host("yuzde1.dat"), outside_ / "hard.csv");
+  const std::string outputs[] = {
+      host("TARIH.dat").string(),
+      host("yuzde1.dat").string(),
+      host("tarih.dat").string(),  // another spelling: a new file there
+      host("new.csv").string(),
+      data_.string(),
+      (outside_ / "c" / "zermin" / ".." / "zermin" / "TARIH.dat").string(),
+      (outside_ / "link.csv").string(),
+      (outside_ / "folder" / "out.csv").string(),
+      (outside_ / "hard.csv").string(),
+  };
+  const auto before = names_in(data_);
+  for (const std::string& output : outputs) {
+    for (const char* excel : {"", "--excel"}) {
+      std::vector<std::string> args = {"--export", "tarih", "--output", output};
+      if (*excel) args.push_back(excel);
+      EXPECT_EQ(run(args), 1) << output;
+      EXPECT_NE(err.find(": it is a file of the data folder " + data_.string()), std::string::npos)
+          << output << ": " << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+  }
+  EXPECT_EQ(names_in(data_), before);
+  EXPECT_EQ(get("TARIH.dat"), records(kStudents));
+  EXPECT_EQ(get("yuzde1.dat"), bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
+  // Beside the data folder, in drive C, is not in it.
+  EXPECT_EQ(run({"--export", "tarih", "--output", (outside_ / "c" / "tarih.csv").string()}), 0)
+      << err;
+}
+
+// Commands that only read take drive C as it is.
+TEST_F(RosterCommand, AMissingDriveCIsSaidAndNotMade) {
+  const fs::path missing = outside_ / "no" / "drive";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--export", "tarih"}, {"--list"}, {"--export", "tarih", "--excel"}}) {
+    std::vector<std::string> all = {"--drive-c", missing.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    EXPECT_EQ(run(all), 1) << args[0];
+    EXPECT_EQ(err, "gradebook: the drive C folder " + missing.string() + " is missing\n");
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(fs::exists(outside_ / "no"));
+  }
+}
+
+TEST_F(RosterCommand, ListsTheClassesWithTheirStudentsAndWeights) {
+  put("TARIH.dat", records(kStudents));
+  put("tarih.DAT", records(kStudents));  // one class, whatever the spellings
+  put("\xC5\x9F"
+      "ube.dat",
+      records({kStudents[0]}) + "partial");  // şube
+  put("BOS.DAT", "");
+  put("degisim.dat", records(kStudents));  // the program's own files
+  put("YUZDE2.DAT", "");
+  put("notes.txt", "");
+  put("AB1.dat", "");  // no name the name field takes
+  put("yuzde1.dat", bytes_of(weights_of("tarih.dat", 30, 30, 40)) +
+                        bytes_of(weights_of("KIMYA.dat", 50, 0, 50)) +
+                        bytes_of(weights_of("TARIH.dat", 1, 1, 98)));
+  ASSERT_EQ(run({"--list"}), 0) << err;
+  EXPECT_EQ(out,
+            "BOS: 0 students, no weights record\n"
+            "KIMYA: no class file, weights 50,0,50\n"
+            "TARIH: 2 students, weights 30,30,40\n"
+            "\xC5\x9E"
+            "UBE: 1 student, no weights record\n");
+  EXPECT_EQ(err, "");
+  fs::remove_all(data_);
+  EXPECT_EQ(run({"--list"}), 0);
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(fs::exists(data_));  // only read
+}
+
+// Endless or huge input is refused after reading at most a roster's size.
+TEST_F(RosterCommand, AnImportReadsABoundedAmount) {
+  const std::string big = file("big.csv");
+  { std::ofstream(big, std::ios::binary) << std::string(gb::roster::kMaxRosterBytes + 1, ','); }
+  for (const std::string& input : {std::string("/dev/zero"), big}) {
+    EXPECT_EQ(run({"--import", input, "--class", "a", "--weights", "30,30,40"}), 1);
+    EXPECT_EQ(err, "gradebook: cannot read " + input +
+                       ": it is larger than 33554432 bytes, "
+                       "more than a roster of 32767 students can be\n");
+  }
+  EXPECT_FALSE(fs::exists(host("A.dat")));
 }
 
 }  // namespace

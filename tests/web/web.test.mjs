@@ -573,7 +573,7 @@ test('classes: a class created, kept across a reload, its bytes as the desktop w
   fs.writeFileSync(path.join(drive, 'zermin', 'yuzde1.dat'), weightsBytes);
   const desktop = execFileSync(process.env.VELKORA_NATIVE_GRADEBOOK,
                                ['--drive-c', drive, '--export', 'ali']);
-  check(desktop.includes(Buffer.from('AYşE,KAYA,42,100,0,0,30.00')), `the desktop export: ${desktop}`);
+  check(desktop.includes(Buffer.from('AYŞE,KAYA,42,100,0,0,30.00')), `the desktop export: ${desktop}`);
   await page.selectOption('#files', 'ALI.dat');
   const csvFile = await saveDownload(page, () => page.click('#csv'));
   equal(path.basename(csvFile), 'ALI.csv', 'the CSV name');

@@ -1,0 +1,119 @@
+#include "gradebook/csv/overview.h"
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "gradebook/csv/roster.h"
+#include "gradebook/store/files.h"
+#include "platform/dos/cp857.h"
+#include "platform/dos/dosfs.h"
+
+namespace gb::roster {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program's own files, which are no class.
+constexpr const char* kOwnFiles[] = {kWeightsPath, kClassTemp, kWeightsTemp};
+
+std::string upper_ascii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool own_file(const std::string& file) {
+  for (const char* path : kOwnFiles) {
+    if (upper_ascii(std::string(path).substr(sizeof kDataDir)) == upper_ascii(file)) return true;
+  }
+  return false;
+}
+
+// The class file name ("TARIH.dat") of a host name the program opens as a
+// class, or nothing.
+std::optional<std::string> class_file_of(const std::string& host_name) {
+  const std::string bytes = cp857::from_utf8(host_name);
+  if (cp857::to_utf8(bytes) != host_name || bytes.size() < 5) return std::nullopt;
+  if (upper_ascii(bytes.substr(bytes.size() - 4)) != ".DAT") return std::nullopt;
+  std::string error;
+  const auto file = class_file_name(host_name.substr(0, host_name.size() - 4), error);
+  if (!file || upper_ascii(*file) != upper_ascii(bytes) || own_file(*file)) return std::nullopt;
+  return file;
+}
+
+std::string name_of(const std::string& file) {
+  return name_in_capitals(file.substr(0, file.size() - 4).c_str(), Dotless::kKept);
+}
+
+std::string weights_text(const dyuz& w) {
+  return "weights " + std::to_string(w.yuz1) + "," + std::to_string(w.yuz2) + "," +
+         std::to_string(w.yuz3);
+}
+
+std::vector<dyuz> weights_records() {
+  std::vector<dyuz> out;
+  const auto host = dos::find(kWeightsPath);
+  std::string error;
+  const auto bytes = host ? read_whole_file(host->string(), error) : std::nullopt;
+  if (!bytes) return out;
+  for (std::size_t at = 0; at + kDyuzSize <= bytes->size(); at += kDyuzSize) {
+    out.push_back(decode_dyuz(reinterpret_cast<const std::uint8_t*>(bytes->data() + at)));
+  }
+  return out;
+}
+
+// The first weights record naming the class file, as the program finds it.
+const dyuz* weights_of(const std::vector<dyuz>& records, const std::string& file) {
+  for (const dyuz& w : records) {
+    if (dosis_names(w.dosis, file.c_str())) return &w;
+  }
+  return nullptr;
+}
+
+std::size_t students_in(const std::string& file) {
+  char path[sizeof kDataDir + 13];
+  data_path(path, file.c_str());
+  const auto host = dos::find(path);
+  std::error_code code;
+  const auto size = host ? fs::file_size(*host, code) : 0;
+  return code ? 0 : static_cast<std::size_t>(size / kOgrSize);
+}
+
+std::string students_text(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " student" : " students");
+}
+
+}  // namespace
+
+std::vector<std::string> list_classes() {
+  std::map<std::string, std::string> lines;  // by class file name
+  const auto folder = dos::find(kDataDir);
+  const std::vector<dyuz> records = weights_records();
+  std::error_code code;
+  if (folder) {
+    for (fs::directory_iterator it(*folder, code), end; !code && it != end; it.increment(code)) {
+      const auto file = class_file_of(it->path().filename().string());
+      if (!file || !it->is_regular_file(code)) continue;
+      const dyuz* w = weights_of(records, *file);
+      lines[upper_ascii(*file)] = name_of(*file) + ": " + students_text(students_in(*file)) + ", " +
+                                  (w ? weights_text(*w) : "no weights record");
+    }
+  }
+  for (const dyuz& w : records) {
+    const std::string file(w.dosis, strnlen(w.dosis, sizeof w.dosis));
+    const bool named = file.size() > 4 && upper_ascii(file.substr(file.size() - 4)) == ".DAT";
+    if (!named || weights_of(records, file) != &w || lines.count(upper_ascii(file))) {
+      continue;
+    }
+    lines[upper_ascii(file)] = name_of(file) + ": no class file, " + weights_text(w);
+  }
+  std::vector<std::string> out;
+  for (const auto& [key, line] : lines) out.push_back(line);
+  return out;
+}
+
+}  // namespace gb::roster

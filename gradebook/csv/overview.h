@@ -1,0 +1,17 @@
+// The classes of drive C at a glance (gradebook --list).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gb::roster {
+
+// One line per class of the data folder, in the order of their names:
+// "TARIH: 2 students, weights 30,30,40", "FIZIK: 0 students, no weights
+// record"; a weights record whose class file is missing as "KIMYA: no class
+// file, weights 50,0,50". A class is a .dat file whose name the program can
+// open as a class (any case of A-Z, the program's own files left out); the
+// name is shown in Turkish capitals as --export takes it. Reads only.
+std::vector<std::string> list_classes();
+
+}  // namespace gb::roster

@@ -225,6 +225,10 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   return std::nullopt;
 }
 
+std::optional<std::string> read_class_file(const std::string& file, std::string& error) {
+  return read_host_file(file, error);
+}
+
 std::optional<std::string> fold_name(std::string_view utf8, std::string& refused) {
   std::string out;
   while (!utf8.empty()) {

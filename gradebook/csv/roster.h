@@ -43,6 +43,10 @@ struct Result {
 // read PATH: why" in `error`; never throws.
 std::optional<std::string> read_whole_file(const std::string& path, std::string& error);
 
+// The bytes of the class file "c:\zermin\" + file (found whatever the case),
+// or nothing and why in `error` ("no class ALI (no file ALI.dat in ...)").
+std::optional<std::string> read_class_file(const std::string& file, std::string& error);
+
 // The class file "c:\zermin\" + file as CSV with its header row, CRLF line
 // ends. Ortalama is left empty (with a note) when the class has no weights.
 Result export_class(const std::string& file);

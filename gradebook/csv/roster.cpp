@@ -229,6 +229,18 @@ std::optional<std::string> read_class_file(const std::string& file, std::string&
   return read_host_file(file, error);
 }
 
+std::optional<dyuz> weights_record(const std::string& file) {
+  const auto host = dos::find(kWeightsPath);
+  std::string error;
+  const auto bytes = host ? read_whole_file(host->string(), error) : std::nullopt;
+  if (!bytes) return std::nullopt;
+  for (std::size_t at = 0; at + kDyuzSize <= bytes->size(); at += kDyuzSize) {
+    const dyuz w = decode_dyuz(reinterpret_cast<const std::uint8_t*>(bytes->data() + at));
+    if (dosis_names(w.dosis, file.c_str())) return w;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> fold_name(std::string_view utf8, std::string& refused) {
   std::string out;
   while (!utf8.empty()) {
@@ -292,10 +304,8 @@ Result export_class(const std::string& file) {
   const auto bytes = read_host_file(file, error);
   if (!bytes) return failure(error);
   Result result{true, std::string(kHeader) + "\r\n", {}};
-  std::optional<dyuz> weights;
-  if (find_weights(file.c_str()) >= 0) {
-    weights = onem;
-  } else {
+  const std::optional<dyuz> weights = weights_record(file);
+  if (!weights) {
     result.messages.push_back("class " + class_of(file) +
                               " has no weights record; Ortalama is left empty");
   }

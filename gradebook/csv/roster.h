@@ -47,6 +47,10 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
 // or nothing and why in `error` ("no class ALI (no file ALI.dat in ...)").
 std::optional<std::string> read_class_file(const std::string& file, std::string& error);
 
+// The first weights record naming the class file, read without opening the
+// weights file for writing (a read-only drive has its weights too).
+std::optional<dyuz> weights_record(const std::string& file);
+
 // The class file "c:\zermin\" + file as CSV with its header row, CRLF line
 // ends. Ortalama is left empty (with a note) when the class has no weights.
 Result export_class(const std::string& file);

@@ -288,18 +288,6 @@ void exam_pages(std::string& out, Pages& pages, const ClassReport& r) {
   }
 }
 
-std::optional<dyuz> weights_of(const std::string& file) {
-  const auto host = dos::find(kWeightsPath);
-  std::string error;
-  const auto bytes = host ? roster::read_whole_file(host->string(), error) : std::nullopt;
-  if (!bytes) return std::nullopt;
-  for (std::size_t at = 0; at + kDyuzSize <= bytes->size(); at += kDyuzSize) {
-    const dyuz w = decode_dyuz(reinterpret_cast<const std::uint8_t*>(bytes->data() + at));
-    if (dosis_names(w.dosis, file.c_str())) return w;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 int list_pages(std::size_t students) {
@@ -376,7 +364,7 @@ Loaded load(const std::string& file, const std::string& date) {
   loaded.ok = true;
   loaded.report.name = roster::name_in_capitals(file.substr(0, file.size() - 4).c_str());
   loaded.report.date = date;
-  loaded.report.weights = weights_of(file);
+  loaded.report.weights = roster::weights_record(file);
   if (!loaded.report.weights) {
     loaded.messages.push_back("class " + loaded.report.name +
                               " has no weights record; Ortalama is left empty");

@@ -230,7 +230,7 @@ test('an empty class: one page that says so', async browser => {
 // The drive mounted read-only (root too cannot write it): the report reads
 // the class and its weights, writes CLASS.html in the current folder and
 // leaves the drive as it was.
-test('a read-only drive; CLASS.html in the current folder by default; - for stdout', async browser => {
+test('a read-only drive (the export too); CLASS.html in the current folder by default; - for stdout', async browser => {
   const students = hundred.slice(0, 3);
   const c = drive('rw', students, [20, 30, 50]), ro = path.join(TMP, 'ro'), here = path.join(TMP, 'here');
   fs.mkdirSync(ro);
@@ -248,6 +248,10 @@ test('a read-only drive; CLASS.html in the current folder by default; - for stdo
     const out = gradebook(['--drive-c', ro, '--report', 'Sinif', '--output', '-'], here);
     equal(out.status, 0, 'status with -');
     check(out.out === fs.readFileSync(path.join(here, 'SINIF.html'), 'utf8'), 'stdout is the file');
+    // The export, too, finds the weights on a drive it cannot write.
+    const csv = gradebook(['--drive-c', ro, '--export', 'sinif'], here);
+    equal([csv.status, csv.err], [0, ''], 'the export');
+    check(csv.out.includes(`,${(weighted(students[0], [20, 30, 50]) / 100).toFixed(2)}\r\n`), csv.out);
     equal(execFileSync('ls', ['-laR', '--time-style=full-iso', ro], {encoding: 'utf8'}), before, 'the drive');
     const {pages} = await printed_report(browser, path.join(here, 'SINIF.html'), 'ro');
     expectRows(pages[0], students, [20, 30, 50]);

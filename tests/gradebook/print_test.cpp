@@ -37,14 +37,28 @@ std::vector<std::string> all(const std::string& text, const std::string& pattern
   return found;
 }
 
+// Every piece of text from `open` to the next `close`, both kept. (Found by
+// hand: std::regex recurses once a character and overflows the stack on a
+// page's length.)
+std::vector<std::string> between(const std::string& text, const std::string& open,
+                                 const std::string& close) {
+  std::vector<std::string> found;
+  for (auto at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+    const auto end = text.find(close, at);
+    if (end == std::string::npos) break;
+    found.push_back(text.substr(at, end + close.size() - at));
+  }
+  return found;
+}
+
 std::vector<std::string> pages(const std::string& html) {
-  return all(html, R"(<section class="page [a-z]+">[^]*?</section>)");
+  return between(html, "<section class=\"page ", "</section>");
 }
 
 // The cells of every row of the class list, in order.
 std::vector<std::vector<std::string>> list_rows(const std::string& html) {
   std::vector<std::vector<std::string>> rows;
-  for (const std::string& tr : all(html, R"(<tr><td class="n">[^]*?</tr>)")) {
+  for (const std::string& tr : between(html, "<tr><td class=\"n\">", "</tr>")) {
     rows.push_back(all(tr, R"(<td[^>]*>([^<]*)</td>)", 1));
   }
   return rows;

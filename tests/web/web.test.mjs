@@ -615,6 +615,12 @@ test('classes: the report of the chosen class in a new tab, as the desktop write
   equal(await tab.title(), desktop.match(/<title>([^<]*)<\/title>/)[1], 'the tab title');
   check((await tab.pdf({format: 'A4'})).subarray(0, 5).toString() === '%PDF-', 'the tab prints');
   check(/new tab, ready to print/.test(await page.textContent('#status')), 'the status line');
+  // A file that is no class: its tab goes again and the page says why.
+  await page.selectOption('#files', 'yuzde1.dat');
+  const [failed] = await Promise.all([context.waitForEvent('page'), page.click('#report')]);
+  await failed.waitForEvent('close', {timeout: 15000});
+  equal(await page.textContent('#status'),
+        'gradebook: class name "yuzde1" holds "1", which the name field does not take', 'the status line');
   equal(page.errors, [], 'page errors');
 });
 

@@ -13,6 +13,11 @@ for tool in node npm /usr/bin/chromium pdftotext pdfinfo mount umount "$build/gr
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/packages.txt)" >&2; exit 1; }
 done
 
+if [ "$(id -u)" != 0 ]; then
+  echo "FAIL: run as root: one case mounts a read-only view of drive C" >&2
+  exit 1
+fi
+
 modules="$build/web-node"
 if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json"; then
   rm -rf "$modules"

@@ -189,6 +189,20 @@ TEST(PrintList, AnEmptyClassIsOnePageThatSaysSo) {
   EXPECT_NE(html.find("Sayfa 1 / 1"), std::string::npos);
 }
 
+// One file that needs nothing else: no script, nothing to fetch, A4 portrait.
+TEST(PrintList, SelfContained) {
+  const std::string html = gb::print::html(of({student(1)}, weights(30, 30, 40, "TARIH.dat")));
+  EXPECT_TRUE(
+      html.starts_with("<!doctype html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">"));
+  EXPECT_NE(html.find("@page { size: A4 portrait;"), std::string::npos);
+  for (const char* outside : {"<script", "src=", "href=", "url(", "@import"}) {
+    EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+  }
+  // The one address is the SVG namespace's name, which nothing fetches.
+  EXPECT_EQ(all(html, "https?://[^\"]*"),
+            std::vector<std::string>(3, "http://www.w3.org/2000/svg"));
+}
+
 // Old files may hold any bytes in a name: they must not become markup.
 TEST(PrintList, TextsAreEscaped) {
   const auto html = gb::print::html(

@@ -2,14 +2,16 @@
 # The class report printed by the real browser: BUILD_DIR's gradebook writes
 # it (--report), Debian's chromium prints it to A4 through playwright-core
 # (installed from tests/web/package-lock.json, as run.sh does) and
-# poppler-utils read the PDF back (tests/web/print.test.mjs).
+# poppler-utils read the PDF back (tests/web/print.test.mjs); BUILD_DIR's
+# screen_figures gives the statistics screens' figures to hold it against.
 #   bash tests/web/print.sh BUILD_DIR
 # Runs as root: one case mounts a read-only view of a drive C.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: print.sh BUILD_DIR}" && pwd)
 
-for tool in node npm /usr/bin/chromium pdftotext pdfinfo mount umount "$build/gradebook"; do
+for tool in node npm /usr/bin/chromium pdftotext pdfinfo mount umount "$build/gradebook" \
+  "$build/screen_figures"; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/packages.txt)" >&2; exit 1; }
 done
 
@@ -35,4 +37,5 @@ cleanup() {
 trap cleanup EXIT
 
 VELKORA_WEB_MODULES="$modules/node_modules" VELKORA_NATIVE_GRADEBOOK="$build/gradebook" \
+  VELKORA_SCREEN_FIGURES="$build/screen_figures" \
   VELKORA_WEB_TMP="$tmp" timeout 240 node "$here/print.test.mjs"

@@ -1,8 +1,9 @@
 // The class report as a browser prints it: the desktop gradebook writes the
 // HTML (--report), headless Chromium prints it to an A4 PDF (page.pdf) and
-// pdftotext / pdfinfo read it back. The expected figures are worked out
-// here from the class file's bytes by the screens' own rules, apart from
-// the program's code. Run by print.sh, which sets the environment.
+// pdftotext / pdfinfo read it back. The expected figures are the statistics
+// screens' figures of the same file (the screen_figures tool); the means
+// are worked out here from the grades. Run by print.sh, which sets the
+// environment.
 import {createRequire} from 'node:module';
 import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -11,6 +12,7 @@ import path from 'node:path';
 const require = createRequire(process.env.VELKORA_WEB_MODULES + '/');
 const {chromium} = require('playwright-core');
 const GRADEBOOK = process.env.VELKORA_NATIVE_GRADEBOOK;
+const SCREEN_FIGURES = process.env.VELKORA_SCREEN_FIGURES;
 const TMP = process.env.VELKORA_WEB_TMP;
 
 class Failure extends Error {}
@@ -59,24 +61,15 @@ const comma = hundredths => {
   return `${hundredths < 0 ? '-' : ''}${Math.floor(s / 100)},${String(s % 100).padStart(2, '0')}`;
 };
 const weighted = (s, w) => s.v[0] * w[0] + s.v[1] * w[1] + s.v[2] * w[2];
-// The detailed report screen: highest from 0, lowest from 100, the counts
-// of both, the mean with its fraction dropped.
-function screenFigures(students, e) {
-  const g = students.map(s => s.v[e]);
-  const highest = Math.max(0, ...g), lowest = Math.min(100, ...g);
-  const sum = g.reduce((a, b) => a + b, 0);
-  return {highest, highestCount: g.filter(x => x === highest).length, lowest,
-          lowestCount: g.filter(x => x === lowest).length, mean: Math.trunc(sum / g.length)};
-}
-// The statistics screen: a bar for each grade 0-100 received, 360 / class
-// size pixels a student.
-function screenBars(students, e) {
-  const miktar = Math.floor(360 / students.length), bars = [];
-  for (let g = 0; g <= 100; g++) {
-    const n = students.filter(s => s.v[e] === g).length;
-    if (n) bars.push({grade: g, count: n, height: miktar * n});
-  }
-  return bars;
+// The screens' figures of c:\zermin\SINIF.dat on the drive: per exam the
+// detailed report's highest, lowest, their counts and mean, and the chart's
+// count of each grade 0-100.
+const screens = drive => JSON.parse(execFileSync(SCREEN_FIGURES, [drive, 'SINIF.dat'], {encoding: 'utf8'}));
+// The chart screen's bars: one for each grade received, 360 / class size
+// pixels a student.
+function screenBars(figures, e) {
+  const miktar = Math.floor(360 / figures.records);
+  return figures.exams[e].counts.map((n, grade) => [grade, n, miktar * n]).filter(b => b[1] > 0);
 }
 
 // ---- Running and printing ------------------------------------------------------------
@@ -131,9 +124,9 @@ function expectRows(listText, students, w) {
   });
 }
 
-function expectExams(pages, students) {
+function expectExams(pages, figures) {
   ['1. Vize', '2. Vize', 'Final'].forEach((title, e) => {
-    const p = pages[pages.length - 3 + e], f = screenFigures(students, e);
+    const p = pages[pages.length - 3 + e], f = figures.exams[e];
     has(p, `SINIF: ${words(title)}`, 'the exam heading');
     has(p, `En Yüksek Not\\s+${f.highest}\\s+${f.highestCount} Kişi`, `${title} highest`);
     has(p, `En Düşük Not\\s+${f.lowest}\\s+${f.lowestCount} Kişi`, `${title} lowest`);
@@ -141,12 +134,10 @@ function expectExams(pages, students) {
   });
 }
 
-function expectBars(bars, students) {
+function expectBars(bars, figures) {
   equal(bars.length, 3, 'charts');
   bars.forEach((chart, e) => {
-    const want = screenBars(students, e);
-    equal(chart.map(b => [b.grade, b.count, b.height]), want.map(b => [b.grade, b.count, b.height]),
-          `exam ${e + 1}'s bars`);
+    equal(chart.map(b => [b.grade, b.count, b.height]), screenBars(figures, e), `exam ${e + 1}'s bars`);
     for (const b of chart) check(Math.abs(b.drawn - b.height) < 0.01, `bar ${b.grade} drawn ${b.drawn}`);
   });
 }
@@ -181,8 +172,9 @@ test('a class of 100: rows and means, pages with their header rows and numbers, 
   expectRows(pages.slice(0, 4).join('\n'), hundred, [30, 30, 40]);
   const sum = hundred.reduce((a, s) => a + weighted(s, [30, 30, 40]), 0);
   has(pages[3], `ortalamaların ortalaması: ${comma(Math.round(sum / 100))}`, 'the mean of the means');
-  expectExams(pages, hundred);
-  expectBars(bars, hundred);
+  const figures = screens(c);
+  expectExams(pages, figures);
+  expectBars(bars, figures);
   for (const letter of 'ŞÇĞÖÜışğüö') check(text.includes(letter), `the letter ${letter} in the PDF`);
 });
 
@@ -211,8 +203,9 @@ test('grades outside 0-100: counted apart in words, no bar', async browser => {
   said.forEach((n, e) => has(pages[1 + e], words(`${n} öğrencinin notu 0 ile 100 arasında değil; bu notlar grafikte yok.`),
                              `exam ${e + 1}`));
   expectRows(pages[0], students, [50, 0, 50]);
-  expectExams(pages, students);
-  expectBars(bars, students);
+  const figures = screens(c);
+  expectExams(pages, figures);
+  expectBars(bars, figures);
 });
 
 test('an empty class: one page that says so', async browser => {

@@ -1,6 +1,7 @@
 #include "gradebook/csv/command.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "gradebook/csv/overview.h"
 #include "gradebook/csv/roster.h"
 #include "gradebook/csv/text.h"
+#include "gradebook/stats/print.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/dosfs.h"
 
@@ -19,8 +21,9 @@ namespace {
 // argument is given, and refused as a name).
 const std::string kUnset(1, '\0');
 struct Values {
-  std::string export_class = kUnset, output = kUnset, excel = kUnset, import_file = kUnset,
-              class_name = kUnset, weights = kUnset, replace = kUnset, list = kUnset;
+  std::string export_class = kUnset, report_class = kUnset, output = kUnset, excel = kUnset,
+              import_file = kUnset, class_name = kUnset, weights = kUnset, replace = kUnset,
+              list = kUnset;
 };
 Values given;
 
@@ -42,11 +45,14 @@ int fail_all(const std::vector<std::string>& messages) {
 // the command line.
 std::optional<std::string> mismatch() {
   const bool exporting = set(given.export_class), importing = set(given.import_file),
-             listing = set(given.list);
-  if (exporting + importing + listing > 1) return "--export, --import and --list go alone";
-  if (!exporting && (set(given.output) || set(given.excel))) {
-    return "--output and --excel go with --export";
+             listing = set(given.list), reporting = set(given.report_class);
+  if (exporting + importing + listing + reporting > 1) {
+    return "--export, --import, --report and --list go alone";
   }
+  if (!exporting && !reporting && set(given.output)) {
+    return "--output goes with --export or --report";
+  }
+  if (!exporting && set(given.excel)) return "--excel goes with --export";
   const bool import_only = set(given.class_name) || set(given.weights) || set(given.replace);
   if (!importing && import_only) return "--class, --weights and --replace go with --import";
   if (importing && (!set(given.class_name) || !set(given.weights))) {
@@ -55,21 +61,46 @@ std::optional<std::string> mismatch() {
   return std::nullopt;
 }
 
+void notes(const std::vector<std::string>& messages) {
+  for (const std::string& note : messages) std::cerr << kProgram << note << "\n";
+}
+
+// "-" is the standard output; a file goes through write_output, which
+// refuses a file of the data folder and never leaves half a file.
+int write_result(const std::string& output, const std::string& text) {
+  if (output != "-") return write_output(output, text);
+  std::cout << text << std::flush;
+  return std::cout ? 0 : fail("cannot write the standard output");
+}
+
 int export_command() {
   std::string error;
   const auto file = class_file_name(given.export_class, error);
   if (!file) return fail(error);
   // Refused before anything is read, so a refused output costs nothing.
-  if (set(given.output)) {
+  if (set(given.output) && given.output != "-") {
     if (const auto refusal = refuse_output(given.output)) return fail(*refusal);
   }
   const Result result = export_class(*file, set(given.excel) ? Style::kExcel : Style::kPlain);
   close_all_files();
   if (!result.ok) return fail_all(result.messages);
-  for (const std::string& note : result.messages) std::cerr << kProgram << note << "\n";
-  if (set(given.output)) return write_output(given.output, result.csv);
-  std::cout << result.csv << std::flush;
-  return std::cout ? 0 : fail("cannot write the standard output");
+  notes(result.messages);
+  return write_result(set(given.output) ? given.output : "-", result.csv);
+}
+
+int report_command() {
+  std::string error;
+  const auto file = class_file_name(given.report_class, error);
+  if (!file) return fail(error);
+  if (set(given.output) && given.output != "-") {
+    if (const auto refusal = refuse_output(given.output)) return fail(*refusal);
+  }
+  const print::Loaded loaded = print::load(*file, print::date_of(std::time(nullptr)));
+  close_all_files();
+  if (!loaded.ok) return fail_all(loaded.messages);
+  notes(loaded.messages);
+  const std::string output = set(given.output) ? given.output : loaded.report.name + ".html";
+  return write_result(output, print::html(loaded.report));
 }
 
 int import_command() {
@@ -119,9 +150,12 @@ std::vector<platform::ExtraOption> options() {
   return {
       {"--export", "CLASS", "write the class CLASS as CSV (UTF-8) and end; no window",
        &given.export_class},
+      {"--report", "CLASS",
+       "write the class CLASS as a report to print (HTML, A4) to CLASS.html and end; no window",
+       &given.report_class},
       {"--output", "FILE",
-       "with --export: write FILE instead of the standard output (not a file of the data "
-       "folder)",
+       "with --export or --report: write FILE instead (- for the standard output; not a file "
+       "of the data folder); --export writes the standard output without it",
        &given.output},
       {"--excel", "",
        "with --export: for spreadsheets in a Turkish locale (byte-order mark, semicolons, "
@@ -144,9 +178,12 @@ std::optional<int> run_command(const platform::Settings& settings) {
     return 2;
   }
   const bool importing = set(given.import_file);
-  if (!set(given.export_class) && !importing && !set(given.list)) return std::nullopt;
+  if (!set(given.export_class) && !importing && !set(given.list) && !set(given.report_class)) {
+    return std::nullopt;
+  }
   if (const int status = bind_drive_c(settings.drive_c, !importing)) return status;
   if (importing) return import_command();
+  if (set(given.report_class)) return report_command();
   return set(given.list) ? list_command() : export_command();
 }
 

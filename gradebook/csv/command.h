@@ -1,5 +1,6 @@
 // The command-line tasks of gradebook that open no window:
 //   --export CLASS [--output FILE] [--excel]
+//   --report CLASS [--output FILE]
 //   --import FILE --class CLASS --weights W1,W2,W3 [--replace]
 //   --list
 #pragma once

@@ -407,6 +407,22 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   return std::nullopt;
 }
 
+std::optional<std::string> read_class_file(const std::string& file, std::string& error) {
+  return read_host_file(file, error);
+}
+
+std::optional<dyuz> weights_record(const std::string& file) {
+  const auto host = dos::find(kWeightsPath);
+  std::string error;
+  const auto bytes = host ? read_whole_file(host->string(), error) : std::nullopt;
+  if (!bytes) return std::nullopt;
+  for (std::size_t at = 0; at + kDyuzSize <= bytes->size(); at += kDyuzSize) {
+    const dyuz w = decode_dyuz(reinterpret_cast<const std::uint8_t*>(bytes->data() + at));
+    if (dosis_names(w.dosis, file.c_str())) return w;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> fold_name(std::string_view utf8, std::string& refused) {
   std::string out;
   while (!utf8.empty()) {
@@ -474,10 +490,8 @@ Result export_class(const std::string& file, Style style) {
   std::string header = kHeader;
   std::replace(header.begin(), header.end(), ',', separator);
   Result result{true, (style == Style::kExcel ? "\xEF\xBB\xBF" : "") + header + "\r\n", {}};
-  std::optional<dyuz> weights;
-  if (find_weights(file.c_str()) >= 0) {
-    weights = onem;
-  } else {
+  const std::optional<dyuz> weights = weights_record(file);
+  if (!weights) {
     result.messages.push_back("class " + class_of(file) +
                               " has no weights record; Ortalama is left empty");
   }

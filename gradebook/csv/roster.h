@@ -65,6 +65,14 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
 // byte-order mark, semicolons, "72,20".
 enum class Style { kPlain, kExcel };
 
+// The bytes of the class file "c:\zermin\" + file (found whatever the case),
+// or nothing and why in `error` ("no class ALI (no file ALI.dat in ...)").
+std::optional<std::string> read_class_file(const std::string& file, std::string& error);
+
+// The first weights record naming the class file, read without opening the
+// weights file for writing (a read-only drive has its weights too).
+std::optional<dyuz> weights_record(const std::string& file);
+
 // The class file "c:\zermin\" + file as CSV with its header row, CRLF line
 // ends, names in Turkish capitals. A text cell that a spreadsheet would take
 // for a formula (= + - @, a tab or a CR first) gets an apostrophe in front.

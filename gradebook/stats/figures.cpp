@@ -50,21 +50,23 @@ struct Running {
   }
 };
 
-}  // namespace
-
-GradeCounts count_grades(dos::Stream& stream, std::int32_t n, GradeField grade) {
+// The two figures over any source of records: `each` hands every record to
+// the function it is given.
+template <typename Each>
+GradeCounts counts_of(Each each, GradeField grade) {
   GradeCounts counts{};
-  scan(stream, n, [&](const ogr& r) {
+  each([&](const ogr& r) {
     const std::int16_t g = r.*grade;
     if (g >= 0 && g <= kTopGrade) ++counts[static_cast<std::size_t>(g)];
   });
   return counts;
 }
 
-std::array<ExamSummary, 3> summarize_exams(dos::Stream& stream, std::int32_t n,
-                                           const std::array<GradeField, 3>& grades) {
+template <typename Each>
+std::array<ExamSummary, 3> summaries_of(Each each, std::int64_t n,
+                                        const std::array<GradeField, 3>& grades) {
   std::array<Running, 3> running{};
-  scan(stream, n, [&](const ogr& r) {
+  each([&](const ogr& r) {
     for (std::size_t e = 0; e < running.size(); ++e) running[e].add(r.*grades[e]);
   });
   std::array<ExamSummary, 3> out{};
@@ -74,6 +76,36 @@ std::array<ExamSummary, 3> summarize_exams(dos::Stream& stream, std::int32_t n,
     out[e].mean = static_cast<std::int16_t>(running[e].sum / n);
   }
   return out;
+}
+
+auto from_file(dos::Stream& stream, std::int32_t n) {
+  return [&stream, n](auto take) { scan(stream, n, take); };
+}
+
+auto from_memory(std::span<const ogr> records) {
+  return [records](auto take) {
+    for (const ogr& r : records) take(r);
+  };
+}
+
+}  // namespace
+
+GradeCounts count_grades(dos::Stream& stream, std::int32_t n, GradeField grade) {
+  return counts_of(from_file(stream, n), grade);
+}
+
+std::array<ExamSummary, 3> summarize_exams(dos::Stream& stream, std::int32_t n,
+                                           const std::array<GradeField, 3>& grades) {
+  return summaries_of(from_file(stream, n), n, grades);
+}
+
+GradeCounts count_grades(std::span<const ogr> records, GradeField grade) {
+  return counts_of(from_memory(records), grade);
+}
+
+std::array<ExamSummary, 3> summarize_exams(std::span<const ogr> records,
+                                           const std::array<GradeField, 3>& grades) {
+  return summaries_of(from_memory(records), static_cast<std::int64_t>(records.size()), grades);
 }
 
 }  // namespace gb

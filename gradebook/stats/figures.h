@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "gradebook/store/records.h"
 #include "platform/dos/dosfs.h"
@@ -41,6 +42,11 @@ GradeCounts count_grades(dos::Stream& stream, std::int32_t n, GradeField grade);
 // The summaries of three exams (grade fields) over records 0 .. n-1 (n > 0). The sums are
 // 64-bit, so a class of any size has its true mean.
 std::array<ExamSummary, 3> summarize_exams(dos::Stream& stream, std::int32_t n,
+                                           const std::array<GradeField, 3>& grades);
+
+// The same figures over records already in memory (the printed report's).
+GradeCounts count_grades(std::span<const ogr> records, GradeField grade);
+std::array<ExamSummary, 3> summarize_exams(std::span<const ogr> records,
                                            const std::array<GradeField, 3>& grades);
 
 }  // namespace gb

@@ -278,6 +278,24 @@ Module.velkora = (() => {
       say(answer.err.join('; ') || `the export ended with status ${answer.status}`);
     }
   }
+  // The chosen class's report to print, made by the program's --report, in a
+  // new tab. The tab is opened at the click, while the browser still lets a
+  // page open one, and gets the report when the task has made it.
+  async function openReport() {
+    const name = $('files').value;
+    if (!name) return say('no file chosen');
+    const base = name.replace(/\.[^.]*$/, '');
+    const tab = window.open('', '_blank');
+    if (!tab) return say('the browser did not let the page open a tab for the report');
+    say(`making the report of ${base}...`);
+    const answer = await runTask(['--report', base, '--output', '-']);
+    if (answer.status !== 0) {
+      tab.close();
+      return say(answer.err.join('; ') || `the report ended with status ${answer.status}`);
+    }
+    tab.location.href = URL.createObjectURL(new Blob([answer.out], {type: 'text/html;charset=utf-8'}));
+    say([`the report of ${base} is in a new tab, ready to print`, ...answer.err].join('; '));
+  }
   function downloadFile() {
     const name = $('files').value;
     if (!name) return say('no file chosen');
@@ -325,6 +343,7 @@ Module.velkora = (() => {
   $('files').addEventListener('pointerdown', listFiles);
   $('download').addEventListener('click', downloadFile);
   $('csv').addEventListener('click', downloadCsv);
+  $('report').addEventListener('click', openReport);
   $('restart').addEventListener('click', () => location.reload());
   fit();
   if (!velkoraTask) canvas.focus();

@@ -595,6 +595,38 @@ test('classes: DOS files imported (ALI.DAT, YUZDE1.DAT) and made active', async 
   equal(page.errors, [], 'page errors');
 });
 
+// The report button: the chosen class's report, made in the page by the
+// program's --report, opened in a new tab; the very HTML the desktop writes.
+test('classes: the report of the chosen class in a new tab, as the desktop writes it', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  equal(await importFiles(page, [['ALI.DAT', classBytes], ['yuzde1.dat', weightsBytes]]),
+        'imported: ALI.DAT, yuzde1.dat', 'the import line');
+  await listed(page);
+  await page.selectOption('#files', 'ALI.DAT');
+  const [tab] = await Promise.all([context.waitForEvent('page'), page.click('#report')]);
+  await tab.waitForURL(/^blob:/, {timeout: 15000});
+  const html = await tab.evaluate(async () => (await fetch(location.href)).text());
+  const drive = path.join(TMP, 'report-c');
+  fs.mkdirSync(path.join(drive, 'zermin'), {recursive: true});
+  fs.writeFileSync(path.join(drive, 'zermin', 'ALI.dat'), classBytes);
+  fs.writeFileSync(path.join(drive, 'zermin', 'yuzde1.dat'), weightsBytes);
+  const desktop = execFileSync(process.env.VELKORA_NATIVE_GRADEBOOK,
+                               ['--drive-c', drive, '--report', 'ali', '--output', '-'], {encoding: 'utf8'});
+  check(desktop.includes('<td>AYŞE</td><td>KAYA</td>'), `the desktop report: ${desktop.slice(0, 400)}`);
+  check(html === desktop, `the page's report differs from the desktop's:\n${html.slice(0, 2000)}`);
+  equal(await tab.title(), desktop.match(/<title>([^<]*)<\/title>/)[1], 'the tab title');
+  check((await tab.pdf({format: 'A4'})).subarray(0, 5).toString() === '%PDF-', 'the tab prints');
+  check(/new tab, ready to print/.test(await page.textContent('#status')), 'the status line');
+  // A file that is no class: its tab goes again and the page says why.
+  await page.selectOption('#files', 'yuzde1.dat');
+  const [failed] = await Promise.all([context.waitForEvent('page'), page.click('#report')]);
+  await failed.waitForEvent('close', {timeout: 15000});
+  equal(await page.textContent('#status'),
+        'gradebook: class name "yuzde1" holds "1", which the name field does not take', 'the status line');
+  equal(page.errors, [], 'page errors');
+});
+
 // ---- The run ----------------------------------------------------------------------
 
 const only = process.argv[2];

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gradebook/classes/common.h"
+#include "gradebook/classes/entries.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
-#include "gradebook/shell/menubar.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -16,8 +16,6 @@
 #include "platform/dos/graphics.h"
 
 namespace gb {
-
-using classes::to_file_entry;
 
 namespace {
 
@@ -76,7 +74,8 @@ Next choose() {
   write(320, 115, 14, dnr);
   write(140, 360, 14, kDone);
   dos::getch();
-  return to_file_entry();
+  sil();
+  return back_to_menu(BarEntry::kFile);
 }
 
 }  // namespace
@@ -86,7 +85,8 @@ Next aktif() {
   for (;;) {
     switch (dos::getch()) {
       case dos::kEsc:
-        return to_file_entry();
+        sil();
+        return back_to_menu(BarEntry::kFile);
       case dos::kSpace:
         return choose();
       default:  // Enter included: nothing happens

@@ -2,9 +2,11 @@
 
 #include <array>
 
-#include "gradebook/classes/common.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/student_form.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -13,27 +15,11 @@
 
 namespace gb {
 
-using classes::to_file_entry;
-
 namespace {
 
 // Top and bottom edge of the current choice's button: 150/180 "Yeni",
 // 210/240 "Tamam", 270/300 "Iptal".
 std::int16_t x = 150, y = 180;
-
-constexpr std::array<Text, 5> kFieldNames = {{
-    {70, 115, "Ad"},
-    {70, 175, "Soyad"},
-    {70, 235, "1. Vize"},
-    {70, 295, "2. Vize"},
-    {70, 355, "Final"},
-}};
-
-constexpr std::array<Text, 3> kChoiceLabels = {{
-    {480, 165, "Yeni"},
-    {480, 225, "Tamam"},
-    {480, 275, "Iptal"},
-}};
 
 // The name fields (test1, test2): read again, their box cleared, while empty.
 struct NameField {
@@ -133,31 +119,11 @@ void store() {
 
 Next finish() {
   dosy.close();
-  return to_file_entry();
+  sil();
+  return back_to_menu(BarEntry::kFile);
 }
 
 }  // namespace
-
-void cizkont() {
-  panel({50, 70, 450, 400}, 8, 0);
-  panel({425, 70, 450, 400}, 4, 1);
-  panel({450, 70, 550, 400}, 8, 0);
-  for (const Rect& b : kChoiceButtons) panel(b, 4, 1);
-  for (std::int16_t i = 0; i < 5; ++i) {
-    const auto down = static_cast<std::int16_t>(60 * i);
-    panel({60, static_cast<std::int16_t>(90 + down), 420, static_cast<std::int16_t>(140 + down)}, 8,
-          0);
-  }
-  for (const Rect& b : kValueBoxes) panel(b, 0, 0);
-  panel(kNumberBox, 0, 0);
-  bgi::setcolor(15);
-  for (const Text& l : kFieldNames) write(l);
-}
-
-void yazmen() {
-  bgi::setcolor(14);
-  for (const Text& l : kChoiceLabels) write(l);
-}
 
 Next ilkkay() {
   dos::chdir(kDataDir);

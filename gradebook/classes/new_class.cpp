@@ -5,19 +5,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gradebook/classes/common.h"
+#include "gradebook/classes/entries.h"
 #include "gradebook/classes/weights.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 
 namespace gb {
-
-using classes::to_file_entry;
 
 namespace {
 
@@ -106,7 +105,10 @@ Next onay() {
 Next sor() {
   for (;;) {
     const int tus = dos::getch();
-    if (tus == dos::kEsc) return to_file_entry();
+    if (tus == dos::kEsc) {
+      sil();
+      return back_to_menu(BarEntry::kFile);
+    }
     const int answer = dos::toupper(tus);
     if (answer == 'E') {
       sil();

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "gradebook/classes/common.h"
 #include "gradebook/classes/first_records.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/store/files.h"

@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdio>
 
-#include "gradebook/classes/first_records.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/student_form.h"
 #include "gradebook/listing/listing.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -18,8 +19,6 @@ std::int16_t kayyer = 0;
 std::int16_t he = 120, ge = 190;
 
 namespace {
-
-using listing::leave_listing;
 
 // The button bar: every button 70 wide from y 415 to 445, labels at y 430.
 constexpr std::int16_t kButtonWidth = 70;
@@ -121,7 +120,9 @@ Next goster() {
   kays = count16(ls, kOgrSize);
   if (kays == 0) {
     listing::empty_class_notice(true);
-    return leave_listing();
+    ls.close();
+    sil();
+    return back_to_menu(BarEntry::kListing);
   }
   cizkont();
   buton(100, 410, 530, 450, 4, "", 0);
@@ -140,12 +141,16 @@ Next kontnav() {
   for (;;) {
     const int i = index_of(he);
     switch (dos::getch()) {
-      case dos::kEsc:
-        return leave_listing();
       case dos::kEnter:
-        if (i == kCikis) return leave_listing();
-        go(kMoves[i]);
-        break;
+        if (i != kCikis) {
+          go(kMoves[i]);
+          break;
+        }
+        [[fallthrough]];
+      case dos::kEsc:
+        ls.close();
+        sil();
+        return back_to_menu(BarEntry::kListing);
       case dos::kRight:
         highlight(i, (i + 1) % kButtons);
         break;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "gradebook/kit/menu_state.h"
+#include "gradebook/kit/panel.h"
 #include "gradebook/listing/listing.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -16,8 +18,6 @@ std::int16_t up = 1;
 std::int16_t uy = 0;
 
 namespace {
-
-using listing::leave_listing;
 
 constexpr int kRows = 11;
 
@@ -117,7 +117,7 @@ void scroll(int by) {
 
 }  // namespace
 
-Next cizbas() {
+ListEnd cizbas() {
   yeniden();
   return dosyayuz();
 }
@@ -137,20 +137,22 @@ int yeniden() {
 
 // A weights file that cannot be opened at all is taken as one without the
 // class: the list then ends as for a class without weights.
-Next dosyayuz() {
+ListEnd dosyayuz() {
   if (find_weights(dfr) < 0) {
     ls.close();
-    return {};
+    return {true, {}};
   }
   weights();
-  return listele();
+  return {false, listele()};
 }
 
 Next listele() {
   ks = count16(ls, kOgrSize);
   if (ks == 0) {
     listing::empty_class_notice(false);
-    return leave_listing();
+    ls.close();
+    sil();
+    return back_to_menu(BarEntry::kListing);
   }
   present();
   uy = 0;
@@ -170,7 +172,9 @@ Next azg() {
   shadowed(180, 420, "Listeleme Bitti");
   present();
   dos::getch();
-  return leave_listing();
+  ls.close();
+  sil();
+  return back_to_menu(BarEntry::kListing);
 }
 
 int sayfala() {
@@ -191,7 +195,9 @@ Next tusal() {
         scroll(-1);
         break;
       case dos::kEsc:
-        return leave_listing();
+        ls.close();
+        sil();
+        return back_to_menu(BarEntry::kListing);
       default:
         break;
     }

@@ -1,8 +1,6 @@
 #include "gradebook/listing/listing.h"
 
 #include "gradebook/kit/panel.h"
-#include "gradebook/shell/menubar.h"
-#include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 
@@ -15,14 +13,6 @@ void empty_class_notice(bool backed) {
   bgi::outtextxy(160, 120, "Dosyada Kayit Bulunmuyor!");
   bgi::outtextxy(120, 140, " Devam Etmek Icin Bir Tusa Basiniz");
   dos::getch();
-}
-
-Next leave_listing() {
-  ls.close();
-  sil();
-  r = 215;
-  p = 330;
-  return {kontrol};
 }
 
 }  // namespace gb::listing

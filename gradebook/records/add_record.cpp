@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/settings.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/records/parts.h"
-#include "gradebook/shell/opening.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -155,11 +156,11 @@ Next sorkayit() {
     if (tus == dos::kEnter) {
       store();
       sil();
-      return to_student_menu();
+      return back_to_menu(BarEntry::kStudent);
     }
     if (tus == dos::kEsc) {
       sil();
-      return to_student_menu();
+      return back_to_menu(BarEntry::kStudent);
     }
   }
 }

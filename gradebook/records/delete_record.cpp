@@ -3,11 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/settings.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/records/parts.h"
 #include "gradebook/records/record_form.h"
-#include "gradebook/shell/opening.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -84,7 +85,7 @@ Next hadisil() {
     if (tus == dos::kEnter) {
       remove_chosen();
       sil();
-      return to_student_menu();
+      return back_to_menu(BarEntry::kStudent);
     }
     if (tus == dos::kSpace) {
       remove_chosen();
@@ -94,7 +95,7 @@ Next hadisil() {
     if (tus == dos::kEsc) {
       ls.close();
       sil();
-      return to_student_menu();
+      return back_to_menu(BarEntry::kStudent);
     }
   }
 }

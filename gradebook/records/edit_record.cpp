@@ -6,10 +6,11 @@
 #include <cstring>
 
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/records/parts.h"
 #include "gradebook/records/record_form.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/records.h"
 #include "gradebook/store/state.h"
@@ -151,7 +152,7 @@ Next ask_for_another() {
     }
     if (answer == 'H') {
       sil();
-      return to_student_menu();
+      return back_to_menu(BarEntry::kStudent);
     }
   }
 }
@@ -185,7 +186,7 @@ Next duzeltsene() {
     } else if (tus == dos::kEsc) {
       ls.close();
       sil();
-      return to_student_menu();
+      return back_to_menu(BarEntry::kStudent);
     }
   }
 }

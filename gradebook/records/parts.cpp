@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 
-#include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/graphics.h"
 
@@ -24,12 +23,6 @@ void write_record_values(int x, int colour) {
   write_number(x, 285, ogrenci.nnot1);
   write_number(x, 325, ogrenci.nnot2);
   write_number(x, 365, ogrenci.nnot3);
-}
-
-Next to_student_menu() {
-  r = 120;
-  p = 210;
-  return {kontrol};
 }
 
 }  // namespace gb

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/records/parts.h"
 #include "gradebook/store/files.h"
@@ -71,7 +72,7 @@ Next leave_after_key() {
   dos::getch();
   sil();
   ls.close();
-  return to_student_menu();
+  return back_to_menu(BarEntry::kStudent);
 }
 
 bool same(const char* typed, const char* field) {

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/records/parts.h"
-#include "gradebook/shell/menubar.h"
-#include "gradebook/shell/menus.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -126,7 +125,7 @@ Next no_match() {
   dos::getch();
   sil();
   ls.close();
-  return to_student_menu();
+  return back_to_menu(BarEntry::kStudent);
 }
 
 // The match on show: its record and its number.
@@ -171,7 +170,7 @@ Next results(const std::vector<std::int16_t>& sir) {
     if (tus == dos::kEsc) {
       sil();
       ls.close();
-      return to_student_menu();
+      return back_to_menu(BarEntry::kStudent);
     }
   }
 }
@@ -187,8 +186,8 @@ Next adara() {
 }
 
 Next bul() {
-  if (dal < 1 || dal > 3) return {kontrol};
-  const SearchKind& kind = kKinds[static_cast<std::size_t>(dal - 1)];
+  if (menu.search_kind < 1 || menu.search_kind > 3) return {};
+  const SearchKind& kind = kKinds[static_cast<std::size_t>(menu.search_kind - 1)];
   draw_dialog(kind);
   char bulad[10] = {};
   if (kind.digits) {

@@ -1,7 +1,10 @@
 #include "gradebook/shell/menubar.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/shell/menus.h"
 #include "gradebook/shell/opening.h"
@@ -11,26 +14,23 @@
 
 namespace gb {
 
-std::int16_t r = 20;
-std::int16_t p = 115;
-
 namespace {
 
-struct BarEntry {
-  std::int16_t x1, x2;
-  std::int16_t label_x;
-  const char* label;
+// The labels of the entries (their x in kBarSpans, in the same order).
+struct BarLabel {
+  std::int16_t x;
+  const char* text;
 };
 
-constexpr int kEntries = 5;
-constexpr std::array<BarEntry, kEntries> kBar = {{
-    {20, 115, 42, "Dosya"},
-    {120, 210, 140, "Ogrenci"},
-    {215, 330, 230, "Listeleme"},
-    {335, 465, 355, "Genel Bilgi"},
-    {470, 620, 480, "Hakkinda"},
+constexpr int kEntries = static_cast<int>(kBarSpans.size());
+constexpr std::array<BarLabel, kEntries> kLabels = {{
+    {42, "Dosya"},
+    {140, "Ogrenci"},
+    {230, "Listeleme"},
+    {355, "Genel Bilgi"},
+    {480, "Hakkinda"},
 }};
-constexpr int kAbout = 4;
+constexpr int kAbout = static_cast<int>(BarEntry::kAbout);
 
 struct Slot {
   std::int16_t x1, x2;
@@ -46,18 +46,18 @@ constexpr std::array<Slot, kEntries> kBottom = {{
     {440, 630, 455, "F5 Hakkinda"},
 }};
 
-void entry(int i, bool lit) { buton(kBar[i].x1, 10, kBar[i].x2, 36, lit ? 1 : 4, "", lit ? 0 : 1); }
+void entry(int i, bool lit) {
+  const BarSpan& span = kBarSpans[static_cast<std::size_t>(i)];
+  buton(span.left, 10, span.right, 36, lit ? 1 : 4, "", lit ? 0 : 1);
+}
 
 int current() {
   for (int i = 0; i < kEntries; ++i)
-    if (kBar[i].x1 == r) return i;
+    if (kBarSpans[static_cast<std::size_t>(i)].left == menu.bar_left) return i;
   return 0;
 }
 
-void select(int i) {
-  r = kBar[i].x1;
-  p = kBar[i].x2;
-}
+void select(int i) { set_bar_entry(static_cast<BarEntry>(i)); }
 
 // F1-F5: the bar redrawn with the chosen entry highlighted.
 void jump(int i) {
@@ -81,7 +81,7 @@ void step(int by) {
 
 int yaz1() {
   bgi::setcolor(15);
-  for (const BarEntry& e : kBar) bgi::outtextxy(e.label_x, 20, e.label);
+  for (const BarLabel& l : kLabels) bgi::outtextxy(l.x, 20, l.text);
   return 0;
 }
 
@@ -118,7 +118,7 @@ Next kontrol() {
       case dos::kF3:
       case dos::kF4:
         jump(tus - dos::kF1);
-        return open_menu(r);
+        return open_menu(menu.bar_left);
       case dos::kF5:
         jump(kAbout);
         break;
@@ -128,7 +128,7 @@ Next kontrol() {
           hakkinda();
           break;
         }
-        return open_menu(r);
+        return open_menu(menu.bar_left);
       case dos::kRight:
         step(1);
         break;

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/settings.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 
 namespace gb {
 
 std::int16_t il = 100, jl = 100, ay = 0;
-std::string contact = "orvek@velkora.com.tr";
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gradebook/kit/flow.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/shell/dispatcher.h"
 #include "gradebook/shell/menubar.h"
@@ -17,19 +18,7 @@
 namespace gb {
 
 void reset_shell_state() {
-  r = 20;
-  p = 115;
-  m = 55;
-  n = 80;
-  s = 55;
-  d = 80;
-  k = 55;
-  q = 55;
-  w = 85;
-  tr = 55;
-  tp = 85;
-  dal = 0;
-  tut = 0;
+  menu = MenuState{};
   il = 100;
   jl = 100;
   ay = 0;

@@ -1,10 +1,8 @@
 #include "gradebook/stats/chart.h"
 
 #include "gradebook/kit/draw.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
-#include "gradebook/shell/menubar.h"
-#include "gradebook/shell/menus.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/stats/report.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -36,13 +34,6 @@ void line(int colour, int x1, int y1, int x2, int y2) {
   bgi::line(x1, y1, x2, y2);
 }
 
-// The main menu loop with "Genel Bilgi" current, so that Enter reopens it.
-Next to_main_menu() {
-  r = 335;
-  p = 465;
-  return {kontrol};
-}
-
 // No class, a class file that cannot be opened or an empty class.
 Next no_data() {
   sil();
@@ -51,7 +42,7 @@ Next no_data() {
   dos::getch();
   ls.close();
   sil();
-  return to_main_menu();
+  return back_to_menu(BarEntry::kGeneral);
 }
 
 // Black over the work area and both strips; the last panel reaches past the
@@ -103,7 +94,7 @@ Next question() {
     if (tus == 'H' || tus == dos::kEsc) {
       ls.close();
       restore_frame();
-      return to_main_menu();
+      return back_to_menu(BarEntry::kGeneral);
     }
   }
 }
@@ -138,7 +129,7 @@ Next cizist() {
   if (!ls || ks == 0) return no_data();
   background();
   axes();
-  return vizist(exam_for(tut));
+  return vizist(exam_for(menu.exam));
 }
 
 Next vizist(const ChartExam& exam) {

@@ -1,11 +1,12 @@
-// The statistics chart of one exam: the explanation screen (acikla, in
-// shell/operations.h), then the chart (cizist) and its question, which
-// leads to the detailed report or back to the main menu loop.
+// The statistics chart of one exam: the explanation screen and the chart
+// (acikla and cizist, in stats/entries.h), then its question, which leads to
+// the detailed report or back to the main menu loop.
 #pragma once
 
 #include <cstdint>
 
 #include "gradebook/kit/flow.h"
+#include "gradebook/stats/entries.h"
 #include "gradebook/stats/figures.h"
 
 namespace gb {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
-#include "gradebook/shell/menubar.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -115,9 +115,7 @@ Next ayrinti1() {
   closing_prompt();
   dos::getch();
   sil();
-  r = 335;
-  p = 465;
-  return {kontrol};
+  return back_to_menu(BarEntry::kGeneral);
 }
 
 }  // namespace gb

@@ -1,0 +1,45 @@
+#include "gradebook/kit/student_form.h"
+
+#include "platform/dos/graphics.h"
+
+namespace gb {
+namespace {
+
+constexpr std::array<Text, 5> kFieldNames = {{
+    {70, 115, "Ad"},
+    {70, 175, "Soyad"},
+    {70, 235, "1. Vize"},
+    {70, 295, "2. Vize"},
+    {70, 355, "Final"},
+}};
+
+constexpr std::array<Text, 3> kChoiceLabels = {{
+    {480, 165, "Yeni"},
+    {480, 225, "Tamam"},
+    {480, 275, "Iptal"},
+}};
+
+}  // namespace
+
+void cizkont() {
+  panel({50, 70, 450, 400}, 8, 0);
+  panel({425, 70, 450, 400}, 4, 1);
+  panel({450, 70, 550, 400}, 8, 0);
+  for (const Rect& b : kChoiceButtons) panel(b, 4, 1);
+  for (std::int16_t i = 0; i < 5; ++i) {
+    const auto down = static_cast<std::int16_t>(60 * i);
+    panel({60, static_cast<std::int16_t>(90 + down), 420, static_cast<std::int16_t>(140 + down)}, 8,
+          0);
+  }
+  for (const Rect& b : kValueBoxes) panel(b, 0, 0);
+  panel(kNumberBox, 0, 0);
+  bgi::setcolor(15);
+  for (const Text& l : kFieldNames) write(l);
+}
+
+void yazmen() {
+  bgi::setcolor(14);
+  for (const Text& l : kChoiceLabels) write(l);
+}
+
+}  // namespace gb

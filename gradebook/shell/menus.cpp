@@ -124,6 +124,84 @@ Next redraw_student(int i) {
   return {ciz};
 }
 
+// What Enter on entry i of each menu starts.
+Next file_entry(int i) {
+  if (i == 0) return {dosyaac};
+  if (i == 1) {
+    sil();
+    return {aktif};
+  }
+  kapanis();
+}
+
+Next search_entry(int i) {
+  sil();
+  menu.search_kind = static_cast<std::int16_t>(i + 1);
+  return {adara};
+}
+
+Next listing_entry(int i) {
+  sil();
+  ls = dos::fopen(dnr, "r+");
+  if (!ls) hata2();
+  sil();
+  if (i == 0) return {goster};
+  return full_list_from_menu();
+}
+
+Next general_entry(int i) {
+  acikla();
+  menu.exam = static_cast<std::int16_t>(i + 1);
+  return {cizist};
+}
+
+// Esc in the Search submenu (and Left): the Student menu again with
+// "Düzeltme" highlighted.
+Next leave_search() { return redraw_student(1); }
+
+// Esc in the Listing menu makes its bar entry current.
+Next leave_listing_menu() {
+  set_bar_entry(BarEntry::kListing);
+  return to_main_menu();
+}
+
+// A menu whose keys are Down and Up (the highlight moves, wrapping), Enter
+// and Esc: every menu but Student.
+struct MenuLoop {
+  const MenuLayout& layout;
+  std::int16_t MenuState::*top;
+  std::int16_t MenuState::*bottom;  // nullptr: the menu keeps no bottom (Search)
+  bool left_leaves;                 // Left acts as Esc
+  Next (*enter)(int i);
+  Next (*leave)();
+};
+
+constexpr MenuLoop kFileLoop = {kFile, &MenuState::file_top, &MenuState::file_bottom,
+                                false, file_entry,           to_main_menu};
+constexpr MenuLoop kSearchLoop = {kSearch, &MenuState::search_top, nullptr,
+                                  true,    search_entry,           leave_search};
+constexpr MenuLoop kListingLoop = {kListing, &MenuState::listing_top, &MenuState::listing_bottom,
+                                   false,    listing_entry,           leave_listing_menu};
+constexpr MenuLoop kGeneralLoop = {kGeneral, &MenuState::general_top, &MenuState::general_bottom,
+                                   false,    general_entry,           to_main_menu};
+
+Next run_menu(const MenuLoop& loop) {
+  for (;;) {
+    const int i = index_of(menu.*loop.top);
+    const int key = menu_key();
+    if (key == dos::kDown || key == dos::kUp) {
+      const int to = key == dos::kDown ? next(loop.layout, i) : previous(loop.layout, i);
+      menu.*loop.top = move(loop.layout, i, to);
+      if (loop.bottom != nullptr)
+        menu.*loop.bottom = static_cast<std::int16_t>(menu.*loop.top + kEntryHeight);
+    } else if (key == dos::kEnter) {
+      return loop.enter(i);
+    } else if (key == dos::kEsc || (key == dos::kLeft && loop.left_leaves)) {
+      return loop.leave();
+    }
+  }
+}
+
 }  // namespace
 
 int yaz2() { return labels(kFile); }
@@ -162,29 +240,17 @@ Next ciz() {
   return {kontrol2};
 }
 
-Next kontrol1() {
-  for (;;) {
-    const int i = index_of(menu.file_top);
-    switch (menu_key()) {
-      case dos::kDown:
-        move(kFile, i, next(kFile, i), menu.file_top, menu.file_bottom);
-        break;
-      case dos::kUp:
-        move(kFile, i, previous(kFile, i), menu.file_top, menu.file_bottom);
-        break;
-      case dos::kEnter:
-        if (i == 0) return {dosyaac};
-        if (i == 1) {
-          sil();
-          return {aktif};
-        }
-        kapanis();
-      case dos::kEsc:
-        return to_main_menu();
-      default:
-        break;
-    }
-  }
+Next kontrol1() { return run_menu(kFileLoop); }
+Next kontrol3() { return run_menu(kSearchLoop); }
+Next kontrol4() { return run_menu(kListingLoop); }
+Next kontgen() { return run_menu(kGeneralLoop); }
+
+Next full_list_from_menu() {
+  // The full list is the one screen that may hand control back here.
+  const ListEnd end = cizbas();
+  if (!end.to_listing_menu) return end.next;
+  dos::getch();
+  return {kontrol};
 }
 
 Next kontrol2() {
@@ -220,84 +286,6 @@ Next kontrol2() {
         if (i == 2) return {once};
         if (i == 3) return {sorkayit};
         break;
-      case dos::kEsc:
-        return to_main_menu();
-      default:
-        break;
-    }
-  }
-}
-
-Next kontrol3() {
-  for (;;) {
-    const int i = index_of(menu.search_top);
-    switch (menu_key()) {
-      case dos::kDown:
-        menu.search_top = move(kSearch, i, next(kSearch, i));
-        break;
-      case dos::kUp:
-        menu.search_top = move(kSearch, i, previous(kSearch, i));
-        break;
-      case dos::kEnter:
-        sil();
-        menu.search_kind = static_cast<std::int16_t>(i + 1);
-        return {adara};
-      case dos::kEsc:
-      case dos::kLeft:
-        return redraw_student(1);
-      default:
-        break;
-    }
-  }
-}
-
-Next kontrol4() {
-  for (;;) {
-    const int i = index_of(menu.listing_top);
-    switch (menu_key()) {
-      case dos::kDown:
-      case dos::kUp:
-        move(kListing, i, 1 - i, menu.listing_top, menu.listing_bottom);
-        break;
-      case dos::kEnter: {
-        sil();
-        ls = dos::fopen(dnr, "r+");
-        if (!ls) hata2();
-        sil();
-        if (i == 0) return {goster};
-        return full_list_from_menu();
-      }
-      case dos::kEsc:
-        set_bar_entry(BarEntry::kListing);
-        return to_main_menu();
-      default:
-        break;
-    }
-  }
-}
-
-Next full_list_from_menu() {
-  // The full list is the one screen that may hand control back here.
-  const ListEnd end = cizbas();
-  if (!end.to_listing_menu) return end.next;
-  dos::getch();
-  return {kontrol};
-}
-
-Next kontgen() {
-  for (;;) {
-    const int i = index_of(menu.general_top);
-    switch (menu_key()) {
-      case dos::kDown:
-        move(kGeneral, i, next(kGeneral, i), menu.general_top, menu.general_bottom);
-        break;
-      case dos::kUp:
-        move(kGeneral, i, previous(kGeneral, i), menu.general_top, menu.general_bottom);
-        break;
-      case dos::kEnter:
-        acikla();
-        menu.exam = static_cast<std::int16_t>(i + 1);
-        return {cizist};
       case dos::kEsc:
         return to_main_menu();
       default:

@@ -2,13 +2,16 @@
 // weights file, the warning and the confirmation.
 #include "gradebook/classes/new_class.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "gradebook/classes/entries.h"
 #include "gradebook/classes/weights.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/store/files.h"
@@ -59,6 +62,26 @@ bool yes_or_no() {
   }
 }
 
+// The confirmation's answers: E goes on to the weights, H asks for the
+// name again, Esc abandons the new class.
+std::optional<Next> confirm(int) {
+  sil();
+  return Next{devam};
+}
+
+std::optional<Next> name_again(int) { return Next{dosyaac}; }
+
+std::optional<Next> abandon(int) {
+  sil();
+  return back_to_menu(BarEntry::kFile);
+}
+
+constexpr std::array<KeyAction, 3> kConfirmKeys = {{
+    {dos::kEsc, abandon},
+    {'E', confirm},
+    {'H', name_again},
+}};
+
 }  // namespace
 
 Next dosyaac() {
@@ -102,20 +125,6 @@ Next onay() {
   return {sor};
 }
 
-Next sor() {
-  for (;;) {
-    const int tus = dos::getch();
-    if (tus == dos::kEsc) {
-      sil();
-      return back_to_menu(BarEntry::kFile);
-    }
-    const int answer = dos::toupper(tus);
-    if (answer == 'E') {
-      sil();
-      return {devam};
-    }
-    if (answer == 'H') return {dosyaac};
-  }
-}
+Next sor() { return key_loop(kConfirmKeys, Letters::kEitherCase); }
 
 }  // namespace gb

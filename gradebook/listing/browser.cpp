@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 
-#include "gradebook/kit/menu_state.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/kit/student_form.h"
 #include "gradebook/listing/listing.h"
@@ -113,17 +114,36 @@ void go(const Move& move) {
   ekr();
 }
 
+// The bar's keys: Right and Left move the highlight, wrapping; Enter
+// presses the highlighted button; Esc leaves as "CIKIS" does.
+std::optional<Next> step_by(int by) {
+  const int i = index_of(he);
+  highlight(i, (i + by + kButtons) % kButtons);
+  return std::nullopt;
+}
+
+std::optional<Next> press(int) {
+  const int i = index_of(he);
+  if (i == kCikis) return listing::leave();
+  go(kMoves[i]);
+  return std::nullopt;
+}
+
+std::optional<Next> leave(int) { return listing::leave(); }
+
+constexpr std::array<KeyAction, 4> kBarKeys = {{
+    {dos::kEsc, leave},
+    {dos::kEnter, press},
+    {dos::kRight, step_by, 1},
+    {dos::kLeft, step_by, -1},
+}};
+
 }  // namespace
 
 Next goster() {
   sil();
   kays = count16(ls, kOgrSize);
-  if (kays == 0) {
-    listing::empty_class_notice(true);
-    ls.close();
-    sil();
-    return back_to_menu(BarEntry::kListing);
-  }
+  if (kays == 0) return listing::no_records(true);
   cizkont();
   buton(100, 410, 530, 450, 4, "", 0);
   for (int i = 0; i < kButtons; ++i) button(i, i == 0);
@@ -137,31 +157,7 @@ Next goster() {
   return {kontnav};
 }
 
-Next kontnav() {
-  for (;;) {
-    const int i = index_of(he);
-    switch (dos::getch()) {
-      case dos::kEnter:
-        if (i != kCikis) {
-          go(kMoves[i]);
-          break;
-        }
-        [[fallthrough]];
-      case dos::kEsc:
-        ls.close();
-        sil();
-        return back_to_menu(BarEntry::kListing);
-      case dos::kRight:
-        highlight(i, (i + 1) % kButtons);
-        break;
-      case dos::kLeft:
-        highlight(i, (i + kButtons - 1) % kButtons);
-        break;
-      default:
-        break;
-    }
-  }
-}
+Next kontnav() { return key_loop(kBarKeys); }
 
 int ekr() {
   read_record(ls, kayyer);

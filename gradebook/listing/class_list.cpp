@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
-#include "gradebook/kit/menu_state.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/listing/listing.h"
 #include "gradebook/store/files.h"
@@ -115,6 +116,20 @@ void scroll(int by) {
   sayfala();
 }
 
+// The long list's keys: Down and Up move the window, Esc ends the list.
+std::optional<Next> scroll_by(int by) {
+  scroll(by);
+  return std::nullopt;
+}
+
+std::optional<Next> leave(int) { return listing::leave(); }
+
+constexpr std::array<KeyAction, 3> kScrollKeys = {{
+    {dos::kDown, scroll_by, 1},
+    {dos::kUp, scroll_by, -1},
+    {dos::kEsc, leave},
+}};
+
 }  // namespace
 
 ListEnd cizbas() {
@@ -148,12 +163,7 @@ ListEnd dosyayuz() {
 
 Next listele() {
   ks = count16(ls, kOgrSize);
-  if (ks == 0) {
-    listing::empty_class_notice(false);
-    ls.close();
-    sil();
-    return back_to_menu(BarEntry::kListing);
-  }
+  if (ks == 0) return listing::no_records(false);
   present();
   uy = 0;
   up = 1;
@@ -172,9 +182,7 @@ Next azg() {
   shadowed(180, 420, "Listeleme Bitti");
   present();
   dos::getch();
-  ls.close();
-  sil();
-  return back_to_menu(BarEntry::kListing);
+  return listing::leave();
 }
 
 int sayfala() {
@@ -185,24 +193,7 @@ int sayfala() {
   return 0;
 }
 
-Next tusal() {
-  for (;;) {
-    switch (dos::getch()) {
-      case dos::kDown:
-        scroll(1);
-        break;
-      case dos::kUp:
-        scroll(-1);
-        break;
-      case dos::kEsc:
-        ls.close();
-        sil();
-        return back_to_menu(BarEntry::kListing);
-      default:
-        break;
-    }
-  }
-}
+Next tusal() { return key_loop(kScrollKeys); }
 
 int taksil() {
   rows();

@@ -1,6 +1,8 @@
 #include "gradebook/listing/listing.h"
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 
@@ -13,6 +15,17 @@ void empty_class_notice(bool backed) {
   bgi::outtextxy(160, 120, "Dosyada Kayit Bulunmuyor!");
   bgi::outtextxy(120, 140, " Devam Etmek Icin Bir Tusa Basiniz");
   dos::getch();
+}
+
+Next no_records(bool backed) {
+  empty_class_notice(backed);
+  return leave();
+}
+
+Next leave() {
+  ls.close();
+  sil();
+  return back_to_menu(BarEntry::kListing);
 }
 
 }  // namespace gb::listing

@@ -147,22 +147,7 @@ Next sorkayit() {
   v2alsana();
   v3alsana();
   draw_choice();
-  for (;;) {
-    const int tus = dos::getch();
-    if (tus == dos::kSpace) {
-      store();
-      return {sorkayit};
-    }
-    if (tus == dos::kEnter) {
-      store();
-      sil();
-      return back_to_menu(BarEntry::kStudent);
-    }
-    if (tus == dos::kEsc) {
-      sil();
-      return back_to_menu(BarEntry::kStudent);
-    }
-  }
+  return finish_record({store, sorkayit});
 }
 
 }  // namespace gb

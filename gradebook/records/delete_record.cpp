@@ -79,25 +79,6 @@ Next silsene() {
   return {hadisil};
 }
 
-Next hadisil() {
-  for (;;) {
-    const int tus = dos::getch();
-    if (tus == dos::kEnter) {
-      remove_chosen();
-      sil();
-      return back_to_menu(BarEntry::kStudent);
-    }
-    if (tus == dos::kSpace) {
-      remove_chosen();
-      sil();
-      return {once};
-    }
-    if (tus == dos::kEsc) {
-      ls.close();
-      sil();
-      return back_to_menu(BarEntry::kStudent);
-    }
-  }
-}
+Next hadisil() { return finish_record({remove_chosen, once}); }
 
 }  // namespace gb

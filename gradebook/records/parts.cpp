@@ -3,7 +3,10 @@
 #include <array>
 #include <cstddef>
 
+#include "gradebook/kit/menu_state.h"
+#include "gradebook/kit/panel.h"
 #include "gradebook/store/state.h"
+#include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 
 namespace gb {
@@ -23,6 +26,19 @@ void write_record_values(int x, int colour) {
   write_number(x, 285, ogrenci.nnot1);
   write_number(x, 325, ogrenci.nnot2);
   write_number(x, 365, ogrenci.nnot3);
+}
+
+Next finish_record(const Deed& deed) {
+  for (;;) {
+    const int tus = dos::getch();
+    if (tus == dos::kSpace || tus == dos::kEnter) deed.act();
+    if (tus == dos::kSpace) return {deed.again};  // the screen repaints the work area itself
+    if (tus == dos::kEnter || tus == dos::kEsc) {
+      ls.close();
+      sil();
+      return back_to_menu(BarEntry::kStudent);
+    }
+  }
 }
 
 }  // namespace gb

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/shell/menus.h"
@@ -77,6 +79,46 @@ void step(int by) {
   yaz1();
 }
 
+// The main menu loop's keys. F1-F4 move the highlight and open the entry's
+// menu, F5 only moves it; Enter and Down open the current entry's menu (the
+// About drawing on "Hakkinda"); Right and Left move the highlight; Esc ends
+// the program. Up and every other key are ignored.
+std::optional<Next> open_entry(int i) {
+  jump(i);
+  return open_menu(menu.bar_left);
+}
+
+std::optional<Next> highlight_entry(int i) {
+  jump(i);
+  return std::nullopt;
+}
+
+std::optional<Next> open_current(int) {
+  if (current() != kAbout) return open_menu(menu.bar_left);
+  hakkinda();
+  return std::nullopt;
+}
+
+std::optional<Next> step_by(int by) {
+  step(by);
+  return std::nullopt;
+}
+
+std::optional<Next> shut_down(int) { kapanis(); }
+
+constexpr std::array<KeyAction, 10> kMainKeys = {{
+    {dos::kF1, open_entry, 0},
+    {dos::kF2, open_entry, 1},
+    {dos::kF3, open_entry, 2},
+    {dos::kF4, open_entry, 3},
+    {dos::kF5, highlight_entry, kAbout},
+    {dos::kEnter, open_current},
+    {dos::kDown, open_current},
+    {dos::kRight, step_by, 1},
+    {dos::kLeft, step_by, -1},
+    {dos::kEsc, shut_down},
+}};
+
 }  // namespace
 
 int yaz1() {
@@ -109,38 +151,6 @@ Next menuciz() {
   return {kontrol};
 }
 
-Next kontrol() {
-  for (;;) {
-    const int tus = dos::getch();
-    switch (tus) {
-      case dos::kF1:
-      case dos::kF2:
-      case dos::kF3:
-      case dos::kF4:
-        jump(tus - dos::kF1);
-        return open_menu(menu.bar_left);
-      case dos::kF5:
-        jump(kAbout);
-        break;
-      case dos::kEnter:
-      case dos::kDown:
-        if (current() == kAbout) {
-          hakkinda();
-          break;
-        }
-        return open_menu(menu.bar_left);
-      case dos::kRight:
-        step(1);
-        break;
-      case dos::kLeft:
-        step(-1);
-        break;
-      case dos::kEsc:
-        kapanis();
-      default:  // 0 (an extended key's scan code follows), Up and the rest
-        break;
-    }
-  }
-}
+Next kontrol() { return key_loop(kMainKeys); }
 
 }  // namespace gb

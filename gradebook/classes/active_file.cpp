@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gradebook/classes/entries.h"
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/kit/menu_state.h"
@@ -33,17 +34,17 @@ bool active_class_opens() {
 void draw_screen() {
   panel({100, 100, 550, 130}, 3, 0);
   panel({100, 140, 550, 170}, 3, 0);
-  panel(kCurrentBox, 0, 0);
-  panel({300, 140, 500, 170}, 0, 0);
-  write(110, 115, 1, "Su Andaki Aktif Dosya");
-  write(110, 155, 1, "Yeni Aktif Dosya");
+  panel(kCurrentBox, kBlack, 0);
+  panel({300, 140, 500, 170}, kBlack, 0);
+  write(110, 115, kBlue, "Su Andaki Aktif Dosya");
+  write(110, 155, kBlue, "Yeni Aktif Dosya");
   write(320, 115, 3, active_class_opens() ? dnr : "Aktif Dosya Yok");
-  panel({100, 200, 550, 230}, 4, 0);
-  panel({100, 240, 550, 270}, 1, 0);
-  write(120, 215, 14, "< BOSLUK >");
-  write(130, 255, 14, "< ESC >");
-  write(230, 215, 15, "Aktif Dosyayi Degistir");
-  write(230, 255, 15, "Iptal");
+  panel({100, 200, 550, 230}, kRed, 0);
+  panel({100, 240, 550, 270}, kBlue, 0);
+  write(120, 215, kYellow, "< BOSLUK >");
+  write(130, 255, kYellow, "< ESC >");
+  write(230, 215, kWhite, "Aktif Dosyayi Degistir");
+  write(230, 255, kWhite, "Iptal");
 }
 
 // The typed name with ".dat" becomes dnm, dfr and dft, and dnr its path.
@@ -57,22 +58,22 @@ void take_name() {
 // Space: the name of the new active class. Even a name that names no file
 // replaces the old choice, so then no class is active.
 Next choose() {
-  write(185, 365, 8, kNotFound);  // the failure of an earlier try, erased
-  write(180, 360, 8, kNotFound);
-  panel({100, 400, 550, 430}, 15, 0);
-  write(150, 415, 4, "Dosyanin Uzantisini ve Yolunu Yazmayiniz");
+  write(185, 365, kDarkGrey, kNotFound);  // the failure of an earlier try, erased
+  write(180, 360, kDarkGrey, kNotFound);
+  panel({100, 400, 550, 430}, kWhite, 0);
+  write(150, 415, kRed, "Dosyanin Uzantisini ve Yolunu Yazmayiniz");
   mark(45, 10);
   yazkont(dnm, 45, 10, 45, 52);
   take_name();
   if (!active_class_opens()) {
-    write(185, 365, 0, kNotFound);
-    write(180, 360, 14, kNotFound);
+    write(185, 365, kBlack, kNotFound);
+    write(180, 360, kYellow, kNotFound);
     return {aktif};  // the screen again, the message staying
   }
-  write(145, 365, 0, kDone);
-  panel(kCurrentBox, 0, 0);
-  write(320, 115, 14, dnr);
-  write(140, 360, 14, kDone);
+  write(145, 365, kBlack, kDone);
+  panel(kCurrentBox, kBlack, 0);
+  write(320, 115, kYellow, dnr);
+  write(140, 360, kYellow, kDone);
   dos::getch();
   sil();
   return back_to_menu(BarEntry::kFile);

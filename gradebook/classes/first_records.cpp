@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/kit/menu_state.h"
@@ -49,10 +50,10 @@ constexpr std::int16_t kGradeColumn = 20, kGradeLast = 22;
 
 // The white panel with the red square and two lines of red text.
 void notice(const char* line1, const char* line2) {
-  panel({80, 100, 550, 180}, 15, 0);
-  panel({80, 100, 140, 180}, 4, 1);
-  write(160, 140, 4, line1);
-  write(160, 160, 4, line2);
+  panel({80, 100, 550, 180}, kWhite, 0);
+  panel({80, 100, 140, 180}, kRed, 1);
+  write(160, 140, kRed, line1);
+  write(160, 160, kRed, line2);
 }
 
 void test(const NameField& f) {
@@ -60,7 +61,7 @@ void test(const NameField& f) {
     mark(f.column, f.row);
     yazkont(f.text, f.column, f.row, f.column, f.last);
     if (f.text[0] != '\0') return;
-    panel(f.box, 0, 0);
+    panel(f.box, kBlack, 0);
   }
 }
 
@@ -76,9 +77,9 @@ void vz(const GradeField& f) {
     }
     *f.grade = dos::atoi(f.text);
     if (*f.grade <= 100) return;
-    panel({100, 420, 400, 439}, 4, 0);
-    write(120, 427, 0, "Notlar 0-100 Araliginda Olmali");
-    panel(f.box, 0, 0);
+    panel({100, 420, 400, 439}, kRed, 0);
+    write(120, 427, kBlack, "Notlar 0-100 Araliginda Olmali");
+    panel(f.box, kBlack, 0);
   }
 }
 
@@ -99,7 +100,7 @@ void fields() {
 int choice_of(std::int16_t top) { return (top - 150) / 60; }
 
 void show_choice(int i, bool lit) {
-  panel(kChoiceButtons[static_cast<std::size_t>(i)], lit ? 1 : 4, lit ? 0 : 1);
+  panel(kChoiceButtons[static_cast<std::size_t>(i)], lit ? kBlue : kRed, lit ? 0 : 1);
 }
 
 void choose(int to) {
@@ -180,8 +181,8 @@ Next kaykont() {
         if (i == 2) return finish();
         store();
         if (i == 1) return finish();
-        for (const Rect& b : kValueBoxes) panel(b, 0, 0);
-        panel(kNumberBox, 0, 0);
+        for (const Rect& b : kValueBoxes) panel(b, kBlack, 0);
+        panel(kNumberBox, kBlack, 0);
         show_choice(0, false);
         yazmen();
         fields();

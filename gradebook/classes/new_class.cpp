@@ -9,6 +9,7 @@
 
 #include "gradebook/classes/entries.h"
 #include "gradebook/classes/weights.h"
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/kit/keys.h"
@@ -35,18 +36,18 @@ Flo flo() {
 
 // The frame, body and title strip of the name screen.
 void name_frame() {
-  panel({80, 80, 520, 320}, 8, 1);
-  panel({100, 100, 500, 300}, 4, 0);
-  panel({100, 100, 140, 300}, 8, 0);
+  panel({80, 80, 520, 320}, kDarkGrey, 1);
+  panel({100, 100, 500, 300}, kRed, 0);
+  panel({100, 100, 140, 300}, kDarkGrey, 0);
 }
 
 void warning() {
   sil();
-  panel({110, 80, 520, 380}, 0, 0);
-  panel({90, 100, 500, 400}, 4, 1);
-  panel({460, 300, 480, 360}, 0, 0);
-  panel({460, 370, 480, 380}, 0, 0);
-  bgi::setcolor(15);
+  panel({110, 80, 520, 380}, kBlack, 0);
+  panel({90, 100, 500, 400}, kRed, 1);
+  panel({460, 300, 480, 360}, kBlack, 0);
+  panel({460, 370, 480, 380}, kBlack, 0);
+  bgi::setcolor(kWhite);
   write(200, 140, "Bu Dosya Mevcut ! ");
   write(120, 170, "Devam Etmeyi Secerseniz Eski Dosya Silinecek");
   write(140, 200, "Eski Dosyayi Korumaniz Onerilir");
@@ -87,13 +88,13 @@ constexpr std::array<KeyAction, 3> kConfirmKeys = {{
 Next dosyaac() {
   sil();
   name_frame();
-  bgi::setcolor(15);
+  bgi::setcolor(kWhite);
   bgi::settextstyle(bgi::TRIPLEX_FONT, bgi::VERT_DIR, 3);
   write(110, 120, "Yeni Kayit");
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);
   write(150, 120, "Sinif Adini Giriniz");
-  panel({160, 140, 260, 170}, 0, 0);
-  dos::textcolor(15);
+  panel({160, 140, 260, 170}, kBlack, 0);
+  dos::textcolor(kWhite);
   mark(23, 10);
   yazkont(sinif, 23, 10, 23, 30);
   return {onayimp};
@@ -116,8 +117,8 @@ void varsasil() {
 }
 
 Next onay() {
-  panel({160, 190, 280, 220}, 0, 0);
-  bgi::setcolor(15);
+  panel({160, 190, 280, 220}, kBlack, 0);
+  bgi::setcolor(kWhite);
   write(150, 180, "Bu Dosya Ismini Onayliyor musunuz? [e/h] ");
   dos::gotoxy(23, 13);
   dos::cprintf("%s.dat", sinif);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gradebook/classes/first_records.h"
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/kit/panel.h"
@@ -38,13 +39,13 @@ const std::array<Weight, 3> kWeights = {{
 }};
 
 void screen() {
-  panel({100, 150, 450, 300}, 4, 1);
-  panel({100, 150, 120, 300}, 8, 1);
-  for (const Weight& w : kWeights) panel(w.box, 0, 0);
-  write(130, 170, 15, "S\x8Dnav Yuzdeliklerini Giriniz");
-  write(150, 230, 15, "1.Vize");
-  write(250, 230, 15, "2.Vize");
-  write(355, 230, 15, "Final");
+  panel({100, 150, 450, 300}, kRed, 1);
+  panel({100, 150, 120, 300}, kDarkGrey, 1);
+  for (const Weight& w : kWeights) panel(w.box, kBlack, 0);
+  write(130, 170, kWhite, "S\x8Dnav Yuzdeliklerini Giriniz");
+  write(150, 230, kWhite, "1.Vize");
+  write(250, 230, kWhite, "2.Vize");
+  write(355, 230, kWhite, "Final");
 }
 
 // One weight, read until it is 0 to 100 (and, for the first, not empty).
@@ -55,8 +56,8 @@ void vy(const Weight& w) {
     if (w.required && w.text[0] == '\0') continue;
     *w.value = dos::atoi(w.text);
     if (*w.value <= 100) return;
-    write(150, 400, 14, "100 den Buyuk Sayi Girilemez");
-    panel(w.box, 0, 0);
+    write(150, 400, kYellow, "100 den Buyuk Sayi Girilemez");
+    panel(w.box, kBlack, 0);
   }
 }
 
@@ -78,8 +79,8 @@ Next devam() {
   for (;;) {
     for (const Weight& w : kWeights) vy(w);
     if (v1 + v2 + v3 == 100) break;
-    write(100, 420, 14, "3 Notun Y\x81zdelik Dilimleri Toplami 100 Olmali");
-    for (const Weight& w : kWeights) panel(w.box, 0, 0);
+    write(100, 420, kYellow, "3 Notun Y\x81zdelik Dilimleri Toplami 100 Olmali");
+    for (const Weight& w : kWeights) panel(w.box, kBlack, 0);
   }
   dos::chdir(kDataDir);
   fill_onem();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/panel.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
@@ -30,7 +31,7 @@ void write_number(int x, int y, int value) {
 }
 
 void shadowed(const Text& t, int colour, int dx, int dy) {
-  bgi::setcolor(0);
+  bgi::setcolor(kBlack);
   bgi::outtextxy(t.x + dx, t.y + dy, t.text);
   bgi::setcolor(colour);
   write(t);

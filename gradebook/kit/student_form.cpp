@@ -1,5 +1,6 @@
 #include "gradebook/kit/student_form.h"
 
+#include "gradebook/kit/colours.h"
 #include "platform/dos/graphics.h"
 
 namespace gb {
@@ -22,23 +23,23 @@ constexpr std::array<Text, 3> kChoiceLabels = {{
 }  // namespace
 
 void cizkont() {
-  panel({50, 70, 450, 400}, 8, 0);
-  panel({425, 70, 450, 400}, 4, 1);
-  panel({450, 70, 550, 400}, 8, 0);
-  for (const Rect& b : kChoiceButtons) panel(b, 4, 1);
+  panel({50, 70, 450, 400}, kDarkGrey, 0);
+  panel({425, 70, 450, 400}, kRed, 1);
+  panel({450, 70, 550, 400}, kDarkGrey, 0);
+  for (const Rect& b : kChoiceButtons) panel(b, kRed, 1);
   for (std::int16_t i = 0; i < 5; ++i) {
     const auto down = static_cast<std::int16_t>(60 * i);
-    panel({60, static_cast<std::int16_t>(90 + down), 420, static_cast<std::int16_t>(140 + down)}, 8,
-          0);
+    panel({60, static_cast<std::int16_t>(90 + down), 420, static_cast<std::int16_t>(140 + down)},
+          kDarkGrey, 0);
   }
-  for (const Rect& b : kValueBoxes) panel(b, 0, 0);
-  panel(kNumberBox, 0, 0);
-  bgi::setcolor(15);
+  for (const Rect& b : kValueBoxes) panel(b, kBlack, 0);
+  panel(kNumberBox, kBlack, 0);
+  bgi::setcolor(kWhite);
   for (const Text& l : kFieldNames) write(l);
 }
 
 void yazmen() {
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   for (const Text& l : kChoiceLabels) write(l);
 }
 

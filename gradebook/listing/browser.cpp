@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/kit/student_form.h"
@@ -71,17 +72,17 @@ int index_of(std::int16_t left) {
 void button(int i, bool lit) {
   const std::int16_t left = kBar[i].he;
   buton(left, kButtonTop, static_cast<std::int16_t>(left + kButtonWidth), kButtonBottom,
-        lit ? 1 : 4, "", lit ? 0 : 1);
+        lit ? kBlue : kRed, "", lit ? 0 : 1);
 }
 
 void captions() {
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   for (const Text& l : kCaptions) write(l);
 }
 
 // The warning (when there is one), the record number and the count, in colour 14.
 void position(const char* warning) {
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   if (warning != nullptr) bgi::outtextxy(490, 285, warning);
   write_number(475, 225, kayyer + 1);
   write_number(475, 165, kays);
@@ -145,7 +146,7 @@ Next goster() {
   kays = count16(ls, kOgrSize);
   if (kays == 0) return listing::no_records(true);
   cizkont();
-  buton(100, 410, 530, 450, 4, "", 0);
+  buton(100, 410, 530, 450, kRed, "", 0);
   for (int i = 0; i < kButtons; ++i) button(i, i == 0);
   yazhar();
   kayyer = 0;
@@ -161,7 +162,7 @@ Next kontnav() { return key_loop(kBarKeys); }
 
 int ekr() {
   read_record(ls, kayyer);
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   bgi::outtextxy(150, 120, ogrenci.ad);
   bgi::outtextxy(150, 180, ogrenci.soyad);
   write_number(150, 240, ogrenci.nnot1);
@@ -172,15 +173,15 @@ int ekr() {
 }
 
 int yazhar() {
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   for (const Button& b : kBar) bgi::outtextxy(b.label_x, kLabelY, b.label);
   return 0;
 }
 
 int sil3() {
-  for (const Rect& r : kValueBoxes) panel(r, 0, 0);
-  for (const Rect& r : kChoiceButtons) panel(r, 4, 1);
-  panel(kNumberBox, 0, 0);
+  for (const Rect& r : kValueBoxes) panel(r, kBlack, 0);
+  for (const Rect& r : kChoiceButtons) panel(r, kRed, 1);
+  panel(kNumberBox, kBlack, 0);
   captions();
   return 0;
 }

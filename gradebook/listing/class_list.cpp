@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/listing/listing.h"
@@ -49,9 +50,9 @@ constexpr std::array<std::int16_t, 3> kWeightX = {430, 500, 560};
 
 // A text with its shadow: colour 0 five pixels right and down, then colour 14.
 void shadowed(int x, int y, const char* text) {
-  bgi::setcolor(0);
+  bgi::setcolor(kBlack);
   bgi::outtextxy(x + 5, y + 5, text);
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   bgi::outtextxy(x, y, text);
 }
 
@@ -64,12 +65,12 @@ void shadowed_number(int x, int y, int value) {
 void rows() {
   for (int i = 1; i <= kRows; ++i) {
     const auto top = static_cast<std::int16_t>(45 + 30 * i);
-    panel({16, top, 623, static_cast<std::int16_t>(top + 30)}, i % 2 == 1 ? 0 : 4, 0);
+    panel({16, top, 623, static_cast<std::int16_t>(top + 30)}, i % 2 == 1 ? kBlack : kRed, 0);
   }
 }
 
 void separators() {
-  for (const Rect& r : kSeparators) panel(r, 8, 1);
+  for (const Rect& r : kSeparators) panel(r, kDarkGrey, 1);
 }
 
 void triangles(int colour) {
@@ -95,7 +96,7 @@ void present() {
 void row() {
   read_record(ls, lo);
   const int y = 90 + 30 * uy;
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   write_number(30, y, lo + 1);
   bgi::outtextxy(80, y, ogrenci.ogrno);
   bgi::outtextxy(150, y, ogrenci.ad);
@@ -108,9 +109,9 @@ void row() {
 // An arrow key: its button highlighted and the other plain, yellow
 // triangles, then the window moved by `by` within its bounds and redrawn.
 void scroll(int by) {
-  panel(kDownButton, by > 0 ? 1 : 8, 1);
-  panel(kUpButton, by < 0 ? 1 : 8, 1);
-  triangles(14);
+  panel(kDownButton, by > 0 ? kBlue : kDarkGrey, 1);
+  panel(kUpButton, by < 0 ? kBlue : kDarkGrey, 1);
+  triangles(kYellow);
   taksil();
   up = static_cast<std::int16_t>(std::clamp(up + by, 1, std::max(ks - 10, 1)));
   sayfala();
@@ -138,14 +139,14 @@ ListEnd cizbas() {
 }
 
 int yeniden() {
-  panel({16, 45, 623, 75}, 8, 1);
+  panel({16, 45, 623, 75}, kDarkGrey, 1);
   rows();
   panel({16, 405, 623, 450}, 6, 0);
-  panel(kDownButton, 8, 1);
-  panel(kUpButton, 8, 1);
+  panel(kDownButton, kDarkGrey, 1);
+  panel(kUpButton, kDarkGrey, 1);
   separators();
-  triangles(15);
-  bgi::setcolor(15);
+  triangles(kWhite);
+  bgi::setcolor(kWhite);
   for (const Text& l : kHeadings) write(l);
   return 0;
 }
@@ -173,8 +174,8 @@ Next listele() {
 }
 
 Next azg() {
-  panel(kDownButton, 0, 1);
-  panel(kUpButton, 0, 1);
+  panel(kDownButton, kBlack, 1);
+  panel(kUpButton, kBlack, 1);
   for (lo = 0; lo < ks; ++lo) {
     uy = lo;
     row();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/kit/settings.h"
@@ -26,8 +27,8 @@ void draw_rows() {
   for (std::int16_t i = 0; i < 6; ++i) {
     const auto y1 = static_cast<std::int16_t>(150 + 40 * i);
     const auto y2 = static_cast<std::int16_t>(y1 + 30);
-    panel({50, y1, 120, y2}, 4, 0);
-    panel({130, y1, static_cast<std::int16_t>(i < 3 ? 270 : 200), y2}, 0, 0);
+    panel({50, y1, 120, y2}, kRed, 0);
+    panel({130, y1, static_cast<std::int16_t>(i < 3 ? 270 : 200), y2}, kBlack, 0);
   }
 }
 
@@ -40,7 +41,7 @@ void contact_line(int x, int y, int colour) {
 // The big yellow "x" over the record that goes.
 void deletion_mark() {
   bgi::settextstyle(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, 20);
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   write(200, 200, "x");
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);
 }
@@ -58,21 +59,21 @@ Next once() { return record_form(kDeleteForm); }
 
 Next silsene() {
   sil();
-  panel({40, 100, 300, 400}, 8, 1);
-  panel({100, 65, 200, 95}, 8, 1);
-  panel({110, 70, 190, 90}, 4, 0);
-  panel({40, 405, 570, 440}, 4, 0);
+  panel({40, 100, 300, 400}, kDarkGrey, 1);
+  panel({100, 65, 200, 95}, kDarkGrey, 1);
+  panel({110, 70, 190, 90}, kRed, 0);
+  panel({40, 405, 570, 440}, kRed, 0);
   draw_rows();
-  bgi::setcolor(15);
+  bgi::setcolor(kWhite);
   write_record_labels(60);
   write(130, 80, "Silme");
   read_record(ls, aha);
   write_record_values(140, 14);
-  bgi::setcolor(0);
+  bgi::setcolor(kBlack);
   for (const Text& t : kKeys) write(t.x + 5, t.y + 5, t.text);
   contact_line(205, 410, 0);
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   for (const Text& t : kKeys) write(t);
   contact_line(200, 405, 14);
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
@@ -66,24 +67,24 @@ void draw_column(std::int16_t x) {
   for (std::int16_t i = 0; i < 6; ++i) {
     const auto y1 = static_cast<std::int16_t>(150 + 40 * i);
     const auto y2 = static_cast<std::int16_t>(y1 + 30);
-    panel({x, y1, static_cast<std::int16_t>(x + 70), y2}, 4, 0);
+    panel({x, y1, static_cast<std::int16_t>(x + 70), y2}, kRed, 0);
     panel({static_cast<std::int16_t>(x + 80), y1,
            static_cast<std::int16_t>(x + (i < 3 ? 220 : 150)), y2},
-          0, 0);
+          kBlack, 0);
   }
 }
 
 void draw_frame() {
-  panel({40, 100, 300, 400}, 8, 1);
-  panel({310, 100, 570, 400}, 8, 1);
-  panel({100, 65, 200, 95}, 8, 1);
-  panel({110, 70, 190, 90}, 4, 0);
-  panel({400, 65, 500, 95}, 8, 1);
-  panel({410, 70, 490, 90}, 4, 0);
-  panel({40, 405, 570, 440}, 4, 0);
+  panel({40, 100, 300, 400}, kDarkGrey, 1);
+  panel({310, 100, 570, 400}, kDarkGrey, 1);
+  panel({100, 65, 200, 95}, kDarkGrey, 1);
+  panel({110, 70, 190, 90}, kRed, 0);
+  panel({400, 65, 500, 95}, kDarkGrey, 1);
+  panel({410, 70, 490, 90}, kRed, 0);
+  panel({40, 405, 570, 440}, kRed, 0);
   draw_column(50);
   draw_column(320);
-  bgi::setcolor(15);
+  bgi::setcolor(kWhite);
   write_record_labels(60);
   write(130, 80, "ESKI");
   write_record_labels(330);
@@ -91,9 +92,9 @@ void draw_frame() {
 }
 
 void draw_key_bar() {
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   for (const Text& t : kKeyNames) write(t);
-  bgi::setcolor(15);
+  bgi::setcolor(kWhite);
   for (const Text& t : kKeyUses) write(t);
 }
 
@@ -110,7 +111,7 @@ std::int16_t edit_grade(char* typed) {
 // Types field i again into ogrenci (grades through their text buffer).
 void retype(std::size_t i, char* grade_text[3]) {
   const EditField& f = kFields[i];
-  panel(f.box, 0, 0);
+  panel(f.box, kBlack, 0);
   mark(kColumn, f.row);
   char* text = nullptr;
   if (f.kind == Kind::kGrade) {
@@ -126,8 +127,8 @@ void retype(std::size_t i, char* grade_text[3]) {
   if (i == 3) ogrenci.nnot1 = edit_grade(text);
   if (i == 4) ogrenci.nnot2 = edit_grade(text);
   if (i == 5) ogrenci.nnot3 = edit_grade(text);
-  panel(f.box, 0, 0);
-  bgi::setcolor(15);
+  panel(f.box, kBlack, 0);
+  bgi::setcolor(kWhite);
   write(410, f.value_y, text);
 }
 
@@ -140,9 +141,9 @@ bool store() {
 
 Next ask_for_another() {
   sil();
-  panel({100, 100, 500, 200}, 8, 1);
-  panel({120, 120, 480, 180}, 14, 0);
-  bgi::setcolor(1);
+  panel({100, 100, 500, 200}, kDarkGrey, 1);
+  panel({120, 120, 480, 180}, kYellow, 0);
+  bgi::setcolor(kBlue);
   write(150, 150, "Duzeltilecek Baska Kayit Var mi ? [e/h]");
   for (;;) {
     const int answer = dos::toupper(dos::getch());

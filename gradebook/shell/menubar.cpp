@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
@@ -50,7 +51,7 @@ constexpr std::array<Slot, kEntries> kBottom = {{
 
 void entry(int i, bool lit) {
   const BarSpan& span = kBarSpans[static_cast<std::size_t>(i)];
-  buton(span.left, 10, span.right, 36, lit ? 1 : 4, "", lit ? 0 : 1);
+  buton(span.left, 10, span.right, 36, lit ? kBlue : kRed, "", lit ? 0 : 1);
 }
 
 int current() {
@@ -122,7 +123,7 @@ constexpr std::array<KeyAction, 10> kMainKeys = {{
 }  // namespace
 
 int yaz1() {
-  bgi::setcolor(15);
+  bgi::setcolor(kWhite);
   for (const BarLabel& l : kLabels) bgi::outtextxy(l.x, 20, l.text);
   return 0;
 }
@@ -130,22 +131,22 @@ int yaz1() {
 int yineyaz() { return yaz1(); }
 
 int cizmen() {
-  buton(0, 0, 639, 45, 4, "", 0);
+  buton(0, 0, 639, 45, kRed, "", 0);
   for (int i = 0; i < kEntries; ++i) entry(i, false);
   return 0;
 }
 
 Next menuciz() {
   bgi::cleardevice();
-  buton(16, 45, 623, 450, 8, "", 0);
-  buton(0, 0, 639, 45, 4, "", 0);
+  buton(16, 45, 623, 450, kDarkGrey, "", 0);
+  buton(0, 0, 639, 45, kRed, "", 0);
   entry(0, true);
   for (int i = 1; i < kEntries; ++i) entry(i, false);
-  buton(0, 450, 639, 475, 4, "", 0);
-  for (const Slot& slot : kBottom) buton(slot.x1, 455, slot.x2, 470, 1, "", 1);
-  buton(0, 42, 15, 453, 4, "", 0);
-  buton(624, 42, 639, 453, 4, "", 0);
-  bgi::setcolor(15);
+  buton(0, 450, 639, 475, kRed, "", 0);
+  for (const Slot& slot : kBottom) buton(slot.x1, 455, slot.x2, 470, kBlue, "", 1);
+  buton(0, 42, 15, 453, kRed, "", 0);
+  buton(624, 42, 639, 453, kRed, "", 0);
+  bgi::setcolor(kWhite);
   for (const Slot& slot : kBottom) bgi::outtextxy(slot.hint_x, 460, slot.hint);
   yaz1();
   return {kontrol};

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gradebook/classes/entries.h"
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/listing/entries.h"
@@ -50,11 +51,11 @@ int index_of(std::int16_t top) { return (top - kFirstTop) / kEntryHeight; }
 void entry(const MenuLayout& layout, int i, bool lit) {
   const std::int16_t top = top_of(i);
   buton(layout.entry_x1, top, layout.entry_x2, static_cast<std::int16_t>(top + kEntryHeight),
-        lit ? 1 : 4, "", lit ? 0 : 1);
+        lit ? kBlue : kRed, "", lit ? 0 : 1);
 }
 
 int labels(const MenuLayout& layout) {
-  bgi::setcolor(15);
+  bgi::setcolor(kWhite);
   for (int i = 0; i < layout.count; ++i)
     bgi::outtextxy(layout.label_x, top_of(i) + layout.label_dy, layout.labels[i]);
   return 0;
@@ -62,7 +63,7 @@ int labels(const MenuLayout& layout) {
 
 // The frame and every entry plain, no labels.
 void frame(const MenuLayout& layout) {
-  buton(layout.x1, layout.y1, layout.x2, layout.y2, 4, "", 1);
+  buton(layout.x1, layout.y1, layout.x2, layout.y2, kRed, "", 1);
   for (int i = 0; i < layout.count; ++i) entry(layout, i, false);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/flow.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
@@ -41,7 +42,7 @@ void graphicac() {
 }
 
 void kapanis() {
-  buton(0, 0, 650, 480, 8, "", 0);
+  buton(0, 0, 650, 480, kDarkGrey, "", 0);
   hakkinda();
   dos::delay(500);
   throw Shutdown{0};

@@ -1,5 +1,6 @@
 #include "gradebook/stats/chart.h"
 
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
@@ -37,8 +38,8 @@ void line(int colour, int x1, int y1, int x2, int y2) {
 // No class, a class file that cannot be opened or an empty class.
 Next no_data() {
   sil();
-  buton(100, 100, 600, 150, 4, "", 1);
-  write(120, 125, 14, "Herhangi Bir Aktif Dosya Yok Yada Dosyada Kayit Yok");
+  buton(100, 100, 600, 150, kRed, "", 1);
+  write(120, 125, kYellow, "Herhangi Bir Aktif Dosya Yok Yada Dosyada Kayit Yok");
   dos::getch();
   ls.close();
   sil();
@@ -48,19 +49,19 @@ Next no_data() {
 // Black over the work area and both strips; the last panel reaches past the
 // right edge and is clipped there.
 void background() {
-  buton(0, 42, 15, 453, 0, "", 0);
-  buton(624, 42, 639, 453, 0, "", 0);
-  buton(0, 45, 650, 450, 0, "", 0);
+  buton(0, 42, 15, 453, kBlack, "", 0);
+  buton(624, 42, 639, 453, kBlack, "", 0);
+  buton(0, 45, 650, 450, kBlack, "", 0);
 }
 
 void axes() {
-  line(1, kOriginX, 50, kOriginX, 439);
-  line(1, 0, kAxisY, 628, kAxisY);
-  write(8, 50, 14, "\x1E");
-  write(630, 420, 14, "\x10");
+  line(kBlue, kOriginX, 50, kOriginX, 439);
+  line(kBlue, 0, kAxisY, 628, kAxisY);
+  write(8, 50, kYellow, "\x1E");
+  write(630, 420, kYellow, "\x10");
   for (int k = 0; k < 10; ++k) {
-    number(14, 70 + 60 * k, 430, 10 * k + 10);
-    number(15, 40 + 60 * k, 435, 10 * k + 5);
+    number(kYellow, 70 + 60 * k, 430, 10 * k + 10);
+    number(kWhite, 40 + 60 * k, 435, 10 * k + 5);
   }
 }
 
@@ -69,10 +70,10 @@ void axes() {
 void bar(int g, int n, int miktar) {
   const int x = kOriginX + kPixelsPerGrade * g;
   const int top = kAxisY - miktar * n;
-  bgi::setfillstyle(bgi::SOLID_FILL, 14);
-  bgi::setcolor(14);
+  bgi::setfillstyle(bgi::SOLID_FILL, kYellow);
+  bgi::setcolor(kYellow);
   bgi::bar3d(x, top, x + kPixelsPerGrade, kAxisY, 3, 1);
-  number(4, 1, top - 2, n);
+  number(kRed, 1, top - 2, n);
 }
 
 // The menu sets tut to 1-3; anything else shows the first midterm.
@@ -83,8 +84,8 @@ const ChartExam& exam_for(std::int16_t t) {
 }
 
 Next question() {
-  buton(100, 100, 550, 200, 8, "", 0);
-  write(120, 150, 14, "Ayrintili Bir Rapor Istiyor musunuz ?[e/h]");
+  buton(100, 100, 550, 200, kDarkGrey, "", 0);
+  write(120, 150, kYellow, "Ayrintili Bir Rapor Istiyor musunuz ?[e/h]");
   for (;;) {
     const int tus = dos::toupper(dos::getch());
     if (tus == 'E') {
@@ -103,23 +104,23 @@ Next question() {
 
 void acikla() {
   sil();
-  line(1, 100, 100, 100, 300);
-  line(1, 80, 280, 280, 280);
+  line(kBlue, 100, 100, 100, 300);
+  line(kBlue, 80, 280, 280, 280);
   line(2, 100, 200, 270, 200);
-  line(14, 180, 280, 180, 200);
-  bgi::setcolor(0);
+  line(kYellow, 180, 280, 180, 200);
+  bgi::setcolor(kBlack);
   bgi::circle(85, 205, 10);
   bgi::circle(180, 295, 10);
-  line(0, 92, 200, 250, 160);
-  line(0, 187, 290, 250, 320);
-  write(96, 99, 1, "\x1E");
-  write(277, 277, 1, "\x10");
-  write(255, 160, 14, "Belirtilen Notu Alan Ogrenci Sayisi");
-  write(255, 320, 14, "Alinan Not");
-  write(120, 100, 14, "Ogrenci Sayisi");
-  write(80, 200, 14, "i");
-  write(175, 290, 14, "j");
-  write(290, 280, 14, "Not");
+  line(kBlack, 92, 200, 250, 160);
+  line(kBlack, 187, 290, 250, 320);
+  write(96, 99, kBlue, "\x1E");
+  write(277, 277, kBlue, "\x10");
+  write(255, 160, kYellow, "Belirtilen Notu Alan Ogrenci Sayisi");
+  write(255, 320, kYellow, "Alinan Not");
+  write(120, 100, kYellow, "Ogrenci Sayisi");
+  write(80, 200, kYellow, "i");
+  write(175, 290, kYellow, "j");
+  write(290, 280, kYellow, "Not");
   dos::getch();
 }
 

@@ -1,6 +1,7 @@
 // The active class: the screen behind the File menu's "Aktif Dosya". It
 // shows the class every Student, Listing and General information operation
 // works on and takes the name of another. The choice lasts for the run only.
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,20 @@ namespace gb {
 namespace {
 
 constexpr Rect kCurrentBox = {300, 100, 500, 130};
+
+// The two rows, current and new, each a cyan strip with a black value box.
+constexpr std::array<Panel, 4> kRows = {{
+    {{100, 100, 550, 130}, 3, 0},
+    {{100, 140, 550, 170}, 3, 0},
+    {kCurrentBox, kBlack, 0},
+    {{300, 140, 500, 170}, kBlack, 0},
+}};
+// The keys: Space on red, Esc on blue.
+constexpr std::array<Panel, 2> kKeys = {{
+    {{100, 200, 550, 230}, kRed, 0},
+    {{100, 240, 550, 270}, kBlue, 0},
+}};
+constexpr Panel kHint = {{100, 400, 550, 430}, kWhite, 0};
 constexpr char kNotFound[] = "Bu Ada Sahip bir Dosya Bunamadi!";
 constexpr char kDone[] = "Aktif Dosyayi Butun Islemlerde Kullanabilirsiniz";
 
@@ -32,15 +47,11 @@ bool active_class_opens() {
 }
 
 void draw_screen() {
-  panel({100, 100, 550, 130}, 3, 0);
-  panel({100, 140, 550, 170}, 3, 0);
-  panel(kCurrentBox, kBlack, 0);
-  panel({300, 140, 500, 170}, kBlack, 0);
+  panels(kRows);
   write(110, 115, kBlue, "Su Andaki Aktif Dosya");
   write(110, 155, kBlue, "Yeni Aktif Dosya");
   write(320, 115, 3, active_class_opens() ? dnr : "Aktif Dosya Yok");
-  panel({100, 200, 550, 230}, kRed, 0);
-  panel({100, 240, 550, 270}, kBlue, 0);
+  panels(kKeys);
   write(120, 215, kYellow, "< BOSLUK >");
   write(130, 255, kYellow, "< ESC >");
   write(230, 215, kWhite, "Aktif Dosyayi Degistir");
@@ -60,7 +71,7 @@ void take_name() {
 Next choose() {
   write(185, 365, kDarkGrey, kNotFound);  // the failure of an earlier try, erased
   write(180, 360, kDarkGrey, kNotFound);
-  panel({100, 400, 550, 430}, kWhite, 0);
+  panel(kHint);
   write(150, 415, kRed, "Dosyanin Uzantisini ve Yolunu Yazmayiniz");
   mark(45, 10);
   yazkont(dnm, 45, 10, 45, 52);

@@ -48,15 +48,22 @@ const std::array<GradeField, 3> kGradeFields = {{
 }};
 constexpr std::int16_t kGradeColumn = 20, kGradeLast = 22;
 
-// The white panel with the red square and two lines of red text.
+// The notices: a white panel with a red square and two lines of red text.
+constexpr std::array<Panel, 2> kNotice = {{
+    {{80, 100, 550, 180}, kWhite, 0},
+    {{80, 100, 140, 180}, kRed, 1},
+}};
+// Under the form when a grade above 100 was typed.
+constexpr Panel kGradeWarning = {{100, 420, 400, 439}, kRed, 0};
+
 void notice(const char* line1, const char* line2) {
-  panel({80, 100, 550, 180}, kWhite, 0);
-  panel({80, 100, 140, 180}, kRed, 1);
+  panels(kNotice);
   write(160, 140, kRed, line1);
   write(160, 160, kRed, line2);
 }
 
-void test(const NameField& f) {
+// test1, test2: a name field, read again while it is left empty.
+void read_name(const NameField& f) {
   for (;;) {
     mark(f.column, f.row);
     yazkont(f.text, f.column, f.row, f.column, f.last);
@@ -65,7 +72,8 @@ void test(const NameField& f) {
   }
 }
 
-void vz(const GradeField& f) {
+// vz1, vz2, vz3: a grade field, empty as 0, read again above 100.
+void read_grade(const GradeField& f) {
   for (;;) {
     mark(kGradeColumn, f.row);
     saykont(f.text, kGradeColumn, f.row, kGradeColumn, kGradeLast);
@@ -77,7 +85,7 @@ void vz(const GradeField& f) {
     }
     *f.grade = dos::atoi(f.text);
     if (*f.grade <= 100) return;
-    panel({100, 420, 400, 439}, kRed, 0);
+    panel(kGradeWarning);
     write(120, 427, kBlack, "Notlar 0-100 Araliginda Olmali");
     panel(f.box, kBlack, 0);
   }
@@ -92,8 +100,8 @@ void ofbe() {
 
 // One record's fields in their order.
 void fields() {
-  for (const NameField& f : kNameFields) test(f);
-  for (const GradeField& f : kGradeFields) vz(f);
+  for (const NameField& f : kNameFields) read_name(f);
+  for (const GradeField& f : kGradeFields) read_grade(f);
   ofbe();
 }
 

@@ -35,18 +35,27 @@ Flo flo() {
 }
 
 // The frame, body and title strip of the name screen.
-void name_frame() {
-  panel({80, 80, 520, 320}, kDarkGrey, 1);
-  panel({100, 100, 500, 300}, kRed, 0);
-  panel({100, 100, 140, 300}, kDarkGrey, 0);
-}
+constexpr std::array<Panel, 3> kNameFrame = {{
+    {{80, 80, 520, 320}, kDarkGrey, 1},
+    {{100, 100, 500, 300}, kRed, 0},
+    {{100, 100, 140, 300}, kDarkGrey, 0},
+}};
+constexpr Panel kNameBox = {{160, 140, 260, 170}, kBlack, 0};
+constexpr Panel kFileNameBox = {{160, 190, 280, 220}, kBlack, 0};
+
+// The warning: its shadow, the red box, and the exclamation mark.
+constexpr std::array<Panel, 4> kWarning = {{
+    {{110, 80, 520, 380}, kBlack, 0},
+    {{90, 100, 500, 400}, kRed, 1},
+    {{460, 300, 480, 360}, kBlack, 0},
+    {{460, 370, 480, 380}, kBlack, 0},
+}};
+
+void name_frame() { panels(kNameFrame); }
 
 void warning() {
   sil();
-  panel({110, 80, 520, 380}, kBlack, 0);
-  panel({90, 100, 500, 400}, kRed, 1);
-  panel({460, 300, 480, 360}, kBlack, 0);
-  panel({460, 370, 480, 380}, kBlack, 0);
+  panels(kWarning);
   bgi::setcolor(kWhite);
   write(200, 140, "Bu Dosya Mevcut ! ");
   write(120, 170, "Devam Etmeyi Secerseniz Eski Dosya Silinecek");
@@ -93,7 +102,7 @@ Next dosyaac() {
   write(110, 120, "Yeni Kayit");
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);
   write(150, 120, "Sinif Adini Giriniz");
-  panel({160, 140, 260, 170}, kBlack, 0);
+  panel(kNameBox);
   dos::textcolor(kWhite);
   mark(23, 10);
   yazkont(sinif, 23, 10, 23, 30);
@@ -117,7 +126,7 @@ void varsasil() {
 }
 
 Next onay() {
-  panel({160, 190, 280, 220}, kBlack, 0);
+  panel(kFileNameBox);
   bgi::setcolor(kWhite);
   write(150, 180, "Bu Dosya Ismini Onayliyor musunuz? [e/h] ");
   dos::gotoxy(23, 13);

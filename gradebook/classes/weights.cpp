@@ -38,9 +38,14 @@ const std::array<Weight, 3> kWeights = {{
     {46, 48, {350, 250, 400, 290}, sv3, &v3, false},  // vy3: final
 }};
 
+// The red box with its grey strip.
+constexpr std::array<Panel, 2> kFrame = {{
+    {{100, 150, 450, 300}, kRed, 1},
+    {{100, 150, 120, 300}, kDarkGrey, 1},
+}};
+
 void screen() {
-  panel({100, 150, 450, 300}, kRed, 1);
-  panel({100, 150, 120, 300}, kDarkGrey, 1);
+  panels(kFrame);
   for (const Weight& w : kWeights) panel(w.box, kBlack, 0);
   write(130, 170, kWhite, "S\x8Dnav Yuzdeliklerini Giriniz");
   write(150, 230, kWhite, "1.Vize");
@@ -48,8 +53,9 @@ void screen() {
   write(355, 230, kWhite, "Final");
 }
 
-// One weight, read until it is 0 to 100 (and, for the first, not empty).
-void vy(const Weight& w) {
+// vy1, vy2, vy3: one weight, read until it is 0 to 100 (and, for the
+// first, not empty).
+void read_weight(const Weight& w) {
   for (;;) {
     mark(w.column, kRow);
     saykont(w.text, w.column, kRow, w.column, w.last);
@@ -77,7 +83,7 @@ void fill_onem() {
 Next devam() {
   screen();
   for (;;) {
-    for (const Weight& w : kWeights) vy(w);
+    for (const Weight& w : kWeights) read_weight(w);
     if (v1 + v2 + v3 == 100) break;
     write(100, 420, kYellow, "3 Notun Y\x81zdelik Dilimleri Toplami 100 Olmali");
     for (const Weight& w : kWeights) panel(w.box, kBlack, 0);

@@ -15,6 +15,10 @@ void panel(const Rect& box, std::int16_t renk, std::int16_t tip) {
 
 void panel(const Panel& p) { panel(p.r, p.renk, p.tip); }
 
+void panels(std::span<const Panel> list) {
+  for (const Panel& p : list) panel(p);
+}
+
 void write(const Text& t) { bgi::outtextxy(t.x, t.y, t.text); }
 
 void write(int x, int y, const char* text) { bgi::outtextxy(x, y, text); }

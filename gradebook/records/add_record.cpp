@@ -53,19 +53,17 @@ void contact_line(int x, int y, int colour) {
 
 void draw_form() {
   sil();
-  panel({40, 100, 300, 400}, kDarkGrey, 1);
-  panel({100, 65, 200, 95}, kDarkGrey, 1);
-  panel({110, 70, 190, 90}, kRed, 0);
+  panels(kRecordFrame);
   for (std::int16_t i = 0; i < 6; ++i) {
     const auto y = static_cast<std::int16_t>(150 + 40 * i);
     panel({50, y, 120, static_cast<std::int16_t>(y + 30)}, kRed, 0);
   }
   for (const Field& f : kFields) panel(f.box, kBlack, 0);
-  contact_line(555, 55, 0);
+  contact_line(555, 55, kBlack);
   bgi::setcolor(kWhite);
   write_record_labels(60);
   write(130, 80, "Kayit");
-  contact_line(550, 50, 15);
+  contact_line(550, 50, kWhite);
 }
 
 // Reads the field until its rule accepts the entry; the text ends in buffer.

@@ -62,28 +62,25 @@ constexpr std::array<EditField, 6> kFields = {{
     {{400, 345, 470, 380}, 23, 54, Kind::kGrade, 365},
 }};
 
-// One column of labels and value panels from x: names 140 wide, grades 70.
-void draw_column(std::int16_t x) {
-  for (std::int16_t i = 0; i < 6; ++i) {
-    const auto y1 = static_cast<std::int16_t>(150 + 40 * i);
-    const auto y2 = static_cast<std::int16_t>(y1 + 30);
-    panel({x, y1, static_cast<std::int16_t>(x + 70), y2}, kRed, 0);
-    panel({static_cast<std::int16_t>(x + 80), y1,
-           static_cast<std::int16_t>(x + (i < 3 ? 220 : 150)), y2},
-          kBlack, 0);
-  }
-}
+// The column of the record as it is being edited, beside the stored one.
+constexpr std::array<Panel, 3> kNewFrame = {{
+    {{310, 100, 570, 400}, kDarkGrey, 1},
+    {{400, 65, 500, 95}, kDarkGrey, 1},
+    {{410, 70, 490, 90}, kRed, 0},
+}};
+
+// The question after a record is stored.
+constexpr std::array<Panel, 2> kQuestion = {{
+    {{100, 100, 500, 200}, kDarkGrey, 1},
+    {{120, 120, 480, 180}, kYellow, 0},
+}};
 
 void draw_frame() {
-  panel({40, 100, 300, 400}, kDarkGrey, 1);
-  panel({310, 100, 570, 400}, kDarkGrey, 1);
-  panel({100, 65, 200, 95}, kDarkGrey, 1);
-  panel({110, 70, 190, 90}, kRed, 0);
-  panel({400, 65, 500, 95}, kDarkGrey, 1);
-  panel({410, 70, 490, 90}, kRed, 0);
-  panel({40, 405, 570, 440}, kRed, 0);
-  draw_column(50);
-  draw_column(320);
+  panels(kRecordFrame);
+  panels(kNewFrame);
+  panel(kKeyBar);
+  draw_record_rows(50);
+  draw_record_rows(320);
   bgi::setcolor(kWhite);
   write_record_labels(60);
   write(130, 80, "ESKI");
@@ -141,8 +138,7 @@ bool store() {
 
 Next ask_for_another() {
   sil();
-  panel({100, 100, 500, 200}, kDarkGrey, 1);
-  panel({120, 120, 480, 180}, kYellow, 0);
+  panels(kQuestion);
   bgi::setcolor(kBlue);
   write(150, 150, "Duzeltilecek Baska Kayit Var mi ? [e/h]");
   for (;;) {
@@ -168,8 +164,8 @@ Next duzelt() {
   g_stored = {};
   read_record_bytes(ls, aha, g_stored);
   ogrenci = decode_ogr(g_stored.data());
-  write_record_values(140, 14);
-  write_record_values(410, 15);
+  write_record_values(140, kYellow);
+  write_record_values(410, kWhite);
   draw_key_bar();
   return {duzeltsene};
 }

@@ -11,6 +11,17 @@
 
 namespace gb {
 
+void draw_record_rows(std::int16_t x) {
+  for (std::int16_t i = 0; i < 6; ++i) {
+    const auto y1 = static_cast<std::int16_t>(150 + 40 * i);
+    const auto y2 = static_cast<std::int16_t>(y1 + 30);
+    panel({x, y1, static_cast<std::int16_t>(x + 70), y2}, kRed, 0);
+    panel({static_cast<std::int16_t>(x + 80), y1,
+           static_cast<std::int16_t>(x + (i < 3 ? 220 : 150)), y2},
+          kBlack, 0);
+  }
+}
+
 void write_record_labels(int x) {
   constexpr std::array<const char*, 6> kNames = {"Ad",     "Soyad",  "Ogr No",
                                                  "Vize 1", "Vize 2", "Final"};

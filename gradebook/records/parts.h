@@ -3,12 +3,30 @@
 // deleting.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
 
 namespace gb {
+
+// The record's column on the add, delete and edit screens: its frame and
+// the title strip above it, the title at (130, 80).
+inline constexpr std::array<Panel, 3> kRecordFrame = {{
+    {{40, 100, 300, 400}, kDarkGrey, 1},
+    {{100, 65, 200, 95}, kDarkGrey, 1},
+    {{110, 70, 190, 90}, kRed, 0},
+}};
+
+// The key bar under the delete and edit screens.
+inline constexpr Panel kKeyBar = {{40, 405, 570, 440}, kRed, 0};
+
+// Six rows 40 apart from y 150, each a red label panel 70 wide from x and
+// a black value panel from x + 80: 140 wide for the names and the number,
+// 70 for the grades.
+void draw_record_rows(std::int16_t x);
 
 // The field names "Ad" ... "Final" at x, rows 40 apart from y 165, in the
 // current colour.

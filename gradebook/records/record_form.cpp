@@ -49,8 +49,13 @@ constexpr std::array<FormField, 3> kFields = {{
     {18, 34, true, {220, 280, "Ogr No Bilinmiyor"}},
 }};
 
+// Over the form when nothing was filled in; on the cleared work area when
+// no record agrees.
+constexpr Panel kEmptyNotice = {{100, 50, 500, 80}, kRed, 0};
+constexpr Panel kNotFoundNotice = {{100, 100, 500, 200}, kRed, 1};
+
 void draw(const FormKind& kind) {
-  for (const Panel& l : kPanels) panel(l);
+  panels(kPanels);
   bgi::setcolor(kWhite);
   write(230, 135, kind.title);
   for (const Text& t : kTexts) write(t);
@@ -105,7 +110,7 @@ Next record_form(const FormKind& kind) {
   dos::getch();
   ks = count16(ls, kOgrSize);
   if (asil1[0] == '\0' && asil2[0] == '\0' && asil3[0] == '\0') {
-    panel({100, 50, 500, 80}, kRed, 0);
+    panel(kEmptyNotice);
     bgi::setcolor(kWhite);
     write(120, 65, kind.empty);
     return leave_after_key();
@@ -117,7 +122,7 @@ Next record_form(const FormKind& kind) {
     }
   }
   sil();
-  panel({100, 100, 500, 200}, kRed, 1);
+  panel(kNotFoundNotice);
   bgi::setcolor(kWhite);
   write(120, 150, kind.not_found);
   return leave_after_key();

@@ -94,14 +94,21 @@ constexpr std::array<Rect, 7> kValueBoxes = {{{250, 150, 430, 180},
 constexpr Rect kLeftArrow = {490, 330, 520, 360};
 constexpr Rect kRightArrow = {540, 330, 570, 360};
 
+// The entry dialog: shadow, body, the key's frame, label and field, the
+// title bar.
+constexpr std::array<Panel, 6> kDialog = {{
+    {{120, 120, 520, 270}, kDarkGrey, 1},
+    {{100, 100, 500, 250}, kDarkGrey, 1},
+    {{200, 160, 400, 200}, kDarkGrey, 1},
+    {{130, 165, 200, 195}, kRed, 0},
+    {{210, 165, 390, 195}, kBlack, 0},
+    {{110, 120, 490, 150}, kRed, 0},
+}};
+constexpr Panel kNoMatch = {{100, 100, 400, 200}, kRed, 1};
+
 // The entry dialog with the kind's title and label.
 void draw_dialog(const SearchKind& kind) {
-  panel({120, 120, 520, 270}, kDarkGrey, 1);
-  panel({100, 100, 500, 250}, kDarkGrey, 1);
-  panel({200, 160, 400, 200}, kDarkGrey, 1);
-  panel({130, 165, 200, 195}, kRed, 0);
-  panel({210, 165, 390, 195}, kBlack, 0);
-  panel({110, 120, 490, 150}, kRed, 0);
+  panels(kDialog);
   bgi::setcolor(kWhite);
   write(kind.title);
   write(kind.label);
@@ -120,7 +127,7 @@ std::vector<std::int16_t> matches(const SearchKind& kind, const char* key) {
 
 Next no_match() {
   sil();
-  panel({100, 100, 400, 200}, kRed, 1);
+  panel(kNoMatch);
   bgi::setcolor(kWhite);
   write(120, 140, "Aradiginiz Kayit Bulunamdi");
   dos::getch();
@@ -132,7 +139,7 @@ Next no_match() {
 // The match on show: its record and its number.
 void show(std::int16_t record, int aktif) {
   read_record(ls, record);
-  write_record_values(260, 14);
+  write_record_values(260, kYellow);
   write_number(500, 285, aktif);
 }
 
@@ -202,7 +209,7 @@ Next bul() {
 }
 
 int topluciz() {
-  for (const Panel& l : kResultPanels) panel(l);
+  panels(kResultPanels);
   for (std::int16_t i = 0; i < 3; ++i) {
     const auto y = static_cast<std::int16_t>(150 + 40 * i);
     const auto y2 = static_cast<std::int16_t>(y + 30);
@@ -215,7 +222,7 @@ int topluciz() {
     panel({160, y, 240, y2}, kRed, 0);
     panel({250, y, 350, y2}, kBlack, 0);
   }
-  for (const Panel& l : kFilePanels) panel(l);
+  panels(kFilePanels);
   bgi::setcolor(kWhite);
   for (const Text& t : kCaptions) write(t);
   bgi::setcolor(kYellow);

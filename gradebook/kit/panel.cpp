@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
@@ -46,16 +47,21 @@ struct BoxLine {
   const char* text;
 };
 
+// The big exclamation mark of the message boxes.
+constexpr std::array<Panel, 2> kExclamation = {{
+    {{300, 250, 320, 350}, kRed, 0},
+    {{300, 370, 320, 390}, kRed, 0},
+}};
+
 // The white box with red lines and the big exclamation mark, one key, then
 // back to the main menu loop.
 template <std::size_t N>
 [[noreturn]] void message_box(std::int16_t bottom, const std::array<BoxLine, N>& lines) {
   sil();
-  buton(80, 80, 550, bottom, kWhite, "", 0);
+  panel({80, 80, 550, bottom}, kWhite, 0);
   bgi::setcolor(kRed);
   for (const BoxLine& l : lines) bgi::outtextxy(100, l.y, l.text);
-  buton(300, 250, 320, 350, kRed, "", 0);
-  buton(300, 370, 320, 390, kRed, "", 0);
+  panels(kExclamation);
   dos::getch();
   sil();
   throw ToMainMenu{};
@@ -80,7 +86,10 @@ int buton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, st
   return 0;
 }
 
-int sil() { return buton(16, 45, 623, 450, kDarkGrey, "", 0); }
+int sil() {
+  panel(kWorkArea, kDarkGrey, 0);
+  return 0;
+}
 
 void hata2() {
   message_box<4>(180, {{{100, "Yazdiginiz Dosya Acilamiyor."},

@@ -1,6 +1,7 @@
 #include "gradebook/kit/student_form.h"
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "platform/dos/graphics.h"
 
 namespace gb {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/kit/student_form.h"
@@ -25,6 +26,7 @@ namespace {
 // The button bar: every button 70 wide from y 415 to 445, labels at y 430.
 constexpr std::int16_t kButtonWidth = 70;
 constexpr std::int16_t kButtonTop = 415, kButtonBottom = 445, kLabelY = 430;
+constexpr Panel kBarFrame = {{100, 410, 530, 450}, kRed, 0};
 
 struct Button {
   std::int16_t he;
@@ -146,7 +148,7 @@ Next goster() {
   kays = count16(ls, kOgrSize);
   if (kays == 0) return listing::no_records(true);
   cizkont();
-  buton(100, 410, 530, 450, kRed, "", 0);
+  panel(kBarFrame);
   for (int i = 0; i < kButtons; ++i) button(i, i == 0);
   yazhar();
   kayyer = 0;

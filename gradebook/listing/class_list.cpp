@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/listing/listing.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int kRows = 11;
 
+constexpr Panel kHeadingRow = {{16, 45, 623, 75}, kDarkGrey, 1};
+constexpr Panel kFooter = {{16, 405, 623, 450}, 6, 0};  // brown, under the rows
 constexpr Rect kDownButton = {50, 410, 100, 440};
 constexpr Rect kUpButton = {120, 410, 170, 440};
 
@@ -139,9 +142,9 @@ ListEnd cizbas() {
 }
 
 int yeniden() {
-  panel({16, 45, 623, 75}, kDarkGrey, 1);
+  panel(kHeadingRow);
   rows();
-  panel({16, 405, 623, 450}, 6, 0);
+  panel(kFooter);
   panel(kDownButton, kDarkGrey, 1);
   panel(kUpButton, kDarkGrey, 1);
   separators();

@@ -1,6 +1,7 @@
 #include "gradebook/listing/listing.h"
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/store/state.h"
@@ -9,9 +10,16 @@
 
 namespace gb::listing {
 
+namespace {
+
+constexpr Panel kShadow = {{120, 80, 520, 180}, kBlack, 0};
+constexpr Panel kNotice = {{100, 100, 500, 200}, kRed, 1};
+
+}  // namespace
+
 void empty_class_notice(bool backed) {
-  if (backed) buton(120, 80, 520, 180, kBlack, "", 0);
-  buton(100, 100, 500, 200, kRed, "", 1);
+  if (backed) panel(kShadow);
+  panel(kNotice);
   bgi::setcolor(kWhite);
   bgi::outtextxy(160, 120, "Dosyada Kayit Bulunmuyor!");
   bgi::outtextxy(120, 140, " Devam Etmek Icin Bir Tusa Basiniz");

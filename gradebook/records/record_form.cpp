@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
@@ -131,21 +132,21 @@ int yaz1() {
 int yineyaz() { return yaz1(); }
 
 int cizmen() {
-  buton(0, 0, 639, 45, kRed, "", 0);
+  panel(kMenuBarZone, kRed, 0);
   for (int i = 0; i < kEntries; ++i) entry(i, false);
   return 0;
 }
 
 Next menuciz() {
   bgi::cleardevice();
-  buton(16, 45, 623, 450, kDarkGrey, "", 0);
-  buton(0, 0, 639, 45, kRed, "", 0);
+  panel(kWorkArea, kDarkGrey, 0);
+  panel(kMenuBarZone, kRed, 0);
   entry(0, true);
   for (int i = 1; i < kEntries; ++i) entry(i, false);
-  buton(0, 450, 639, 475, kRed, "", 0);
-  for (const Slot& slot : kBottom) buton(slot.x1, 455, slot.x2, 470, kBlue, "", 1);
-  buton(0, 42, 15, 453, kRed, "", 0);
-  buton(624, 42, 639, 453, kRed, "", 0);
+  panel(kBottomBar, kRed, 0);
+  for (const Slot& slot : kBottom) panel({slot.x1, 455, slot.x2, 470}, kBlue, 1);
+  panel(kLeftStrip, kRed, 0);
+  panel(kRightStrip, kRed, 0);
   bgi::setcolor(kWhite);
   for (const Slot& slot : kBottom) bgi::outtextxy(slot.hint_x, 460, slot.hint);
   yaz1();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/kit/settings.h"
 #include "platform/dos/console.h"
@@ -69,6 +70,11 @@ void bounce(std::int16_t x, std::int16_t y, std::int16_t& dir, const Limits& lim
   for (const Bounce& b : kBounces)
     if (dir == b.from && past(b.side, x, y, limits)) dir = b.to;
 }
+
+// The title screen leaves the bottom nine rows black; the outline's right
+// edge lies just past the visible width.
+constexpr Panel kTitleScreen = {{0, 0, 640, 470}, kDarkGrey, 0};
+constexpr Panel kBlackScreen = {{0, 0, 640, 480}, kBlack, 0};
 
 constexpr int kBlocksPerRound = 2500;
 
@@ -135,7 +141,7 @@ std::string contact_misfit() {
 }
 
 int yazistersen() {
-  buton(0, 0, 640, 470, kDarkGrey, "", 0);
+  panel(kTitleScreen);
   bgi::settextstyle(bgi::GOTHIC_FONT, bgi::HORIZ_DIR, 4);
   bgi::setcolor(kBlack);
   bgi::outtextxy(155, 15, "Velkora 2000");
@@ -152,7 +158,7 @@ int acilis() {
   }
   dos::getch();
   bgi::cleardevice();
-  buton(0, 0, 640, 480, kBlack, "", 0);
+  panel(kBlackScreen);
   return 0;
 }
 

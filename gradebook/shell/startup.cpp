@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
@@ -42,7 +43,7 @@ void graphicac() {
 }
 
 void kapanis() {
-  buton(0, 0, 650, 480, kDarkGrey, "", 0);
+  panel({0, 0, 650, 480}, kDarkGrey, 0);  // the whole screen, past its right edge
   hakkinda();
   dos::delay(500);
   throw Shutdown{0};

@@ -1,5 +1,7 @@
 #include "gradebook/stats/chart.h"
 
+#include <array>
+
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/menu_state.h"
@@ -20,6 +22,16 @@ const ChartExam kChartExams[3] = {
 
 namespace {
 
+// Black over the work area and both strips; the last panel reaches past the
+// right edge and is clipped there.
+constexpr std::array<Panel, 3> kBackground = {{
+    {kLeftStrip, kBlack, 0},
+    {kRightStrip, kBlack, 0},
+    {{0, 45, 650, 450}, kBlack, 0},
+}};
+constexpr Panel kNoData = {{100, 100, 600, 150}, kRed, 1};
+constexpr Panel kQuestion = {{100, 100, 550, 200}, kDarkGrey, 0};
+
 // The chart's origin: grade 0 on the horizontal axis.
 constexpr int kOriginX = 10, kAxisY = 420;
 constexpr int kPixelsPerGrade = 6;
@@ -38,20 +50,12 @@ void line(int colour, int x1, int y1, int x2, int y2) {
 // No class, a class file that cannot be opened or an empty class.
 Next no_data() {
   sil();
-  buton(100, 100, 600, 150, kRed, "", 1);
+  panel(kNoData);
   write(120, 125, kYellow, "Herhangi Bir Aktif Dosya Yok Yada Dosyada Kayit Yok");
   dos::getch();
   ls.close();
   sil();
   return back_to_menu(BarEntry::kGeneral);
-}
-
-// Black over the work area and both strips; the last panel reaches past the
-// right edge and is clipped there.
-void background() {
-  buton(0, 42, 15, 453, kBlack, "", 0);
-  buton(624, 42, 639, 453, kBlack, "", 0);
-  buton(0, 45, 650, 450, kBlack, "", 0);
 }
 
 void axes() {
@@ -84,7 +88,7 @@ const ChartExam& exam_for(std::int16_t t) {
 }
 
 Next question() {
-  buton(100, 100, 550, 200, kDarkGrey, "", 0);
+  panel(kQuestion);
   write(120, 150, kYellow, "Ayrintili Bir Rapor Istiyor musunuz ?[e/h]");
   for (;;) {
     const int tus = dos::toupper(dos::getch());
@@ -128,7 +132,7 @@ Next cizist() {
   ls = dos::fopen(dnr, "r+");
   ks = count16(ls, kOgrSize);
   if (!ls || ks == 0) return no_data();
-  background();
+  panels(kBackground);
   axes();
   return vizist(exam_for(menu.exam));
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/store/files.h"
@@ -70,8 +71,18 @@ bool figures(std::array<ExamSummary, 3>& out) {
   return any;
 }
 
+constexpr Panel kPrompt = {{200, 405, 450, 435}, kBlue, 0};
+
+// The chart's black screen undone: the work area grey again (its panel
+// reaching past the right edge), the strips red.
+constexpr std::array<Panel, 3> kFrame = {{
+    {{0, 45, 650, 450}, kDarkGrey, 0},
+    {kLeftStrip, kRed, 0},
+    {kRightStrip, kRed, 0},
+}};
+
 void closing_prompt() {
-  buton(200, 405, 450, 435, kBlue, "", 0);
+  panel(kPrompt);
   bgi::setcolor(kYellow);
   bgi::outtextxy(210, 420, "Devam Icin Bir Tusa Basiniz");
 }
@@ -102,9 +113,7 @@ int ayrinti(const ReportColumn& column, const ExamSummary* f) {
 }
 
 void restore_frame() {
-  buton(0, 45, 650, 450, kDarkGrey, "", 0);
-  buton(0, 42, 15, 453, kRed, "", 0);
-  buton(624, 42, 639, 453, kRed, "", 0);
+  panels(kFrame);
   sil();
 }
 

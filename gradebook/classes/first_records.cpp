@@ -123,7 +123,7 @@ void choose(int to) {
 // not write without a word; here the user is told, and the file keeps the
 // records stored before.
 void store() {
-  if (!write_record(dosy)) hata_yazma();
+  if (!write_record(dosy)) show_write_failure();
 }
 
 Next finish() {
@@ -140,7 +140,7 @@ Next ilkkay() {
   // own: the class could not be made anew, which the user is told. Every
   // host spelling of the name goes, or the "new" file would open one of
   // them with its old records.
-  if (dos::unlink_every(yed) != 0) hata_yazma();
+  if (dos::unlink_every(yed) != 0) show_write_failure();
   dosy = dos::fopen(yed, "a+");
   if (!dosy) hata1();
   sil();

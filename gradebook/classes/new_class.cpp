@@ -122,7 +122,7 @@ Next onayimp() {
 void varsasil() {
   // The old program lost a weights file it could not rewrite without a
   // word; here the file stays as it was and the user is told.
-  if (remove_weights(flo().text) == Removal::kFailed) hata_yazma();
+  if (remove_weights(flo().text) == Removal::kFailed) show_write_failure();
 }
 
 Next onay() {

@@ -92,7 +92,7 @@ Next devam() {
   fill_onem();
   // A record that cannot be written is reported, not lost without a word;
   // the weights file then holds what it held before.
-  if (!append_weights()) hata_yazma();
+  if (!append_weights()) show_write_failure();
   sil();
   return {ilkkay};
 }

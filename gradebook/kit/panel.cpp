@@ -104,7 +104,7 @@ void hata1() {
                         {180, "Lutfen Dosya Ismini Dos Formatina Uygun Girin"}}});
 }
 
-void hata_yazma() {
+void show_write_failure() {
   message_box<2>(
       180, {{{100, "Kayit Dosyaya Yazilamadi"}, {140, "Disk Dolu Veya Dosya Yazmaya Kapali"}}});
 }

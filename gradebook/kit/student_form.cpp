@@ -7,6 +7,13 @@
 namespace gb {
 namespace {
 
+// The body, the red strip beside it and the button column.
+constexpr std::array<Panel, 3> kBody = {{
+    {{50, 70, 450, 400}, kDarkGrey, 0},
+    {{425, 70, 450, 400}, kRed, 1},
+    {{450, 70, 550, 400}, kDarkGrey, 0},
+}};
+
 constexpr std::array<Text, 5> kFieldNames = {{
     {70, 115, "Ad"},
     {70, 175, "Soyad"},
@@ -24,9 +31,7 @@ constexpr std::array<Text, 3> kChoiceLabels = {{
 }  // namespace
 
 void cizkont() {
-  panel({50, 70, 450, 400}, kDarkGrey, 0);
-  panel({425, 70, 450, 400}, kRed, 1);
-  panel({450, 70, 550, 400}, kDarkGrey, 0);
+  panels(kBody);
   for (const Rect& b : kChoiceButtons) panel(b, kRed, 1);
   for (std::int16_t i = 0; i < 5; ++i) {
     const auto down = static_cast<std::int16_t>(60 * i);

@@ -127,7 +127,7 @@ void draw_choice() {
 // Appends ogrenci to the active class; a record the file cannot take is
 // reported, the file keeping its old bytes.
 void store() {
-  if (!append_record(dnr)) hata_yazma();
+  if (!append_record(dnr)) show_write_failure();
 }
 
 }  // namespace

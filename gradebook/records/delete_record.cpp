@@ -41,7 +41,7 @@ void deletion_mark() {
 // reported and stays as it was.
 void remove_chosen() {
   deletion_mark();
-  if (!remove_record(aha)) hata_yazma();
+  if (!remove_record(aha)) show_write_failure();
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ Next duzeltsene() {
     if (tus >= '1' && tus <= '6') {
       retype(static_cast<std::size_t>(tus - '1'), grade_text);
     } else if (tus == dos::kSpace) {
-      if (!store()) hata_yazma();
+      if (!store()) show_write_failure();
       return ask_for_another();
     } else if (tus == dos::kEsc) {
       ls.close();

@@ -106,7 +106,7 @@ std::optional<Next> step_by(int by) {
   return std::nullopt;
 }
 
-std::optional<Next> shut_down(int) { kapanis(); }
+std::optional<Next> end_program(int) { shut_down(); }
 
 constexpr std::array<KeyAction, 10> kMainKeys = {{
     {dos::kF1, open_entry, 0},
@@ -118,7 +118,7 @@ constexpr std::array<KeyAction, 10> kMainKeys = {{
     {dos::kDown, open_current},
     {dos::kRight, step_by, 1},
     {dos::kLeft, step_by, -1},
-    {dos::kEsc, shut_down},
+    {dos::kEsc, end_program},
 }};
 
 }  // namespace

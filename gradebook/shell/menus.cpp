@@ -132,7 +132,7 @@ Next file_entry(int i) {
     sil();
     return {aktif};
   }
-  kapanis();
+  shut_down();
 }
 
 Next search_entry(int i) {

@@ -42,8 +42,15 @@ void graphicac() {
   run_screens(menuciz);
 }
 
-void kapanis() {
-  panel({0, 0, 650, 480}, kDarkGrey, 0);  // the whole screen, past its right edge
+namespace {
+
+// The whole screen dark grey, the outline past its right edge.
+constexpr Panel kShutdownScreen = {{0, 0, 650, 480}, kDarkGrey, 0};
+
+}  // namespace
+
+void shut_down() {
+  panel(kShutdownScreen);
   hakkinda();
   dos::delay(500);
   throw Shutdown{0};

@@ -80,10 +80,10 @@ void bar(int g, int n, int miktar) {
   number(kRed, 1, top - 2, n);
 }
 
-// The menu sets tut to 1-3; anything else shows the first midterm.
+// The menu sets the exam (tut) to 1-3; anything else shows the first midterm.
 const ChartExam& exam_for(std::int16_t t) {
   for (const ChartExam& e : kChartExams)
-    if (e.tut == t) return e;
+    if (e.exam == t) return e;
   return kChartExams[0];
 }
 
@@ -134,10 +134,10 @@ Next cizist() {
   if (!ls || ks == 0) return no_data();
   panels(kBackground);
   axes();
-  return vizist(exam_for(menu.exam));
+  return chart_of(exam_for(menu.exam));
 }
 
-Next vizist(const ChartExam& exam) {
+Next chart_of(const ChartExam& exam) {
   const int miktar = kTallest / ks;
   const GradeCounts counts = count_grades(ls, ks, exam.grade);
   for (int kl = 0; kl <= kTopGrade; ++kl) {

@@ -13,13 +13,13 @@ namespace gb {
 
 // One exam's chart: what differs between viz1ist, viz2ist and viz3ist.
 struct ChartExam {
-  std::int16_t tut;  // the General information menu's entry number
+  std::int16_t exam;  // the General information menu's entry number, as tut holds it
   GradeField grade;
 };
 extern const ChartExam kChartExams[3];
 
-// The bars of one exam over the empty chart, with ls open and ks counted,
-// then the report question and its answer.
-Next vizist(const ChartExam& exam);
+// viz1ist, viz2ist, viz3ist: the bars of one exam over the empty chart,
+// with ls open and ks counted, then the report question and its answer.
+Next chart_of(const ChartExam& exam);
 
 }  // namespace gb

@@ -97,7 +97,7 @@ int sunudayaz() {
   return 0;
 }
 
-int ayrinti(const ReportColumn& column, const ExamSummary* f) {
+int report_column(const ReportColumn& column, const ExamSummary* f) {
   for (const Row& row : kRows)
     buton(column.panel_x1, row.y1, column.panel_x2, row.y2, kBlack, "", 0);
   bgi::setcolor(kWhite);
@@ -122,7 +122,8 @@ Next ayrinti1() {
   sunudayaz();
   std::array<ExamSummary, 3> summaries;
   const bool any = figures(summaries);
-  for (std::size_t i = 0; i < 3; ++i) ayrinti(kReportColumns[i], any ? &summaries[i] : nullptr);
+  for (std::size_t i = 0; i < 3; ++i)
+    report_column(kReportColumns[i], any ? &summaries[i] : nullptr);
   closing_prompt();
   dos::getch();
   sil();

@@ -177,8 +177,8 @@ const MessageBoxCase kBoxes[] = {
      {{100, "Yazdiginiz Dosya Olustulamiyor."},
       {140, "Yazdiginiz Dosya Ismi Dos Formatina Uygun Degil"},
       {180, "Lutfen Dosya Ismini Dos Formatina Uygun Girin"}}},
-    {"hata_yazma",
-     gb::hata_yazma,
+    {"show_write_failure",
+     gb::show_write_failure,
      180,
      {{100, "Kayit Dosyaya Yazilamadi"}, {140, "Disk Dolu Veya Dosya Yazmaya Kapali"}}},
 };

@@ -1,7 +1,6 @@
 // The menu bar, the bottom bar with the function-key hints, and the main
-// menu loop that owns the keyboard whenever no menu or operation runs.
-
-// The highlighted entry, the loop's current entry, is menu.bar_left and
+// menu loop that owns the keyboard whenever no menu or operation runs. The
+// highlighted entry, the loop's current entry, is menu.bar_left and
 // menu.bar_right (r and p, gradebook/kit/menu_state.h).
 #pragma once
 

@@ -177,14 +177,21 @@ struct MenuLoop {
   Next (*leave)();
 };
 
-constexpr MenuLoop kFileLoop = {kFile, &MenuState::file_top, &MenuState::file_bottom,
-                                false, file_entry,           to_main_menu};
-constexpr MenuLoop kSearchLoop = {kSearch, &MenuState::search_top, nullptr,
-                                  true,    search_entry,           leave_search};
-constexpr MenuLoop kListingLoop = {kListing, &MenuState::listing_top, &MenuState::listing_bottom,
-                                   false,    listing_entry,           leave_listing_menu};
-constexpr MenuLoop kGeneralLoop = {kGeneral, &MenuState::general_top, &MenuState::general_bottom,
-                                   false,    general_entry,           to_main_menu};
+// Each: the layout, the highlight's top and bottom, whether Left leaves, Enter, Esc.
+constexpr MenuLoop kFileLoop = {
+    kFile, &MenuState::file_top, &MenuState::file_bottom, false, file_entry, to_main_menu,
+};
+constexpr MenuLoop kSearchLoop = {
+    kSearch, &MenuState::search_top, nullptr, true, search_entry, leave_search,
+};
+constexpr MenuLoop kListingLoop = {
+    kListing, &MenuState::listing_top, &MenuState::listing_bottom,
+    false,    listing_entry,           leave_listing_menu,
+};
+constexpr MenuLoop kGeneralLoop = {
+    kGeneral, &MenuState::general_top, &MenuState::general_bottom,
+    false,    general_entry,           to_main_menu,
+};
 
 Next run_menu(const MenuLoop& loop) {
   for (;;) {

@@ -1,14 +1,16 @@
 // The active class: the screen behind the File menu's "Aktif Dosya". It
 // shows the class every Student, Listing and General information operation
 // works on and takes the name of another. The choice lasts for the run only.
+#include <array>
 #include <cstdio>
 #include <cstring>
 
-#include "gradebook/classes/common.h"
+#include "gradebook/classes/entries.h"
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
-#include "gradebook/shell/menubar.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -17,11 +19,23 @@
 
 namespace gb {
 
-using classes::to_file_entry;
-
 namespace {
 
 constexpr Rect kCurrentBox = {300, 100, 500, 130};
+
+// The two rows, current and new, each a cyan strip with a black value box.
+constexpr std::array<Panel, 4> kRows = {{
+    {{100, 100, 550, 130}, 3, 0},
+    {{100, 140, 550, 170}, 3, 0},
+    {kCurrentBox, kBlack, 0},
+    {{300, 140, 500, 170}, kBlack, 0},
+}};
+// The keys: Space on red, Esc on blue.
+constexpr std::array<Panel, 2> kKeys = {{
+    {{100, 200, 550, 230}, kRed, 0},
+    {{100, 240, 550, 270}, kBlue, 0},
+}};
+constexpr Panel kHint = {{100, 400, 550, 430}, kWhite, 0};
 constexpr char kNotFound[] = "Bu Ada Sahip bir Dosya Bunamadi!";
 constexpr char kDone[] = "Aktif Dosyayi Butun Islemlerde Kullanabilirsiniz";
 
@@ -33,19 +47,15 @@ bool active_class_opens() {
 }
 
 void draw_screen() {
-  panel({100, 100, 550, 130}, 3, 0);
-  panel({100, 140, 550, 170}, 3, 0);
-  panel(kCurrentBox, 0, 0);
-  panel({300, 140, 500, 170}, 0, 0);
-  write(110, 115, 1, "Su Andaki Aktif Dosya");
-  write(110, 155, 1, "Yeni Aktif Dosya");
+  panels(kRows);
+  write(110, 115, kBlue, "Su Andaki Aktif Dosya");
+  write(110, 155, kBlue, "Yeni Aktif Dosya");
   write(320, 115, 3, active_class_opens() ? dnr : "Aktif Dosya Yok");
-  panel({100, 200, 550, 230}, 4, 0);
-  panel({100, 240, 550, 270}, 1, 0);
-  write(120, 215, 14, "< BOSLUK >");
-  write(130, 255, 14, "< ESC >");
-  write(230, 215, 15, "Aktif Dosyayi Degistir");
-  write(230, 255, 15, "Iptal");
+  panels(kKeys);
+  write(120, 215, kYellow, "< BOSLUK >");
+  write(130, 255, kYellow, "< ESC >");
+  write(230, 215, kWhite, "Aktif Dosyayi Degistir");
+  write(230, 255, kWhite, "Iptal");
 }
 
 // The typed name with ".dat" becomes dnm, dfr and dft, and dnr its path.
@@ -59,24 +69,25 @@ void take_name() {
 // Space: the name of the new active class. Even a name that names no file
 // replaces the old choice, so then no class is active.
 Next choose() {
-  write(185, 365, 8, kNotFound);  // the failure of an earlier try, erased
-  write(180, 360, 8, kNotFound);
-  panel({100, 400, 550, 430}, 15, 0);
-  write(150, 415, 4, "Dosyanin Uzantisini ve Yolunu Yazmayiniz");
+  write(185, 365, kDarkGrey, kNotFound);  // the failure of an earlier try, erased
+  write(180, 360, kDarkGrey, kNotFound);
+  panel(kHint);
+  write(150, 415, kRed, "Dosyanin Uzantisini ve Yolunu Yazmayiniz");
   mark(45, 10);
   yazkont(dnm, 45, 10, 45, 52);
   take_name();
   if (!active_class_opens()) {
-    write(185, 365, 0, kNotFound);
-    write(180, 360, 14, kNotFound);
+    write(185, 365, kBlack, kNotFound);
+    write(180, 360, kYellow, kNotFound);
     return {aktif};  // the screen again, the message staying
   }
-  write(145, 365, 0, kDone);
-  panel(kCurrentBox, 0, 0);
-  write(320, 115, 14, dnr);
-  write(140, 360, 14, kDone);
+  write(145, 365, kBlack, kDone);
+  panel(kCurrentBox, kBlack, 0);
+  write(320, 115, kYellow, dnr);
+  write(140, 360, kYellow, kDone);
   dos::getch();
-  return to_file_entry();
+  sil();
+  return back_to_menu(BarEntry::kFile);
 }
 
 }  // namespace
@@ -86,7 +97,8 @@ Next aktif() {
   for (;;) {
     switch (dos::getch()) {
       case dos::kEsc:
-        return to_file_entry();
+        sil();
+        return back_to_menu(BarEntry::kFile);
       case dos::kSpace:
         return choose();
       default:  // Enter included: nothing happens

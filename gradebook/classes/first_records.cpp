@@ -2,9 +2,12 @@
 
 #include <array>
 
-#include "gradebook/classes/common.h"
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/student_form.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -13,27 +16,11 @@
 
 namespace gb {
 
-using classes::to_file_entry;
-
 namespace {
 
 // Top and bottom edge of the current choice's button: 150/180 "Yeni",
 // 210/240 "Tamam", 270/300 "Iptal".
 std::int16_t x = 150, y = 180;
-
-constexpr std::array<Text, 5> kFieldNames = {{
-    {70, 115, "Ad"},
-    {70, 175, "Soyad"},
-    {70, 235, "1. Vize"},
-    {70, 295, "2. Vize"},
-    {70, 355, "Final"},
-}};
-
-constexpr std::array<Text, 3> kChoiceLabels = {{
-    {480, 165, "Yeni"},
-    {480, 225, "Tamam"},
-    {480, 275, "Iptal"},
-}};
 
 // The name fields (test1, test2): read again, their box cleared, while empty.
 struct NameField {
@@ -61,24 +48,32 @@ const std::array<GradeField, 3> kGradeFields = {{
 }};
 constexpr std::int16_t kGradeColumn = 20, kGradeLast = 22;
 
-// The white panel with the red square and two lines of red text.
+// The notices: a white panel with a red square and two lines of red text.
+constexpr std::array<Panel, 2> kNotice = {{
+    {{80, 100, 550, 180}, kWhite, 0},
+    {{80, 100, 140, 180}, kRed, 1},
+}};
+// Under the form when a grade above 100 was typed.
+constexpr Panel kGradeWarning = {{100, 420, 400, 439}, kRed, 0};
+
 void notice(const char* line1, const char* line2) {
-  panel({80, 100, 550, 180}, 15, 0);
-  panel({80, 100, 140, 180}, 4, 1);
-  write(160, 140, 4, line1);
-  write(160, 160, 4, line2);
+  panels(kNotice);
+  write(160, 140, kRed, line1);
+  write(160, 160, kRed, line2);
 }
 
-void test(const NameField& f) {
+// test1, test2: a name field, read again while it is left empty.
+void read_name(const NameField& f) {
   for (;;) {
     mark(f.column, f.row);
     yazkont(f.text, f.column, f.row, f.column, f.last);
     if (f.text[0] != '\0') return;
-    panel(f.box, 0, 0);
+    panel(f.box, kBlack, 0);
   }
 }
 
-void vz(const GradeField& f) {
+// vz1, vz2, vz3: a grade field, empty as 0, read again above 100.
+void read_grade(const GradeField& f) {
   for (;;) {
     mark(kGradeColumn, f.row);
     saykont(f.text, kGradeColumn, f.row, kGradeColumn, kGradeLast);
@@ -90,9 +85,9 @@ void vz(const GradeField& f) {
     }
     *f.grade = dos::atoi(f.text);
     if (*f.grade <= 100) return;
-    panel({100, 420, 400, 439}, 4, 0);
-    write(120, 427, 0, "Notlar 0-100 Araliginda Olmali");
-    panel(f.box, 0, 0);
+    panel(kGradeWarning);
+    write(120, 427, kBlack, "Notlar 0-100 Araliginda Olmali");
+    panel(f.box, kBlack, 0);
   }
 }
 
@@ -105,15 +100,15 @@ void ofbe() {
 
 // One record's fields in their order.
 void fields() {
-  for (const NameField& f : kNameFields) test(f);
-  for (const GradeField& f : kGradeFields) vz(f);
+  for (const NameField& f : kNameFields) read_name(f);
+  for (const GradeField& f : kGradeFields) read_grade(f);
   ofbe();
 }
 
 int choice_of(std::int16_t top) { return (top - 150) / 60; }
 
 void show_choice(int i, bool lit) {
-  panel(kChoiceButtons[static_cast<std::size_t>(i)], lit ? 1 : 4, lit ? 0 : 1);
+  panel(kChoiceButtons[static_cast<std::size_t>(i)], lit ? kBlue : kRed, lit ? 0 : 1);
 }
 
 void choose(int to) {
@@ -128,36 +123,16 @@ void choose(int to) {
 // not write without a word; here the user is told, and the file keeps the
 // records stored before.
 void store() {
-  if (!write_record(dosy)) hata_yazma();
+  if (!write_record(dosy)) show_write_failure();
 }
 
 Next finish() {
   dosy.close();
-  return to_file_entry();
+  sil();
+  return back_to_menu(BarEntry::kFile);
 }
 
 }  // namespace
-
-void cizkont() {
-  panel({50, 70, 450, 400}, 8, 0);
-  panel({425, 70, 450, 400}, 4, 1);
-  panel({450, 70, 550, 400}, 8, 0);
-  for (const Rect& b : kChoiceButtons) panel(b, 4, 1);
-  for (std::int16_t i = 0; i < 5; ++i) {
-    const auto down = static_cast<std::int16_t>(60 * i);
-    panel({60, static_cast<std::int16_t>(90 + down), 420, static_cast<std::int16_t>(140 + down)}, 8,
-          0);
-  }
-  for (const Rect& b : kValueBoxes) panel(b, 0, 0);
-  panel(kNumberBox, 0, 0);
-  bgi::setcolor(15);
-  for (const Text& l : kFieldNames) write(l);
-}
-
-void yazmen() {
-  bgi::setcolor(14);
-  for (const Text& l : kChoiceLabels) write(l);
-}
 
 Next ilkkay() {
   dos::chdir(kDataDir);
@@ -165,7 +140,7 @@ Next ilkkay() {
   // own: the class could not be made anew, which the user is told. Every
   // host spelling of the name goes, or the "new" file would open one of
   // them with its old records.
-  if (dos::unlink_every(yed) != 0) hata_yazma();
+  if (dos::unlink_every(yed) != 0) show_write_failure();
   dosy = dos::fopen(yed, "a+");
   if (!dosy) hata1();
   sil();
@@ -214,8 +189,8 @@ Next kaykont() {
         if (i == 2) return finish();
         store();
         if (i == 1) return finish();
-        for (const Rect& b : kValueBoxes) panel(b, 0, 0);
-        panel(kNumberBox, 0, 0);
+        for (const Rect& b : kValueBoxes) panel(b, kBlack, 0);
+        panel(kNumberBox, kBlack, 0);
         show_choice(0, false);
         yazmen();
         fields();

@@ -2,22 +2,25 @@
 // weights file, the warning and the confirmation.
 #include "gradebook/classes/new_class.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
-#include "gradebook/classes/common.h"
+#include "gradebook/classes/entries.h"
 #include "gradebook/classes/weights.h"
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/keys.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 
 namespace gb {
-
-using classes::to_file_entry;
 
 namespace {
 
@@ -32,19 +35,28 @@ Flo flo() {
 }
 
 // The frame, body and title strip of the name screen.
-void name_frame() {
-  panel({80, 80, 520, 320}, 8, 1);
-  panel({100, 100, 500, 300}, 4, 0);
-  panel({100, 100, 140, 300}, 8, 0);
-}
+constexpr std::array<Panel, 3> kNameFrame = {{
+    {{80, 80, 520, 320}, kDarkGrey, 1},
+    {{100, 100, 500, 300}, kRed, 0},
+    {{100, 100, 140, 300}, kDarkGrey, 0},
+}};
+constexpr Panel kNameBox = {{160, 140, 260, 170}, kBlack, 0};
+constexpr Panel kFileNameBox = {{160, 190, 280, 220}, kBlack, 0};
+
+// The warning: its shadow, the red box, and the exclamation mark.
+constexpr std::array<Panel, 4> kWarning = {{
+    {{110, 80, 520, 380}, kBlack, 0},
+    {{90, 100, 500, 400}, kRed, 1},
+    {{460, 300, 480, 360}, kBlack, 0},
+    {{460, 370, 480, 380}, kBlack, 0},
+}};
+
+void name_frame() { panels(kNameFrame); }
 
 void warning() {
   sil();
-  panel({110, 80, 520, 380}, 0, 0);
-  panel({90, 100, 500, 400}, 4, 1);
-  panel({460, 300, 480, 360}, 0, 0);
-  panel({460, 370, 480, 380}, 0, 0);
-  bgi::setcolor(15);
+  panels(kWarning);
+  bgi::setcolor(kWhite);
   write(200, 140, "Bu Dosya Mevcut ! ");
   write(120, 170, "Devam Etmeyi Secerseniz Eski Dosya Silinecek");
   write(140, 200, "Eski Dosyayi Korumaniz Onerilir");
@@ -60,18 +72,38 @@ bool yes_or_no() {
   }
 }
 
+// The confirmation's answers: E goes on to the weights, H asks for the
+// name again, Esc abandons the new class.
+std::optional<Next> confirm(int) {
+  sil();
+  return Next{devam};
+}
+
+std::optional<Next> name_again(int) { return Next{dosyaac}; }
+
+std::optional<Next> abandon(int) {
+  sil();
+  return back_to_menu(BarEntry::kFile);
+}
+
+constexpr std::array<KeyAction, 3> kConfirmKeys = {{
+    {dos::kEsc, abandon},
+    {'E', confirm},
+    {'H', name_again},
+}};
+
 }  // namespace
 
 Next dosyaac() {
   sil();
   name_frame();
-  bgi::setcolor(15);
+  bgi::setcolor(kWhite);
   bgi::settextstyle(bgi::TRIPLEX_FONT, bgi::VERT_DIR, 3);
   write(110, 120, "Yeni Kayit");
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);
   write(150, 120, "Sinif Adini Giriniz");
-  panel({160, 140, 260, 170}, 0, 0);
-  dos::textcolor(15);
+  panel(kNameBox);
+  dos::textcolor(kWhite);
   mark(23, 10);
   yazkont(sinif, 23, 10, 23, 30);
   return {onayimp};
@@ -90,12 +122,12 @@ Next onayimp() {
 void varsasil() {
   // The old program lost a weights file it could not rewrite without a
   // word; here the file stays as it was and the user is told.
-  if (remove_weights(flo().text) == Removal::kFailed) hata_yazma();
+  if (remove_weights(flo().text) == Removal::kFailed) show_write_failure();
 }
 
 Next onay() {
-  panel({160, 190, 280, 220}, 0, 0);
-  bgi::setcolor(15);
+  panel(kFileNameBox);
+  bgi::setcolor(kWhite);
   write(150, 180, "Bu Dosya Ismini Onayliyor musunuz? [e/h] ");
   dos::gotoxy(23, 13);
   dos::cprintf("%s.dat", sinif);
@@ -103,17 +135,6 @@ Next onay() {
   return {sor};
 }
 
-Next sor() {
-  for (;;) {
-    const int tus = dos::getch();
-    if (tus == dos::kEsc) return to_file_entry();
-    const int answer = dos::toupper(tus);
-    if (answer == 'E') {
-      sil();
-      return {devam};
-    }
-    if (answer == 'H') return {dosyaac};
-  }
-}
+Next sor() { return key_loop(kConfirmKeys, Letters::kEitherCase); }
 
 }  // namespace gb

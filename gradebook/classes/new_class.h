@@ -1,6 +1,6 @@
 // A new class, first stage: its name, the warning when a class of that name
 // exists (whose weights record then goes), and the confirmation of the
-// class file name. dosyaac (shell/operations.h) starts it.
+// class file name. dosyaac (classes/entries.h) starts it.
 #pragma once
 
 #include "gradebook/kit/flow.h"

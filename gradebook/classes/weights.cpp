@@ -3,8 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "gradebook/classes/common.h"
 #include "gradebook/classes/first_records.h"
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/store/files.h"
@@ -37,26 +38,32 @@ const std::array<Weight, 3> kWeights = {{
     {46, 48, {350, 250, 400, 290}, sv3, &v3, false},  // vy3: final
 }};
 
+// The red box with its grey strip.
+constexpr std::array<Panel, 2> kFrame = {{
+    {{100, 150, 450, 300}, kRed, 1},
+    {{100, 150, 120, 300}, kDarkGrey, 1},
+}};
+
 void screen() {
-  panel({100, 150, 450, 300}, 4, 1);
-  panel({100, 150, 120, 300}, 8, 1);
-  for (const Weight& w : kWeights) panel(w.box, 0, 0);
-  write(130, 170, 15, "S\x8Dnav Yuzdeliklerini Giriniz");
-  write(150, 230, 15, "1.Vize");
-  write(250, 230, 15, "2.Vize");
-  write(355, 230, 15, "Final");
+  panels(kFrame);
+  for (const Weight& w : kWeights) panel(w.box, kBlack, 0);
+  write(130, 170, kWhite, "S\x8Dnav Yuzdeliklerini Giriniz");
+  write(150, 230, kWhite, "1.Vize");
+  write(250, 230, kWhite, "2.Vize");
+  write(355, 230, kWhite, "Final");
 }
 
-// One weight, read until it is 0 to 100 (and, for the first, not empty).
-void vy(const Weight& w) {
+// vy1, vy2, vy3: one weight, read until it is 0 to 100 (and, for the
+// first, not empty).
+void read_weight(const Weight& w) {
   for (;;) {
     mark(w.column, kRow);
     saykont(w.text, w.column, kRow, w.column, w.last);
     if (w.required && w.text[0] == '\0') continue;
     *w.value = dos::atoi(w.text);
     if (*w.value <= 100) return;
-    write(150, 400, 14, "100 den Buyuk Sayi Girilemez");
-    panel(w.box, 0, 0);
+    write(150, 400, kYellow, "100 den Buyuk Sayi Girilemez");
+    panel(w.box, kBlack, 0);
   }
 }
 
@@ -76,16 +83,16 @@ void fill_onem() {
 Next devam() {
   screen();
   for (;;) {
-    for (const Weight& w : kWeights) vy(w);
+    for (const Weight& w : kWeights) read_weight(w);
     if (v1 + v2 + v3 == 100) break;
-    write(100, 420, 14, "3 Notun Y\x81zdelik Dilimleri Toplami 100 Olmali");
-    for (const Weight& w : kWeights) panel(w.box, 0, 0);
+    write(100, 420, kYellow, "3 Notun Y\x81zdelik Dilimleri Toplami 100 Olmali");
+    for (const Weight& w : kWeights) panel(w.box, kBlack, 0);
   }
   dos::chdir(kDataDir);
   fill_onem();
   // A record that cannot be written is reported, not lost without a word;
   // the weights file then holds what it held before.
-  if (!append_weights()) hata_yazma();
+  if (!append_weights()) show_write_failure();
   sil();
   return {ilkkay};
 }

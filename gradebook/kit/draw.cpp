@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/panel.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
@@ -13,6 +14,10 @@ void panel(const Rect& box, std::int16_t renk, std::int16_t tip) {
 }
 
 void panel(const Panel& p) { panel(p.r, p.renk, p.tip); }
+
+void panels(std::span<const Panel> list) {
+  for (const Panel& p : list) panel(p);
+}
 
 void write(const Text& t) { bgi::outtextxy(t.x, t.y, t.text); }
 
@@ -30,7 +35,7 @@ void write_number(int x, int y, int value) {
 }
 
 void shadowed(const Text& t, int colour, int dx, int dy) {
-  bgi::setcolor(0);
+  bgi::setcolor(kBlack);
   bgi::outtextxy(t.x + dx, t.y + dy, t.text);
   bgi::setcolor(colour);
   write(t);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace gb {
 
@@ -25,6 +26,8 @@ struct Text {
 // buton with an empty caption.
 void panel(const Rect& box, std::int16_t renk, std::int16_t tip);
 void panel(const Panel& p);
+// The panels of a table in its order.
+void panels(std::span<const Panel> list);
 
 // A text in the current colour and font.
 void write(const Text& t);

@@ -13,7 +13,8 @@ namespace gb {
 struct Next;
 using Screen = Next (*)();
 
-// What a screen hands control to.
+// What a screen hands control to. An empty Next is the main menu loop,
+// which lives in the shell, above every screen that returns to it.
 struct Next {
   Screen screen = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
@@ -19,8 +21,8 @@ struct BevelLine {
 // Drawn in this order; where two lines meet the later one wins, which gives
 // both kinds black top-left and bottom-right corners.
 constexpr std::array<std::array<BevelLine, 4>, 2> kBevel = {{
-    {{{kLeft, 15}, {kBottom, 15}, {kTop, 0}, {kRight, 0}}},  // tip 0: pressed
-    {{{kRight, 15}, {kTop, 15}, {kBottom, 0}, {kLeft, 0}}},  // tip 1: raised
+    {{{kLeft, kWhite}, {kBottom, kWhite}, {kTop, kBlack}, {kRight, kBlack}}},  // tip 0: pressed
+    {{{kRight, kWhite}, {kTop, kWhite}, {kBottom, kBlack}, {kLeft, kBlack}}},  // tip 1: raised
 }};
 
 void edge_line(Edge edge, int x1, int y1, int x2, int y2) {
@@ -45,16 +47,21 @@ struct BoxLine {
   const char* text;
 };
 
+// The big exclamation mark of the message boxes.
+constexpr std::array<Panel, 2> kExclamation = {{
+    {{300, 250, 320, 350}, kRed, 0},
+    {{300, 370, 320, 390}, kRed, 0},
+}};
+
 // The white box with red lines and the big exclamation mark, one key, then
 // back to the main menu loop.
 template <std::size_t N>
 [[noreturn]] void message_box(std::int16_t bottom, const std::array<BoxLine, N>& lines) {
   sil();
-  buton(80, 80, 550, bottom, 15, "", 0);
-  bgi::setcolor(4);
+  panel({80, 80, 550, bottom}, kWhite, 0);
+  bgi::setcolor(kRed);
   for (const BoxLine& l : lines) bgi::outtextxy(100, l.y, l.text);
-  buton(300, 250, 320, 350, 4, "", 0);
-  buton(300, 370, 320, 390, 4, "", 0);
+  panels(kExclamation);
   dos::getch();
   sil();
   throw ToMainMenu{};
@@ -64,7 +71,7 @@ template <std::size_t N>
 
 int buton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t renk,
           const char* yazi, std::int16_t tip) {
-  bgi::setcolor(8);
+  bgi::setcolor(kDarkGrey);
   bgi::setfillstyle(bgi::SOLID_FILL, renk);
   bgi::rectangle(x1, y1, x2, y2);
   bgi::bar(x1 + 4, y1 + 4, x2 - 4, y2 - 4);
@@ -74,12 +81,15 @@ int buton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, st
     edge_line(b.edge, x1 + 2, y1 + 2, x2 - 2, y2 - 2);
   }
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, raised ? 0 : 1);
-  bgi::setcolor(0);
+  bgi::setcolor(kBlack);
   bgi::outtextxy(x1 + 14, y1 + 7 + 2 * tip, yazi);
   return 0;
 }
 
-int sil() { return buton(16, 45, 623, 450, 8, "", 0); }
+int sil() {
+  panel(kWorkArea, kDarkGrey, 0);
+  return 0;
+}
 
 void hata2() {
   message_box<4>(180, {{{100, "Yazdiginiz Dosya Acilamiyor."},
@@ -94,7 +104,7 @@ void hata1() {
                         {180, "Lutfen Dosya Ismini Dos Formatina Uygun Girin"}}});
 }
 
-void hata_yazma() {
+void show_write_failure() {
   message_box<2>(
       180, {{{100, "Kayit Dosyaya Yazilamadi"}, {140, "Disk Dolu Veya Dosya Yazmaya Kapali"}}});
 }

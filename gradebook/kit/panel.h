@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "gradebook/kit/draw.h"
+
 namespace gb {
 
 // Outline in dark grey, a face of colour renk inset by 4 pixels and a bevel
@@ -11,6 +13,14 @@ namespace gb {
 // font (size 0 for tip 1, size 1 for tip 0) current; screens rely on that.
 int buton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t renk,
           const char* yazi, std::int16_t tip);
+
+// The zones of the screen under every operation: the menu bar, the work
+// area, the side strips and the bottom bar with the function-key hints.
+inline constexpr Rect kMenuBarZone = {0, 0, 639, 45};
+inline constexpr Rect kWorkArea = {16, 45, 623, 450};
+inline constexpr Rect kLeftStrip = {0, 42, 15, 453};
+inline constexpr Rect kRightStrip = {624, 42, 639, 453};
+inline constexpr Rect kBottomBar = {0, 450, 639, 475};
 
 // Repaints the work area (16,45)-(623,450): whatever a screen drew in it is gone.
 int sil();
@@ -25,6 +35,6 @@ int sil();
 // style of hata1: the box (80,80)-(550,180), one key, the work area
 // repainted, then the main menu loop. The old program lost such a record
 // without a word; the operation that shows this has left the file as it was.
-[[noreturn]] void hata_yazma();
+[[noreturn]] void show_write_failure();
 
 }  // namespace gb

@@ -2,9 +2,13 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 
-#include "gradebook/classes/first_records.h"
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/student_form.h"
 #include "gradebook/listing/listing.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -19,11 +23,10 @@ std::int16_t he = 120, ge = 190;
 
 namespace {
 
-using listing::leave_listing;
-
 // The button bar: every button 70 wide from y 415 to 445, labels at y 430.
 constexpr std::int16_t kButtonWidth = 70;
 constexpr std::int16_t kButtonTop = 415, kButtonBottom = 445, kLabelY = 430;
+constexpr Panel kBarFrame = {{100, 410, 530, 450}, kRed, 0};
 
 struct Button {
   std::int16_t he;
@@ -71,17 +74,17 @@ int index_of(std::int16_t left) {
 void button(int i, bool lit) {
   const std::int16_t left = kBar[i].he;
   buton(left, kButtonTop, static_cast<std::int16_t>(left + kButtonWidth), kButtonBottom,
-        lit ? 1 : 4, "", lit ? 0 : 1);
+        lit ? kBlue : kRed, "", lit ? 0 : 1);
 }
 
 void captions() {
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   for (const Text& l : kCaptions) write(l);
 }
 
 // The warning (when there is one), the record number and the count, in colour 14.
 void position(const char* warning) {
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   if (warning != nullptr) bgi::outtextxy(490, 285, warning);
   write_number(475, 225, kayyer + 1);
   write_number(475, 165, kays);
@@ -114,17 +117,38 @@ void go(const Move& move) {
   ekr();
 }
 
+// The bar's keys: Right and Left move the highlight, wrapping; Enter
+// presses the highlighted button; Esc leaves as "CIKIS" does.
+std::optional<Next> step_by(int by) {
+  const int i = index_of(he);
+  highlight(i, (i + by + kButtons) % kButtons);
+  return std::nullopt;
+}
+
+std::optional<Next> press(int) {
+  const int i = index_of(he);
+  if (i == kCikis) return listing::leave();
+  go(kMoves[i]);
+  return std::nullopt;
+}
+
+std::optional<Next> leave(int) { return listing::leave(); }
+
+constexpr std::array<KeyAction, 4> kBarKeys = {{
+    {dos::kEsc, leave},
+    {dos::kEnter, press},
+    {dos::kRight, step_by, 1},
+    {dos::kLeft, step_by, -1},
+}};
+
 }  // namespace
 
 Next goster() {
   sil();
   kays = count16(ls, kOgrSize);
-  if (kays == 0) {
-    listing::empty_class_notice(true);
-    return leave_listing();
-  }
+  if (kays == 0) return listing::no_records(true);
   cizkont();
-  buton(100, 410, 530, 450, 4, "", 0);
+  panel(kBarFrame);
   for (int i = 0; i < kButtons; ++i) button(i, i == 0);
   yazhar();
   kayyer = 0;
@@ -136,31 +160,11 @@ Next goster() {
   return {kontnav};
 }
 
-Next kontnav() {
-  for (;;) {
-    const int i = index_of(he);
-    switch (dos::getch()) {
-      case dos::kEsc:
-        return leave_listing();
-      case dos::kEnter:
-        if (i == kCikis) return leave_listing();
-        go(kMoves[i]);
-        break;
-      case dos::kRight:
-        highlight(i, (i + 1) % kButtons);
-        break;
-      case dos::kLeft:
-        highlight(i, (i + kButtons - 1) % kButtons);
-        break;
-      default:
-        break;
-    }
-  }
-}
+Next kontnav() { return key_loop(kBarKeys); }
 
 int ekr() {
   read_record(ls, kayyer);
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   bgi::outtextxy(150, 120, ogrenci.ad);
   bgi::outtextxy(150, 180, ogrenci.soyad);
   write_number(150, 240, ogrenci.nnot1);
@@ -171,15 +175,15 @@ int ekr() {
 }
 
 int yazhar() {
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   for (const Button& b : kBar) bgi::outtextxy(b.label_x, kLabelY, b.label);
   return 0;
 }
 
 int sil3() {
-  for (const Rect& r : kValueBoxes) panel(r, 0, 0);
-  for (const Rect& r : kChoiceButtons) panel(r, 4, 1);
-  panel(kNumberBox, 0, 0);
+  for (const Rect& r : kValueBoxes) panel(r, kBlack, 0);
+  for (const Rect& r : kChoiceButtons) panel(r, kRed, 1);
+  panel(kNumberBox, kBlack, 0);
   captions();
   return 0;
 }

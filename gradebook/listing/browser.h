@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "gradebook/kit/flow.h"
-#include "gradebook/shell/operations.h"  // goster, the entry point
+#include "gradebook/listing/entries.h"
 
 namespace gb {
 

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
+#include "gradebook/kit/keys.h"
+#include "gradebook/kit/panel.h"
 #include "gradebook/listing/listing.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -17,10 +22,10 @@ std::int16_t uy = 0;
 
 namespace {
 
-using listing::leave_listing;
-
 constexpr int kRows = 11;
 
+constexpr Panel kHeadingRow = {{16, 45, 623, 75}, kDarkGrey, 1};
+constexpr Panel kFooter = {{16, 405, 623, 450}, 6, 0};  // brown, under the rows
 constexpr Rect kDownButton = {50, 410, 100, 440};
 constexpr Rect kUpButton = {120, 410, 170, 440};
 
@@ -48,9 +53,9 @@ constexpr std::array<std::int16_t, 3> kWeightX = {430, 500, 560};
 
 // A text with its shadow: colour 0 five pixels right and down, then colour 14.
 void shadowed(int x, int y, const char* text) {
-  bgi::setcolor(0);
+  bgi::setcolor(kBlack);
   bgi::outtextxy(x + 5, y + 5, text);
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   bgi::outtextxy(x, y, text);
 }
 
@@ -63,12 +68,12 @@ void shadowed_number(int x, int y, int value) {
 void rows() {
   for (int i = 1; i <= kRows; ++i) {
     const auto top = static_cast<std::int16_t>(45 + 30 * i);
-    panel({16, top, 623, static_cast<std::int16_t>(top + 30)}, i % 2 == 1 ? 0 : 4, 0);
+    panel({16, top, 623, static_cast<std::int16_t>(top + 30)}, i % 2 == 1 ? kBlack : kRed, 0);
   }
 }
 
 void separators() {
-  for (const Rect& r : kSeparators) panel(r, 8, 1);
+  for (const Rect& r : kSeparators) panel(r, kDarkGrey, 1);
 }
 
 void triangles(int colour) {
@@ -94,7 +99,7 @@ void present() {
 void row() {
   read_record(ls, lo);
   const int y = 90 + 30 * uy;
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   write_number(30, y, lo + 1);
   bgi::outtextxy(80, y, ogrenci.ogrno);
   bgi::outtextxy(150, y, ogrenci.ad);
@@ -107,51 +112,62 @@ void row() {
 // An arrow key: its button highlighted and the other plain, yellow
 // triangles, then the window moved by `by` within its bounds and redrawn.
 void scroll(int by) {
-  panel(kDownButton, by > 0 ? 1 : 8, 1);
-  panel(kUpButton, by < 0 ? 1 : 8, 1);
-  triangles(14);
+  panel(kDownButton, by > 0 ? kBlue : kDarkGrey, 1);
+  panel(kUpButton, by < 0 ? kBlue : kDarkGrey, 1);
+  triangles(kYellow);
   taksil();
   up = static_cast<std::int16_t>(std::clamp(up + by, 1, std::max(ks - 10, 1)));
   sayfala();
 }
 
+// The long list's keys: Down and Up move the window, Esc ends the list.
+std::optional<Next> scroll_by(int by) {
+  scroll(by);
+  return std::nullopt;
+}
+
+std::optional<Next> leave(int) { return listing::leave(); }
+
+constexpr std::array<KeyAction, 3> kScrollKeys = {{
+    {dos::kDown, scroll_by, 1},
+    {dos::kUp, scroll_by, -1},
+    {dos::kEsc, leave},
+}};
+
 }  // namespace
 
-Next cizbas() {
+ListEnd cizbas() {
   yeniden();
   return dosyayuz();
 }
 
 int yeniden() {
-  panel({16, 45, 623, 75}, 8, 1);
+  panel(kHeadingRow);
   rows();
-  panel({16, 405, 623, 450}, 6, 0);
-  panel(kDownButton, 8, 1);
-  panel(kUpButton, 8, 1);
+  panel(kFooter);
+  panel(kDownButton, kDarkGrey, 1);
+  panel(kUpButton, kDarkGrey, 1);
   separators();
-  triangles(15);
-  bgi::setcolor(15);
+  triangles(kWhite);
+  bgi::setcolor(kWhite);
   for (const Text& l : kHeadings) write(l);
   return 0;
 }
 
 // A weights file that cannot be opened at all is taken as one without the
 // class: the list then ends as for a class without weights.
-Next dosyayuz() {
+ListEnd dosyayuz() {
   if (find_weights(dfr) < 0) {
     ls.close();
-    return {};
+    return {true, {}};
   }
   weights();
-  return listele();
+  return {false, listele()};
 }
 
 Next listele() {
   ks = count16(ls, kOgrSize);
-  if (ks == 0) {
-    listing::empty_class_notice(false);
-    return leave_listing();
-  }
+  if (ks == 0) return listing::no_records(false);
   present();
   uy = 0;
   up = 1;
@@ -161,8 +177,8 @@ Next listele() {
 }
 
 Next azg() {
-  panel(kDownButton, 0, 1);
-  panel(kUpButton, 0, 1);
+  panel(kDownButton, kBlack, 1);
+  panel(kUpButton, kBlack, 1);
   for (lo = 0; lo < ks; ++lo) {
     uy = lo;
     row();
@@ -170,7 +186,7 @@ Next azg() {
   shadowed(180, 420, "Listeleme Bitti");
   present();
   dos::getch();
-  return leave_listing();
+  return listing::leave();
 }
 
 int sayfala() {
@@ -181,22 +197,7 @@ int sayfala() {
   return 0;
 }
 
-Next tusal() {
-  for (;;) {
-    switch (dos::getch()) {
-      case dos::kDown:
-        scroll(1);
-        break;
-      case dos::kUp:
-        scroll(-1);
-        break;
-      case dos::kEsc:
-        return leave_listing();
-      default:
-        break;
-    }
-  }
-}
+Next tusal() { return key_loop(kScrollKeys); }
 
 int taksil() {
   rows();

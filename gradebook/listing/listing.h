@@ -1,6 +1,5 @@
 // What the two Listing screens share: panels and texts as their tables give
-// them, the notice for a class without records and the way back to the main
-// menu loop.
+// them, the notice for a class without records and the way out.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +13,11 @@ namespace gb::listing {
 // behind it a black panel when `backed`; then one key.
 void empty_class_notice(bool backed);
 
-// Closes the class file, repaints the work area and hands control to the
-// main menu loop with the Listing entry current.
-Next leave_listing();
+// The notice, then the way out.
+Next no_records(bool backed);
+
+// The way out of both screens: the class file closed, the work area
+// repainted, the main menu loop with the Listing entry current.
+Next leave();
 
 }  // namespace gb::listing

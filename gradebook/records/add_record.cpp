@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/settings.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/records/parts.h"
-#include "gradebook/shell/opening.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -51,19 +54,17 @@ void contact_line(int x, int y, int colour) {
 
 void draw_form() {
   sil();
-  panel({40, 100, 300, 400}, 8, 1);
-  panel({100, 65, 200, 95}, 8, 1);
-  panel({110, 70, 190, 90}, 4, 0);
+  panels(kRecordFrame);
   for (std::int16_t i = 0; i < 6; ++i) {
     const auto y = static_cast<std::int16_t>(150 + 40 * i);
-    panel({50, y, 120, static_cast<std::int16_t>(y + 30)}, 4, 0);
+    panel({50, y, 120, static_cast<std::int16_t>(y + 30)}, kRed, 0);
   }
-  for (const Field& f : kFields) panel(f.box, 0, 0);
-  contact_line(555, 55, 0);
-  bgi::setcolor(15);
+  for (const Field& f : kFields) panel(f.box, kBlack, 0);
+  contact_line(555, 55, kBlack);
+  bgi::setcolor(kWhite);
   write_record_labels(60);
   write(130, 80, "Kayit");
-  contact_line(550, 50, 15);
+  contact_line(550, 50, kWhite);
 }
 
 // Reads the field until its rule accepts the entry; the text ends in buffer.
@@ -86,7 +87,7 @@ void read_field(const Field& f, char* buffer) {
       mark(f.column, f.row, buffer);
     }
     if (dos::atoi(buffer) <= 100) return;
-    panel(f.box, 0, 0);  // above 100: asked again, without a word
+    panel(f.box, kBlack, 0);  // above 100: asked again, without a word
   }
 }
 
@@ -94,8 +95,8 @@ void read_field(const Field& f, char* buffer) {
 void accept(std::size_t i, char* buffer) {
   const Field& f = kFields[i];
   read_field(f, buffer);
-  panel(f.box, 0, 0);
-  bgi::setcolor(15);
+  panel(f.box, kBlack, 0);
+  bgi::setcolor(kWhite);
   write(140, f.value_y, buffer);
 }
 
@@ -117,16 +118,16 @@ void v3alsana() {
 
 void draw_choice() {
   for (const std::int16_t y : {std::int16_t{250}, std::int16_t{290}, std::int16_t{330}}) {
-    panel({330, y, 550, static_cast<std::int16_t>(y + 30)}, 8, 1);
+    panel({330, y, 550, static_cast<std::int16_t>(y + 30)}, kDarkGrey, 1);
   }
-  shadowed(kChoice[0], 14, 5, 5);
-  for (std::size_t i = 1; i < kChoice.size(); ++i) shadowed(kChoice[i], 14, 3, 5);
+  shadowed(kChoice[0], kYellow, 5, 5);
+  for (std::size_t i = 1; i < kChoice.size(); ++i) shadowed(kChoice[i], kYellow, 3, 5);
 }
 
 // Appends ogrenci to the active class; a record the file cannot take is
 // reported, the file keeping its old bytes.
 void store() {
-  if (!append_record(dnr)) hata_yazma();
+  if (!append_record(dnr)) show_write_failure();
 }
 
 }  // namespace
@@ -146,22 +147,7 @@ Next sorkayit() {
   v2alsana();
   v3alsana();
   draw_choice();
-  for (;;) {
-    const int tus = dos::getch();
-    if (tus == dos::kSpace) {
-      store();
-      return {sorkayit};
-    }
-    if (tus == dos::kEnter) {
-      store();
-      sil();
-      return to_student_menu();
-    }
-    if (tus == dos::kEsc) {
-      sil();
-      return to_student_menu();
-    }
-  }
+  return finish_record({store, sorkayit});
 }
 
 }  // namespace gb

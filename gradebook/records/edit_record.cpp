@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/records/parts.h"
 #include "gradebook/records/record_form.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/records.h"
 #include "gradebook/store/state.h"
@@ -60,29 +63,26 @@ constexpr std::array<EditField, 6> kFields = {{
     {{400, 345, 470, 380}, 23, 54, Kind::kGrade, 365},
 }};
 
-// One column of labels and value panels from x: names 140 wide, grades 70.
-void draw_column(std::int16_t x) {
-  for (std::int16_t i = 0; i < 6; ++i) {
-    const auto y1 = static_cast<std::int16_t>(150 + 40 * i);
-    const auto y2 = static_cast<std::int16_t>(y1 + 30);
-    panel({x, y1, static_cast<std::int16_t>(x + 70), y2}, 4, 0);
-    panel({static_cast<std::int16_t>(x + 80), y1,
-           static_cast<std::int16_t>(x + (i < 3 ? 220 : 150)), y2},
-          0, 0);
-  }
-}
+// The column of the record as it is being edited, beside the stored one.
+constexpr std::array<Panel, 3> kNewFrame = {{
+    {{310, 100, 570, 400}, kDarkGrey, 1},
+    {{400, 65, 500, 95}, kDarkGrey, 1},
+    {{410, 70, 490, 90}, kRed, 0},
+}};
+
+// The question after a record is stored.
+constexpr std::array<Panel, 2> kQuestion = {{
+    {{100, 100, 500, 200}, kDarkGrey, 1},
+    {{120, 120, 480, 180}, kYellow, 0},
+}};
 
 void draw_frame() {
-  panel({40, 100, 300, 400}, 8, 1);
-  panel({310, 100, 570, 400}, 8, 1);
-  panel({100, 65, 200, 95}, 8, 1);
-  panel({110, 70, 190, 90}, 4, 0);
-  panel({400, 65, 500, 95}, 8, 1);
-  panel({410, 70, 490, 90}, 4, 0);
-  panel({40, 405, 570, 440}, 4, 0);
-  draw_column(50);
-  draw_column(320);
-  bgi::setcolor(15);
+  panels(kRecordFrame);
+  panels(kNewFrame);
+  panel(kKeyBar);
+  draw_record_rows(50);
+  draw_record_rows(320);
+  bgi::setcolor(kWhite);
   write_record_labels(60);
   write(130, 80, "ESKI");
   write_record_labels(330);
@@ -90,9 +90,9 @@ void draw_frame() {
 }
 
 void draw_key_bar() {
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   for (const Text& t : kKeyNames) write(t);
-  bgi::setcolor(15);
+  bgi::setcolor(kWhite);
   for (const Text& t : kKeyUses) write(t);
 }
 
@@ -109,7 +109,7 @@ std::int16_t edit_grade(char* typed) {
 // Types field i again into ogrenci (grades through their text buffer).
 void retype(std::size_t i, char* grade_text[3]) {
   const EditField& f = kFields[i];
-  panel(f.box, 0, 0);
+  panel(f.box, kBlack, 0);
   mark(kColumn, f.row);
   char* text = nullptr;
   if (f.kind == Kind::kGrade) {
@@ -125,8 +125,8 @@ void retype(std::size_t i, char* grade_text[3]) {
   if (i == 3) ogrenci.nnot1 = edit_grade(text);
   if (i == 4) ogrenci.nnot2 = edit_grade(text);
   if (i == 5) ogrenci.nnot3 = edit_grade(text);
-  panel(f.box, 0, 0);
-  bgi::setcolor(15);
+  panel(f.box, kBlack, 0);
+  bgi::setcolor(kWhite);
   write(410, f.value_y, text);
 }
 
@@ -139,9 +139,8 @@ bool store() {
 
 Next ask_for_another() {
   sil();
-  panel({100, 100, 500, 200}, 8, 1);
-  panel({120, 120, 480, 180}, 14, 0);
-  bgi::setcolor(1);
+  panels(kQuestion);
+  bgi::setcolor(kBlue);
   write(150, 150, "Duzeltilecek Baska Kayit Var mi ? [e/h]");
   for (;;) {
     const int answer = dos::toupper(dos::getch());
@@ -151,7 +150,7 @@ Next ask_for_another() {
     }
     if (answer == 'H') {
       sil();
-      return to_student_menu();
+      return back_to_menu(BarEntry::kStudent);
     }
   }
 }
@@ -166,8 +165,8 @@ Next duzelt() {
   g_stored = {};
   read_record_bytes(ls, aha, g_stored);
   ogrenci = decode_ogr(g_stored.data());
-  write_record_values(140, 14);
-  write_record_values(410, 15);
+  write_record_values(140, kYellow);
+  write_record_values(410, kWhite);
   draw_key_bar();
   return {duzeltsene};
 }
@@ -180,12 +179,12 @@ Next duzeltsene() {
     if (tus >= '1' && tus <= '6') {
       retype(static_cast<std::size_t>(tus - '1'), grade_text);
     } else if (tus == dos::kSpace) {
-      if (!store()) hata_yazma();
+      if (!store()) show_write_failure();
       return ask_for_another();
     } else if (tus == dos::kEsc) {
       ls.close();
       sil();
-      return to_student_menu();
+      return back_to_menu(BarEntry::kStudent);
     }
   }
 }

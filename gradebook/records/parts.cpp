@@ -3,11 +3,24 @@
 #include <array>
 #include <cstddef>
 
-#include "gradebook/shell/menubar.h"
+#include "gradebook/kit/menu_state.h"
+#include "gradebook/kit/panel.h"
 #include "gradebook/store/state.h"
+#include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 
 namespace gb {
+
+void draw_record_rows(std::int16_t x) {
+  for (std::int16_t i = 0; i < 6; ++i) {
+    const auto y1 = static_cast<std::int16_t>(150 + 40 * i);
+    const auto y2 = static_cast<std::int16_t>(y1 + 30);
+    panel({x, y1, static_cast<std::int16_t>(x + 70), y2}, kRed, 0);
+    panel({static_cast<std::int16_t>(x + 80), y1,
+           static_cast<std::int16_t>(x + (i < 3 ? 220 : 150)), y2},
+          kBlack, 0);
+  }
+}
 
 void write_record_labels(int x) {
   constexpr std::array<const char*, 6> kNames = {"Ad",     "Soyad",  "Ogr No",
@@ -26,10 +39,17 @@ void write_record_values(int x, int colour) {
   write_number(x, 365, ogrenci.nnot3);
 }
 
-Next to_student_menu() {
-  r = 120;
-  p = 210;
-  return {kontrol};
+Next finish_record(const Deed& deed) {
+  for (;;) {
+    const int tus = dos::getch();
+    if (tus == dos::kSpace || tus == dos::kEnter) deed.act();
+    if (tus == dos::kSpace) return {deed.again};  // the screen repaints the work area itself
+    if (tus == dos::kEnter || tus == dos::kEsc) {
+      ls.close();
+      sil();
+      return back_to_menu(BarEntry::kStudent);
+    }
+  }
 }
 
 }  // namespace gb

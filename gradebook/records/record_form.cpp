@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/records/parts.h"
 #include "gradebook/store/files.h"
@@ -15,18 +18,18 @@ namespace gb {
 namespace {
 
 constexpr std::array<Panel, 12> kPanels = {{
-    {{100, 100, 500, 400}, 8, 1},  // body
-    {{100, 410, 500, 440}, 4, 1},  // hint bar
-    {{200, 160, 400, 200}, 8, 1},  // first name: frame, label, field
-    {{130, 165, 200, 195}, 4, 0},
-    {{210, 165, 390, 195}, 0, 0},
-    {{200, 210, 400, 250}, 8, 1},  // surname
-    {{130, 215, 200, 245}, 4, 0},
-    {{210, 215, 390, 245}, 0, 0},
-    {{200, 260, 400, 300}, 8, 1},  // student number
-    {{130, 265, 200, 295}, 4, 0},
-    {{210, 265, 390, 295}, 0, 0},
-    {{110, 120, 490, 150}, 4, 0},  // title bar
+    {{100, 100, 500, 400}, kDarkGrey, 1},  // body
+    {{100, 410, 500, 440}, kRed, 1},       // hint bar
+    {{200, 160, 400, 200}, kDarkGrey, 1},  // first name: frame, label, field
+    {{130, 165, 200, 195}, kRed, 0},
+    {{210, 165, 390, 195}, kBlack, 0},
+    {{200, 210, 400, 250}, kDarkGrey, 1},  // surname
+    {{130, 215, 200, 245}, kRed, 0},
+    {{210, 215, 390, 245}, kBlack, 0},
+    {{200, 260, 400, 300}, kDarkGrey, 1},  // student number
+    {{130, 265, 200, 295}, kRed, 0},
+    {{210, 265, 390, 295}, kBlack, 0},
+    {{110, 120, 490, 150}, kRed, 0},  // title bar
 }};
 
 constexpr std::array<Text, 4> kTexts = {{{150, 180, "Ad"},
@@ -47,9 +50,14 @@ constexpr std::array<FormField, 3> kFields = {{
     {18, 34, true, {220, 280, "Ogr No Bilinmiyor"}},
 }};
 
+// Over the form when nothing was filled in; on the cleared work area when
+// no record agrees.
+constexpr Panel kEmptyNotice = {{100, 50, 500, 80}, kRed, 0};
+constexpr Panel kNotFoundNotice = {{100, 100, 500, 200}, kRed, 1};
+
 void draw(const FormKind& kind) {
-  for (const Panel& l : kPanels) panel(l);
-  bgi::setcolor(15);
+  panels(kPanels);
+  bgi::setcolor(kWhite);
   write(230, 135, kind.title);
   for (const Text& t : kTexts) write(t);
 }
@@ -61,7 +69,7 @@ void read(const FormField& f, char* buffer) {
   } else {
     yazkont(buffer, kColumn, f.row, kColumn, f.last);
   }
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   if (buffer[0] == '\0') write(f.note);
 }
 
@@ -71,7 +79,7 @@ Next leave_after_key() {
   dos::getch();
   sil();
   ls.close();
-  return to_student_menu();
+  return back_to_menu(BarEntry::kStudent);
 }
 
 bool same(const char* typed, const char* field) {
@@ -103,8 +111,8 @@ Next record_form(const FormKind& kind) {
   dos::getch();
   ks = count16(ls, kOgrSize);
   if (asil1[0] == '\0' && asil2[0] == '\0' && asil3[0] == '\0') {
-    panel({100, 50, 500, 80}, 4, 0);
-    bgi::setcolor(15);
+    panel(kEmptyNotice);
+    bgi::setcolor(kWhite);
     write(120, 65, kind.empty);
     return leave_after_key();
   }
@@ -115,8 +123,8 @@ Next record_form(const FormKind& kind) {
     }
   }
   sil();
-  panel({100, 100, 500, 200}, 4, 1);
-  bgi::setcolor(15);
+  panel(kNotFoundNotice);
+  bgi::setcolor(kWhite);
   write(120, 150, kind.not_found);
   return leave_after_key();
 }

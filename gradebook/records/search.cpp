@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/records/parts.h"
-#include "gradebook/shell/menubar.h"
-#include "gradebook/shell/menus.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -48,29 +49,29 @@ constexpr std::array<SearchKind, 3> kKinds = {{
 }};
 
 constexpr std::array<Panel, 13> kResultPanels = {{
-    {{16, 45, 623, 450}, 8, 0},     // background of the work area
-    {{150, 100, 450, 400}, 8, 1},   // record frame
-    {{420, 360, 440, 390}, 4, 1},   // ornament
-    {{425, 365, 435, 385}, 15, 1},  // ornament
-    {{460, 100, 615, 400}, 8, 1},   // counter frame
-    {{490, 150, 570, 180}, 4, 0},   // "Bulunan"
-    {{490, 190, 570, 220}, 0, 0},   // number found
-    {{490, 230, 570, 260}, 4, 0},   // "Su Anda"
-    {{490, 270, 570, 300}, 0, 0},   // number of the record on show
-    {{490, 330, 520, 360}, 8, 1},   // left arrow button
-    {{540, 330, 570, 360}, 8, 1},   // right arrow button
-    {{480, 150, 490, 220}, 8, 1},   // bars beside the counters
-    {{480, 230, 490, 300}, 8, 1},
+    {{16, 45, 623, 450}, kDarkGrey, 0},    // background of the work area
+    {{150, 100, 450, 400}, kDarkGrey, 1},  // record frame
+    {{420, 360, 440, 390}, kRed, 1},       // ornament
+    {{425, 365, 435, 385}, kWhite, 1},     // ornament
+    {{460, 100, 615, 400}, kDarkGrey, 1},  // counter frame
+    {{490, 150, 570, 180}, kRed, 0},       // "Bulunan"
+    {{490, 190, 570, 220}, kBlack, 0},     // number found
+    {{490, 230, 570, 260}, kRed, 0},       // "Su Anda"
+    {{490, 270, 570, 300}, kBlack, 0},     // number of the record on show
+    {{490, 330, 520, 360}, kDarkGrey, 1},  // left arrow button
+    {{540, 330, 570, 360}, kDarkGrey, 1},  // right arrow button
+    {{480, 150, 490, 220}, kDarkGrey, 1},  // bars beside the counters
+    {{480, 230, 490, 300}, kDarkGrey, 1},
 }};
 
 // After the record's rows: the file frame and what lies in it, the key bar.
 constexpr std::array<Panel, 6> kFilePanels = {{
-    {{22, 100, 140, 400}, 8, 1},  // file frame
-    {{25, 190, 135, 220}, 8, 1},  // ornament
-    {{25, 230, 135, 260}, 4, 0},  // "Dosya Adi"
-    {{25, 270, 135, 300}, 0, 0},  // file name
-    {{25, 310, 135, 340}, 8, 1},  // ornament
-    {{25, 410, 610, 440}, 8, 1},  // key bar
+    {{22, 100, 140, 400}, kDarkGrey, 1},  // file frame
+    {{25, 190, 135, 220}, kDarkGrey, 1},  // ornament
+    {{25, 230, 135, 260}, kRed, 0},       // "Dosya Adi"
+    {{25, 270, 135, 300}, kBlack, 0},     // file name
+    {{25, 310, 135, 340}, kDarkGrey, 1},  // ornament
+    {{25, 410, 610, 440}, kDarkGrey, 1},  // key bar
 }};
 
 constexpr std::array<Text, 9> kCaptions = {{{170, 165, "Ad"},
@@ -94,15 +95,22 @@ constexpr std::array<Rect, 7> kValueBoxes = {{{250, 150, 430, 180},
 constexpr Rect kLeftArrow = {490, 330, 520, 360};
 constexpr Rect kRightArrow = {540, 330, 570, 360};
 
+// The entry dialog: shadow, body, the key's frame, label and field, the
+// title bar.
+constexpr std::array<Panel, 6> kDialog = {{
+    {{120, 120, 520, 270}, kDarkGrey, 1},
+    {{100, 100, 500, 250}, kDarkGrey, 1},
+    {{200, 160, 400, 200}, kDarkGrey, 1},
+    {{130, 165, 200, 195}, kRed, 0},
+    {{210, 165, 390, 195}, kBlack, 0},
+    {{110, 120, 490, 150}, kRed, 0},
+}};
+constexpr Panel kNoMatch = {{100, 100, 400, 200}, kRed, 1};
+
 // The entry dialog with the kind's title and label.
 void draw_dialog(const SearchKind& kind) {
-  panel({120, 120, 520, 270}, 8, 1);
-  panel({100, 100, 500, 250}, 8, 1);
-  panel({200, 160, 400, 200}, 8, 1);
-  panel({130, 165, 200, 195}, 4, 0);
-  panel({210, 165, 390, 195}, 0, 0);
-  panel({110, 120, 490, 150}, 4, 0);
-  bgi::setcolor(15);
+  panels(kDialog);
+  bgi::setcolor(kWhite);
   write(kind.title);
   write(kind.label);
 }
@@ -120,19 +128,19 @@ std::vector<std::int16_t> matches(const SearchKind& kind, const char* key) {
 
 Next no_match() {
   sil();
-  panel({100, 100, 400, 200}, 4, 1);
-  bgi::setcolor(15);
+  panel(kNoMatch);
+  bgi::setcolor(kWhite);
   write(120, 140, "Aradiginiz Kayit Bulunamdi");
   dos::getch();
   sil();
   ls.close();
-  return to_student_menu();
+  return back_to_menu(BarEntry::kStudent);
 }
 
 // The match on show: its record and its number.
 void show(std::int16_t record, int aktif) {
   read_record(ls, record);
-  write_record_values(260, 14);
+  write_record_values(260, kYellow);
   write_number(500, 285, aktif);
 }
 
@@ -140,8 +148,8 @@ void show(std::int16_t record, int aktif) {
 // the arrow of the direction lit.
 void step(const std::vector<std::int16_t>& sir, int& bellek, int delta) {
   temiz();
-  panel(kLeftArrow, delta < 0 ? 1 : 8, 1);
-  panel(kRightArrow, delta > 0 ? 1 : 8, 1);
+  panel(kLeftArrow, delta < 0 ? kBlue : kDarkGrey, 1);
+  panel(kRightArrow, delta > 0 ? kBlue : kDarkGrey, 1);
   yaznow();
   const int last = static_cast<int>(sir.size()) - 1;
   bellek += delta;
@@ -154,7 +162,7 @@ void step(const std::vector<std::int16_t>& sir, int& bellek, int delta) {
 // again, Esc ends.
 Next results(const std::vector<std::int16_t>& sir) {
   topluciz();
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   write_number(500, 205, static_cast<int>(sir.size()));
   write(30, 285, dfr);
   int bellek = 0;
@@ -171,7 +179,7 @@ Next results(const std::vector<std::int16_t>& sir) {
     if (tus == dos::kEsc) {
       sil();
       ls.close();
-      return to_student_menu();
+      return back_to_menu(BarEntry::kStudent);
     }
   }
 }
@@ -187,8 +195,8 @@ Next adara() {
 }
 
 Next bul() {
-  if (dal < 1 || dal > 3) return {kontrol};
-  const SearchKind& kind = kKinds[static_cast<std::size_t>(dal - 1)];
+  if (menu.search_kind < 1 || menu.search_kind > 3) return {};
+  const SearchKind& kind = kKinds[static_cast<std::size_t>(menu.search_kind - 1)];
   draw_dialog(kind);
   char bulad[10] = {};
   if (kind.digits) {
@@ -202,23 +210,23 @@ Next bul() {
 }
 
 int topluciz() {
-  for (const Panel& l : kResultPanels) panel(l);
+  panels(kResultPanels);
   for (std::int16_t i = 0; i < 3; ++i) {
     const auto y = static_cast<std::int16_t>(150 + 40 * i);
     const auto y2 = static_cast<std::int16_t>(y + 30);
-    panel({160, y, 240, y2}, 4, 0);
-    panel({250, y, 430, y2}, 0, 0);
+    panel({160, y, 240, y2}, kRed, 0);
+    panel({250, y, 430, y2}, kBlack, 0);
   }
   for (std::int16_t i = 0; i < 3; ++i) {
     const auto y = static_cast<std::int16_t>(270 + 40 * i);
     const auto y2 = static_cast<std::int16_t>(y + 30);
-    panel({160, y, 240, y2}, 4, 0);
-    panel({250, y, 350, y2}, 0, 0);
+    panel({160, y, 240, y2}, kRed, 0);
+    panel({250, y, 350, y2}, kBlack, 0);
   }
-  for (const Panel& l : kFilePanels) panel(l);
-  bgi::setcolor(15);
+  panels(kFilePanels);
+  bgi::setcolor(kWhite);
   for (const Text& t : kCaptions) write(t);
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   write(150, 425, " ESC Men\x81 ");
   write(300, 425, " BOSLUK Tekrar Arama ");
   yaznow();
@@ -226,12 +234,12 @@ int topluciz() {
 }
 
 int temiz() {
-  for (const Rect& b : kValueBoxes) panel(b, 0, 0);
+  for (const Rect& b : kValueBoxes) panel(b, kBlack, 0);
   return 0;
 }
 
 int yaznow() {
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   write(500, 345, "\x11");
   write(550, 345, "\x10");
   return 0;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "gradebook/csv/command.h"
+#include "gradebook/kit/settings.h"
 #include "gradebook/shell/opening.h"
 #include "gradebook/shell/startup.h"
 #include "platform/frame/app.h"

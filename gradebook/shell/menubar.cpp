@@ -1,7 +1,14 @@
 #include "gradebook/shell/menubar.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
+#include "gradebook/kit/keys.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/shell/menus.h"
 #include "gradebook/shell/opening.h"
@@ -11,26 +18,23 @@
 
 namespace gb {
 
-std::int16_t r = 20;
-std::int16_t p = 115;
-
 namespace {
 
-struct BarEntry {
-  std::int16_t x1, x2;
-  std::int16_t label_x;
-  const char* label;
+// The labels of the entries (their x in kBarSpans, in the same order).
+struct BarLabel {
+  std::int16_t x;
+  const char* text;
 };
 
-constexpr int kEntries = 5;
-constexpr std::array<BarEntry, kEntries> kBar = {{
-    {20, 115, 42, "Dosya"},
-    {120, 210, 140, "Ogrenci"},
-    {215, 330, 230, "Listeleme"},
-    {335, 465, 355, "Genel Bilgi"},
-    {470, 620, 480, "Hakkinda"},
+constexpr int kEntries = static_cast<int>(kBarSpans.size());
+constexpr std::array<BarLabel, kEntries> kLabels = {{
+    {42, "Dosya"},
+    {140, "Ogrenci"},
+    {230, "Listeleme"},
+    {355, "Genel Bilgi"},
+    {480, "Hakkinda"},
 }};
-constexpr int kAbout = 4;
+constexpr int kAbout = static_cast<int>(BarEntry::kAbout);
 
 struct Slot {
   std::int16_t x1, x2;
@@ -46,18 +50,18 @@ constexpr std::array<Slot, kEntries> kBottom = {{
     {440, 630, 455, "F5 Hakkinda"},
 }};
 
-void entry(int i, bool lit) { buton(kBar[i].x1, 10, kBar[i].x2, 36, lit ? 1 : 4, "", lit ? 0 : 1); }
+void entry(int i, bool lit) {
+  const BarSpan& span = kBarSpans[static_cast<std::size_t>(i)];
+  buton(span.left, 10, span.right, 36, lit ? kBlue : kRed, "", lit ? 0 : 1);
+}
 
 int current() {
   for (int i = 0; i < kEntries; ++i)
-    if (kBar[i].x1 == r) return i;
+    if (kBarSpans[static_cast<std::size_t>(i)].left == menu.bar_left) return i;
   return 0;
 }
 
-void select(int i) {
-  r = kBar[i].x1;
-  p = kBar[i].x2;
-}
+void select(int i) { set_bar_entry(static_cast<BarEntry>(i)); }
 
 // F1-F5: the bar redrawn with the chosen entry highlighted.
 void jump(int i) {
@@ -77,70 +81,78 @@ void step(int by) {
   yaz1();
 }
 
+// The main menu loop's keys. F1-F4 move the highlight and open the entry's
+// menu, F5 only moves it; Enter and Down open the current entry's menu (the
+// About drawing on "Hakkinda"); Right and Left move the highlight; Esc ends
+// the program. Up and every other key are ignored.
+std::optional<Next> open_entry(int i) {
+  jump(i);
+  return open_menu(menu.bar_left);
+}
+
+std::optional<Next> highlight_entry(int i) {
+  jump(i);
+  return std::nullopt;
+}
+
+std::optional<Next> open_current(int) {
+  if (current() != kAbout) return open_menu(menu.bar_left);
+  hakkinda();
+  return std::nullopt;
+}
+
+std::optional<Next> step_by(int by) {
+  step(by);
+  return std::nullopt;
+}
+
+std::optional<Next> end_program(int) { shut_down(); }
+
+constexpr std::array<KeyAction, 10> kMainKeys = {{
+    {dos::kF1, open_entry, 0},
+    {dos::kF2, open_entry, 1},
+    {dos::kF3, open_entry, 2},
+    {dos::kF4, open_entry, 3},
+    {dos::kF5, highlight_entry, kAbout},
+    {dos::kEnter, open_current},
+    {dos::kDown, open_current},
+    {dos::kRight, step_by, 1},
+    {dos::kLeft, step_by, -1},
+    {dos::kEsc, end_program},
+}};
+
 }  // namespace
 
 int yaz1() {
-  bgi::setcolor(15);
-  for (const BarEntry& e : kBar) bgi::outtextxy(e.label_x, 20, e.label);
+  bgi::setcolor(kWhite);
+  for (const BarLabel& l : kLabels) bgi::outtextxy(l.x, 20, l.text);
   return 0;
 }
 
 int yineyaz() { return yaz1(); }
 
 int cizmen() {
-  buton(0, 0, 639, 45, 4, "", 0);
+  panel(kMenuBarZone, kRed, 0);
   for (int i = 0; i < kEntries; ++i) entry(i, false);
   return 0;
 }
 
 Next menuciz() {
   bgi::cleardevice();
-  buton(16, 45, 623, 450, 8, "", 0);
-  buton(0, 0, 639, 45, 4, "", 0);
+  panel(kWorkArea, kDarkGrey, 0);
+  panel(kMenuBarZone, kRed, 0);
   entry(0, true);
   for (int i = 1; i < kEntries; ++i) entry(i, false);
-  buton(0, 450, 639, 475, 4, "", 0);
-  for (const Slot& slot : kBottom) buton(slot.x1, 455, slot.x2, 470, 1, "", 1);
-  buton(0, 42, 15, 453, 4, "", 0);
-  buton(624, 42, 639, 453, 4, "", 0);
-  bgi::setcolor(15);
+  panel(kBottomBar, kRed, 0);
+  for (const Slot& slot : kBottom) panel({slot.x1, 455, slot.x2, 470}, kBlue, 1);
+  panel(kLeftStrip, kRed, 0);
+  panel(kRightStrip, kRed, 0);
+  bgi::setcolor(kWhite);
   for (const Slot& slot : kBottom) bgi::outtextxy(slot.hint_x, 460, slot.hint);
   yaz1();
   return {kontrol};
 }
 
-Next kontrol() {
-  for (;;) {
-    const int tus = dos::getch();
-    switch (tus) {
-      case dos::kF1:
-      case dos::kF2:
-      case dos::kF3:
-      case dos::kF4:
-        jump(tus - dos::kF1);
-        return open_menu(r);
-      case dos::kF5:
-        jump(kAbout);
-        break;
-      case dos::kEnter:
-      case dos::kDown:
-        if (current() == kAbout) {
-          hakkinda();
-          break;
-        }
-        return open_menu(r);
-      case dos::kRight:
-        step(1);
-        break;
-      case dos::kLeft:
-        step(-1);
-        break;
-      case dos::kEsc:
-        kapanis();
-      default:  // 0 (an extended key's scan code follows), Up and the rest
-        break;
-    }
-  }
-}
+Next kontrol() { return key_loop(kMainKeys); }
 
 }  // namespace gb

@@ -9,23 +9,14 @@
 
 namespace gb {
 
-// Top (and bottom, top + 30) y of each menu's highlighted entry.
-extern std::int16_t m, n;    // File: 55, 85, 115
-extern std::int16_t s, d;    // Student: 55, 85, 115, 145
-extern std::int16_t k;       // Search: 55, 85, 115
-extern std::int16_t q, w;    // Listing: 55, 85
-extern std::int16_t tr, tp;  // General information: 55, 85, 115
-
-// Handed to the operations: the search kind (1 first name, 2 surname,
-// 3 student number) and the exam of the statistics (1, 2, 3).
-extern std::int16_t dal;
-extern std::int16_t tut;
+// Each menu's highlighted entry, and the search kind and exam they hand to
+// the operations, are in menu (gradebook/kit/menu_state.h).
 
 // Draws the menu of the bar entry whose left x is bar_x (20, 120, 215, 335)
 // with its first entry highlighted and hands over to its loop.
 Next open_menu(std::int16_t bar_x);
 
-// The Student menu drawn as s says (with the Search submenu beside its first
+// The Student menu drawn as menu.student_top says (with the Search submenu beside its first
 // entry), then its loop.
 Next ciz();
 
@@ -34,6 +25,10 @@ Next kontrol2();  // Student
 Next kontrol3();  // Search
 Next kontrol4();  // Listing
 Next kontgen();   // General information
+
+// The Listing menu's "Tüm Liste" with ls open: the full list, and when it
+// hands control back here, one key, then the main menu loop.
+Next full_list_from_menu();
 
 // The labels of each menu.
 int yaz2();

@@ -4,14 +4,16 @@
 #include <array>
 #include <string>
 
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/settings.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 
 namespace gb {
 
 std::int16_t il = 100, jl = 100, ay = 0;
-std::string contact = "orvek@velkora.com.tr";
 
 namespace {
 
@@ -40,10 +42,10 @@ struct Bounce {
 // Tested in this order, each on the direction the earlier ones left, so a
 // corner turns the shape twice.
 constexpr std::array<Bounce, 8> kBounces = {{
-    {kPastLeft, 0, 1},
+    {kPastLeft, kBlack, 1},
     {kPastLeft, 3, 2},
     {kPastRight, 2, 3},
-    {kPastRight, 1, 0},
+    {kPastRight, kBlue, 0},
     {kPastTop, 3, 0},
     {kPastTop, 2, 1},
     {kPastBottom, 1, 2},
@@ -69,6 +71,11 @@ void bounce(std::int16_t x, std::int16_t y, std::int16_t& dir, const Limits& lim
     if (dir == b.from && past(b.side, x, y, limits)) dir = b.to;
 }
 
+// The title screen leaves the bottom nine rows black; the outline's right
+// edge lies just past the visible width.
+constexpr Panel kTitleScreen = {{0, 0, 640, 470}, kDarkGrey, 0};
+constexpr Panel kBlackScreen = {{0, 0, 640, 480}, kBlack, 0};
+
 constexpr int kBlocksPerRound = 2500;
 
 struct Letter {
@@ -83,7 +90,7 @@ constexpr int kLetterRow = 260;  // the ball's centre row at which a letter pops
 bool blocks() {
   dos::randomize();
   bgi::setfillstyle(bgi::SOLID_FILL, dos::rand() % 16);
-  bgi::setcolor(1);
+  bgi::setcolor(kBlue);
   std::int16_t x = 100, y = 100, dir = 0;
   int adet = 0;
   while (!dos::kbhit()) {
@@ -104,9 +111,9 @@ struct Caption {
 
 void caption(const Caption& c, const char* text) {
   bgi::settextstyle(c.font, c.direction, c.size);
-  bgi::setcolor(0);
+  bgi::setcolor(kBlack);
   bgi::outtextxy(c.shadow_x, c.shadow_y, text);
-  bgi::setcolor(15);
+  bgi::setcolor(kWhite);
   bgi::outtextxy(c.x, c.y, text);
 }
 
@@ -134,11 +141,11 @@ std::string contact_misfit() {
 }
 
 int yazistersen() {
-  buton(0, 0, 640, 470, 8, "", 0);
+  panel(kTitleScreen);
   bgi::settextstyle(bgi::GOTHIC_FONT, bgi::HORIZ_DIR, 4);
-  bgi::setcolor(0);
+  bgi::setcolor(kBlack);
   bgi::outtextxy(155, 15, "Velkora 2000");
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   bgi::outtextxy(150, 10, "Velkora 2000");
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);
   return 0;
@@ -151,20 +158,20 @@ int acilis() {
   }
   dos::getch();
   bgi::cleardevice();
-  buton(0, 0, 640, 480, 0, "", 0);
+  panel(kBlackScreen);
   return 0;
 }
 
 int test() {
   for (const Letter& l : kLetters) {
     if (jl != kLetterRow || il <= l.x - 20 || il >= l.x + 40) continue;
-    bgi::setcolor(0);
+    bgi::setcolor(kBlack);
     bgi::outtextxy(l.x, kLetterY, l.text);
     bgi::settextstyle(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, 8);
-    bgi::setcolor(15);
+    bgi::setcolor(kWhite);
     bgi::outtextxy(l.x, kLetterY, l.text);
     dos::delay(150);
-    bgi::setcolor(0);
+    bgi::setcolor(kBlack);
     bgi::outtextxy(l.x, kLetterY, l.text);
   }
   return 0;
@@ -172,17 +179,17 @@ int test() {
 
 int acilis2() {
   bgi::settextstyle(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, 5);
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   while (!dos::kbhit()) {
     step(il, jl, ay);
-    bgi::setcolor(14);
+    bgi::setcolor(kYellow);
     bgi::circle(il, jl, 15);
     dos::delay(20);
-    bgi::setcolor(0);
+    bgi::setcolor(kBlack);
     bgi::circle(il, jl, 15);
     test();
     bgi::settextstyle(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, 5);
-    bgi::setcolor(15);
+    bgi::setcolor(kWhite);
     for (const Letter& l : kLetters) bgi::outtextxy(l.x, kLetterY, l.text);
     bounce(il, jl, ay, kSecondScreen);
   }
@@ -190,15 +197,15 @@ int acilis2() {
 }
 
 int hakkinda() {
-  bgi::setcolor(1);
-  bgi::setfillstyle(bgi::SOLID_FILL, 14);
+  bgi::setcolor(kBlue);
+  bgi::setfillstyle(bgi::SOLID_FILL, kYellow);
   for (int i = 200; i >= 5; i -= 5) {
     bgi::bar3d(250 + i, 200, 250 + i, 400 - i, 100, 1);
     bgi::bar3d(250 - i, 200, 250 - i, 400 - i, 100, 1);
     dos::delay(30);
   }
   for (int radius = 10; radius <= 40; radius += 10) {
-    bgi::setcolor(1);
+    bgi::setcolor(kBlue);
     bgi::circle(220, 145, radius);
     dos::delay(50);
   }

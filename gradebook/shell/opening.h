@@ -9,14 +9,10 @@ namespace gb {
 // The ball of the second opening screen: its centre and direction (0-3).
 extern std::int16_t il, jl, ay;
 
-// The About screen's contact line (--contact).
-extern std::string contact;
-
-// The contact line is drawn upright in the triplex font at size 4 from y 70
-// on the About screen (and from y 50 on the record forms) and at size 3
-// across the record display's bottom bar from x 200 to 570. The About
-// screen leaves it the least room: it must end above the bottom bar at
-// y 450, so it may be at most 380 pixels long. With the Debian triplex font
+// The contact line (gradebook/kit/settings.h) is drawn upright in the triplex font at size 4 from y
+// 70 on the About screen (and from y 50 on the record forms) and at size 3 across the record
+// display's bottom bar from x 200 to 570. The About screen leaves it the least room: it must end
+// above the bottom bar at y 450, so it may be at most 380 pixels long. With the Debian triplex font
 // any 11 characters fit (the widest, "m", is 34 pixels), and so do the
 // default's 20 (378 pixels).
 inline constexpr int kContactRoom = 380;

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/shell/dispatcher.h"
 #include "gradebook/shell/menubar.h"
@@ -17,19 +20,7 @@
 namespace gb {
 
 void reset_shell_state() {
-  r = 20;
-  p = 115;
-  m = 55;
-  n = 80;
-  s = 55;
-  d = 80;
-  k = 55;
-  q = 55;
-  w = 85;
-  tr = 55;
-  tp = 85;
-  dal = 0;
-  tut = 0;
+  menu = MenuState{};
   il = 100;
   jl = 100;
   ay = 0;
@@ -51,8 +42,15 @@ void graphicac() {
   run_screens(menuciz);
 }
 
-void kapanis() {
-  buton(0, 0, 650, 480, 8, "", 0);
+namespace {
+
+// The whole screen dark grey, the outline past its right edge.
+constexpr Panel kShutdownScreen = {{0, 0, 650, 480}, kDarkGrey, 0};
+
+}  // namespace
+
+void shut_down() {
+  panel(kShutdownScreen);
   hakkinda();
   dos::delay(500);
   throw Shutdown{0};

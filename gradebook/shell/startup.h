@@ -18,7 +18,7 @@ int run_gradebook();
 
 // The shutdown sequence: the screen dark grey, the About drawing, half a
 // second, then the end with status 0 (throws Shutdown).
-[[noreturn]] void kapanis();
+[[noreturn]] void shut_down();
 
 // Every menu and animation variable back to its start value.
 void reset_shell_state();

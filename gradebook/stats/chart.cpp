@@ -1,10 +1,11 @@
 #include "gradebook/stats/chart.h"
 
+#include <array>
+
+#include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
-#include "gradebook/shell/menubar.h"
-#include "gradebook/shell/menus.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/stats/report.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -21,6 +22,16 @@ const ChartExam kChartExams[3] = {
 
 namespace {
 
+// Black over the work area and both strips; the last panel reaches past the
+// right edge and is clipped there.
+constexpr std::array<Panel, 3> kBackground = {{
+    {kLeftStrip, kBlack, 0},
+    {kRightStrip, kBlack, 0},
+    {{0, 45, 650, 450}, kBlack, 0},
+}};
+constexpr Panel kNoData = {{100, 100, 600, 150}, kRed, 1};
+constexpr Panel kQuestion = {{100, 100, 550, 200}, kDarkGrey, 0};
+
 // The chart's origin: grade 0 on the horizontal axis.
 constexpr int kOriginX = 10, kAxisY = 420;
 constexpr int kPixelsPerGrade = 6;
@@ -36,40 +47,25 @@ void line(int colour, int x1, int y1, int x2, int y2) {
   bgi::line(x1, y1, x2, y2);
 }
 
-// The main menu loop with "Genel Bilgi" current, so that Enter reopens it.
-Next to_main_menu() {
-  r = 335;
-  p = 465;
-  return {kontrol};
-}
-
 // No class, a class file that cannot be opened or an empty class.
 Next no_data() {
   sil();
-  buton(100, 100, 600, 150, 4, "", 1);
-  write(120, 125, 14, "Herhangi Bir Aktif Dosya Yok Yada Dosyada Kayit Yok");
+  panel(kNoData);
+  write(120, 125, kYellow, "Herhangi Bir Aktif Dosya Yok Yada Dosyada Kayit Yok");
   dos::getch();
   ls.close();
   sil();
-  return to_main_menu();
-}
-
-// Black over the work area and both strips; the last panel reaches past the
-// right edge and is clipped there.
-void background() {
-  buton(0, 42, 15, 453, 0, "", 0);
-  buton(624, 42, 639, 453, 0, "", 0);
-  buton(0, 45, 650, 450, 0, "", 0);
+  return back_to_menu(BarEntry::kGeneral);
 }
 
 void axes() {
-  line(1, kOriginX, 50, kOriginX, 439);
-  line(1, 0, kAxisY, 628, kAxisY);
-  write(8, 50, 14, "\x1E");
-  write(630, 420, 14, "\x10");
+  line(kBlue, kOriginX, 50, kOriginX, 439);
+  line(kBlue, 0, kAxisY, 628, kAxisY);
+  write(8, 50, kYellow, "\x1E");
+  write(630, 420, kYellow, "\x10");
   for (int k = 0; k < 10; ++k) {
-    number(14, 70 + 60 * k, 430, 10 * k + 10);
-    number(15, 40 + 60 * k, 435, 10 * k + 5);
+    number(kYellow, 70 + 60 * k, 430, 10 * k + 10);
+    number(kWhite, 40 + 60 * k, 435, 10 * k + 5);
   }
 }
 
@@ -78,22 +74,22 @@ void axes() {
 void bar(int g, int n, int miktar) {
   const int x = kOriginX + kPixelsPerGrade * g;
   const int top = kAxisY - miktar * n;
-  bgi::setfillstyle(bgi::SOLID_FILL, 14);
-  bgi::setcolor(14);
+  bgi::setfillstyle(bgi::SOLID_FILL, kYellow);
+  bgi::setcolor(kYellow);
   bgi::bar3d(x, top, x + kPixelsPerGrade, kAxisY, 3, 1);
-  number(4, 1, top - 2, n);
+  number(kRed, 1, top - 2, n);
 }
 
-// The menu sets tut to 1-3; anything else shows the first midterm.
+// The menu sets the exam (tut) to 1-3; anything else shows the first midterm.
 const ChartExam& exam_for(std::int16_t t) {
   for (const ChartExam& e : kChartExams)
-    if (e.tut == t) return e;
+    if (e.exam == t) return e;
   return kChartExams[0];
 }
 
 Next question() {
-  buton(100, 100, 550, 200, 8, "", 0);
-  write(120, 150, 14, "Ayrintili Bir Rapor Istiyor musunuz ?[e/h]");
+  panel(kQuestion);
+  write(120, 150, kYellow, "Ayrintili Bir Rapor Istiyor musunuz ?[e/h]");
   for (;;) {
     const int tus = dos::toupper(dos::getch());
     if (tus == 'E') {
@@ -103,7 +99,7 @@ Next question() {
     if (tus == 'H' || tus == dos::kEsc) {
       ls.close();
       restore_frame();
-      return to_main_menu();
+      return back_to_menu(BarEntry::kGeneral);
     }
   }
 }
@@ -112,23 +108,23 @@ Next question() {
 
 void acikla() {
   sil();
-  line(1, 100, 100, 100, 300);
-  line(1, 80, 280, 280, 280);
+  line(kBlue, 100, 100, 100, 300);
+  line(kBlue, 80, 280, 280, 280);
   line(2, 100, 200, 270, 200);
-  line(14, 180, 280, 180, 200);
-  bgi::setcolor(0);
+  line(kYellow, 180, 280, 180, 200);
+  bgi::setcolor(kBlack);
   bgi::circle(85, 205, 10);
   bgi::circle(180, 295, 10);
-  line(0, 92, 200, 250, 160);
-  line(0, 187, 290, 250, 320);
-  write(96, 99, 1, "\x1E");
-  write(277, 277, 1, "\x10");
-  write(255, 160, 14, "Belirtilen Notu Alan Ogrenci Sayisi");
-  write(255, 320, 14, "Alinan Not");
-  write(120, 100, 14, "Ogrenci Sayisi");
-  write(80, 200, 14, "i");
-  write(175, 290, 14, "j");
-  write(290, 280, 14, "Not");
+  line(kBlack, 92, 200, 250, 160);
+  line(kBlack, 187, 290, 250, 320);
+  write(96, 99, kBlue, "\x1E");
+  write(277, 277, kBlue, "\x10");
+  write(255, 160, kYellow, "Belirtilen Notu Alan Ogrenci Sayisi");
+  write(255, 320, kYellow, "Alinan Not");
+  write(120, 100, kYellow, "Ogrenci Sayisi");
+  write(80, 200, kYellow, "i");
+  write(175, 290, kYellow, "j");
+  write(290, 280, kYellow, "Not");
   dos::getch();
 }
 
@@ -136,12 +132,12 @@ Next cizist() {
   ls = dos::fopen(dnr, "r+");
   ks = count16(ls, kOgrSize);
   if (!ls || ks == 0) return no_data();
-  background();
+  panels(kBackground);
   axes();
-  return vizist(exam_for(tut));
+  return chart_of(exam_for(menu.exam));
 }
 
-Next vizist(const ChartExam& exam) {
+Next chart_of(const ChartExam& exam) {
   const int miktar = kTallest / ks;
   const GradeCounts counts = count_grades(ls, ks, exam.grade);
   for (int kl = 0; kl <= kTopGrade; ++kl) {

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdio>
 
+#include "gradebook/kit/colours.h"
+#include "gradebook/kit/draw.h"
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
-#include "gradebook/shell/menubar.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -69,28 +71,39 @@ bool figures(std::array<ExamSummary, 3>& out) {
   return any;
 }
 
+constexpr Panel kPrompt = {{200, 405, 450, 435}, kBlue, 0};
+
+// The chart's black screen undone: the work area grey again (its panel
+// reaching past the right edge), the strips red.
+constexpr std::array<Panel, 3> kFrame = {{
+    {{0, 45, 650, 450}, kDarkGrey, 0},
+    {kLeftStrip, kRed, 0},
+    {kRightStrip, kRed, 0},
+}};
+
 void closing_prompt() {
-  buton(200, 405, 450, 435, 1, "", 0);
-  bgi::setcolor(14);
+  panel(kPrompt);
+  bgi::setcolor(kYellow);
   bgi::outtextxy(210, 420, "Devam Icin Bir Tusa Basiniz");
 }
 
 }  // namespace
 
 int sunudayaz() {
-  for (const Heading& h : kHeadings) buton(h.x1, 100, h.x2, 400, 8, "", 0);
-  for (const Heading& h : kHeadings) buton(h.x1, 60, h.x2, 90, 4, "", 0);
-  bgi::setcolor(15);
+  for (const Heading& h : kHeadings) buton(h.x1, 100, h.x2, 400, kDarkGrey, "", 0);
+  for (const Heading& h : kHeadings) buton(h.x1, 60, h.x2, 90, kRed, "", 0);
+  bgi::setcolor(kWhite);
   for (const Heading& h : kHeadings) bgi::outtextxy(h.text_x, 75, h.text);
   return 0;
 }
 
-int ayrinti(const ReportColumn& column, const ExamSummary* f) {
-  for (const Row& row : kRows) buton(column.panel_x1, row.y1, column.panel_x2, row.y2, 0, "", 0);
-  bgi::setcolor(15);
+int report_column(const ReportColumn& column, const ExamSummary* f) {
+  for (const Row& row : kRows)
+    buton(column.panel_x1, row.y1, column.panel_x2, row.y2, kBlack, "", 0);
+  bgi::setcolor(kWhite);
   for (const Caption& c : kCaptions) bgi::outtextxy(column.caption_x, c.y, c.text);
   if (f == nullptr) return 0;
-  bgi::setcolor(14);
+  bgi::setcolor(kYellow);
   value(column, 150, "%d", f->highest);
   value(column, 180, "%d Kisi", f->highest_count);
   value(column, 225, "%d", f->lowest);
@@ -100,9 +113,7 @@ int ayrinti(const ReportColumn& column, const ExamSummary* f) {
 }
 
 void restore_frame() {
-  buton(0, 45, 650, 450, 8, "", 0);
-  buton(0, 42, 15, 453, 4, "", 0);
-  buton(624, 42, 639, 453, 4, "", 0);
+  panels(kFrame);
   sil();
 }
 
@@ -111,13 +122,12 @@ Next ayrinti1() {
   sunudayaz();
   std::array<ExamSummary, 3> summaries;
   const bool any = figures(summaries);
-  for (std::size_t i = 0; i < 3; ++i) ayrinti(kReportColumns[i], any ? &summaries[i] : nullptr);
+  for (std::size_t i = 0; i < 3; ++i)
+    report_column(kReportColumns[i], any ? &summaries[i] : nullptr);
   closing_prompt();
   dos::getch();
   sil();
-  r = 335;
-  p = 465;
-  return {kontrol};
+  return back_to_menu(BarEntry::kGeneral);
 }
 
 }  // namespace gb

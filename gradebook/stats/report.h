@@ -24,8 +24,9 @@ extern const ReportColumn kReportColumns[3];
 // prompt; a key, then the main menu loop.
 Next ayrinti1();
 
-// One column: its panels and captions, then its figures when there are any.
-int ayrinti(const ReportColumn& column, const ExamSummary* figures);
+// One column, as ayrinti1, ayrinti2 and ayrinti3 each drew theirs: its
+// panels and captions, then its figures when there are any.
+int report_column(const ReportColumn& column, const ExamSummary* figures);
 
 // The red strips and the grey work area back after the chart's black
 // screen; the work area cleared.

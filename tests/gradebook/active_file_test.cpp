@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -82,11 +83,11 @@ TEST_F(ActiveFileTest, ANameInAnyCaseMakesItsClassActive) {
 
 TEST_F(ActiveFileTest, AnyKeyAfterSuccessReturnsWithTheFileEntryCurrent) {
   put("ALI.dat", "");
-  gb::r = 335;  // whatever it was
-  gb::p = 465;
+  gb::menu.bar_left = 335;  // whatever it was
+  gb::menu.bar_right = 465;
   visit(" ali\rx");
-  EXPECT_EQ(gb::r, 20);
-  EXPECT_EQ(gb::p, 115);
+  EXPECT_EQ(gb::menu.bar_left, 20);
+  EXPECT_EQ(gb::menu.bar_right, 115);
   EXPECT_EQ(count({20, 49, 619, 446}, 8), 600 * 398) << "the work area repainted";
   EXPECT_FALSE(gb::ls.is_open());
 }
@@ -109,7 +110,7 @@ TEST_F(ActiveFileTest, FailureThenEscLeavesNoClassActive) {
   put("ALI.dat", "");
   set_active("c:\\zermin\\ALI.dat");
   visit(" yok\r\x1b");
-  EXPECT_EQ(gb::r, 20);
+  EXPECT_EQ(gb::menu.bar_left, 20);
   EXPECT_EQ(count({20, 49, 619, 446}, 8), 600 * 398);
   EXPECT_FALSE(gb::open_active_class());
 }
@@ -134,10 +135,10 @@ TEST_F(ActiveFileTest, EnterAndOtherKeysDoNothing) {
 }
 
 TEST_F(ActiveFileTest, EscLeavesWithTheFileEntryCurrent) {
-  gb::r = 120;
+  gb::menu.bar_left = 120;
   visit("\x1b");
-  EXPECT_EQ(gb::r, 20);
-  EXPECT_EQ(gb::p, 115);
+  EXPECT_EQ(gb::menu.bar_left, 20);
+  EXPECT_EQ(gb::menu.bar_right, 115);
   EXPECT_EQ(count({20, 49, 619, 446}, 8), 600 * 398);
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gradebook/shell/operations.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "tests/gradebook/records_fixture.h"

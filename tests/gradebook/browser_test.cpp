@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -195,10 +196,10 @@ TEST_F(BrowserTest, EscAndCikisLeaveForTheMainMenuWithListingCurrent) {
   for (const auto& keys : leaves) {
     SCOPED_TRACE(::testing::Message() << keys.size() << " keys");
     restart();
-    gb::r = 20;
+    gb::menu.bar_left = 20;
     browse(3, keys);
     EXPECT_FALSE(gb::ls.is_open());
-    EXPECT_EQ(gb::r, 215);
+    EXPECT_EQ(gb::menu.bar_left, 215);
     EXPECT_EQ(count(kWorkArea, 8), 600 * 398) << "the work area repainted";
     restart();
     std::vector<std::uint8_t> more = keys;
@@ -222,14 +223,14 @@ TEST_F(BrowserTest, EveryWayOutMakesListingCurrent) {
     restart();
     write_class(drive_, "ali.dat", way.records);
     make_active("ali.dat");
-    gb::r = 20;
-    gb::p = 115;
+    gb::menu.bar_left = 20;
+    gb::menu.bar_right = 115;
     for (std::uint8_t k : way.keys) backend_.key(k);
     backend_.key(E);
     gb::ls = dos::fopen(gb::dnr, "r+");
     run_screens_from(gb::goster);
-    EXPECT_EQ(gb::r, 215);
-    EXPECT_EQ(gb::p, 330);
+    EXPECT_EQ(gb::menu.bar_left, 215);
+    EXPECT_EQ(gb::menu.bar_right, 330);
     EXPECT_TRUE(lit({222, 55, 425, 85})) << "Enter in the main loop opened the Listing menu";
   }
 }
@@ -249,10 +250,10 @@ TEST_F(BrowserTest, EmptyClassShowsTheNoticeThenOneKeyLeaves) {
     EXPECT_EQ(px(448, 300), 8) << "no record form";
     EXPECT_TRUE(gb::ls.is_open());
     restart();
-    gb::r = 20;
+    gb::menu.bar_left = 20;
     browse(0, {'x'}, bytes);
     EXPECT_FALSE(gb::ls.is_open());
-    EXPECT_EQ(gb::r, 215);
+    EXPECT_EQ(gb::menu.bar_left, 215);
     EXPECT_EQ(count(kWorkArea, 8), 600 * 398);
   }
 }

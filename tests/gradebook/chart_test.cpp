@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/shell/menus.h"
-#include "gradebook/shell/operations.h"
+#include "gradebook/stats/entries.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "tests/gradebook/class_files.h"
@@ -59,7 +60,7 @@ TEST_F(ChartTest, ExplanationScreenWaitsForAKey) {
   open_menu_entry(1);
   run();
   snap("chart-explanation");
-  EXPECT_EQ(gb::tut, 0) << "the chart has not started";
+  EXPECT_EQ(gb::menu.exam, 0) << "the chart has not started";
   EXPECT_EQ(px(100, 150), 1) << "vertical axis";
   EXPECT_EQ(px(200, 280), 1) << "horizontal axis";
   EXPECT_EQ(px(150, 200), 2) << "level line";
@@ -89,7 +90,7 @@ TEST_F(ChartTest, OneStudentFillsTheHeightInTheChosenExam) {
     chart({{73, 20, 100}}, exam);
     run();
     snap("chart-one-student-" + std::to_string(exam));
-    EXPECT_EQ(gb::tut, exam);
+    EXPECT_EQ(gb::menu.exam, exam);
     expect_bar(grade[exam - 1], 1, 360);
     for (int g = 0; g <= 100; ++g) {
       if (g != grade[exam - 1]) {
@@ -197,9 +198,9 @@ TEST_F(ChartTest, NoDataNotice) {
       if (name == "partial") {
         std::ofstream(drive_ / "zermin" / "sinif.dat", std::ios::binary) << std::string(33, 'x');
       }
-      gb::r = 20;
-      gb::p = 115;
-      gb::tut = 1;
+      gb::menu.bar_left = 20;
+      gb::menu.bar_right = 115;
+      gb::menu.exam = 1;
       if (answered) backend_.key(' ').key(13);
       run_screens_from(gb::cizist);
       if (!answered) {
@@ -209,8 +210,8 @@ TEST_F(ChartTest, NoDataNotice) {
         continue;
       }
       EXPECT_FALSE(gb::ls.is_open());
-      EXPECT_EQ(gb::r, 335);
-      EXPECT_EQ(gb::p, 465);
+      EXPECT_EQ(gb::menu.bar_left, 335);
+      EXPECT_EQ(gb::menu.bar_right, 465);
       EXPECT_TRUE(lit(kGeneralFirst)) << "Enter in the main loop opened General information";
       EXPECT_EQ(px(300, 200), 8) << "the notice is gone";
     }
@@ -241,7 +242,7 @@ TEST_P(ChartAnswerTest, QuestionTakesOnlyItsAnswers) {
 
   restart();
   chart({{40, 50, 60}}, 2);
-  gb::r = 20;
+  gb::menu.bar_left = 20;
   backend_.key(' ').key('x').key(c.key);
   run();
   EXPECT_FALSE(gb::ls.is_open());
@@ -249,7 +250,7 @@ TEST_P(ChartAnswerTest, QuestionTakesOnlyItsAnswers) {
     EXPECT_TRUE(text_at(50, 75, "1.Vize", 15)) << "the report";
     EXPECT_TRUE(text_at(210, 420, "Devam Icin Bir Tusa Basiniz", 14));
   } else {
-    EXPECT_EQ(gb::r, 335);
+    EXPECT_EQ(gb::menu.bar_left, 335);
     EXPECT_EQ(px(5, 200), 4) << "left strip red again";
     EXPECT_EQ(px(632, 200), 4) << "right strip red again";
     EXPECT_EQ(count(kWorkArea, 8), kWorkAreaPixels) << "work area cleared";

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/shell/menubar.h"
+#include "gradebook/shell/menus.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "tests/gradebook/class_files.h"
@@ -79,7 +81,7 @@ class ClassListTest : public GradebookTest {
 
   void expect_left_for_main_menu() {
     EXPECT_FALSE(gb::ls.is_open());
-    EXPECT_EQ(gb::r, 215);
+    EXPECT_EQ(gb::menu.bar_left, 215);
     EXPECT_EQ(count(kWorkArea, 8), 600 * 398) << "the work area repainted";
   }
 };
@@ -124,7 +126,7 @@ TEST_F(ClassListTest, ElevenStudentsAreAShortListAndOneKeyLeaves) {
   EXPECT_EQ(count(kDownFace, 0), 43 * 23);
   EXPECT_EQ(count(kUpFace, 0), 43 * 23);
   restart();
-  gb::r = 20;
+  gb::menu.bar_left = 20;
   list(11, {'x'});
   expect_left_for_main_menu();
 }
@@ -182,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScrollTest, ::testing::ValuesIn(kScrolls),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ClassListTest, EscLeavesTheLongListForTheMainMenu) {
-  gb::r = 20;
+  gb::menu.bar_left = 20;
   list(30, {D, D, dos::kEsc});
   expect_left_for_main_menu();
   restart();
@@ -206,14 +208,14 @@ TEST_F(ClassListTest, EveryWayOutMakesListingCurrent) {
     write_class(drive_, "ali.dat", way.students);
     write_weights(drive_, {weights(20, 30, 50, "ALI.DAT")});
     make_active("ali.dat");
-    gb::r = 20;
-    gb::p = 115;
+    gb::menu.bar_left = 20;
+    gb::menu.bar_right = 115;
     for (std::uint8_t k : way.keys) backend_.key(k);
     backend_.key(dos::kEnter);
     gb::ls = dos::fopen(gb::dnr, "r+");
-    run_screens_from(gb::cizbas);
-    EXPECT_EQ(gb::r, 215);
-    EXPECT_EQ(gb::p, 330);
+    run_screens_from(gb::full_list_from_menu);
+    EXPECT_EQ(gb::menu.bar_left, 215);
+    EXPECT_EQ(gb::menu.bar_right, 330);
     EXPECT_TRUE(lit({222, 55, 425, 85})) << "Enter in the main loop opened the Listing menu";
   }
 }
@@ -274,7 +276,7 @@ TEST_F(ClassListTest, EmptyClassShowsTheNoticeThenOneKeyLeaves) {
     EXPECT_EQ(px(515, 170), 4) << "row 4 of the table, no black panel";
     EXPECT_TRUE(text_at(440, 430, "20", 14)) << "the weights were drawn";
     restart();
-    gb::r = 20;
+    gb::menu.bar_left = 20;
     list(0, {'x'}, bytes);
     expect_left_for_main_menu();
   }

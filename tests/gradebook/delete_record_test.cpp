@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gradebook/shell/operations.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dosfs.h"

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -52,7 +53,8 @@ class FirstRecordsTest : public ClassesTest {
     EXPECT_TRUE(text_at(480, 275, "Iptal", 14));
   }
   bool ended() {
-    return count(kWorkArea, 8) == 600 * 398 && gb::r == 20 && gb::p == 115 && !gb::dosy.is_open();
+    return count(kWorkArea, 8) == 600 * 398 && gb::menu.bar_left == 20 &&
+           gb::menu.bar_right == 115 && !gb::dosy.is_open();
   }
 };
 
@@ -84,14 +86,14 @@ TEST_F(FirstRecordsTest, OtherKeysAtTheQuestionAreIgnored) {
 }
 
 TEST_F(FirstRecordsTest, EscAtTheQuestionLeavesAnEmptyClass) {
-  gb::r = 120;
+  gb::menu.bar_left = 120;
   create("ali", "\x1b");
   run();
   snap("first-later");
   EXPECT_TRUE(text_at(160, 140, "Daha Sonra Bu Sinifa Kayit Eklemek Icin", 4, 15));
   EXPECT_TRUE(text_at(160, 160, "<Ogrenci> Menusunden Ekleme Menusunu Seciniz", 4, 15));
   restart();
-  gb::r = 120;
+  gb::menu.bar_left = 120;
   create("ali", "\x1bx");
   run();
   EXPECT_TRUE(ended());

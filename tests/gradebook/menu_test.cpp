@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "gradebook/classes/entries.h"
+#include "gradebook/kit/menu_state.h"
+#include "gradebook/listing/entries.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/shell/menus.h"
-#include "gradebook/shell/operations.h"
+#include "gradebook/stats/entries.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dosfs.h"
@@ -306,7 +310,7 @@ TEST_F(GradebookTest, SearchEntriesSetTheSearchKind) {
     for (int i = 1; i < kind; ++i) backend_.ext(dos::kDown);
     backend_.key(13);
     run_screens_from(gb::menuciz);
-    EXPECT_EQ(gb::dal, kind);
+    EXPECT_EQ(gb::menu.search_kind, kind);
   }
 }
 
@@ -323,7 +327,7 @@ TEST_F(GradebookTest, GeneralEntriesSetTheExam) {
     for (int i = 1; i < exam; ++i) backend_.ext(dos::kDown);
     backend_.key(13).key(' ');
     run_screens_from(gb::menuciz);
-    EXPECT_EQ(gb::tut, exam);
+    EXPECT_EQ(gb::menu.exam, exam);
     for (int g : grade) EXPECT_EQ(px(6 * g + 12, 420) == 14, g == grade[exam - 1]) << "grade " << g;
   }
 }
@@ -334,11 +338,11 @@ TEST_F(GradebookTest, ListingEscMakesListingCurrent) {
   open_display();
   gb::menuciz();
   gb::open_menu(215);
-  gb::r = 20;
-  gb::p = 115;
+  gb::menu.bar_left = 20;
+  gb::menu.bar_right = 115;
   backend_.key(27);
   EXPECT_EQ(gb::kontrol4().screen, gb::kontrol);
-  EXPECT_EQ(gb::r, 215);
+  EXPECT_EQ(gb::menu.bar_left, 215);
 }
 
 // Enter on each entry hands control to its operation, some after clearing
@@ -354,14 +358,14 @@ struct StartCase {
 };
 
 const StartCase kStarts[] = {
-    {"YeniKayit", gb::kontrol1, &gb::m, 55, gb::dosyaac, false, false},
-    {"AktifDosya", gb::kontrol1, &gb::m, 85, gb::aktif, true, false},
-    {"Duzeltme", gb::kontrol2, &gb::s, 85, gb::onceduzelt, false, false},
-    {"Silme", gb::kontrol2, &gb::s, 115, gb::once, false, false},
-    {"Ekleme", gb::kontrol2, &gb::s, 145, gb::sorkayit, false, false},
-    {"Search", gb::kontrol3, &gb::k, 115, gb::adara, true, false},
-    {"TekTekListeleme", gb::kontrol4, &gb::q, 55, gb::goster, true, false},
-    {"Istatistik", gb::kontgen, &gb::tr, 85, gb::cizist, true, true},
+    {"YeniKayit", gb::kontrol1, &gb::menu.file_top, 55, gb::dosyaac, false, false},
+    {"AktifDosya", gb::kontrol1, &gb::menu.file_top, 85, gb::aktif, true, false},
+    {"Duzeltme", gb::kontrol2, &gb::menu.student_top, 85, gb::onceduzelt, false, false},
+    {"Silme", gb::kontrol2, &gb::menu.student_top, 115, gb::once, false, false},
+    {"Ekleme", gb::kontrol2, &gb::menu.student_top, 145, gb::sorkayit, false, false},
+    {"Search", gb::kontrol3, &gb::menu.search_top, 115, gb::adara, true, false},
+    {"TekTekListeleme", gb::kontrol4, &gb::menu.listing_top, 55, gb::goster, true, false},
+    {"Istatistik", gb::kontgen, &gb::menu.general_top, 85, gb::cizist, true, true},
 };
 
 void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }

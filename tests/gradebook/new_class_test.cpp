@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -216,12 +217,12 @@ TEST_F(NewClassTest, EscLeavesEveryFileAsItWas) {
     SCOPED_TRACE(keys);
     restart();
     put("yuzde1.dat", file);
-    gb::r = 335;
+    gb::menu.bar_left = 335;
     visit(keys);
     EXPECT_EQ(get("yuzde1.dat"), file);
     EXPECT_FALSE(exists("ALI.dat"));
     EXPECT_EQ(count(kWorkArea, 8), 600 * 398);
-    EXPECT_TRUE(gb::r == 20 || std::string(keys) == "al\x1b")
+    EXPECT_TRUE(gb::menu.bar_left == 20 || std::string(keys) == "al\x1b")
         << "the confirmation sets the File entry";
   }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gradebook/kit/flow.h"
+#include "gradebook/kit/settings.h"
 #include "gradebook/shell/startup.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/shell/menubar.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
@@ -176,8 +177,8 @@ const MessageBoxCase kBoxes[] = {
      {{100, "Yazdiginiz Dosya Olustulamiyor."},
       {140, "Yazdiginiz Dosya Ismi Dos Formatina Uygun Degil"},
       {180, "Lutfen Dosya Ismini Dos Formatina Uygun Girin"}}},
-    {"hata_yazma",
-     gb::hata_yazma,
+    {"show_write_failure",
+     gb::show_write_failure,
      180,
      {{100, "Kayit Dosyaya Yazilamadi"}, {140, "Disk Dolu Veya Dosya Yazmaya Kapali"}}},
 };
@@ -234,7 +235,7 @@ TEST_P(MessageBoxTest, AKeyRepaintsTheWorkAreaAndGoesToTheMainMenuLoop) {
   EXPECT_EQ(count({20, 50, 619, 446}, 8), 600 * 397);
   EXPECT_TRUE(lit({120, 10, 210, 36}));
   EXPECT_TRUE(plain({20, 10, 115, 36}));
-  EXPECT_EQ(gb::r, 120);
+  EXPECT_EQ(gb::menu.bar_left, 120);
 }
 
 TEST_P(MessageBoxTest, AnExtendedKeyLeavesItsScanCodeForTheMainMenuLoop) {

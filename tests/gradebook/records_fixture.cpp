@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/records/search.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/records.h"
@@ -107,12 +108,14 @@ Bytes RecordsTest::class_bytes() const {
 }
 
 void RecordsTest::run(gb::Screen first) {
-  gb::r = 20;
-  gb::p = 115;
+  gb::menu.bar_left = 20;
+  gb::menu.bar_right = 115;
   run_screens_from(first);
 }
 
-bool RecordsTest::student_entry_current() const { return gb::r == 120 && gb::p == 210; }
+bool RecordsTest::student_entry_current() const {
+  return gb::menu.bar_left == 120 && gb::menu.bar_right == 210;
+}
 
 void RecordsTest::make_read_only() {
   if (made_read_only_) return;

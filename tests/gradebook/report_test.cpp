@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/shell/menus.h"
 #include "gradebook/store/state.h"
@@ -141,12 +142,12 @@ TEST_F(ReportTest, SameFromEveryChart) {
 TEST_F(ReportTest, KeyEndsInTheMainMenuLoop) {
   put_class(drive_, "sinif.dat", {{50, 60, 70}});
   make_active("sinif.dat");
-  gb::r = 20;
-  gb::p = 115;
+  gb::menu.bar_left = 20;
+  gb::menu.bar_right = 115;
   backend_.key('x').key(13);
   run_screens_from(gb::ayrinti1);
-  EXPECT_EQ(gb::r, 335);
-  EXPECT_EQ(gb::p, 465);
+  EXPECT_EQ(gb::menu.bar_left, 335);
+  EXPECT_EQ(gb::menu.bar_right, 465);
   EXPECT_FALSE(gb::ls.is_open());
   EXPECT_TRUE(lit({342, 55, 550, 85})) << "Enter in the main loop opened General information";
   EXPECT_EQ(px(300, 300), 8) << "the report is gone";

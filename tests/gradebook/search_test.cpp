@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "gradebook/kit/menu_state.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/shell/menus.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "tests/gradebook/records_fixture.h"
@@ -28,7 +29,7 @@ class Search : public RecordsTest {
  protected:
   // The search of this kind started with the key typed.
   void search(int kind, const char* key) {
-    gb::dal = static_cast<std::int16_t>(kind);
+    gb::menu.search_kind = static_cast<std::int16_t>(kind);
     backend_.wait(1).keys(key).key('\r');
   }
 
@@ -61,7 +62,7 @@ TEST_F(Search, EachKindHasItsDialog) {
     SCOPED_TRACE(c.title);
     restart();
     lay_class(kAli);
-    gb::dal = static_cast<std::int16_t>(c.kind);
+    gb::menu.search_kind = static_cast<std::int16_t>(c.kind);
     backend_.wait(1);
     run(gb::adara);
     snap_as("dialog" + std::to_string(c.kind));
@@ -262,7 +263,7 @@ TEST_F(Search, WithoutAnActiveClassEveryKindShowsTheOpenFailureBox) {
   for (int kind : {1, 2, 3}) {
     SCOPED_TRACE(kind);
     restart();
-    gb::dal = static_cast<std::int16_t>(kind);
+    gb::menu.search_kind = static_cast<std::int16_t>(kind);
     backend_.wait(1);
     run(gb::adara);
     EXPECT_TRUE(open_failure_shown());

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "gradebook/kit/menu_state.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/shell/menus.h"
-#include "gradebook/shell/operations.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "tests/gradebook/records_fixture.h"
@@ -72,7 +73,7 @@ TEST_F(StudentMenu, AReadOnlyClassFileIsRefusedAtTheOpen) {
     restart();
     lay_class(kAli);
     make_read_only();
-    gb::dal = 1;
+    gb::menu.search_kind = 1;
     backend_.wait(1);  // the box comes before any key
     run(c.screen);
     EXPECT_TRUE(open_failure_shown());

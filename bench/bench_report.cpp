@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include "gradebook/csv/print.h"
 #include "gradebook/csv/roster.h"
-#include "gradebook/stats/print.h"
 #include "gradebook/store/records.h"
 #include "platform/dos/dosfs.h"
 

@@ -8,9 +8,9 @@
 
 #include "gradebook/csv/output.h"
 #include "gradebook/csv/overview.h"
+#include "gradebook/csv/print.h"
 #include "gradebook/csv/roster.h"
 #include "gradebook/csv/text.h"
-#include "gradebook/stats/print.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/dosfs.h"
 

@@ -2,7 +2,7 @@
 // weighted means, each exam's figures against the figures the detailed
 // report screen reads from the same file, and the chart's bars against the
 // bars the statistics screen draws for it.
-#include "gradebook/stats/print.h"
+#include "gradebook/csv/print.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "gradebook/kit/menu_state.h"
 #include "gradebook/shell/menus.h"
-#include "gradebook/shell/operations.h"
+#include "gradebook/stats/entries.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/dosfs.h"
@@ -277,7 +278,7 @@ class PrintScreensTest : public GradebookTest {
   // the counts beside the axis for g >= 6. Nothing when it has no bar.
   void draw_chart(int exam) {
     make_active("sinif.dat");
-    gb::tut = static_cast<std::int16_t>(exam);
+    gb::menu.exam = static_cast<std::int16_t>(exam);
     run_screens_from(gb::cizist);  // runs out at the key after the bars
   }
   static std::optional<int> screen_bar(int g) {

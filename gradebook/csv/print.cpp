@@ -1,4 +1,4 @@
-#include "gradebook/stats/print.h"
+#include "gradebook/csv/print.h"
 
 #include <algorithm>
 #include <cstdio>

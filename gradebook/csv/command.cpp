@@ -47,7 +47,7 @@ std::optional<std::string> mismatch() {
   const bool exporting = set(given.export_class), importing = set(given.import_file),
              listing = set(given.list), reporting = set(given.report_class);
   if (exporting + importing + listing + reporting > 1) {
-    return "--export, --import, --report and --list go alone";
+    return "--export, --import, --report and --list do not go together";
   }
   if (!exporting && !reporting && set(given.output)) {
     return "--output goes with --export or --report";

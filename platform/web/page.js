@@ -363,11 +363,16 @@ Module.velkora = (() => {
     clearTimeout(asked);
     $('elsewhere').hidden = true;
     channel.onmessage = e => {
-      if (e.data === 'hand over') onDrive(handOver);
+      if (e.data !== 'hand over') return;
+      // A question of an import in this tab must not keep the other waiting:
+      // the old file stays, as if the user had said so.
+      if (openQuestion) openQuestion(false);
+      onDrive(handOver);
     };
   }
   function showElsewhere(folder, channel) {
     const name = folder.split('/').pop();
+    open(name);
     $('elsewhere-text').textContent = text('elsewhere', name);
     $('take-over').hidden = false;
     $('take-over').onclick = () => {
@@ -386,7 +391,7 @@ Module.velkora = (() => {
     await saving;
     await new Promise(resolve => setTimeout(resolve, 0));  // the program is at a wait
     await sync(false);
-    for (const id of ['file-tools', 'roster', 'question']) $(id).hidden = true;
+    for (const id of ['file-tools', 'roster', 'question', 'report']) $(id).hidden = true;
     $('ended').hidden = false;
     $('ended-text').textContent = text('handedOver', program);
     fit();
@@ -541,12 +546,15 @@ Module.velkora = (() => {
     return 'taken';
   }
   // A question on the page with two answers; resolves true for the first.
+  let openQuestion = null;  // answers the question on the page
   function ask(question) {
     return new Promise(resolve => {
       const answer = yes => {
+        openQuestion = null;
         $('question').hidden = true;
         resolve(yes);
       };
+      openQuestion = answer;
       $('question-text').textContent = question;
       $('question-yes').onclick = () => answer(true);
       $('question-no').onclick = () => answer(false);

@@ -156,6 +156,23 @@ test('tabs: one writer; the hand-over keeps what both tabs saved', async context
   equal([...a.errors], [], 'page errors');
 });
 
+// A question of an import left open in the first tab does not hold up the
+// hand-over: the old file stays, as if the user had kept it.
+test('tabs: a question left open in the first tab gives way to the hand-over', async context => {
+  const a = await openPage(context, 'gradebook.html');
+  await opened(a);
+  await importFiles(a, [['ALI.DAT', ALI]]);
+  await a.setInputFiles('#import-files', [{name: 'ALI.DAT', mimeType: 'application/octet-stream', buffer: AYSE}]);
+  await shown(a, 'question');
+  const b = await openPage(context, 'gradebook.html');
+  await shown(b, 'elsewhere');
+  await b.click('#take-over');
+  await shown(a, 'ended');
+  await opened(b);
+  check(await a.isHidden('#question'), 'the question stays after the hand-over');
+  equal(await driveOf(b), hex({'ALI.DAT': ALI}), 'drive C in tab B');
+});
+
 // pawnboard's page is guarded the same way; its polling loop stops when
 // the tab gives its drive C away.
 test('tabs: pawnboard hands over and its polling loop stops', async context => {

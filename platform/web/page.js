@@ -349,37 +349,81 @@ Module.velkora = (() => {
   // The hidden task frames borrow their page's copy and take no lock.
   let releaseDrive = () => {};
   async function claimDrive(folder) {
-    if (!navigator.locks) return;  // no Web Locks: one tab is all it can guard
     const name = `velkora drive C ${folder}`;
     const channel = new BroadcastChannel(name);
-    const granted = new Promise(resolve => navigator.locks.request(name, () => {
-      resolve();
-      return new Promise(release => { releaseDrive = release; });
-    }));
+    const guard = navigator.locks ? lockGuard(name) : channelGuard(channel);
     // A reload's new page may ask before the old one has let go: a moment's
     // patience before saying another tab has it.
     const asked = setTimeout(() => showElsewhere(folder, channel), 1000);
-    await granted;
+    await guard.granted;
     clearTimeout(asked);
+    releaseDrive = guard.release;
     $('elsewhere').hidden = true;
-    channel.onmessage = e => {
+    channel.addEventListener('message', e => {
       if (e.data !== 'hand over') return;
       // A question of an import in this tab must not keep the other waiting:
       // the old file stays, as if the user had said so.
       if (openQuestion) openQuestion(false);
       onDrive(handOver);
-    };
+    });
   }
+  function lockGuard(name) {
+    let release = () => {};
+    const granted = new Promise(resolve => navigator.locks.request(name, () => {
+      resolve();
+      return new Promise(r => { release = r; });
+    }));
+    return {granted, release: () => release()};
+  }
+  // Without Web Locks (a page served over plain http from another machine
+  // is no secure context) the tabs ask each other over the channel: the
+  // holder answers "held" until it lets go, a waiting tab asks every second.
+  // Two tabs opened within the same fraction of a second could both start;
+  // every other case is guarded as by the lock.
+  const ASK_MS = 300, ASK_AGAIN_MS = 1000;
+  function channelGuard(channel) {
+    let holding = false;
+    channel.addEventListener('message', e => {
+      if (holding && e.data === 'who holds') channel.postMessage('held');
+    });
+    const granted = (async () => {
+      while (await someoneHolds(channel)) await new Promise(r => setTimeout(r, ASK_AGAIN_MS));
+      holding = true;
+    })();
+    return {granted, release: () => { holding = false; }};
+  }
+  function someoneHolds(channel) {
+    return new Promise(resolve => {
+      const heard = e => {
+        if (e.data === 'held') done(true);
+      };
+      const done = answer => {
+        clearTimeout(timer);
+        channel.removeEventListener('message', heard);
+        resolve(answer);
+      };
+      const timer = setTimeout(() => done(false), ASK_MS);
+      channel.addEventListener('message', heard);
+      channel.postMessage('who holds');
+    });
+  }
+  // The waiting tab's line and button. Should another waiting tab get drive
+  // C first, the button comes back after a while.
+  const ASK_BACK_MS = 5000;
   function showElsewhere(folder, channel) {
     const name = folder.split('/').pop();
     open(name);
-    $('elsewhere-text').textContent = text('elsewhere', name);
-    $('take-over').hidden = false;
+    const offer = () => {
+      $('elsewhere-text').textContent = text('elsewhere', name);
+      $('take-over').hidden = false;
+    };
     $('take-over').onclick = () => {
       $('take-over').hidden = true;
       $('elsewhere-text').textContent = text('waitingForOther', name);
       channel.postMessage('hand over');
+      setTimeout(() => { if (!storage) offer(); }, ASK_BACK_MS);
     };
+    offer();
     $('elsewhere').hidden = false;
     fit();
   }

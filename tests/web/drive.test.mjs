@@ -114,7 +114,18 @@ const test = (name, fn) => cases.push({name, fn});
 // the first saves, stands still and says why; changes of both and a reload
 // keep every class; the first tab started again waits for the second, and
 // starts by itself once the second closes.
-test('tabs: one writer; the hand-over keeps what both tabs saved', async context => {
+// Pages served without a secure context have no Web Locks: the tabs then
+// ask each other over a BroadcastChannel, with the same outcome.
+const withoutWebLocks = context => context.addInitScript(() => {
+  Object.defineProperty(Navigator.prototype, 'locks', {get: () => undefined});
+});
+for (const [guard, prepare] of [['Web Locks', async () => {}], ['no Web Locks', withoutWebLocks]]) {
+  test(`tabs (${guard}): one writer; the hand-over keeps what both tabs saved`, async context => {
+    await prepare(context);
+    await handOverKeepsEverything(context);
+  });
+}
+async function handOverKeepsEverything(context) {
   const a = await openPage(context, 'gradebook.html');
   await opened(a);
   equal(await importFiles(a, [['ALI.DAT', ALI]]), 'imported: ALI.DAT', 'tab A imports');
@@ -154,7 +165,7 @@ test('tabs: one writer; the hand-over keeps what both tabs saved', async context
   check(await a.isHidden('#elsewhere'), 'tab A still waits after tab B closed');
   equal(await driveOf(a), all, 'drive C in tab A');
   equal([...a.errors], [], 'page errors');
-});
+}
 
 // A question of an import left open in the first tab does not hold up the
 // hand-over: the old file stays, as if the user had kept it.
@@ -196,7 +207,11 @@ test('tabs: pawnboard hands over and its polling loop stops', async context => {
 // A tab closed while it saves: the next tab gets drive C at once, with
 // every earlier save, and the last save whole or not at all (one
 // IndexedDB transaction).
-test('tabs: a tab closed during a save leaves every earlier save, the last whole or none', async context => {
+for (const how of ['closed', 'reloaded']) {
+  test(`tabs: a tab ${how} during a save leaves every earlier save, the last whole or none`,
+       context => endDuringSave(context, how));
+}
+async function endDuringSave(context, how) {
   const a = await openPage(context, 'gradebook.html');
   await opened(a);
   equal(await importFiles(a, [['ALI.DAT', ALI]]), 'imported: ALI.DAT', 'the saved import');
@@ -214,17 +229,23 @@ test('tabs: a tab closed during a save leaves every earlier save, the last whole
   await a.setInputFiles('#import-files', names.map(name => ({name, mimeType: 'application/octet-stream',
                                                              buffer: big})));
   await saving;
-  await a.close();
-  const b = await openPage(context, 'gradebook.html');
+  let b = a;
+  if (how === 'closed') {
+    await a.close();
+    b = await openPage(context, 'gradebook.html');
+  } else {
+    await a.reload();
+    await a.waitForFunction(() => window.Module && Module.velkora);
+  }
   await opened(b);
-  check(await b.isHidden('#elsewhere'), 'the next tab waits for a closed tab');
+  check(await b.isHidden('#elsewhere'), `the next page waits for the ${how} one`);
   const files = await listed(b);
   check(files.includes('ALI.DAT'), `the earlier save is gone: ${files}`);
   const last = files.filter(n => names.includes(n));
   check(last.length === 0 || last.length === names.length, `a torn save: ${last.length} of ${names.length}`);
   for (const n of last) check((await downloaded(b, n)).equals(big), `${n} came back changed`);
-  console.log(`  the save of the closed tab: ${last.length ? 'whole' : 'not made'}`);
-});
+  console.log(`  the save of the ${how} tab: ${last.length ? 'whole' : 'not made'}`);
+}
 
 // The name rules of the program's own files, each refused with its reason;
 // names it could have made are taken (in NFC, as a typed name is).

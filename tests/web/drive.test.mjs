@@ -105,6 +105,30 @@ const ALI = student('ALI', 'VELI', [50, 60, 70], '1234567');
 const AYSE = student('AY\x9fE', 'KAYA', [100, 0, 0], '42');
 const FIZIK = student('CAN', 'ER', [90, 80, 70], '7');
 
+// The New class screens in gradebook, up to the weights typed and stored:
+// from the opening screens to the main menu, F1 Enter, the name, the three
+// weights.
+async function newClassThroughTheScreens(page, name, weights) {
+  await page.click('#screen');
+  await page.keyboard.press('a');
+  await waitPixel(page, 630, 460, '000000');
+  await page.keyboard.press('ArrowUp');
+  await waitPixel(page, 300, 300, '555555');
+  await page.keyboard.press('F1');
+  await page.keyboard.press('Enter');
+  await waitPixel(page, 300, 250, 'AA0000');
+  await page.keyboard.type(name);
+  await page.keyboard.press('Enter');
+  await waitPixel(page, 270, 215, '000000');
+  await page.keyboard.type('e');
+  await waitPixel(page, 175, 270, '000000');
+  for (const w of weights) {
+    await page.keyboard.type(w);
+    await page.keyboard.press('Enter');
+  }
+  await waitPixel(page, 500, 120, 'FFFFFF');
+}
+
 // ---- The cases ------------------------------------------------------------------
 
 const cases = [];
@@ -134,8 +158,15 @@ async function handOverKeepsEverything(context) {
   check(/gradebook is open in another tab/.test(await textOf(b, 'elsewhere-text')),
         `tab B says: ${await textOf(b, 'elsewhere-text')}`);
   equal(await b.evaluate(() => Module.velkora.stats.presents), 0, 'tab B drew before it had drive C');
-  // A change in tab A while B waits: B must find it.
+  // Changes in tab A while B waits, by the page and by the program: B must
+  // find them. (The tab in front, as the user's: a tab behind gets no
+  // animation frames, so its canvas is not drawn.)
+  await a.bringToFront();
   equal(await importFiles(a, [['VELI.DAT', AYSE]]), 'imported: VELI.DAT', 'tab A imports again');
+  await newClassThroughTheScreens(a, 'kimya', ['30', '30', '40']);
+  const written = await driveOf(a);
+  check(Object.keys(written).length > 2, `the program of tab A wrote nothing: ${Object.keys(written)}`);
+  await b.bringToFront();
   await b.click('#take-over');
   await shown(a, 'ended');
   equal(await textOf(a, 'ended-text'),
@@ -154,7 +185,7 @@ async function handOverKeepsEverything(context) {
   await b.waitForFunction(() => window.Module && Module.velkora);
   await opened(b);
   check(await b.isHidden('#elsewhere'), 'tab B after its reload waits for a lock nobody holds');
-  const all = hex({'ALI.DAT': ALI, 'AYSE.DAT': AYSE, 'VELI.DAT': AYSE});
+  const all = sorted({...written, ...hex({'AYSE.DAT': AYSE})});
   equal(await driveOf(b), all, 'drive C after the reload');
   // Tab A started again waits; B closed, A starts with everything.
   await a.click('#restart');

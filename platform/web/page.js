@@ -37,6 +37,7 @@ Module.velkora = (() => {
       temporary: 'the program keeps this name for its temporary file',
       letters: 'a class name has only letters the name field types: A-Z, ç ğ ı ö ş ü, _ and @',
       badZip: 'not a zip file this page can read',
+      tooLarge: 'larger than any class the program can use (34,000,000 bytes)',
       alreadyThere: name => `${name}: the same file is already there`,
       replaceQuestion: name => `${name} is already on drive C with other content. Replace it?`,
       notReplaced: name => `${name}: kept as it was, not replaced`,
@@ -67,6 +68,7 @@ Module.velkora = (() => {
       temporary: 'bu adı program kendi geçici dosyası için kullanır',
       letters: 'sınıf adında yalnız ad alanının yazdığı harfler olur: A-Z, ç ğ ı ö ş ü, _ ve @',
       badZip: 'bu sayfanın okuyabildiği bir zip dosyası değil',
+      tooLarge: 'programın kullanabileceği her sınıftan büyük (34.000.000 bayt)',
       alreadyThere: name => `${name}: aynı dosya zaten var`,
       replaceQuestion: name => `${name} C sürücüsünde başka içerikle var. Yerine konsun mu?`,
       notReplaced: name => `${name}: olduğu gibi kaldı, yerine konmadı`,
@@ -503,6 +505,7 @@ Module.velkora = (() => {
   function mergeWeights(old, incoming) {
     const records = weightRecords(old), lines = [], merged = new Set();
     for (const record of weightRecords(incoming)) {
+      if (nameBytes(record).length === 0) continue;  // it names no class file
       const key = classKey(record);
       if (merged.has(key)) continue;  // the program would never read it
       merged.add(key);
@@ -550,9 +553,21 @@ Module.velkora = (() => {
     report(lines);
   }
   // The files of a zip by their own names (folders inside it left out).
+  // A file larger than this (a million records, thirty times what the
+  // screens count) is not unpacked at all, so a zip bomb costs nothing.
+  const LARGEST_FILE = 34 * 1000000;
   function unzipped(zipName, bytes, outcomes, lines) {
     try {
-      const files = fflate.unzipSync(bytes);
+      const large = [];
+      const files = fflate.unzipSync(bytes, {filter: f => {
+        if (f.originalSize <= LARGEST_FILE) return true;
+        large.push(f.name.split('/').pop());
+        return false;
+      }});
+      for (const name of large) {
+        outcomes.refused.push(shown(name));
+        lines.push(`${shown(name)}: ${text('tooLarge')}`);
+      }
       return Object.keys(files).filter(path => !path.endsWith('/'))
           .map(path => ({path: path.split('/').pop(), data: files[path]}));
     } catch (e) {
@@ -570,10 +585,11 @@ Module.velkora = (() => {
     }
     const old = dataFiles().find(n => sameName(n, name));
     const oldPath = old && `${dataFolder()}/${old}`;
-    if (old && sameName(name, `${WEIGHTS}.DAT`)) {
-      const merged = mergeWeights(FS.readFile(oldPath), bytes);
-      FS.writeFile(oldPath, merged.bytes);
+    if (sameName(name, `${WEIGHTS}.DAT`)) {
+      // Merged into the weights file there; the first one is taken as it is.
+      const merged = mergeWeights(old ? FS.readFile(oldPath) : new Uint8Array(0), bytes);
       lines.push(...merged.lines);
+      FS.writeFile(oldPath || `${dataFolder()}/${name}`, old ? merged.bytes : bytes);
       return 'taken';
     }
     if (old && sameBytes(FS.readFile(oldPath), bytes)) {

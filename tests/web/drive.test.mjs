@@ -323,6 +323,11 @@ test('imports: a weights file is merged by class, every other class keeps its we
                              weights('KIMYA.dat', [10, 10, 80]), weights('ALI.DAT', [1, 1, 98])]);
   equal(await importFiles(page, [['FIZIK.DAT', FIZIK], ['YUZDE1.DAT', old]]),
         'imported: FIZIK.DAT, YUZDE1.DAT', 'the first import');
+  // The first weights file is taken as it is (a later record of ALI too),
+  // and the page says what it holds.
+  equal(await reportOf(page), ['FIZIK.DAT: weights 30/30/40 added', 'ALI.DAT: weights 40/40/20 added',
+                               'KIMYA.dat: weights 10/10/80 added'], 'the first import\'s lines');
+  check((await downloaded(page, 'YUZDE1.DAT')).equals(old), 'the first weights file came in changed');
   const incoming = Buffer.concat([weights('ali.dat', [20, 30, 50]), weights('VELI.DAT', [25, 25, 50]),
                                   weights('AL\x8d.DAT', [5, 5, 90]), weights('KIMYA.DAT', [10, 10, 80]),
                                   weights('VELI.DAT', [99, 0, 1])]);
@@ -396,14 +401,26 @@ print(json.dumps({i.filename: z.read(i).hex() for i in z.infolist()}))`, zip], {
   const again = await openPage(fresh, 'gradebook.html');
   await opened(again);
   await importFiles(again, [['FIZIK.DAT', FIZIK], ['YUZDE1.DAT', weights('FIZIK.DAT', [50, 0, 50])]]);
+  // A zip bomb: one entry of 34,000,001 zero bytes, never unpacked.
+  const bomb = path.join(TMP, 'bomb.zip');
+  execFileSync('/usr/bin/python3', ['-c', `
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('zermin/HUGE.DAT', bytes(34000001))
+    z.writestr('zermin/SMALL.DAT', bytes(34))`, bomb]);
   const status = await importFiles(again, [[path.basename(zip), fs.readFileSync(zip)],
+                                           ['bomb.zip', fs.readFileSync(bomb)],
                                            ['broken.zip', Buffer.from('PK\x03\x04 not really')]]);
-  equal(status, 'imported: ALI.DAT, YUZDE1.DAT, şule.dat; refused: broken.zip', 'the zip import');
+  equal(status, 'imported: ALI.DAT, YUZDE1.DAT, şule.dat, SMALL.DAT; refused: HUGE.DAT, broken.zip',
+        'the zip import');
   equal(await reportOf(again), ['ALI.DAT: weights 30/30/40 added', 'şULE.dat: weights 20/20/60 added',
-                                'weights of 1 other class kept', 'broken.zip: not a zip file this page can read'],
+                                'weights of 1 other class kept',
+                                'HUGE.DAT: larger than any class the program can use (34,000,000 bytes)',
+                                'broken.zip: not a zip file this page can read'],
         'what the page says');
   equal(await driveOf(again), hex({'ALI.DAT': ALI, 'FIZIK.DAT': FIZIK, 'YUZDE1.DAT': Buffer.concat(
-      [weights('FIZIK.DAT', [50, 0, 50]), files['YUZDE1.DAT']]), 'şule.dat': AYSE}), 'drive C after the zip');
+      [weights('FIZIK.DAT', [50, 0, 50]), files['YUZDE1.DAT']]), 'şule.dat': AYSE, 'SMALL.DAT': Buffer.alloc(34)}),
+        'drive C after the zip');
   equal([...page.errors, ...again.errors], [], 'page errors');
   await fresh.close();
 });

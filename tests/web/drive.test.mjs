@@ -486,6 +486,24 @@ test('roster: Import roster (CSV) gives the desktop\'s class, checks and message
   equal(page.errors, [], 'page errors');
 });
 
+// The page's drive C texts in both languages: a key missing in one would
+// show "undefined" on a page in that language.
+test('texts: every drive C text in English and Turkish, with the same arguments', async () => {
+  const source = fs.readFileSync(new URL('../../platform/web/page.js', import.meta.url), 'utf8');
+  const table = /const driveTexts = (\{[\s\S]*?\n {2}\});/.exec(source);
+  check(table, 'no driveTexts table in page.js');
+  const texts = new Function(`return ${table[1]};`)();
+  equal(Object.keys(texts.tr).sort(), Object.keys(texts.en).sort(), 'the Turkish keys');
+  for (const [key, en] of Object.entries(texts.en)) {
+    const tr = texts.tr[key];
+    equal(typeof tr, typeof en, `the kind of ${key}`);
+    if (typeof en !== 'function') continue;
+    equal(tr.length, en.length, `the arguments of ${key}`);
+    const args = Array.from({length: en.length}, (_, i) => (i === 0 ? ['A', 'B'] : `X${i}`));
+    for (const t of [en, tr]) check(!/undefined/.test(t(...args)), `${key}: ${t(...args)}`);
+  }
+});
+
 // ---- The run ----------------------------------------------------------------------
 
 const only = process.argv[2];

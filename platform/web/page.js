@@ -17,6 +17,78 @@ if (velkoraTask) {
 Module.velkora = (() => {
   const W = 640, H = 480, ROW = W * 4;
   const $ = id => document.getElementById(id);
+
+  // ---- Texts of drive C: the tabs, the imports, the roster -------------------
+  // In the page's language (its lang attribute), English otherwise.
+  const driveTexts = {
+    en: {
+      elsewhere: p => `${p} is open in another tab of this browser. One tab at a time keeps ` +
+                      `its classes: use it here, and the other tab saves and closes ${p} first.`,
+      waitingForOther: p => `Waiting for the other tab to save and close ${p}...`,
+      handedOver: p => `${p} ended here: another tab took it over (everything was saved first)`,
+      imported: names => `imported: ${names.join(', ')}`,
+      nothing: 'nothing imported',
+      keptList: names => `kept as they were: ${names.join(', ')}`,
+      refusedList: names => `refused: ${names.join(', ')}`,
+      unseen: 'the name has control characters or direction marks',
+      notDat: 'not a .DAT file of the program',
+      device: 'a device name of DOS (CON, PRN, AUX, NUL, COM1-4, LPT1-3), not a file name',
+      long: 'a DOS name has 1 to 8 characters before .DAT',
+      temporary: 'the program keeps this name for its temporary file',
+      letters: 'a class name has only letters the name field types: A-Z, ç ğ ı ö ş ü, _ and @',
+      badZip: 'not a zip file this page can read',
+      tooLarge: 'larger than any class the program can use (34,000,000 bytes)',
+      alreadyThere: name => `${name}: the same file is already there`,
+      replaceQuestion: name => `${name} is already on drive C with other content. Replace it?`,
+      notReplaced: name => `${name}: kept as it was, not replaced`,
+      weightsAdded: (c, w) => `${c}: weights ${w} added`,
+      weightsReplaced: (c, old, w) => `${c}: weights ${old} replaced by ${w}`,
+      weightsSame: (c, w) => `${c}: weights ${w} already there`,
+      weightsKept: n => `weights of ${n} other class${n === 1 ? '' : 'es'} kept`,
+      zipped: (name, n) => `${name}: ${n} file${n === 1 ? '' : 's'} of drive C`,
+      noRoster: 'no roster file chosen',
+      rosterRunning: name => `importing ${name}...`,
+      rosterDone: (name, cls) => `${name} imported into class ${cls}`,
+      rosterFailed: (name, status) => `${name} not imported (status ${status})`,
+      taskSilent: 'the program of the task did not answer',
+    },
+    tr: {
+      elsewhere: p => `${p} bu tarayıcının başka bir sekmesinde açık. Sınıfları aynı anda tek ` +
+                      `sekme tutar: burada kullanırsanız öteki sekme önce kaydedip ${p} programını kapatır.`,
+      waitingForOther: p => `Öteki sekmenin kaydedip ${p} programını kapatması bekleniyor...`,
+      handedOver: p => `${p} burada kapandı: başka bir sekme devraldı (önce her şey kaydedildi)`,
+      imported: names => `alındı: ${names.join(', ')}`,
+      nothing: 'hiçbir dosya alınmadı',
+      keptList: names => `olduğu gibi kaldı: ${names.join(', ')}`,
+      refusedList: names => `alınmadı: ${names.join(', ')}`,
+      unseen: 'adında denetim karakteri ya da yön işareti var',
+      notDat: 'programın .DAT dosyası değil',
+      device: 'bir DOS aygıt adı (CON, PRN, AUX, NUL, COM1-4, LPT1-3), dosya adı değil',
+      long: 'DOS adında .DAT öncesi 1 ile 8 karakter olur',
+      temporary: 'bu adı program kendi geçici dosyası için kullanır',
+      letters: 'sınıf adında yalnız ad alanının yazdığı harfler olur: A-Z, ç ğ ı ö ş ü, _ ve @',
+      badZip: 'bu sayfanın okuyabildiği bir zip dosyası değil',
+      tooLarge: 'programın kullanabileceği her sınıftan büyük (34.000.000 bayt)',
+      alreadyThere: name => `${name}: aynı dosya zaten var`,
+      replaceQuestion: name => `${name} C sürücüsünde başka içerikle var. Yerine konsun mu?`,
+      notReplaced: name => `${name}: olduğu gibi kaldı, yerine konmadı`,
+      weightsAdded: (c, w) => `${c}: ${w} yüzdeleri eklendi`,
+      weightsReplaced: (c, old, w) => `${c}: ${old} yüzdelerinin yerine ${w} kondu`,
+      weightsSame: (c, w) => `${c}: ${w} yüzdeleri zaten vardı`,
+      weightsKept: n => `öteki ${n} sınıfın yüzdeleri korundu`,
+      zipped: (name, n) => `${name}: C sürücüsünden ${n} dosya`,
+      noRoster: 'liste dosyası seçilmedi',
+      rosterRunning: name => `${name} alınıyor...`,
+      rosterDone: (name, cls) => `${name} alındı: ${cls} sınıfı`,
+      rosterFailed: (name, status) => `${name} alınmadı (durum ${status})`,
+      taskSilent: 'görevin programı yanıt vermedi',
+    },
+  };
+  function text(key, ...args) {
+    const texts = driveTexts[document.documentElement.lang.slice(0, 2)] || driveTexts.en;
+    const t = texts[key];
+    return typeof t === 'function' ? t(...args) : t;
+  }
   const canvas = $('screen');
   const context = canvas.getContext('2d', {alpha: false});
   let program = 'program';
@@ -39,14 +111,14 @@ Module.velkora = (() => {
     stats.waits++;
     return new Promise(resolve => {
       let timer = 0;
-      wake = () => { clearTimeout(timer); resolve(); };
+      wake = () => { clearTimeout(timer); resumeLater(resolve); };
       if (ms >= 0) timer = setTimeout(wakeUp, ms);
     });
   }
   // One turn of the event loop without the 4 ms clamp of nested timers.
   const channel = new MessageChannel();
   const turns = [];
-  channel.port1.onmessage = () => turns.shift()();
+  channel.port1.onmessage = () => resumeLater(turns.shift());
   function yieldTurn() {
     stats.turns++;
     return new Promise(resolve => { turns.push(resolve); channel.port2.postMessage(0); });
@@ -59,12 +131,38 @@ Module.velkora = (() => {
     const start = performance.now(), end = start + ms;
     if (ms >= 4) await new Promise(resolve => setTimeout(resolve, ms));
     while (performance.now() < end) await yieldTurn();
+    if (holding()) await new Promise(resumeLater);
     pauses.count++;
     pauses.asked += ms;
     pauses.end = performance.now();
     pauses.shortfall = Math.max(pauses.shortfall, ms - (pauses.end - start));
   }
   const pauses = {count: 0, asked: 0, end: 0, shortfall: -Infinity};  // what the pauses were
+
+  // ---- Holding the program ---------------------------------------------------
+  // While the page itself changes drive C (a command task's import) or hands
+  // it to another tab, the program is held at its waits: every file it wrote
+  // is saved before it waits, so a held program has nothing half written,
+  // and it cannot change drive C under the page's feet.
+  let holds = 0;           // holdProgram calls not yet released
+  let handedOver = false;  // drive C is another tab's now: held for good
+  const heldWaits = [];    // resumes of the waits that ended while held
+  const holding = () => holds > 0 || handedOver;
+  function resumeLater(resume) {
+    if (holding()) heldWaits.push(resume);
+    else resume();
+  }
+  // Resolves once the program is parked at a wait: a save in flight ends
+  // first, and the program, resumed by it, goes straight to its next wait.
+  async function holdProgram() {
+    holds++;
+    await saving;
+    await new Promise(resolve => setTimeout(resolve, 0));
+  }
+  function releaseProgram() {
+    holds--;
+    if (!holding()) heldWaits.splice(0).forEach(resume => resume());
+  }
 
   // ---- The picture ---------------------------------------------------------
   
@@ -188,18 +286,25 @@ Module.velkora = (() => {
 
   // ---- Drive C in IndexedDB ------------------------------------------------
   // A failure is said on the page: the program goes on, but what it writes
-  // is then kept only until the page closes.
+  // is then kept only until the page closes. Saves run one after another:
+  // each writes the whole drive, so two at once could undo each other. A
+  // save is one IndexedDB transaction: a tab closed in the middle of it
+  // leaves the last save whole.
+  let saving = Promise.resolve();
   function sync(populate) {
-    return new Promise(resolve => FS.syncfs(populate, error => {
+    saving = saving.then(() => new Promise(resolve => FS.syncfs(populate, error => {
       if (error) {
         console.warn('drive C storage:', error);
         say(`drive C could not be ${populate ? 'loaded from' : 'saved in'} this browser's ` +
             `storage (${error.message || error}): download the class files to keep them`);
       }
       resolve();
-    }));
+    })));
+    return saving;
   }
   async function mountStorage(folder) {
+    if (velkoraTask) return mountTaskDrive(folder);
+    await claimDrive(folder);
     storage = folder;
     FS.mkdirTree(folder);
     FS.mount(IDBFS, {}, folder);
@@ -216,23 +321,316 @@ Module.velkora = (() => {
       return [];
     }
   }
-  // Names as an old DOS disk has them (YUZDE1.DAT, Ali.dat): a .DAT file
-  // with a DOS base name; it replaces a file of the same name in any case.
-  const dosName = /^[^."*+,/:;<=>?[\\\]| ]{1,8}\.dat$/i;
-  async function importFiles(files) {
-    const taken = [], refused = [];
+  // Every file under a folder, as {path, data}, in the order of the names.
+  // (Here and below no destructuring: the toolchain's JS optimiser drops it.)
+  function filesUnder(folder) {
+    if (!FS.analyzePath(folder).exists) return [];
+    return FS.readdir(folder).filter(n => n !== '.' && n !== '..').sort().flatMap(n => {
+      const path = `${folder}/${n}`, mode = FS.stat(path).mode;
+      if (FS.isDir(mode)) return filesUnder(path);
+      return FS.isFile(mode) ? [{path: path, data: FS.readFile(path)}] : [];
+    });
+  }
+  const byPath = files => new Map(files.map(f => [f.path, f.data]));
+  const sameBytes = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+  // The page's own changes of drive C (imports, tasks, the hand-over) run
+  // one after another, never two at once.
+  let driveWork = Promise.resolve();
+  function onDrive(work) {
+    const done = driveWork.then(work);
+    driveWork = done.catch(error => console.warn('drive C:', error));
+    return done;
+  }
+
+  // ---- One writer per drive C ------------------------------------------------
+  // Tabs of one browser share IndexedDB, and every save writes a tab's whole
+  // copy of drive C: two tabs at once would undo each other's classes. So
+  // one tab holds drive C (a Web Lock, released by the browser when the tab
+  // closes or reloads); another tab waits, and may ask for it. The holder
+  // then parks its program, saves, says why it ended, and only then lets go.
+  // The hidden task frames borrow their page's copy and take no lock.
+  let releaseDrive = () => {};
+  async function claimDrive(folder) {
+    const name = `velkora drive C ${folder}`;
+    const channel = new BroadcastChannel(name);
+    const guard = navigator.locks ? lockGuard(name) : channelGuard(channel);
+    // A reload's new page may ask before the old one has let go: a moment's
+    // patience before saying another tab has it.
+    const asked = setTimeout(() => showElsewhere(folder, channel), 1000);
+    await guard.granted;
+    clearTimeout(asked);
+    releaseDrive = guard.release;
+    $('elsewhere').hidden = true;
+    channel.addEventListener('message', e => {
+      if (e.data !== 'hand over') return;
+      // A question of an import in this tab must not keep the other waiting:
+      // the old file stays, as if the user had said so.
+      if (openQuestion) openQuestion(false);
+      onDrive(handOver);
+    });
+  }
+  function lockGuard(name) {
+    let release = () => {};
+    const granted = new Promise(resolve => navigator.locks.request(name, () => {
+      resolve();
+      return new Promise(r => { release = r; });
+    }));
+    return {granted, release: () => release()};
+  }
+  // Without Web Locks (a page served over plain http from another machine
+  // is no secure context) the tabs ask each other over the channel: the
+  // holder answers "held" until it lets go, a waiting tab asks every second.
+  // Two tabs opened within the same fraction of a second could both start;
+  // every other case is guarded as by the lock.
+  const ASK_MS = 300, ASK_AGAIN_MS = 1000;
+  function channelGuard(channel) {
+    let holding = false;
+    channel.addEventListener('message', e => {
+      if (holding && e.data === 'who holds') channel.postMessage('held');
+    });
+    const granted = (async () => {
+      while (await someoneHolds(channel)) await new Promise(r => setTimeout(r, ASK_AGAIN_MS));
+      holding = true;
+    })();
+    return {granted, release: () => { holding = false; }};
+  }
+  function someoneHolds(channel) {
+    return new Promise(resolve => {
+      const heard = e => {
+        if (e.data === 'held') done(true);
+      };
+      const done = answer => {
+        clearTimeout(timer);
+        channel.removeEventListener('message', heard);
+        resolve(answer);
+      };
+      const timer = setTimeout(() => done(false), ASK_MS);
+      channel.addEventListener('message', heard);
+      channel.postMessage('who holds');
+    });
+  }
+  // The waiting tab's line and button. Should another waiting tab get drive
+  // C first, the button comes back after a while.
+  const ASK_BACK_MS = 5000;
+  function showElsewhere(folder, channel) {
+    const name = folder.split('/').pop();
+    open(name);
+    const offer = () => {
+      $('elsewhere-text').textContent = text('elsewhere', name);
+      $('take-over').hidden = false;
+    };
+    $('take-over').onclick = () => {
+      $('take-over').hidden = true;
+      $('elsewhere-text').textContent = text('waitingForOther', name);
+      channel.postMessage('hand over');
+      setTimeout(() => { if (!storage) offer(); }, ASK_BACK_MS);
+    };
+    offer();
+    $('elsewhere').hidden = false;
+    fit();
+  }
+  async function handOver() {
+    if (handedOver) return;
+    running = false;
+    handedOver = true;  // every wait of the program from now on never ends
+    hint();
+    await saving;
+    await new Promise(resolve => setTimeout(resolve, 0));  // the program is at a wait
+    await sync(false);
+    for (const id of ['file-tools', 'roster', 'question', 'report']) $(id).hidden = true;
+    $('ended').hidden = false;
+    $('ended-text').textContent = text('handedOver', program);
+    fit();
+    releaseDrive();
+  }
+
+  // ---- Names of imported files ---------------------------------------------
+  // c:\zermin takes only files the program itself could have made: the
+  // weights file, and class files whose names the name field can type (a-z
+  // as capitals, ç ğ ı ö ş ü, "_" for a space, "@"; no digits), in DOS's
+  // 8.3 form, not a device DOS would open in place of a file, and not the
+  // temporary files every rewrite deletes.
+  const WEIGHTS = 'YUZDE1';
+  const devices = ['CON', 'PRN', 'AUX', 'NUL', 'COM1', 'COM2', 'COM3', 'COM4', 'LPT1', 'LPT2',
+                   'LPT3'];
+  const temporaries = ['DEGISIM', 'YUZDE2'];
+  // DOS compares names with A-Z folded; every other letter is exact (ı is not i).
+  const foldAZ = name => name.replace(/[a-z]/g, c => c.toUpperCase());
+  const sameName = (a, b) => foldAZ(a) === foldAZ(b);
+  const unseen = /[\u0000-\u001f\u007f-\u009f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
+  // A backslash, u and 4 hex digits (x and 2 for a byte).
+  const escaped = (letter, code, digits) =>
+      String.fromCharCode(92) + letter + code.toString(16).padStart(digits, '0');
+  // A name as a message shows it: control bytes and direction marks escaped.
+  const shown = name => name.replace(new RegExp(unseen.source, 'g'),
+                                     c => escaped('u', c.charCodeAt(0), 4));
+  // Why such a file is refused (a key of the texts), or '' when it is taken.
+  function refusal(name) {
+    if (unseen.test(name)) return 'unseen';
+    const m = /^(.*)\.dat$/i.exec(name);
+    if (!m) return 'notDat';
+    const base = foldAZ(m[1]);
+    if (devices.includes(base)) return 'device';
+    if (base.length < 1 || base.length > 8) return 'long';
+    if (temporaries.includes(base)) return 'temporary';
+    if (base !== WEIGHTS && !/^[A-Z@_üçıöşğ]+$/.test(base)) return 'letters';
+    return '';
+  }
+
+  // ---- The weights file ------------------------------------------------------
+  // 18-byte records: three 16-bit weights, then the class file's name in 12
+  // bytes, ending at its first zero. The program takes a class's weights
+  // from the first record naming its file (A-Z folded, other bytes exact).
+  const RECORD = 18;
+  const cp857Letters = {0x81: 'ü', 0x87: 'ç', 0x8d: 'ı', 0x94: 'ö', 0x9f: 'ş', 0xa7: 'ğ'};
+  function weightRecords(bytes) {
+    const records = [];
+    for (let at = 0; at + RECORD <= bytes.length; at += RECORD) records.push(bytes.slice(at, at + RECORD));
+    return records;
+  }
+  function nameBytes(record) {
+    const field = record.subarray(6, RECORD), end = field.indexOf(0);
+    return Array.from(end < 0 ? field : field.subarray(0, end));
+  }
+  const classKey = record => nameBytes(record).map(b => b >= 0x61 && b <= 0x7a ? b - 32 : b).join();
+  const classLabel = record => nameBytes(record).map(b => cp857Letters[b] ||
+      (b >= 0x20 && b < 0x7f ? String.fromCharCode(b) : escaped('x', b, 2))).join('');
+  const weightsOf = record => {
+    const v = new DataView(record.buffer, record.byteOffset, 6);
+    return [0, 2, 4].map(i => v.getInt16(i, true)).join('/');
+  };
+  // The imported records in place of the old ones of their classes (where
+  // the first of them stood), new classes at the end, every other record
+  // kept in order; with a line for each class of the import.
+  function mergeWeights(old, incoming) {
+    const records = weightRecords(old), lines = [], merged = new Set();
+    for (const record of weightRecords(incoming)) {
+      if (nameBytes(record).length === 0) continue;  // it names no class file
+      const key = classKey(record);
+      if (merged.has(key)) continue;  // the program would never read it
+      merged.add(key);
+      const at = records.findIndex(r => classKey(r) === key);
+      const label = classLabel(record), now = weightsOf(record);
+      if (at < 0) {
+        records.push(record);
+        lines.push(text('weightsAdded', label, now));
+        continue;
+      }
+      lines.push(weightsOf(records[at]) === now ? text('weightsSame', label, now)
+                                                : text('weightsReplaced', label, weightsOf(records[at]), now));
+      records[at] = record;
+      for (let i = records.length - 1; i > at; i--) if (classKey(records[i]) === key) records.splice(i, 1);
+    }
+    const others = records.filter(r => !merged.has(classKey(r))).length;
+    if (others) lines.push(text('weightsKept', others));
+    const bytes = new Uint8Array(records.length * RECORD);
+    records.forEach((r, i) => bytes.set(r, i * RECORD));
+    return {bytes, lines};
+  }
+
+  // ---- Importing files -------------------------------------------------------
+  // Imports add to drive C: the weights file is merged, a class file of a
+  // name already there with other content replaces it only when the user
+  // says so, and a zip (the page's "Download all") brings each of its files.
+  function importFiles(files) { return onDrive(() => importAll(files)); }
+  async function importAll(files) {
+    const outcomes = {taken: [], kept: [], refused: []}, lines = [];
     FS.mkdirTree(dataFolder());
     for (const file of files) {
-      if (!dosName.test(file.name)) { refused.push(file.name); continue; }
-      for (const old of dataFiles()) {
-        if (old.toUpperCase() === file.name.toUpperCase()) FS.unlink(`${dataFolder()}/${old}`);
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const entries = /\.zip$/i.test(file.name) ? unzipped(file.name, bytes, outcomes, lines)
+                                                 : [{path: file.name, data: bytes}];
+      for (const entry of entries) {
+        const name = entry.path.normalize('NFC');
+        outcomes[await importOne(name, entry.data, lines)].push(shown(name));
       }
-      FS.writeFile(`${dataFolder()}/${file.name}`, new Uint8Array(await file.arrayBuffer()));
-      taken.push(file.name);
     }
     await sync(false);
-    say((taken.length ? `imported: ${taken.join(', ')}` : 'nothing imported') +
-        (refused.length ? `; not a DOS .DAT name: ${refused.join(', ')}` : ''));
+    const parts = [outcomes.taken.length ? text('imported', outcomes.taken) : text('nothing')];
+    if (outcomes.kept.length) parts.push(text('keptList', outcomes.kept));
+    if (outcomes.refused.length) parts.push(text('refusedList', outcomes.refused));
+    say(parts.join('; '));
+    report(lines);
+  }
+  // The files of a zip by their own names (folders inside it left out).
+  // A file larger than this (a million records, thirty times what the
+  // screens count) is not unpacked at all, so a zip bomb costs nothing.
+  const LARGEST_FILE = 34 * 1000000;
+  function unzipped(zipName, bytes, outcomes, lines) {
+    try {
+      const large = [];
+      const files = fflate.unzipSync(bytes, {filter: f => {
+        if (f.originalSize <= LARGEST_FILE) return true;
+        large.push(f.name.split('/').pop());
+        return false;
+      }});
+      for (const name of large) {
+        outcomes.refused.push(shown(name));
+        lines.push(`${shown(name)}: ${text('tooLarge')}`);
+      }
+      return Object.keys(files).filter(path => !path.endsWith('/'))
+          .map(path => ({path: path.split('/').pop(), data: files[path]}));
+    } catch (e) {
+      outcomes.refused.push(shown(zipName));
+      lines.push(`${shown(zipName)}: ${text('badZip')}`);
+      return [];
+    }
+  }
+  // One file into c:\zermin: 'taken', 'kept' (the old file stays) or 'refused'.
+  async function importOne(name, bytes, lines) {
+    const why = refusal(name);
+    if (why) {
+      lines.push(`${shown(name)}: ${text(why)}`);
+      return 'refused';
+    }
+    const old = dataFiles().find(n => sameName(n, name));
+    const oldPath = old && `${dataFolder()}/${old}`;
+    if (sameName(name, `${WEIGHTS}.DAT`)) {
+      // Merged into the weights file there; the first one is taken as it is.
+      const merged = mergeWeights(old ? FS.readFile(oldPath) : new Uint8Array(0), bytes);
+      lines.push(...merged.lines);
+      FS.writeFile(oldPath || `${dataFolder()}/${name}`, old ? merged.bytes : bytes);
+      return 'taken';
+    }
+    if (old && sameBytes(FS.readFile(oldPath), bytes)) {
+      lines.push(text('alreadyThere', shown(old)));
+      return 'taken';
+    }
+    if (old && !(await ask(text('replaceQuestion', shown(old))))) {
+      lines.push(text('notReplaced', shown(old)));
+      return 'kept';
+    }
+    // Every other spelling of the name goes: DOS would see them as one file.
+    for (const n of dataFiles()) if (sameName(n, name)) FS.unlink(`${dataFolder()}/${n}`);
+    FS.writeFile(`${dataFolder()}/${name}`, bytes);
+    return 'taken';
+  }
+  // A question on the page with two answers; resolves true for the first.
+  let openQuestion = null;  // answers the question on the page
+  function ask(question) {
+    return new Promise(resolve => {
+      const answer = yes => {
+        openQuestion = null;
+        $('question').hidden = true;
+        resolve(yes);
+      };
+      openQuestion = answer;
+      $('question-text').textContent = question;
+      $('question-yes').onclick = () => answer(true);
+      $('question-no').onclick = () => answer(false);
+      $('question').hidden = false;
+      fit();
+    });
+  }
+  // The lines of what an import did, listed below the buttons.
+  function report(lines) {
+    $('report').replaceChildren(...lines.map(line => {
+      const item = document.createElement('li');
+      item.textContent = line;
+      return item;
+    }));
+    $('report').hidden = lines.length === 0;
+    fit();
   }
   function listFiles() {
     const select = $('files'), keep = select.value;
@@ -241,29 +639,92 @@ Module.velkora = (() => {
   }
   // The file buttons show once the program has made its data folder.
   function revealFileTools() {
-    if ($('file-tools').hidden && storage && FS.analyzePath(dataFolder()).exists) {
+    if ($('file-tools').hidden && !handedOver && storage && FS.analyzePath(dataFolder()).exists) {
       $('file-tools').hidden = false;
     }
   }
-  // Runs the program with args in a hidden frame of this page, on the same
-  // drive C, and gives back its status, its output text and its messages.
+
+  // ---- Command tasks ---------------------------------------------------------
+  // Runs the program with args in a hidden frame of this page and gives back
+  // its status, its output text and its messages. The frame works on a copy
+  // of this page's drive C (taken when it starts); with `writes` the program
+  // here is held meanwhile, and what the task changed in c:\zermin comes
+  // back into this page's drive C and is saved. `input` is a file written at
+  // the top of the task's drive C, its working folder.
   let tasks = 0;
-  function runTask(args) {
+  const taskOrders = new Map();  // id -> {writes, input} for the frame's start
+  const TASK_TIMEOUT_MS = 60000;
+  function runTask(args, order = {}) {
     return new Promise(resolve => {
       const frame = document.createElement('iframe');
       frame.hidden = true;
       const id = String(++tasks);
+      taskOrders.set(id, order);
       const query = new URLSearchParams([['task', id], ...args.map(a => ['arg', a])]);
-      const answer = e => {
-        if (e.source !== frame.contentWindow || !e.data || e.data.task !== id) return;
+      const finish = data => {
+        clearTimeout(timer);
         removeEventListener('message', answer);
+        taskOrders.delete(id);
         frame.remove();
-        resolve(e.data);
+        resolve(data);
       };
+      const answer = e => {
+        if (e.source === frame.contentWindow && e.data && e.data.task === id) finish(e.data);
+      };
+      // A frame that never answers (its files failed to load) must not hold
+      // the program and every later import for ever.
+      const timer = setTimeout(() => finish({status: -1, out: '', err: [text('taskSilent')]}),
+                               TASK_TIMEOUT_MS);
       addEventListener('message', answer);
       frame.src = `${location.pathname}?${query}`;
       document.body.appendChild(frame);
     });
+  }
+  // Called by a task frame as its program mounts drive C.
+  function taskStart(id) {
+    const order = taskOrders.get(id) || {};
+    return {files: filesUnder(storage), writes: !!order.writes, input: order.input || null};
+  }
+  let taskWrites = false;
+  async function mountTaskDrive(folder) {
+    storage = folder;
+    const order = parent.Module.velkora.taskStart(velkoraTask);
+    for (const file of order.files) {
+      FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
+      FS.writeFile(file.path, new Uint8Array(file.data));
+    }
+    taskWrites = order.writes;
+    const top = `${folder}/drive-c`;
+    FS.mkdirTree(top);
+    if (order.input) FS.writeFile(`${top}/${order.input.name}`, new Uint8Array(order.input.bytes));
+    FS.chdir(top);
+  }
+  async function runWritingTask(args, input) {
+    await holdProgram();
+    try {
+      const before = byPath(filesUnder(dataFolder()));
+      const answer = await runTask(args, {writes: true, input});
+      answer.changed = answer.status === 0 && answer.files ? takeChanges(before, answer.files) : [];
+      await sync(false);
+      return answer;
+    } finally {
+      releaseProgram();
+    }
+  }
+  // What a task changed in c:\zermin, into this page's drive C: the names
+  // of the files it wrote.
+  function takeChanges(before, files) {
+    const after = byPath(files.filter(f => f.path.startsWith(`${dataFolder()}/`)));
+    const changed = [];
+    for (const file of after.keys()) {
+      const data = after.get(file);
+      if (before.has(file) && sameBytes(before.get(file), data)) continue;
+      FS.mkdirTree(dataFolder());
+      FS.writeFile(file, new Uint8Array(data));
+      changed.push(file.slice(dataFolder().length + 1));
+    }
+    for (const file of before.keys()) if (!after.has(file)) FS.unlink(file);
+    return changed;
   }
   async function downloadCsv() {
     const name = $('files').value;
@@ -302,6 +763,48 @@ Module.velkora = (() => {
     download(new Blob([FS.readFile(`${dataFolder()}/${name}`)]), name);
   }
 
+  // ---- Download all ----------------------------------------------------------
+  // Drive C as one zip, the way back after the browser's data is cleared:
+  // importing it brings every file back through the import above.
+  function downloadAll() {
+    const top = `${storage}/drive-c`, entries = {};
+    for (const file of filesUnder(top)) {
+      entries[file.path.slice(top.length + 1)] = [file.data, {mtime: FS.stat(file.path).mtime}];
+    }
+    const name = `${program}-drive-c-${stamp()}.zip`;
+    download(new Blob([fflate.zipSync(entries, {level: 6})], {type: 'application/zip'}), name);
+    say(text('zipped', name, Object.keys(entries).length));
+  }
+
+  // ---- A roster from a spreadsheet -------------------------------------------
+  // The desktop's --import in a task: the same checks and the same messages,
+  // listed on the page; the new class comes back into this page's drive C.
+  function rosterName(name) {
+    const clean = name.normalize('NFC').replace(/[/\0]/g, '_');
+    return clean === '.' || clean === '..' || !clean ? 'roster.csv' : clean;
+  }
+  async function importRoster() {
+    const file = $('roster-file').files[0];
+    if (!file) return say(text('noRoster'));
+    const name = rosterName(file.name), cls = $('roster-class').value;
+    const weights = ['roster-w1', 'roster-w2', 'roster-w3'].map(id => $(id).value.trim()).join(',');
+    const args = ['--import', name, '--class', cls, '--weights', weights];
+    if ($('roster-replace').checked) args.push('--replace');
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    await onDrive(async () => {
+      say(text('rosterRunning', name));
+      const answer = await runWritingTask(args, {name, bytes});
+      const lines = answer.err;
+      if (answer.status === 0) {
+        say(text('rosterDone', name, shown(cls)));
+      } else {
+        say(text('rosterFailed', name, answer.status));
+      }
+      report(lines);
+      listFiles();
+    });
+  }
+
   // ---- The page ------------------------------------------------------------
   function say(text) { $('status').textContent = text; }
   function open(title) {
@@ -313,9 +816,11 @@ Module.velkora = (() => {
     if (!running) return;
     running = false;
     if (velkoraTask) {
-      // No save of drive C: it could undo a change of the page's own program.
+      // No save of drive C: the frame's copy is its page's, which takes
+      // back what a writing task changed.
       parent.postMessage({task: velkoraTask, status: status, out: velkoraTaskOutput.out.join(''),
-                          err: velkoraTaskOutput.err}, location.origin);
+                          err: velkoraTaskOutput.err,
+                          files: taskWrites ? filesUnder(dataFolder()) : null}, location.origin);
       return;
     }
     hint();
@@ -345,10 +850,19 @@ Module.velkora = (() => {
   $('csv').addEventListener('click', downloadCsv);
   $('report').addEventListener('click', openReport);
   $('restart').addEventListener('click', () => location.reload());
+  $('download-all').addEventListener('click', downloadAll);
+  $('roster-open').addEventListener('click', () => {
+    $('roster').hidden = !$('roster').hidden;
+    fit();
+  });
+  $('roster').addEventListener('submit', e => {
+    e.preventDefault();
+    importRoster();
+  });
   fit();
   if (!velkoraTask) canvas.focus();
   hint();
 
   return {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage, saveStorage: () => sync(false),
-          listFiles, stats, pauses, running: () => running};
+          listFiles, taskStart, stats, pauses, running: () => running};
 })();

@@ -28,8 +28,19 @@ foreach(font ${fonts})
   list(APPEND bundled ${bundle}/${folder}/${name})
 endforeach()
 
-# The page beside the programs: the index and the fonts' licences.
+# fflate (npm, locked in tests/web/package-lock.json) makes and reads the
+# page's zip files; scripts/build-web installs it and names its folder.
+set(VELKORA_WEB_MODULES "" CACHE PATH "node_modules holding fflate (scripts/build-web sets it)")
+set(fflate ${VELKORA_WEB_MODULES}/fflate)
+if(NOT EXISTS ${fflate}/umd/index.js)
+  message(FATAL_ERROR "fflate is missing in VELKORA_WEB_MODULES='${VELKORA_WEB_MODULES}': "
+                      "build the pages with scripts/build-web")
+endif()
+
+# The page beside the programs: the index, the fonts' licences and fflate.
 set(site_files
+  ${fflate}/umd/index.js=fflate.js
+  ${fflate}/LICENSE=fflate-LICENSE.txt
   ${web_dir}/index.html=index.html
   /usr/share/doc/console-data/copyright=console-data-copyright.txt
   /usr/share/common-licenses/GPL-2=GPL-2.txt

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The web build in headless Chromium: builds the pages (with keyecho.html),
 # installs playwright-core from tests/web/package-lock.json, serves the pages
-# on a free port of 127.0.0.1 and runs tests/web/web.test.mjs against them.
-#   bash tests/web/run.sh BUILD_DIR      (the pages go to BUILD_DIR/web)
+# on a free port of 127.0.0.1 and runs tests/web/web.test.mjs (or the named
+# test file of tests/web) against them.
+#   bash tests/web/run.sh BUILD_DIR [TEST.mjs]     (the pages go to BUILD_DIR/web)
 # BUILD_DIR's desktop gradebook writes the CSV the page's export must match.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: run.sh BUILD_DIR [TEST.mjs]}" && pwd)
+tests="$here/${2:-web.test.mjs}"
 
 if ! command -v emcc >/dev/null; then
   echo "SKIP: emcc is missing (Debian's emscripten; scripts/build-web installs it)"
@@ -52,4 +54,4 @@ done
 VELKORA_WEB_URL="http://127.0.0.1:$port/" VELKORA_WEB_MODULES="$modules/node_modules" \
   VELKORA_NATIVE_GRADEBOOK="$build/gradebook" \
   VELKORA_WEB_TMP="$tmp" VELKORA_WEB_FIXTURES="$here/fixtures" \
-  timeout 280 node "$here/web.test.mjs"
+  timeout 280 node "$tests"

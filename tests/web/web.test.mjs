@@ -528,12 +528,14 @@ test('files: import in any case, download each as itself, kept across a browser 
   await waitPixel(page, 630, 460, '555555');
   equal(await importFiles(page, [...Object.entries(files), ['notes.txt', bytes(3, 4)],
                                  ['toolongname.dat', bytes(3, 5)]]),
-        'imported: YUZDE1.DAT, ALI.DAT, Veli.dat; not a DOS .DAT name: notes.txt, toolongname.dat',
+        'imported: YUZDE1.DAT, ALI.DAT, Veli.dat; refused: notes.txt, toolongname.dat',
         'the import line');
-  // ali.dat replaces ALI.DAT: DOS would see two names as one file.
+  // ali.dat replaces ALI.DAT, once the user says so: DOS would see two names as one file.
   files['ali.dat'] = bytes(34, 9);
   delete files['ALI.DAT'];
-  equal(await importFiles(page, [['ali.dat', files['ali.dat']]]), 'imported: ali.dat', 'the import line');
+  const replaced = importFiles(page, [['ali.dat', files['ali.dat']]]);
+  await page.click('#question-yes');
+  equal(await replaced, 'imported: ali.dat', 'the import line');
   equal(await listed(page), Object.keys(files).sort(), 'the files of c:\\zermin');
   await context.close();  // the browser ends; its profile stays
 

@@ -1,0 +1,533 @@
+// Drive C of the web pages in headless Chromium: one writer among tabs (the
+// hand-over, a reload, a tab closed during a save), imports that add (the
+// program's name rules, the weights merge, the question before a class is
+// replaced), "Download all" and its zip brought back, and the roster import
+// checked against the desktop program. Run by run.sh, which serves the pages.
+import {createRequire} from 'node:module';
+import {execFileSync, spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+
+const require = createRequire(process.env.VELKORA_WEB_MODULES + '/');
+const {chromium} = require('playwright-core');
+const URL_BASE = process.env.VELKORA_WEB_URL;
+const TMP = process.env.VELKORA_WEB_TMP;
+const NATIVE = process.env.VELKORA_NATIVE_GRADEBOOK;
+const launchOptions = {executablePath: '/usr/bin/chromium', args: ['--no-sandbox']};
+const VIEWPORT = {width: 1400, height: 1100};
+
+// ---- Helpers ------------------------------------------------------------------
+
+class Failure extends Error {}
+function check(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+function equal(got, expected, what) {
+  const g = JSON.stringify(got), e = JSON.stringify(expected);
+  check(g === e, `${what}: got ${g}, expected ${e}`);
+}
+async function openPage(context, file) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', e => page.errors.push(e.message));
+  await page.goto(URL_BASE + file);
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  return page;
+}
+async function waitPixel(page, x, y, colour, ms = 15000) {
+  await page.waitForFunction(([x, y, c]) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+    return ((d[0] << 16) | (d[1] << 8) | d[2]) === parseInt(c, 16);
+  }, [x, y, colour], {timeout: ms, polling: 20}).catch(() => {
+    throw new Failure(`pixel ${x},${y} did not turn ${colour}`);
+  });
+}
+// gradebook's opening screen is up: its program started.
+const opened = page => waitPixel(page, 630, 460, '555555');
+const shown = (page, id) => page.waitForSelector(`#${id}:not([hidden])`, {timeout: 15000});
+const textOf = (page, id) => page.textContent(`#${id}`);
+const reportOf = page => page.$$eval('#report li', items => items.map(i => i.textContent));
+async function importFiles(page, files) {
+  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+  await page.setInputFiles('#import-files', files.map(([name, buffer]) => (
+      {name, mimeType: 'application/octet-stream', buffer})));
+  await page.waitForFunction(() => /imported|nothing/.test(document.getElementById('status').textContent));
+  return page.textContent('#status');
+}
+async function listed(page) {
+  await page.focus('#files');
+  return page.$$eval('#files option', options => options.map(o => o.value));
+}
+async function saveDownload(page, click) {
+  const [download] = await Promise.all([page.waitForEvent('download'), click()]);
+  const file = path.join(TMP, download.suggestedFilename());
+  await download.saveAs(file);
+  return file;
+}
+async function downloaded(page, name) {
+  await page.selectOption('#files', name);
+  return fs.readFileSync(await saveDownload(page, () => page.click('#download')));
+}
+// Every file of c:\zermin with its bytes, by name.
+async function driveOf(page) {
+  const out = {};
+  for (const name of await listed(page)) out[name] = (await downloaded(page, name)).toString('hex');
+  return out;
+}
+// Files as hex by name, in the order of their names.
+const sorted = files => Object.fromEntries(Object.entries(files).sort(([a], [b]) => (a < b ? -1 : 1)));
+const hex = files => sorted(Object.fromEntries(Object.entries(files).map(([n, b]) => [n, b.toString('hex')])));
+// How often the page's program has waited, turned or presented: it stands
+// still once these stop growing.
+const activity = page => page.evaluate(() => {
+  const s = Module.velkora.stats;
+  return s.waits + s.turns + s.presents;
+});
+
+// A class record as the program writes it: name, surname (10 bytes each),
+// three grades, a 7-digit number.
+function student(name, surname, grades, number) {
+  const b = Buffer.alloc(34);
+  b.write(name, 0, 'latin1');
+  b.write(surname, 10, 'latin1');
+  grades.forEach((g, i) => b.writeInt16LE(g, 20 + 2 * i));
+  b.write(number, 26, 'latin1');
+  return b;
+}
+// A weights record: three weights, the class file's name in 12 bytes.
+function weights(name, w) {
+  const b = Buffer.alloc(18);
+  w.forEach((v, i) => b.writeInt16LE(v, 2 * i));
+  b.write(name, 6, 'latin1');
+  return b;
+}
+const ALI = student('ALI', 'VELI', [50, 60, 70], '1234567');
+const AYSE = student('AY\x9fE', 'KAYA', [100, 0, 0], '42');
+const FIZIK = student('CAN', 'ER', [90, 80, 70], '7');
+
+// The New class screens in gradebook, up to the weights typed and stored:
+// from the opening screens to the main menu, F1 Enter, the name, the three
+// weights.
+async function newClassThroughTheScreens(page, name, weights) {
+  await page.click('#screen');
+  await page.keyboard.press('a');
+  await waitPixel(page, 630, 460, '000000');
+  await page.keyboard.press('ArrowUp');
+  await waitPixel(page, 300, 300, '555555');
+  await page.keyboard.press('F1');
+  await page.keyboard.press('Enter');
+  await waitPixel(page, 300, 250, 'AA0000');
+  await page.keyboard.type(name);
+  await page.keyboard.press('Enter');
+  await waitPixel(page, 270, 215, '000000');
+  await page.keyboard.type('e');
+  await waitPixel(page, 175, 270, '000000');
+  for (const w of weights) {
+    await page.keyboard.type(w);
+    await page.keyboard.press('Enter');
+  }
+  await waitPixel(page, 500, 120, 'FFFFFF');
+}
+
+// ---- The cases ------------------------------------------------------------------
+
+const cases = [];
+const test = (name, fn) => cases.push({name, fn});
+
+// Two tabs of gradebook: the second waits and says why, takes drive C over;
+// the first saves, stands still and says why; changes of both and a reload
+// keep every class; the first tab started again waits for the second, and
+// starts by itself once the second closes.
+// Pages served without a secure context have no Web Locks: the tabs then
+// ask each other over a BroadcastChannel, with the same outcome.
+const withoutWebLocks = context => context.addInitScript(() => {
+  Object.defineProperty(Navigator.prototype, 'locks', {get: () => undefined});
+});
+for (const [guard, prepare] of [['Web Locks', async () => {}], ['no Web Locks', withoutWebLocks]]) {
+  test(`tabs (${guard}): one writer; the hand-over keeps what both tabs saved`, async context => {
+    await prepare(context);
+    await handOverKeepsEverything(context);
+  });
+}
+async function handOverKeepsEverything(context) {
+  const a = await openPage(context, 'gradebook.html');
+  await opened(a);
+  equal(await importFiles(a, [['ALI.DAT', ALI]]), 'imported: ALI.DAT', 'tab A imports');
+  const b = await openPage(context, 'gradebook.html');
+  await shown(b, 'elsewhere');
+  check(/gradebook is open in another tab/.test(await textOf(b, 'elsewhere-text')),
+        `tab B says: ${await textOf(b, 'elsewhere-text')}`);
+  equal(await b.evaluate(() => Module.velkora.stats.presents), 0, 'tab B drew before it had drive C');
+  // Changes in tab A while B waits, by the page and by the program: B must
+  // find them. (The tab in front, as the user's: a tab behind gets no
+  // animation frames, so its canvas is not drawn.)
+  await a.bringToFront();
+  equal(await importFiles(a, [['VELI.DAT', AYSE]]), 'imported: VELI.DAT', 'tab A imports again');
+  await newClassThroughTheScreens(a, 'kimya', ['30', '30', '40']);
+  const written = await driveOf(a);
+  check(Object.keys(written).length > 2, `the program of tab A wrote nothing: ${Object.keys(written)}`);
+  await b.bringToFront();
+  await b.click('#take-over');
+  await shown(a, 'ended');
+  equal(await textOf(a, 'ended-text'),
+        'gradebook ended here: another tab took it over (everything was saved first)', 'tab A says');
+  check(await a.isHidden('#file-tools'), 'tab A still offers its file buttons');
+  await opened(b);
+  check(await b.isHidden('#elsewhere'), 'tab B still says another tab has it');
+  equal(await importFiles(b, [['AYSE.DAT', AYSE]]), 'imported: AYSE.DAT', 'tab B imports');
+  // Tab A's program stands still: its waits never end, its keys are not taken.
+  const before = await activity(a);
+  await a.click('#screen');
+  await a.keyboard.press('a');
+  await a.waitForTimeout(500);
+  equal(await activity(a), before, 'tab A\'s program after the hand-over');
+  await b.reload();
+  await b.waitForFunction(() => window.Module && Module.velkora);
+  await opened(b);
+  check(await b.isHidden('#elsewhere'), 'tab B after its reload waits for a lock nobody holds');
+  const all = sorted({...written, ...hex({'AYSE.DAT': AYSE})});
+  equal(await driveOf(b), all, 'drive C after the reload');
+  // Tab A started again waits; B closed, A starts with everything.
+  await a.click('#restart');
+  await a.waitForFunction(() => window.Module && Module.velkora);
+  await shown(a, 'elsewhere');
+  await b.close();
+  await opened(a);
+  check(await a.isHidden('#elsewhere'), 'tab A still waits after tab B closed');
+  equal(await driveOf(a), all, 'drive C in tab A');
+  equal([...a.errors], [], 'page errors');
+}
+
+// A question of an import left open in the first tab does not hold up the
+// hand-over: the old file stays, as if the user had kept it.
+test('tabs: a question left open in the first tab gives way to the hand-over', async context => {
+  const a = await openPage(context, 'gradebook.html');
+  await opened(a);
+  await importFiles(a, [['ALI.DAT', ALI]]);
+  await a.setInputFiles('#import-files', [{name: 'ALI.DAT', mimeType: 'application/octet-stream', buffer: AYSE}]);
+  await shown(a, 'question');
+  const b = await openPage(context, 'gradebook.html');
+  await shown(b, 'elsewhere');
+  await b.click('#take-over');
+  await shown(a, 'ended');
+  await opened(b);
+  check(await a.isHidden('#question'), 'the question stays after the hand-over');
+  equal(await driveOf(b), hex({'ALI.DAT': ALI}), 'drive C in tab B');
+});
+
+// pawnboard's page is guarded the same way; its polling loop stops when
+// the tab gives its drive C away.
+test('tabs: pawnboard hands over and its polling loop stops', async context => {
+  const a = await openPage(context, 'pawnboard.html');
+  await waitPixel(a, 505, 85, 'FFFFFF');
+  const b = await openPage(context, 'pawnboard.html');
+  await shown(b, 'elsewhere');
+  check(/pawnboard is open in another tab/.test(await textOf(b, 'elsewhere-text')), 'tab B says why');
+  await b.click('#take-over');
+  await shown(a, 'ended');
+  equal(await textOf(a, 'ended-text'),
+        'pawnboard ended here: another tab took it over (everything was saved first)', 'tab A says');
+  await waitPixel(b, 505, 85, 'FFFFFF');
+  const before = await activity(a);
+  await a.waitForTimeout(500);
+  equal(await activity(a), before, 'tab A\'s polling loop after the hand-over');
+  check(await activity(b) > 0, 'tab B runs');
+  equal([...a.errors, ...b.errors], [], 'page errors');
+});
+
+// A tab closed while it saves: the next tab gets drive C at once, with
+// every earlier save, and the last save whole or not at all (one
+// IndexedDB transaction).
+for (const how of ['closed', 'reloaded']) {
+  test(`tabs: a tab ${how} during a save leaves every earlier save, the last whole or none`,
+       context => endDuringSave(context, how));
+}
+async function endDuringSave(context, how) {
+  const a = await openPage(context, 'gradebook.html');
+  await opened(a);
+  equal(await importFiles(a, [['ALI.DAT', ALI]]), 'imported: ALI.DAT', 'the saved import');
+  // Close the tab as its save's transaction starts.
+  const names = 'ABCDEFGHIJKLMNOP'.split('').map(c => `${c}XX.DAT`);
+  const big = Buffer.alloc(34 * 20000, 0x41);
+  const saving = new Promise(resolve => a.exposeFunction('saveStarted', resolve));
+  await a.evaluate(() => {
+    const open = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function(stores, mode) {
+      if (mode === 'readwrite') window.saveStarted();
+      return open.apply(this, arguments);
+    };
+  });
+  await a.setInputFiles('#import-files', names.map(name => ({name, mimeType: 'application/octet-stream',
+                                                             buffer: big})));
+  await saving;
+  let b = a;
+  if (how === 'closed') {
+    await a.close();
+    b = await openPage(context, 'gradebook.html');
+  } else {
+    await a.reload();
+    await a.waitForFunction(() => window.Module && Module.velkora);
+  }
+  await opened(b);
+  check(await b.isHidden('#elsewhere'), `the next page waits for the ${how} one`);
+  const files = await listed(b);
+  check(files.includes('ALI.DAT'), `the earlier save is gone: ${files}`);
+  const last = files.filter(n => names.includes(n));
+  check(last.length === 0 || last.length === names.length, `a torn save: ${last.length} of ${names.length}`);
+  for (const n of last) check((await downloaded(b, n)).equals(big), `${n} came back changed`);
+  console.log(`  the save of the ${how} tab: ${last.length ? 'whole' : 'not made'}`);
+}
+
+// The name rules of the program's own files, each refused with its reason;
+// names it could have made are taken (in NFC, as a typed name is).
+test('imports: names the program could not make are refused, each with its reason', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await opened(page);
+  const reasons = {
+    unseen: 'the name has control characters or direction marks',
+    notDat: 'not a .DAT file of the program',
+    device: 'a device name of DOS (CON, PRN, AUX, NUL, COM1-4, LPT1-3), not a file name',
+    long: 'a DOS name has 1 to 8 characters before .DAT',
+    temporary: 'the program keeps this name for its temporary file',
+    letters: 'a class name has only letters the name field types: A-Z, ç ğ ı ö ş ü, _ and @',
+  };
+  const refused = [['CON.dat', 'device', 'CON.dat'], ['NUL.DAT', 'device', 'NUL.DAT'],
+                   ['com1.dat', 'device', 'com1.dat'], ['Lpt3.Dat', 'device', 'Lpt3.Dat'],
+                   ['A\tB.DAT', 'unseen', 'A\\u0009B.DAT'], ['ALI\u200f.DAT', 'unseen', 'ALI\\u200f.DAT'],
+                   ['\u202eTAD.ILA', 'unseen', '\\u202eTAD.ILA'],
+                   ['ÇĞÜ.dat', 'letters', 'ÇĞÜ.dat'], ['İPEK.DAT', 'letters', 'İPEK.DAT'],
+                   ['SINIF9.DAT', 'letters', 'SINIF9.DAT'], ['A.B.DAT', 'letters', 'A.B.DAT'],
+                   ['ALI VELI.DAT', 'letters', 'ALI VELI.DAT'],
+                   ['DEGISIM.DAT', 'temporary', 'DEGISIM.DAT'], ['yuzde2.dat', 'temporary', 'yuzde2.dat'],
+                   ['TOOLONGNAME.DAT', 'long', 'TOOLONGNAME.DAT'], ['.DAT', 'long', '.DAT'],
+                   ['notes.txt', 'notDat', 'notes.txt'], ['ALI.DAT.bak', 'notDat', 'ALI.DAT.bak']];
+  const taken = ['ALI.DAT', 'şule.dat', 'AY_SE.DAT', '@ALI.DAT', 'ığüşöç.DAT', 'YUZDE1.DAT'];
+  const nfd = 'c\u0327ag\u0306.dat';  // çağ as a Mac writes it: letters and combining marks
+  const status = await importFiles(page, [...refused.map(([n]) => [n, ALI]), ...taken.map(n => [n, ALI]),
+                                          [nfd, AYSE]]);
+  equal(status, `imported: ${[...taken, 'çağ.dat'].join(', ')}; refused: ${refused.map(r => r[2]).join(', ')}`,
+        'the status line');
+  equal(await reportOf(page), refused.map(([, why, shown]) => `${shown}: ${reasons[why]}`), 'the reasons');
+  equal((await listed(page)).sort(), [...taken, 'çağ.dat'].sort(), 'the files of c:\\zermin');
+  check((await downloaded(page, 'çağ.dat')).equals(AYSE), 'çağ.dat came back changed');
+  equal(page.errors, [], 'page errors');
+});
+
+// The weights file merged by class (names compared as the program does:
+// A-Z folded, ı not I), every other record kept; the page says per class
+// what it did, and FIZIK still exports with its weights.
+test('imports: a weights file is merged by class, every other class keeps its weights', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await opened(page);
+  const old = Buffer.concat([weights('FIZIK.DAT', [30, 30, 40]), weights('ALI.DAT', [40, 40, 20]),
+                             weights('KIMYA.dat', [10, 10, 80]), weights('ALI.DAT', [1, 1, 98])]);
+  equal(await importFiles(page, [['FIZIK.DAT', FIZIK], ['YUZDE1.DAT', old]]),
+        'imported: FIZIK.DAT, YUZDE1.DAT', 'the first import');
+  // The first weights file is taken as it is (a later record of ALI too),
+  // and the page says what it holds.
+  equal(await reportOf(page), ['FIZIK.DAT: weights 30/30/40 added', 'ALI.DAT: weights 40/40/20 added',
+                               'KIMYA.dat: weights 10/10/80 added'], 'the first import\'s lines');
+  check((await downloaded(page, 'YUZDE1.DAT')).equals(old), 'the first weights file came in changed');
+  const incoming = Buffer.concat([weights('ali.dat', [20, 30, 50]), weights('VELI.DAT', [25, 25, 50]),
+                                  weights('AL\x8d.DAT', [5, 5, 90]), weights('KIMYA.DAT', [10, 10, 80]),
+                                  weights('VELI.DAT', [99, 0, 1])]);
+  equal(await importFiles(page, [['yuzde1.dat', incoming]]), 'imported: yuzde1.dat', 'the weights import');
+  equal(await reportOf(page), ['ali.dat: weights 40/40/20 replaced by 20/30/50', 'VELI.DAT: weights 25/25/50 added',
+                               'ALı.DAT: weights 5/5/90 added', 'KIMYA.DAT: weights 10/10/80 already there',
+                               'weights of 1 other class kept'], 'what the page says');
+  const merged = Buffer.concat([weights('FIZIK.DAT', [30, 30, 40]), weights('ali.dat', [20, 30, 50]),
+                                weights('KIMYA.DAT', [10, 10, 80]), weights('VELI.DAT', [25, 25, 50]),
+                                weights('AL\x8d.DAT', [5, 5, 90])]);
+  equal(await listed(page), ['FIZIK.DAT', 'YUZDE1.DAT'], 'the files: the weights file keeps its name');
+  equal((await downloaded(page, 'YUZDE1.DAT')).toString('hex'), merged.toString('hex'), 'the merged weights file');
+  // What was seen: FIZIK without weights after the import.
+  await page.selectOption('#files', 'FIZIK.DAT');
+  const csv = fs.readFileSync(await saveDownload(page, () => page.click('#csv'))).toString();
+  check(csv.includes('CAN,ER,7,90,80,70,79.00'), `FIZIK's export: ${csv}; ${await textOf(page, 'status')}`);
+  equal(page.errors, [], 'page errors');
+});
+
+// A class file of a name already there: the same bytes need no question;
+// other content is replaced only when the user says so.
+test('imports: a class file of a name already there is replaced only when the user says so', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await opened(page);
+  equal(await importFiles(page, [['ALI.DAT', ALI]]), 'imported: ALI.DAT', 'the first import');
+  const answers = [['question-no', 'nothing imported; kept as they were: Ali.dat',
+                    ['ALI.DAT: kept as it was, not replaced'], ALI],
+                   ['question-yes', 'imported: Ali.dat', [], AYSE]];
+  for (const [button, status, lines, after] of answers) {
+    await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+    await page.setInputFiles('#import-files', [{name: 'Ali.dat', mimeType: 'application/octet-stream', buffer: AYSE}]);
+    await shown(page, 'question');
+    equal(await textOf(page, 'question-text'), 'ALI.DAT is already on drive C with other content. Replace it?',
+          'the question');
+    await page.click(`#${button}`);
+    await page.waitForFunction(() => /imported|nothing/.test(document.getElementById('status').textContent));
+    equal(await textOf(page, 'status'), status, `the status after ${button}`);
+    equal(await reportOf(page), lines, `the report after ${button}`);
+    const files = await listed(page);
+    equal(files.length, 1, `one spelling of the name after ${button}: ${files}`);
+    check((await downloaded(page, files[0])).equals(after), `the class after ${button}`);
+  }
+  equal(await importFiles(page, [['ALI.DAT', AYSE]]), 'imported: ALI.DAT', 'the same file again');
+  equal(await reportOf(page), ['Ali.dat: the same file is already there'], 'no question for the same file');
+  check(await page.isHidden('#question'), 'a question for the same bytes');
+  equal(page.errors, [], 'page errors');
+});
+
+// "Download all": drive C as a zip that another zip reader opens; in a
+// cleared browser the zip brings everything back, and into a drive with
+// classes of its own it merges.
+test('zip: download all, read by another zip reader, brought back and merged', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await opened(page);
+  const files = {'ALI.DAT': ALI, 'şule.dat': AYSE, 'YUZDE1.DAT': Buffer.concat([weights('ALI.DAT', [30, 30, 40]),
+                                                                            weights('\x9fULE.dat', [20, 20, 60])])};
+  await importFiles(page, Object.entries(files));
+  const zip = await saveDownload(page, () => page.click('#download-all'));
+  check(/^gradebook-drive-c-\d{8}-\d{6}\.zip$/.test(path.basename(zip)), `the zip's name ${zip}`);
+  equal(await textOf(page, 'status'), `${path.basename(zip)}: 3 files of drive C`, 'the status');
+  // Python's zipfile, a reader of its own, sees the same files and bytes.
+  const seen = spawnSync('/usr/bin/python3', ['-c', `
+import sys, zipfile, json
+z = zipfile.ZipFile(sys.argv[1]); z.testzip()
+print(json.dumps({i.filename: z.read(i).hex() for i in z.infolist()}))`, zip], {encoding: 'utf8'});
+  equal(seen.status, 0, `python3 zipfile: ${seen.stderr}`);
+  equal(sorted(JSON.parse(seen.stdout)), sorted(Object.fromEntries(Object.entries(hex(files)).map(([n, h]) => [`zermin/${n}`, h]))),
+        'the zip as python3 reads it');
+  // A cleared browser: a new context, the zip imported.
+  const fresh = await context.browser().newContext({viewport: VIEWPORT, acceptDownloads: true});
+  const again = await openPage(fresh, 'gradebook.html');
+  await opened(again);
+  await importFiles(again, [['FIZIK.DAT', FIZIK], ['YUZDE1.DAT', weights('FIZIK.DAT', [50, 0, 50])]]);
+  // A zip bomb: one entry of 34,000,001 zero bytes, never unpacked.
+  const bomb = path.join(TMP, 'bomb.zip');
+  execFileSync('/usr/bin/python3', ['-c', `
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('zermin/HUGE.DAT', bytes(34000001))
+    z.writestr('zermin/SMALL.DAT', bytes(34))`, bomb]);
+  const status = await importFiles(again, [[path.basename(zip), fs.readFileSync(zip)],
+                                           ['bomb.zip', fs.readFileSync(bomb)],
+                                           ['broken.zip', Buffer.from('PK\x03\x04 not really')]]);
+  equal(status, 'imported: ALI.DAT, YUZDE1.DAT, şule.dat, SMALL.DAT; refused: HUGE.DAT, broken.zip',
+        'the zip import');
+  equal(await reportOf(again), ['ALI.DAT: weights 30/30/40 added', 'şULE.dat: weights 20/20/60 added',
+                                'weights of 1 other class kept',
+                                'HUGE.DAT: larger than any class the program can use (34,000,000 bytes)',
+                                'broken.zip: not a zip file this page can read'],
+        'what the page says');
+  equal(await driveOf(again), hex({'ALI.DAT': ALI, 'FIZIK.DAT': FIZIK, 'YUZDE1.DAT': Buffer.concat(
+      [weights('FIZIK.DAT', [50, 0, 50]), files['YUZDE1.DAT']]), 'şule.dat': AYSE, 'SMALL.DAT': Buffer.alloc(34)}),
+        'drive C after the zip');
+  equal([...page.errors, ...again.errors], [], 'page errors');
+  await fresh.close();
+});
+
+// "Import roster (CSV)": the desktop's --import in a task; the class and
+// weights files it writes are the desktop's, a bad roster gets the
+// desktop's messages, an existing class needs "replace"; the program on the
+// page goes on afterwards.
+async function importRoster(page, file, bytes, cls, w, replace = false) {
+  if (await page.isHidden('#roster')) await page.click('#roster-open');
+  await page.setInputFiles('#roster-file', {name: file, mimeType: 'text/csv', buffer: bytes});
+  await page.fill('#roster-class', cls);
+  for (let i = 0; i < 3; i++) await page.fill(`#roster-w${i + 1}`, String(w[i]));
+  await page.setChecked('#roster-replace', replace);
+  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+  await page.click('#roster-import');
+  await page.waitForFunction(() => / imported into | not imported /.test(document.getElementById('status').textContent),
+                             null, {timeout: 30000});
+  return [await textOf(page, 'status'), await reportOf(page)];
+}
+function desktopImport(drive, file, bytes, args) {
+  fs.mkdirSync(drive, {recursive: true});
+  fs.writeFileSync(path.join(drive, file), bytes);
+  const r = spawnSync(NATIVE, ['--drive-c', path.join(drive, 'c'), '--import', file, ...args],
+                      {cwd: drive, encoding: 'utf8'});
+  return {status: r.status, err: r.stderr.split('\n').filter(Boolean)};
+}
+test('roster: Import roster (CSV) gives the desktop\'s class, checks and messages', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await opened(page);
+  await importFiles(page, [['ALI.DAT', ALI], ['YUZDE1.DAT', weights('ALI.DAT', [30, 30, 40])]]);
+  const roster = Buffer.from('Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\nŞule,Çağlar,1234567,70,64,80\r\n' +
+                             'Ali Veli,İnce,12,,100,0\r\n');
+  const bad = Buffer.from('Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\nAli,Can,12345678,70,101,80\nX1,Y,3,1,2,3\n');
+  const drive = path.join(TMP, 'roster-desktop');
+  fs.mkdirSync(path.join(drive, 'c', 'zermin'), {recursive: true});
+  fs.writeFileSync(path.join(drive, 'c', 'zermin', 'ALI.DAT'), ALI);
+  fs.writeFileSync(path.join(drive, 'c', 'zermin', 'YUZDE1.DAT'), weights('ALI.DAT', [30, 30, 40]));
+  const runs = [
+    // [file, bytes, class, weights, replace, page's status]
+    ['roster.csv', roster, 'tarih', [30, 30, 40], false, 'roster.csv imported into class tarih'],
+    ['kötü.csv', bad, 'cografya', [30, 30, 40], false, 'kötü.csv not imported (status 1)'],
+    ['roster.csv', roster, 'tarih', [50, 50, 0], false, 'roster.csv not imported (status 1)'],
+    ['roster.csv', roster, 'tarih', [30, 30, 30], true, 'roster.csv not imported (status 1)'],
+    ['roster.csv', roster, 'TARIH', [50, 50, 0], true, 'roster.csv imported into class TARIH'],
+  ];
+  for (const [file, bytes, cls, w, replace, status] of runs) {
+    const args = ['--class', cls, '--weights', w.join(','), ...(replace ? ['--replace'] : [])];
+    const desktop = desktopImport(drive, file, bytes, args);
+    const [said, lines] = await importRoster(page, file, bytes, cls, w, replace);
+    equal(said, status, `the status of ${file} ${args.join(' ')}`);
+    equal(lines, desktop.err, `the messages of ${file} ${args.join(' ')}`);
+    check((desktop.status === 0) === / imported into /.test(said), `the desktop's status ${desktop.status}`);
+  }
+  const desktopFiles = sorted(Object.fromEntries(fs.readdirSync(path.join(drive, 'c', 'zermin')).map(
+      n => [n, fs.readFileSync(path.join(drive, 'c', 'zermin', n))])));
+  equal(await driveOf(page), hex(desktopFiles), 'drive C on the page and the desktop\'s');
+  // The program was held during the tasks and goes on: the opening screen
+  // gives way to the next at a key.
+  await page.click('#screen');
+  await page.keyboard.press('a');
+  await waitPixel(page, 630, 460, '000000');
+  equal(page.errors, [], 'page errors');
+});
+
+// The page's drive C texts in both languages: a key missing in one would
+// show "undefined" on a page in that language.
+test('texts: every drive C text in English and Turkish, with the same arguments', async () => {
+  const source = fs.readFileSync(new URL('../../platform/web/page.js', import.meta.url), 'utf8');
+  const table = /const driveTexts = (\{[\s\S]*?\n {2}\});/.exec(source);
+  check(table, 'no driveTexts table in page.js');
+  const texts = new Function(`return ${table[1]};`)();
+  equal(Object.keys(texts.tr).sort(), Object.keys(texts.en).sort(), 'the Turkish keys');
+  for (const [key, en] of Object.entries(texts.en)) {
+    const tr = texts.tr[key];
+    equal(typeof tr, typeof en, `the kind of ${key}`);
+    if (typeof en !== 'function') continue;
+    equal(tr.length, en.length, `the arguments of ${key}`);
+    const args = Array.from({length: en.length}, (_, i) => (i === 0 ? ['A', 'B'] : `X${i}`));
+    for (const t of [en, tr]) check(!/undefined/.test(t(...args)), `${key}: ${t(...args)}`);
+  }
+});
+
+// ---- The run ----------------------------------------------------------------------
+
+const only = process.argv[2];
+let failed = 0;
+const browser = await chromium.launch(launchOptions);
+for (const c of cases) {
+  if (only && !c.name.includes(only)) continue;
+  const started = Date.now();
+  const context = await browser.newContext({viewport: VIEWPORT, acceptDownloads: true});
+  try {
+    await c.fn(context);
+    console.log(`ok   ${c.name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${c.name}: ${e instanceof Failure ? e.message : e.stack}`);
+    for (const p of context.pages()) {
+      const shot = path.join(TMP, '..', `velkora-drive-fail-${cases.indexOf(c)}-${context.pages().indexOf(p)}.png`);
+      await p.screenshot({path: shot}).catch(() => {});
+      console.log(`     page screenshot: ${shot}; status: ${await p.textContent('#status').catch(() => '?')}`);
+    }
+  } finally {
+    await context.close();
+  }
+}
+await browser.close();
+console.log(failed ? `${failed} drive test(s) failed` : 'all drive tests passed');
+process.exit(failed ? 1 : 0);

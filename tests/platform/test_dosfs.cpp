@@ -167,16 +167,30 @@ TEST_F(DosFs, NewNamesFollowDosRules) {
   EXPECT_EQ(listing(), std::vector<std::string>{"MiXeD.Dat"});
 }
 
-TEST_F(DosFs, OnlyUpdateAndAppendModesOpen) {
+TEST_F(DosFs, OnlyReadUpdateAndAppendModesOpen) {
   put(root_ / "x.dat", "data");
-  for (const char* mode : {"r+", "r+b", "rb+", "a+", "a+b", "ab+"}) {
+  for (const char* mode : {"r", "rb", "r+", "r+b", "rb+", "a+", "a+b", "ab+"}) {
     EXPECT_TRUE(dos::fopen("x.dat", mode)) << mode;
   }
-  for (const char* mode : {"r", "rb", "w", "w+", "a", "ab", "x", "", "r+x", "+r"}) {
+  for (const char* mode : {"w", "w+", "a", "ab", "x", "", "r+x", "+r", "rr"}) {
     EXPECT_FALSE(dos::fopen("x.dat", mode)) << mode;
   }
   EXPECT_FALSE(dos::fopen("x.dat", nullptr));
   EXPECT_EQ(get(root_ / "x.dat"), "data");
+}
+
+// Reading mode reads and never writes, and never creates a file.
+TEST_F(DosFs, ReadModeOnlyReads) {
+  EXPECT_FALSE(dos::fopen("c:\\missing.dat", "r"));
+  EXPECT_TRUE(listing().empty());
+  dos::Stream s = open_with("x.dat", "0123456789", "rb");
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s.seek(4), 0);
+  EXPECT_EQ(read_bytes(s, 3), "456");
+  ASSERT_EQ(s.seek(0), 0);
+  EXPECT_EQ(s.write("ab", 2), 0u);
+  s.close();
+  EXPECT_EQ(get(root_ / "x.dat"), "0123456789");
 }
 
 TEST_F(DosFs, UpdateModeNeedsAnExistingFileAndNeverAFolder) {

@@ -265,7 +265,7 @@ Next kontrol4() {
         break;
       case dos::kEnter: {
         sil();
-        ls = dos::fopen(dnr, "r+");
+        ls = dos::fopen(dnr, "r");
         if (!ls) hata2();
         sil();
         if (i == 0) return {goster};

@@ -195,7 +195,8 @@ Result failure(const std::string& message) { return {false, "", {message}}; }
 std::string host_path_of(const std::string& dos_path) {
   if (const auto host = dos::find(dos_path.c_str())) return host->string();
   const std::string name = dos_path.substr(dos_path.rfind('\\') + 1);
-  return (dos::drive_c() / "zermin" / text_of(name.c_str())).string();
+  const auto folder = dos::find(kDataDir);
+  return ((folder ? *folder : dos::drive_c() / "zermin") / text_of(name.c_str())).string();
 }
 
 }  // namespace

@@ -517,7 +517,7 @@ int replace_both(const char* from1, const char* to1, const char* from2, const ch
   }
   if (swapped) ::unlink(first->from.c_str());  // the old first file
   sync_folder(second->to.parent_path());
-  sync_folder(first->to.parent_path());
+  if (first->to.parent_path() != second->to.parent_path()) sync_folder(first->to.parent_path());
   return changed_if(true);
 }
 

@@ -246,7 +246,12 @@ int open_flags(Mode mode) {
 // replace or remove: DOS, too, kept a read-only file from being deleted.
 // The effective ids and capabilities decide, as they decide an open.
 int may_write(const fs::path& host) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has one user and takes no flags here.
+  return ::access(host.c_str(), W_OK) == 0 ? 0 : -1;
+#else
   return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : -1;
+#endif
 }
 
 // May this user put a new file in the place of `host` (existing or not)?

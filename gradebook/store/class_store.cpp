@@ -47,6 +47,15 @@ Bytes class_bytes(const std::vector<ogr>& students) {
 // of the new one would leave.
 bool weights_bytes(const char* file, const dyuz& weights, Bytes& out) {
   dos::Stream old = dos::fopen(kWeightsPath, "r");
+  // A weights file that is there but cannot be read is not taken for none:
+  // the other classes' records would be lost.
+  if (!old) {
+    const int cause = errno;
+    if (dos::find(kWeightsPath)) {
+      errno = cause;
+      return false;
+    }
+  }
   if (old) {
     Bytes whole(static_cast<std::size_t>(count(old, kDyuzSize)) * kDyuzSize);
     if (!whole.empty() && old.read(whole.data(), whole.size()) != 1) return false;

@@ -1,6 +1,9 @@
 // A class and its weights put in place together, and the names the program
 // keeps for its own files.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -114,6 +117,50 @@ TEST_F(ClassStore, AFailedWriteLeavesTheOldPairAndSaysWhichFile) {
     EXPECT_EQ(get("ALI.dat"), class_file(3));
     EXPECT_FALSE(fs::exists(host("degisim.dat")) || fs::exists(host("yuzde2.dat")));
   }
+}
+
+// Root reads and writes every file; a test of what another user meets drops
+// the two capabilities that let it, for the life of the guard.
+class AsAnotherUser {
+ public:
+  AsAnotherUser() : ok_(geteuid() != 0 || set(false)) {}
+  ~AsAnotherUser() {
+    if (geteuid() == 0) set(true);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  static bool set(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    const auto bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    data[0].effective = on ? data[0].effective | bits : data[0].effective & ~bits;
+    return syscall(SYS_capset, &header, data) == 0;
+  }
+  bool ok_;
+};
+
+// A weights file that may be written but not read is not taken for no
+// weights file: that would keep only the new record and lose every other
+// class's.
+TEST_F(ClassStore, AWeightsFileThatCannotBeReadIsNotReplaced) {
+  const Bytes old_weights = bytes_of(weights("VELI.dat", 10));
+  put("yuzde1.dat", old_weights);
+  fs::permissions(host("yuzde1.dat"), fs::perms::owner_write);
+  gb::StoreFailure failure;
+  bool stored;
+  {
+    AsAnotherUser user;
+    ASSERT_TRUE(user.ok());
+    stored = gb::put_class("ALI.dat", students(2), weights("ALI.dat", 20), failure);
+  }
+  fs::permissions(host("yuzde1.dat"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(failure.path, "c:\\zermin\\yuzde1.dat");
+  EXPECT_EQ(failure.cause, EACCES);
+  EXPECT_EQ(get("yuzde1.dat"), old_weights);
+  EXPECT_FALSE(fs::exists(host("ALI.dat")));
 }
 
 }  // namespace

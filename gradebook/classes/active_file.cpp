@@ -39,10 +39,11 @@ constexpr Panel kHint = {{100, 400, 550, 430}, kWhite, 0};
 constexpr char kNotFound[] = "Bu Ada Sahip bir Dosya Bunamadi!";
 constexpr char kDone[] = "Aktif Dosyayi Butun Islemlerde Kullanabilirsiniz";
 
-// A class is active when dnr names a file that opens for update.
+// A class is active when dnr names a file that opens. Reading is enough:
+// a class on a drive that cannot be written is still there to be read.
 bool active_class_opens() {
   if (dnr[0] == '\0') return false;
-  dos::Stream stream = dos::fopen(dnr, "r+");
+  dos::Stream stream = dos::fopen(dnr, "r");
   return stream.is_open();
 }
 

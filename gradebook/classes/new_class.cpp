@@ -15,6 +15,7 @@
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -110,6 +111,11 @@ Next dosyaac() {
 }
 
 Next onayimp() {
+  // A name the program keeps for its own files is refused as a name DOS
+  // cannot take; a class that could not be written is told before its old
+  // weights or students are touched.
+  if (is_kept_name(flo().text)) hata1();
+  if (!can_write_class(flo().text)) show_write_failure();
   if (find_weights(flo().text) < 0) return {onay};  // over the name screen
   warning();
   if (!yes_or_no()) return {dosyaac};

@@ -15,6 +15,7 @@
 #include "gradebook/csv/table.h"
 #include "gradebook/csv/text.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/cp857.h"
@@ -359,22 +360,15 @@ void read_rows(csv::Reader& reader, const csv::Record& header, const Places& pla
 
 // ---- Store --------------------------------------------------------------
 
-bool write_temp(const std::vector<ogr>& students) {
-  bool written = open_empty_temp(kClassTemp);
-  for (const ogr& r : students) {
-    if (!written) break;
-    ogrenci = r;
-    written = write_record(dr);
-  }
-  written = written && dr.sync() == 0;
-  return dr.close() == 0 && written;
-}
-
 Result failure(const std::string& message) { return {false, "", {message}}; }
 
-Result abandon(const std::string& message) {
-  abandon_temp(kClassTemp);
-  return failure(message);
+// The host file a DOS path of the data folder stands for, as the user finds
+// it: the existing spelling, or where a new file would go.
+std::string host_path_of(const std::string& dos_path) {
+  if (const auto host = dos::find(dos_path.c_str())) return host->string();
+  const std::string name = dos_path.substr(dos_path.rfind('\\') + 1);
+  const auto folder = dos::find(kDataDir);
+  return ((folder ? *folder : dos::drive_c() / "zermin") / text_of(name.c_str())).string();
 }
 
 }  // namespace
@@ -452,6 +446,8 @@ std::optional<std::string> class_file_name(std::string_view typed, std::string& 
     error = "class name " + in_quotes(typed) + " is longer than 8 characters";
   } else if (!dos::can_create((*name + ".dat").c_str())) {
     error = "class name " + in_quotes(typed) + " is not a file name DOS can create";
+  } else if (is_kept_name((*name + ".dat").c_str())) {
+    error = "class name " + in_quotes(typed) + " is the name of one of the program's own files";
   } else {
     return *name + ".dat";
   }
@@ -572,15 +568,11 @@ Result store_class(const std::string& file, const std::vector<ogr>& students, co
   if (!replace && (dos::find(path) || find_weights(file.c_str()) >= 0)) {
     return failure("class " + class_of(file) + " exists; --replace replaces it");
   }
-  if (!write_temp(students)) return abandon("cannot write " + text_of(kClassTemp));
-  Removal removal;
-  // Every old record goes, so that the new one is the one the program finds.
-  while ((removal = remove_weights(file.c_str())) == Removal::kRemoved) {
+  StoreFailure failed;
+  if (!put_class(file.c_str(), students, weights, failed)) {
+    return failure("cannot write " + host_path_of(failed.path) + ": " +
+                   std::strerror(failed.cause));
   }
-  if (removal == Removal::kFailed) return abandon("cannot rewrite " + text_of(kWeightsPath));
-  onem = weights;
-  if (!append_weights()) return abandon("cannot add the weights to " + text_of(kWeightsPath));
-  if (dos::replace(kClassTemp, path) != 0) return abandon("cannot write " + text_of(path));
   return {true, "", {}};
 }
 

@@ -45,7 +45,8 @@ std::string name_in_capitals(const char* stored, Dotless dotless = Dotless::kAsI
 
 // The class file name ("7A" -> nothing; "ali" -> "ALI.dat") of a class
 // name as typed: at most 8 characters the name field takes, that DOS can
-// create. Nothing, and the reason in `error`, otherwise.
+// create, not a name the program keeps for its own files (DEGISIM).
+// Nothing, and the reason in `error`, otherwise.
 std::optional<std::string> class_file_name(std::string_view typed, std::string& error);
 
 struct Result {
@@ -100,9 +101,9 @@ struct Students {
 Students read_students(std::string_view text, const std::string& label);
 
 // Makes the class: refused when it exists (a class file or a weights record)
-// unless `replace`. The students go to the temporary file first; then every
-// old weights record of the class is removed, the new one appended, and the
-// temporary file takes the class file's place in one step.
+// unless `replace`. The class file and its weights record are put in place
+// together by the store (put_class), so the class keeps its old pair or
+// gets the new one; a failure is "cannot write FILE: reason".
 Result store_class(const std::string& file, const std::vector<ogr>& students, const dyuz& weights,
                    bool replace);
 

@@ -131,9 +131,12 @@ void retype(std::size_t i, char* grade_text[3]) {
 }
 
 // ogrenci over record aha, changing only the fields that differ from what
-// was read.
+// was read. The class was opened for reading; it is opened for writing only
+// now, so that a drive that cannot be written is told as a failed write.
 bool store() {
-  const bool written = overwrite_record(ls, aha, encode_over(ogrenci, g_stored));
+  ls.close();
+  ls = dos::fopen(dnr, "r+");
+  const bool written = ls && overwrite_record(ls, aha, encode_over(ogrenci, g_stored));
   return ls.close() == 0 && written;
 }
 

@@ -116,11 +116,11 @@ Next record_form(const FormKind& kind) {
     write(120, 65, kind.empty);
     return leave_after_key();
   }
-  for (std::int16_t i = 0; i < ks; ++i) {
-    if (read_record(ls, i) && agrees(asil1, asil2, asil3)) {
-      aha = i;
-      return {kind.found};
-    }
+  const std::int32_t found =
+      scan_records(ls, ks, [&](std::int32_t) { return agrees(asil1, asil2, asil3); });
+  if (found >= 0) {
+    aha = static_cast<std::int16_t>(found);
+    return {kind.found};
   }
   sil();
   panel(kNotFoundNotice);

@@ -120,9 +120,10 @@ void draw_dialog(const SearchKind& kind) {
 std::vector<std::int16_t> matches(const SearchKind& kind, const char* key) {
   ks = count16(ls, kOgrSize);
   std::vector<std::int16_t> found;
-  for (std::int16_t i = 0; i < ks; ++i) {
-    if (read_record(ls, i) && dos::stricmp(kind.field(ogrenci), key) == 0) found.push_back(i);
-  }
+  scan_records(ls, ks, [&](std::int32_t i) {
+    if (dos::stricmp(kind.field(ogrenci), key) == 0) found.push_back(static_cast<std::int16_t>(i));
+    return false;
+  });
   return found;
 }
 

@@ -143,7 +143,7 @@ Next search_entry(int i) {
 
 Next listing_entry(int i) {
   sil();
-  ls = dos::fopen(dnr, "r+");
+  ls = dos::fopen(dnr, "r");
   if (!ls) hata2();
   sil();
   if (i == 0) return {goster};

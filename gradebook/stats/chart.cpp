@@ -129,7 +129,7 @@ void acikla() {
 }
 
 Next cizist() {
-  ls = dos::fopen(dnr, "r+");
+  ls = dos::fopen(dnr, "r");
   ks = count16(ls, kOgrSize);
   if (!ls || ks == 0) return no_data();
   panels(kBackground);

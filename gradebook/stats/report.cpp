@@ -59,7 +59,7 @@ void value(const ReportColumn& column, int y, const char* format, int n) {
 // file cannot be opened or holds no record (a class removed or emptied since
 // the chart): the columns then show their panels without values.
 bool figures(std::array<ExamSummary, 3>& out) {
-  ls = dos::fopen(dnr, "r+");
+  ls = dos::fopen(dnr, "r");
   ks = count16(ls, kOgrSize);
   const bool any = ls && ks > 0;
   if (any) {

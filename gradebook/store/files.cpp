@@ -1,7 +1,9 @@
 #include "gradebook/store/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "gradebook/store/state.h"
 
@@ -24,16 +26,33 @@ std::int32_t search_weights(dos::Stream& stream, const char* name) {
   return -1;
 }
 
+// Records go through a buffer of this many whole records: a read and a
+// write per buffer instead of per record.
+constexpr std::int32_t kBufferRecords = 2048;
+
+// Records from..to-1 of a file into `buffer`, whole.
+bool read_records(dos::Stream& stream, std::size_t size, std::int32_t from, std::int32_t to,
+                  std::vector<std::uint8_t>& buffer) {
+  buffer.resize(static_cast<std::size_t>(to - from) * size);
+  return buffer.empty() ||
+         (stream.seek(offset(from, size)) == 0 && stream.read(buffer.data(), buffer.size()) == 1);
+}
+
 // Every record of `old` but k, in order, copied as its bytes lie in the
 // file; each one copied also passes through the current record variable.
 bool copy_without(dos::Stream& old, dos::Stream& temp, const RecordFile& kind, std::int32_t n,
                   std::int32_t k) {
-  std::uint8_t bytes[kOgrSize];  // the larger of the two records
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (i == k) continue;
-    if (old.seek(offset(i, kind.size)) != 0 || old.read(bytes, kind.size) != 1) return false;
-    if (temp.write(bytes, kind.size) != 1) return false;
-    kind.take(bytes);
+  std::vector<std::uint8_t> buffer;
+  for (std::int32_t from = 0; from < n; from += kBufferRecords) {
+    const std::int32_t to = std::min(n, from + kBufferRecords);
+    if (!read_records(old, kind.size, from, to, buffer)) return false;
+    if (k >= from && k < to) {
+      const auto at = buffer.begin() + static_cast<std::ptrdiff_t>((k - from) * kind.size);
+      buffer.erase(at, at + static_cast<std::ptrdiff_t>(kind.size));
+    }
+    if (buffer.empty()) continue;
+    if (temp.write(buffer.data(), buffer.size()) != 1) return false;
+    for (std::size_t at = 0; at < buffer.size(); at += kind.size) kind.take(buffer.data() + at);
   }
   return true;
 }
@@ -66,8 +85,22 @@ void data_path(char* out, std::size_t out_size, const char* name) {
 }
 
 bool open_active_class() {
-  ls = dos::fopen(dnr, "r+");
+  ls = dos::fopen(dnr, "r");
   return ls.is_open();
+}
+
+std::int32_t scan_records(dos::Stream& stream, std::int32_t n,
+                          const std::function<bool(std::int32_t)>& stop) {
+  std::vector<std::uint8_t> buffer;
+  for (std::int32_t from = 0; from < n; from += kBufferRecords) {
+    const std::int32_t to = std::min(n, from + kBufferRecords);
+    if (!read_records(stream, kOgrSize, from, to, buffer)) return -1;
+    for (std::int32_t i = from; i < to; ++i) {
+      ogrenci = decode_ogr(buffer.data() + static_cast<std::size_t>(i - from) * kOgrSize);
+      if (stop(i)) return i;
+    }
+  }
+  return -1;
 }
 
 std::int32_t count(const dos::Stream& stream, std::size_t size) {
@@ -155,7 +188,7 @@ bool dosis_names(const char (&dosis)[12], const char* name) {
 }
 
 std::int32_t find_weights(const char* name) {
-  dy = dos::fopen(kWeightsPath, "r+");
+  dy = dos::fopen(kWeightsPath, "r");
   const std::int32_t found = dy ? search_weights(dy, name) : -1;
   dy.close();
   return found;
@@ -179,7 +212,7 @@ bool remove_record(std::int32_t k) {
 }
 
 Removal remove_weights(const char* name) {
-  dy = dos::fopen(kWeightsPath, "r+");
+  dy = dos::fopen(kWeightsPath, "r");
   const std::int32_t k = dy ? search_weights(dy, name) : -1;
   if (k < 0) {
     dy.close();

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "gradebook/store/records.h"
 #include "platform/dos/dosfs.h"
@@ -38,8 +39,17 @@ void data_path(char (&out)[N], const char* name) {
   data_path(out, N, name);
 }
 
-// Opens dnr in update mode into ls; false when no usable class is active.
+// Opens dnr for reading into ls; false when no usable class is active. An
+// operation that writes opens the file for writing itself when it writes,
+// so a class on a drive that cannot be written can still be read.
 bool open_active_class();
+
+// Records 0..n-1 of an open class file in order, read through a buffer of
+// whole records, each in ogrenci when `stop` is called with its number.
+// The number of the record `stop` said true for, or -1 (every record seen,
+// or the file could not be read). The stream's position is left anywhere.
+std::int32_t scan_records(dos::Stream& stream, std::int32_t n,
+                          const std::function<bool(std::int32_t)>& stop);
 
 // Whole records in an open file (a trailing partial record does not count);
 // 0 for a closed stream.

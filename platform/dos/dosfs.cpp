@@ -133,6 +133,10 @@ std::optional<std::string> lookup(const fs::path& dir, std::string_view name) {
   std::error_code error;
   std::vector<std::pair<std::string, std::string>> matches;  // host name, DOS name
   for (const auto& entry : fs::directory_iterator(dir, error)) {
+    // A symbolic link may name any host file, outside drive C too: the
+    // program never sees one, as DOS had none.
+    std::error_code kind;
+    if (entry.is_symlink(kind) || kind) continue;
     std::string host = entry.path().filename().string();
     auto spelled = dos_name(host);
     if (spelled && same_name(*spelled, name)) matches.emplace_back(std::move(host), *spelled);
@@ -192,7 +196,7 @@ bool is_folder(const fs::path& host) {
 int retry_open(const fs::path& host, int flags) {
   int fd;
   do {
-    fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -204,13 +208,57 @@ void sync_folder(const fs::path& folder) {
   ::close(fd);
 }
 
-// Accepts the two modes the programs use, with or without "b".
-std::optional<bool> append_mode(std::string_view mode) {
-  static constexpr std::string_view kUpdate[] = {"r+", "r+b", "rb+"};
-  static constexpr std::string_view kAppend[] = {"a+", "a+b", "ab+"};
-  if (std::find(std::begin(kUpdate), std::end(kUpdate), mode) != std::end(kUpdate)) return false;
-  if (std::find(std::begin(kAppend), std::end(kAppend), mode) != std::end(kAppend)) return true;
+// The three modes the programs use, with or without "b": reading only
+// (so that a drive that cannot be written can still be read), update and
+// append.
+enum class Mode { kRead, kUpdate, kAppend };
+
+std::optional<Mode> mode_of(std::string_view mode) {
+  struct Spelling {
+    std::string_view text;
+    Mode mode;
+  };
+  static constexpr Spelling kModes[] = {
+      {"r", Mode::kRead},     {"rb", Mode::kRead},   {"r+", Mode::kUpdate},  {"r+b", Mode::kUpdate},
+      {"rb+", Mode::kUpdate}, {"a+", Mode::kAppend}, {"a+b", Mode::kAppend}, {"ab+", Mode::kAppend},
+  };
+  for (const Spelling& s : kModes) {
+    if (s.text == mode) return s.mode;
+  }
   return std::nullopt;
+}
+
+int open_flags(Mode mode) {
+  switch (mode) {
+    case Mode::kRead:
+      return O_RDONLY;
+    case Mode::kUpdate:
+      return O_RDWR;
+    case Mode::kAppend:
+      return O_RDWR | O_APPEND;
+  }
+  return O_RDONLY;
+}
+
+// 0 when this user may write the existing host file or folder, else -1
+// with errno saying why (EROFS, EACCES). A rename or a delete needs only
+// the folder, but a file the user may not write is not the user's to
+// replace or remove: DOS, too, kept a read-only file from being deleted.
+// The effective ids and capabilities decide, as they decide an open.
+int may_write(const fs::path& host) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has one user and takes no flags here.
+  return ::access(host.c_str(), W_OK) == 0 ? 0 : -1;
+#else
+  return ::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : -1;
+#endif
+}
+
+// May this user put a new file in the place of `host` (existing or not)?
+int may_replace(const fs::path& host) {
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(host, error)) && may_write(host) != 0) return -1;
+  return may_write(host.parent_path());
 }
 
 // Writes size bytes at `at` (at the end in append mode); false when the
@@ -353,20 +401,28 @@ int Stream::close() {
 
 Stream fopen(const char* path, const char* mode) {
   Stream stream;
-  const auto append = mode ? append_mode(mode) : std::nullopt;
-  if (!append) return stream;
+  const auto kind = mode ? mode_of(mode) : std::nullopt;
+  errno = ENOENT;
+  if (!kind) {
+    errno = EINVAL;
+    return stream;
+  }
   std::optional<fs::path> host;
-  int flags = O_RDWR | (*append ? O_APPEND : 0);
+  int flags = open_flags(*kind);
   if (const auto found = resolve(path)) {
     host = found->host;
-  } else if (*append) {
+  } else if (*kind == Mode::kAppend) {
     host = new_path(path);
     flags |= O_CREAT | O_EXCL;
   }
-  if (!host || is_folder(*host)) return stream;
+  if (!host) return stream;
+  if (is_folder(*host)) {
+    errno = EISDIR;
+    return stream;
+  }
   stream.fd_ = retry_open(*host, flags);
   if (flags & O_CREAT) changed_if(stream.fd_ >= 0);
-  stream.append_ = *append;
+  stream.append_ = *kind == Mode::kAppend;
   stream.pos_ = 0;
   return stream;
 }
@@ -391,6 +447,7 @@ int rename(const char* from, const char* to) {
 int unlink(const char* path) {
   const auto found = resolve(path);
   if (!found || is_folder(found->host)) return -1;
+  if (may_write(found->host) != 0) return -1;
   return changed_if(::unlink(found->host.c_str()) == 0);
 }
 
@@ -401,16 +458,92 @@ int unlink_every(const char* path) {
   return 0;
 }
 
-int replace(const char* from, const char* to) {
+namespace {
+
+struct Move {
+  fs::path from, to;
+};
+
+// The host paths of a replace, checked: the source a file, the target a
+// name DOS could create or an existing file this user may write.
+std::optional<Move> replacement(const char* from, const char* to) {
   const auto source = resolve(from);
-  if (!source || is_folder(source->host)) return -1;
+  errno = ENOENT;
+  if (!source || is_folder(source->host)) return std::nullopt;
   const auto existing = resolve(to);
   const auto target = existing ? std::optional<fs::path>(existing->host) : new_path(to);
-  if (!target || ::rename(source->host.c_str(), target->c_str()) != 0) return -1;
+  if (!target) return std::nullopt;
+  if (is_folder(*target)) {
+    errno = EISDIR;
+    return std::nullopt;
+  }
+  if (may_replace(*target) != 0) return std::nullopt;
+  return Move{source->host, *target};
+}
+
+int rename_host(const Move& m) { return ::rename(m.from.c_str(), m.to.c_str()); }
+
+// Swaps two existing files in one step where the system can, so that the
+// first of two replaces can be undone should the second fail.
+bool exchange(const Move& m) {
+#ifdef RENAME_EXCHANGE
+  return ::renameat2(AT_FDCWD, m.from.c_str(), AT_FDCWD, m.to.c_str(), RENAME_EXCHANGE) == 0;
+#else
+  (void)m;
+  errno = ENOSYS;
+  return false;
+#endif
+}
+
+}  // namespace
+
+int replace(const char* from, const char* to) {
+  const auto move = replacement(from, to);
+  if (!move || rename_host(*move) != 0) return -1;
   // The rename is only durable once the folder entry is on the disk. Should
   // that flush fail the rename has still happened, so it is still success.
-  sync_folder(target->parent_path());
+  sync_folder(move->to.parent_path());
   return changed_if(true);
+}
+
+int replace_both(const char* from1, const char* to1, const char* from2, const char* to2) {
+  const auto first = replacement(from1, to1);
+  const auto second = first ? replacement(from2, to2) : std::nullopt;
+  if (!second) return -1;
+  // The two renames follow each other with no other file call between, and
+  // the folder is flushed once after both.
+  const bool swapped = exchange(*first);
+  if (!swapped && rename_host(*first) != 0) return -1;
+  if (rename_host(*second) != 0) {
+    const int cause = errno;
+    if (swapped && exchange(*first)) ::unlink(first->from.c_str());
+    errno = cause;
+    return -1;
+  }
+  if (swapped) ::unlink(first->from.c_str());  // the old first file
+  sync_folder(second->to.parent_path());
+  if (first->to.parent_path() != second->to.parent_path()) sync_folder(first->to.parent_path());
+  return changed_if(true);
+}
+
+int writable(const char* path) {
+  if (const auto found = resolve(path)) {
+    if (is_folder(found->host)) {
+      errno = EISDIR;
+      return -1;
+    }
+    return may_replace(found->host);
+  }
+  // A name that does not exist yet: only its folder is asked. Whether DOS
+  // could create the name is the create's own question.
+  auto parts = parse(path);
+  if (parts && !parts->empty()) parts->pop_back();
+  const auto folder = parts ? resolve(*parts) : std::nullopt;
+  if (!folder || !is_folder(folder->host)) {
+    errno = ENOENT;
+    return -1;
+  }
+  return may_write(folder->host);
 }
 
 void exit(int status) {

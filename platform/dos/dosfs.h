@@ -17,6 +17,14 @@
 // Besides the forbidden bytes a new name may not end in a bare dot ("x.")
 // nor be a device (CON, PRN, AUX, NUL, COM1-4, LPT1-3, CLOCK$): DOS opens
 // the device instead of creating a file.
+//
+// Symbolic links are never followed: DOS had none, and a link may name a
+// host file anywhere. A link in a folder is invisible to every call, as a
+// name code page 857 cannot spell is, and a file is opened without
+// following one, so no open, create, rename or delete reaches through it.
+//
+// A call that fails leaves errno saying why where the host said so
+// (EROFS, EACCES, ENOSPC), so that a command can name the reason.
 #pragma once
 
 #include <cstddef>
@@ -74,15 +82,18 @@ class Stream {
   std::int64_t pos_ = 0;
 };
 
-// "r+" (existing file, read and write), "a+" (opened or created, read
-// anywhere, every write at the end); a "b" in the mode is accepted and
+// "r" (existing file, read only: a drive that cannot be written still
+// reads), "r+" (existing file, read and write), "a+" (opened or created,
+// read anywhere, every write at the end); a "b" in the mode is accepted and
 // changes nothing. Any other mode fails. A closed stream on failure.
 Stream fopen(const char* path, const char* mode);
 
 // 0 on success; fails when `to` exists (in any case of A-Z) or is not a
 // name DOS could create.
 int rename(const char* from, const char* to);
-int unlink(const char* path);  // 0 on success; files only
+// 0 on success; files only, and only one this user may write (DOS kept a
+// read-only file from being deleted).
+int unlink(const char* path);
 // Deletes every host file the name stands for: a folder copied from
 // elsewhere may hold ALI.DAT and ali.dat, and each unlink takes one. 0 when
 // none is left (also when there was none), -1 when one cannot be deleted or
@@ -90,8 +101,20 @@ int unlink(const char* path);  // 0 on success; files only
 int unlink_every(const char* path);
 // Puts the file `from` in the place of `to` in one step (a reader sees the
 // old file or the new one, never neither), replacing it when it exists and
-// keeping its host spelling, then flushes the folder to the disk.
+// keeping its host spelling, then flushes the folder to the disk. Refused
+// when `to` is a file this user may not write: it is not the user's to
+// replace.
 int replace(const char* from, const char* to);
+// Two replaces in one folder, one straight after the other with no other
+// file call between them, the folder flushed after both. Both are checked
+// first; should the second fail, the first is undone where the system can
+// swap two files in one step (Linux). -1 then.
+int replace_both(const char* from1, const char* to1, const char* from2, const char* to2);
+// 0 when this user may write the file at path and put another in its
+// place, or, for a name that does not exist, when its folder exists and
+// takes new files (whether DOS could create the name is not asked); else
+// -1 with errno saying why (EROFS, EACCES, ENOENT).
+int writable(const char* path);
 
 // Ends the program with status; the end hook runs first.
 [[noreturn]] void exit(int status);

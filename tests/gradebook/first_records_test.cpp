@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "gradebook/kit/menu_state.h"
@@ -373,6 +374,46 @@ TEST_F(FirstRecordsTest, AnOldClassFileThatCannotGoStaysWhole) {
   snap("first-old-file-stays");
   EXPECT_TRUE(text_at(100, 100, "Kayit Dosyaya Yazilamadi", 4, 15));
   EXPECT_EQ(get("ALI.dat"), Bytes(68, 'k'));
+}
+
+// The names of the program's own files are refused as a name DOS cannot
+// take is, and a class file this user may not write as a full disk's write
+// is; both before anything is written, so the files keep their bytes.
+TEST_F(FirstRecordsTest, AKeptNameOrAnUnwritableClassIsRefusedBeforeAnyWrite) {
+  const Bytes weights =
+      weights_bytes(50, 25, 25, "DEGISIM.dat") + weights_bytes(50, 25, 25, "ALI.dat");
+  const struct {
+    const char* what;
+    const char* name;
+    const char* locked;  // the file made unwritable, or nullptr
+    const char* line1;
+  } cases[] = {
+      {"the temporary file's name", "degisim", nullptr, "Yazdiginiz Dosya Olustulamiyor."},
+      {"an unwritable class file", "ali", "ALI.dat", "Kayit Dosyaya Yazilamadi"},
+      {"an unwritable weights file", "veli", "yuzde1.dat", "Kayit Dosyaya Yazilamadi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    put("yuzde1.dat", weights);
+    put("DEGISIM.dat", Bytes(34, 'd'));
+    put("ALI.dat", Bytes(68, 'k'));
+    {
+      std::optional<Unwritable> locked;
+      if (c.locked) {
+        locked.emplace(host(c.locked));
+        ASSERT_TRUE(locked->ok());
+      }
+      open_file_entry(0);
+      type(std::string(c.name) + "\r");
+      run();
+    }
+    EXPECT_TRUE(text_at(100, 100, c.line1, 4, 15));
+    EXPECT_EQ(get("yuzde1.dat"), weights);
+    EXPECT_EQ(get("DEGISIM.dat"), Bytes(34, 'd'));
+    EXPECT_EQ(get("ALI.dat"), Bytes(68, 'k'));
+    EXPECT_FALSE(exists("VELI.dat"));
+  }
 }
 
 }  // namespace

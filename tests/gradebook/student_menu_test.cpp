@@ -1,6 +1,6 @@
 // The Student menu's entries start their screens, and what all four
-// operations share: a class file that cannot be opened for writing is
-// refused before anything is drawn or written.
+// operations share: a class file that cannot be written is read, and only
+// its writes are refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,26 +59,39 @@ TEST_F(StudentMenu, EachEntryStartsItsScreen) {
   }
 }
 
-// A read-only class file cannot be opened for update: every operation shows
-// the box that says so and the file keeps its bytes.
-TEST_F(StudentMenu, AReadOnlyClassFileIsRefusedAtTheOpen) {
+// A class file the user may not write is still read: the search shows its
+// record, and add, delete and edit get as far as their write, which the
+// write-failure box reports (as a full disk's is); the file keeps its bytes.
+TEST_F(StudentMenu, AReadOnlyClassFileIsReadAndItsWritesAreRefused) {
   struct Case {
     const char* what;
     gb::Screen screen;
+    const char* keys;  // from the form to the write
   };
   const Case cases[] = {
-      {"add", gb::sorkayit}, {"delete", gb::once}, {"edit", gb::onceduzelt}, {"search", gb::adara}};
+      {"add", gb::sorkayit, "can\ruzun\r7\r1\r2\r3\r\r"},
+      {"delete", gb::once, "\r\r12\rx\r"},
+      {"edit", gb::onceduzelt, "\r\r12\rx1zeki\r "},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     restart();
     lay_class(kAli);
     make_read_only();
-    gb::menu.search_kind = 1;
-    backend_.wait(1);  // the box comes before any key
+    backend_.wait(1).keys(c.keys);
     run(c.screen);
-    EXPECT_TRUE(open_failure_shown());
+    EXPECT_FALSE(open_failure_shown());
+    EXPECT_TRUE(write_failure_shown());
     EXPECT_EQ(class_bytes(), kAli);
   }
+  restart();
+  lay_class(kAli);
+  make_read_only();
+  gb::menu.search_kind = 3;
+  backend_.wait(1).keys("12\r");
+  run(gb::adara);
+  EXPECT_TRUE(text_at(260, 165, "ALI", 14, 0)) << "the search shows the record";
+  EXPECT_EQ(class_bytes(), kAli);
 }
 
 }  // namespace

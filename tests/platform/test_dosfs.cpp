@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +19,21 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Root passes every permission check through CAP_DAC_OVERRIDE; a test of
+// what another user meets drops it from the effective set for a while.
+bool set_dac_override(bool on) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  const auto bit = 1u << CAP_DAC_OVERRIDE;
+  data[0].effective = on ? data[0].effective | bit : data[0].effective & ~bit;
+  return syscall(SYS_capset, &header, data) == 0;
+}
+bool drop_dac_override() { return set_dac_override(false); }
+void restore_dac_override() {
+  if (geteuid() == 0) set_dac_override(true);
+}
 
 // Each test gets its own drive C under a fresh temporary folder; the folder
 // above it holds a file that no DOS path may reach.
@@ -167,16 +186,30 @@ TEST_F(DosFs, NewNamesFollowDosRules) {
   EXPECT_EQ(listing(), std::vector<std::string>{"MiXeD.Dat"});
 }
 
-TEST_F(DosFs, OnlyUpdateAndAppendModesOpen) {
+TEST_F(DosFs, OnlyReadUpdateAndAppendModesOpen) {
   put(root_ / "x.dat", "data");
-  for (const char* mode : {"r+", "r+b", "rb+", "a+", "a+b", "ab+"}) {
+  for (const char* mode : {"r", "rb", "r+", "r+b", "rb+", "a+", "a+b", "ab+"}) {
     EXPECT_TRUE(dos::fopen("x.dat", mode)) << mode;
   }
-  for (const char* mode : {"r", "rb", "w", "w+", "a", "ab", "x", "", "r+x", "+r"}) {
+  for (const char* mode : {"w", "w+", "a", "ab", "x", "", "r+x", "+r", "rr"}) {
     EXPECT_FALSE(dos::fopen("x.dat", mode)) << mode;
   }
   EXPECT_FALSE(dos::fopen("x.dat", nullptr));
   EXPECT_EQ(get(root_ / "x.dat"), "data");
+}
+
+// Reading mode reads and never writes, and never creates a file.
+TEST_F(DosFs, ReadModeOnlyReads) {
+  EXPECT_FALSE(dos::fopen("c:\\missing.dat", "r"));
+  EXPECT_TRUE(listing().empty());
+  dos::Stream s = open_with("x.dat", "0123456789", "rb");
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s.seek(4), 0);
+  EXPECT_EQ(read_bytes(s, 3), "456");
+  ASSERT_EQ(s.seek(0), 0);
+  EXPECT_EQ(s.write("ab", 2), 0u);
+  s.close();
+  EXPECT_EQ(get(root_ / "x.dat"), "0123456789");
 }
 
 TEST_F(DosFs, UpdateModeNeedsAnExistingFileAndNeverAFolder) {
@@ -310,6 +343,99 @@ TEST_F(DosFs, DotsResolveAndNeverClimbAboveTheDrive) {
     const auto rel = fs::relative(e.path(), outside_).string();
     EXPECT_TRUE(rel == "secret.txt" || rel.rfind("drive_c", 0) == 0) << rel;
   }
+}
+
+// Links in drive C to a file and a folder outside it: no call reads,
+// writes, creates, renames or deletes anything through them, and the links
+// themselves stay (the program does not see them).
+TEST_F(DosFs, LinksAreNeverFollowed) {
+  put(outside_ / "folder" / "inner.dat", "inner");
+  fs::create_directories(root_ / "zermin");
+  fs::create_symlink(outside_ / "secret.txt", root_ / "zermin" / "LINK.DAT");
+  fs::create_symlink(outside_ / "folder", root_ / "zermin" / "DIR");
+  fs::create_symlink(outside_ / "none.txt", root_ / "zermin" / "DANGLE.DAT");
+  put(root_ / "zermin" / "own.dat", "own");
+  // The names are spelt as the links are: a new file of another spelling
+  // would be made beside the link, inside drive C.
+  const struct {
+    const char* what;
+    std::function<bool()> call;  // true when the call claims success
+  } cases[] = {
+      {"find", [] { return dos::find("c:\\zermin\\link.dat").has_value(); }},
+      {"read", [] { return dos::fopen("c:\\zermin\\link.dat", "r").is_open(); }},
+      {"update", [] { return dos::fopen("c:\\zermin\\LINK.DAT", "r+").is_open(); }},
+      {"append", [] { return dos::fopen("c:\\zermin\\LINK.DAT", "a+").write("X", 1) == 1; }},
+      {"create where a link dangles",
+       [] { return dos::fopen("c:\\zermin\\DANGLE.DAT", "a+").is_open(); }},
+      {"a file in a linked folder",
+       [] { return dos::fopen("c:\\zermin\\dir\\inner.dat", "r").is_open(); }},
+      {"create in a linked folder",
+       [] { return dos::fopen("c:\\zermin\\dir\\new.dat", "a+").is_open(); }},
+      {"mkdir in a linked folder", [] { return dos::mkdir("c:\\zermin\\dir\\sub") == 0; }},
+      {"chdir", [] { return dos::chdir("c:\\zermin\\dir") == 0; }},
+      {"rename from", [] { return dos::rename("c:\\zermin\\link.dat", "c:\\zermin\\x.dat") == 0; }},
+      {"rename into a linked folder",
+       [] { return dos::rename("c:\\zermin\\own.dat", "c:\\zermin\\dir\\own.dat") == 0; }},
+      {"unlink", [] { return dos::unlink("c:\\zermin\\link.dat") == 0; }},
+      {"unlink in a linked folder", [] { return dos::unlink("c:\\zermin\\dir\\inner.dat") == 0; }},
+      {"replace from",
+       [] { return dos::replace("c:\\zermin\\link.dat", "c:\\zermin\\y.dat") == 0; }},
+      {"replace into a linked folder",
+       [] { return dos::replace("c:\\zermin\\own.dat", "c:\\zermin\\dir\\inner.dat") == 0; }},
+      {"writable", [] { return dos::writable("c:\\zermin\\dir\\inner.dat") == 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(c.call());
+    EXPECT_EQ(get(outside_ / "secret.txt"), "outside");
+    EXPECT_EQ(get(outside_ / "folder" / "inner.dat"), "inner");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside_ / "folder"), {}), 1);
+    EXPECT_FALSE(fs::exists(outside_ / "none.txt"));
+    EXPECT_TRUE(fs::is_symlink(root_ / "zermin" / "LINK.DAT"));
+    EXPECT_EQ(get(root_ / "zermin" / "own.dat"), "own");
+  }
+  // unlink_every finds nothing to delete: the link is not the program's.
+  EXPECT_EQ(dos::unlink_every("c:\\zermin\\link.dat"), 0);
+  EXPECT_TRUE(fs::is_symlink(root_ / "zermin" / "LINK.DAT"));
+}
+
+// A file this user may not write is neither deleted nor replaced, and
+// writable() says why; one the user may write is.
+TEST_F(DosFs, AFileThatMayNotBeWrittenIsNotDeletedNorReplaced) {
+  if (geteuid() == 0 && !drop_dac_override()) GTEST_SKIP() << "cannot drop CAP_DAC_OVERRIDE";
+  put(root_ / "ro.dat", "old");
+  put(root_ / "new.tmp", "new");
+  fs::permissions(root_ / "ro.dat", fs::perms::owner_read);
+  errno = 0;
+  EXPECT_EQ(dos::writable("ro.dat"), -1);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(dos::replace("new.tmp", "ro.dat"), -1);
+  EXPECT_EQ(dos::replace_both("new.tmp", "x.dat", "new.tmp", "ro.dat"), -1);
+  EXPECT_EQ(dos::unlink("ro.dat"), -1);
+  EXPECT_EQ(dos::unlink_every("ro.dat"), -1);
+  EXPECT_EQ(get(root_ / "ro.dat"), "old");
+  EXPECT_EQ(get(root_ / "new.tmp"), "new");
+  EXPECT_FALSE(fs::exists(root_ / "x.dat")) << "the first of two replaces waits for both checks";
+  EXPECT_TRUE(dos::fopen("ro.dat", "r")) << "it still reads";
+  EXPECT_EQ(dos::writable("fresh.dat"), 0);
+  EXPECT_EQ(dos::writable("c:\\nofolder\\x.dat"), -1);
+  EXPECT_EQ(dos::replace("new.tmp", "fresh.dat"), 0);
+  restore_dac_override();
+}
+
+// Two replaces in one folder: both land, each file in its place.
+TEST_F(DosFs, ReplaceBothPutsTwoFilesInPlace) {
+  put(root_ / "A.DAT", "a-old");
+  put(root_ / "a.tmp", "a-new");
+  put(root_ / "b.tmp", "b-new");
+  EXPECT_EQ(dos::replace_both("a.tmp", "a.dat", "b.tmp", "b.dat"), 0);
+  EXPECT_EQ(listing(), (std::vector<std::string>{"A.DAT", "b.dat"}));
+  EXPECT_EQ(get(root_ / "A.DAT"), "a-new");
+  EXPECT_EQ(get(root_ / "b.dat"), "b-new");
+  put(root_ / "a.tmp", "again");
+  EXPECT_EQ(dos::replace_both("a.tmp", "a.dat", "missing.tmp", "b.dat"), -1);
+  EXPECT_EQ(get(root_ / "A.DAT"), "a-new");
+  EXPECT_EQ(get(root_ / "a.tmp"), "again");
 }
 
 TEST_F(DosFs, OnlyDriveCExists) {

@@ -391,6 +391,7 @@ TEST_F(Rewrite, LargeClassesAreReadAndRewrittenAtTheRightPlaces) {
   ASSERT_TRUE(gb::read_record(gb::ls, 1990));
   expect_student(1990);
   gb::ogrenci = student(5000);
+  gb::ls = dos::fopen(gb::dnr, "r+");  // the active class opens for reading
   ASSERT_TRUE(gb::overwrite_record(gb::ls, 1999));
   ASSERT_TRUE(gb::remove_record(1950));
   Bytes expected = class_file(1999, 1950) + bytes_of(student(5000));

@@ -1,0 +1,123 @@
+#include "gradebook/store/class_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <iterator>
+
+#include "gradebook/store/files.h"
+#include "gradebook/store/state.h"
+#include "platform/dos/dosfs.h"
+
+namespace gb {
+namespace {
+
+// The name part of each of the program's own paths.
+const char* base_name(const char* path) {
+  const char* slash = path;
+  for (const char* c = path; *c != '\0'; ++c) {
+    if (*c == '\\') slash = c + 1;
+  }
+  return slash;
+}
+
+char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_name(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    if (fold(*a) != fold(*b)) return false;
+  }
+  return *a == *b;
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes class_bytes(const std::vector<ogr>& students) {
+  Bytes bytes;
+  bytes.reserve(students.size() * kOgrSize);
+  for (const ogr& r : students) {
+    const auto record = encode(r);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  return bytes;
+}
+
+// The whole records of the weights file without those naming the class,
+// then the new record: the file a removal of each old record and an append
+// of the new one would leave.
+bool weights_bytes(const char* file, const dyuz& weights, Bytes& out) {
+  dos::Stream old = dos::fopen(kWeightsPath, "r");
+  // A weights file that is there but cannot be read is not taken for none:
+  // the other classes' records would be lost.
+  if (!old) {
+    const int cause = errno;
+    if (dos::find(kWeightsPath)) {
+      errno = cause;
+      return false;
+    }
+  }
+  if (old) {
+    Bytes whole(static_cast<std::size_t>(count(old, kDyuzSize)) * kDyuzSize);
+    if (!whole.empty() && old.read(whole.data(), whole.size()) != 1) return false;
+    for (std::size_t at = 0; at < whole.size(); at += kDyuzSize) {
+      if (dosis_names(decode_dyuz(whole.data() + at).dosis, file)) continue;
+      out.insert(out.end(), whole.begin() + static_cast<std::ptrdiff_t>(at),
+                 whole.begin() + static_cast<std::ptrdiff_t>(at + kDyuzSize));
+    }
+  }
+  const auto record = encode(weights);
+  out.insert(out.end(), record.begin(), record.end());
+  return true;
+}
+
+// The temporary file `path` made afresh with these bytes, flushed to the
+// disk and closed.
+bool write_temp(const char* path, const Bytes& bytes) {
+  bool written = open_empty_temp(path);
+  written = written && (bytes.empty() || dr.write(bytes.data(), bytes.size()) == 1);
+  written = written && dr.sync() == 0;
+  const int cause = errno;
+  const bool closed = dr.close() == 0;
+  errno = cause;
+  return written && closed;
+}
+
+bool fail(StoreFailure& failure, const char* path) {
+  failure = {path, errno};
+  for (const char* temp : {kClassTemp, kWeightsTemp}) dos::unlink(temp);
+  errno = failure.cause;
+  return false;
+}
+
+}  // namespace
+
+bool is_kept_name(const char* file) {
+  static const char* const kKept[] = {kWeightsPath, kClassTemp, kWeightsTemp};
+  return std::any_of(std::begin(kKept), std::end(kKept),
+                     [file](const char* path) { return same_name(base_name(path), file); });
+}
+
+bool can_write_class(const char* file) {
+  char path[sizeof kDataDir + 13];
+  data_path(path, file);
+  return dos::writable(path) == 0 && dos::writable(kWeightsPath) == 0;
+}
+
+bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& weights,
+               StoreFailure& failure) {
+  char path[sizeof kDataDir + 13];
+  data_path(path, file);
+  if (dos::writable(path) != 0) return fail(failure, path);
+  if (dos::writable(kWeightsPath) != 0) return fail(failure, kWeightsPath);
+  if (!write_temp(kClassTemp, class_bytes(students))) return fail(failure, path);
+  Bytes new_weights;
+  if (!weights_bytes(file, weights, new_weights) || !write_temp(kWeightsTemp, new_weights)) {
+    return fail(failure, kWeightsPath);
+  }
+  if (dos::replace_both(kWeightsTemp, kWeightsPath, kClassTemp, path) != 0) {
+    return fail(failure, path);
+  }
+  return true;
+}
+
+}  // namespace gb

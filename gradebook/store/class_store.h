@@ -1,0 +1,43 @@
+// A whole class put in place at once: its class file and its weights
+// record, so that a class never loses its weights and never gets another
+// class's; and the names of the data folder the program keeps for itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gradebook/store/records.h"
+
+namespace gb {
+
+// Is this class file name ("DEGISIM.dat") one of the files the program
+// keeps for itself in its data folder: the weights file or the temporary
+// file of a rewrite? A class of that name would be overwritten or deleted
+// by the program's own work. A-Z compared without regard to case, as DOS
+// compares names.
+bool is_kept_name(const char* file);
+
+// Why a class could not be put in place: the DOS path of the file that
+// could not be written and the errno of the refusal.
+struct StoreFailure {
+  std::string path;
+  int cause = 0;
+};
+
+// Puts the class file "c:\zermin\" + file in place with these students,
+// and `weights` as its one weights record (every old record naming the
+// class goes; every other record stays as it lies in the file, the new one
+// after them). Both files are written whole to their temporary files and
+// flushed first, then moved into place one straight after the other, the
+// weights file first; until then both old files stand as they were. A
+// class file or weights file this user may not write is refused before
+// anything is written. True on success; false with `failure` filled.
+bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& weights,
+               StoreFailure& failure);
+
+// Can the class file "c:\zermin\" + file be made or replaced, with its
+// weights record? False, errno saying why, when either file (or the
+// folder) cannot be written.
+bool can_write_class(const char* file);
+
+}  // namespace gb

@@ -1,0 +1,242 @@
+# gradebook --import and --export against the disks teachers have: a kill
+# at every file call of a replace, a disk that takes only part of a class, a
+# read-only drive C, files of another user, a link out of drive C, and the
+# names the program keeps for itself.
+#   bash store.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:?usage: store.sh BUILD_DIR}" && pwd)
+gradebook="$build/gradebook"
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkora-store.XXXXXX")
+mounted=""
+cleanup() {
+  if [ -n "$mounted" ]; then umount "$mounted" || true; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+for tool in strace setpriv python3 mount; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-packages installs it)"
+done
+[ -x "$gradebook" ] || fail "$gradebook is not built"
+chmod 755 "$tmp"
+
+roster() {  # roster FILE FIRST_NAME COUNT
+  { echo "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final"
+    for i in $(seq "$3"); do echo "$2,kaya,$i,10,20,30"; done; } >"$1"
+}
+roster "$tmp/old.csv" ali 3
+roster "$tmp/new.csv" zeki 5
+roster "$tmp/veli.csv" veli 2
+
+# A drive C with the old TARIH and another class VELI, made by the program
+# once and copied.
+"$gradebook" --drive-c "$tmp/template" --import "$tmp/veli.csv" --class veli --weights 10,20,70
+"$gradebook" --drive-c "$tmp/template" --import "$tmp/old.csv" --class tarih --weights 50,25,25
+fresh_drive() {  # fresh_drive DIR
+  rm -rf "$1"
+  cp -a "$tmp/template" "$1"
+}
+# The weights records naming TARIH.dat, A-Z without regard to case.
+tarih_records() {
+  python3 - "$1" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read() if __import__("os").path.exists(sys.argv[1]) else b""
+names = [data[i + 6:i + 18].split(b"\0")[0].upper() for i in range(0, len(data) - 17, 18)]
+print(names.count(b"TARIH.DAT"))
+PY
+}
+replace_new() {  # replace_new DRIVE [gradebook prefix...]
+  local drive=$1
+  shift
+  "$@" "$gradebook" --drive-c "$drive" --import "$tmp/new.csv" --class tarih --weights 30,30,40 \
+    --replace
+}
+
+old="$tmp/old" new="$tmp/new"
+fresh_drive "$old"
+fresh_drive "$new"
+replace_new "$new"
+cmp -s "$old/zermin/TARIH.dat" "$new/zermin/TARIH.dat" && fail "the new class is the old one"
+[ "$(tarih_records "$new/zermin/yuzde1.dat")" = 1 ] || fail "the new weights file has not one TARIH record"
+
+# ---- A kill at every file call of --import --replace ------------------------
+# strace counts each call on the data folder's files (-P) and kills the
+# program as it enters the Nth: every point from the first look at the folder
+# to the last flush. At each, TARIH has exactly one weights record, each file
+# is its old or its new self, and the pair is the old or the new one.
+watch_of() {  # the -P options of strace for a drive's data files
+  local f
+  for f in "$1" "$1/zermin" "$1/zermin/"{TARIH.dat,yuzde1.dat,yuzde2.dat,degisim.dat}; do
+    printf '%s\n' -P "$f"
+  done
+}
+# One kill point on a drive of its own: "ok", "mixed: ..." or "torn: ...".
+kill_point() {  # kill_point CALL N
+  local at="$1 #$2" drive="$tmp/kill-$1-$2" class=other weights=other
+  fresh_drive "$drive"
+  mapfile -t watch < <(watch_of "$drive")
+  if replace_new "$drive" strace -f -qq -o /dev/null "${watch[@]}" \
+    -e inject="$1":signal=KILL:when="$2" >/dev/null 2>&1; then
+    echo "torn: $at was not killed"
+    return
+  fi
+  cmp -s "$drive/zermin/TARIH.dat" "$old/zermin/TARIH.dat" && class=old
+  cmp -s "$drive/zermin/TARIH.dat" "$new/zermin/TARIH.dat" && class=new
+  cmp -s "$drive/zermin/yuzde1.dat" "$old/zermin/yuzde1.dat" && weights=old
+  cmp -s "$drive/zermin/yuzde1.dat" "$new/zermin/yuzde1.dat" && weights=new
+  if [ "$class" = other ] || [ "$weights" = other ]; then
+    echo "torn: $at: $weights weights, $class class"
+  elif [ "$(tarih_records "$drive/zermin/yuzde1.dat")" != 1 ]; then
+    echo "torn: $at: not one weights record"
+  elif [ "$class" != "$weights" ]; then
+    echo "mixed: $at: $weights weights, $class class"
+  else
+    echo ok
+  fi
+  rm -rf "$drive"
+}
+drive="$tmp/kill"
+fresh_drive "$drive"
+mapfile -t watch < <(watch_of "$drive")
+replace_new "$drive" strace -f -qq -o "$tmp/calls" "${watch[@]}"
+sed -n 's/^[0-9]* *\([a-z0-9_]*\)(.*/\1/p' "$tmp/calls" | sort | uniq -c |
+  while read -r total call; do seq "$total" | sed "s/^/$call /"; done >"$tmp/points"
+export -f kill_point fresh_drive watch_of replace_new tarih_records
+export tmp old new gradebook
+xargs -P 6 -L 1 bash -c 'kill_point "$0" "$1"' <"$tmp/points" >"$tmp/results"
+points=$(wc -l <"$tmp/results")
+if grep '^torn' "$tmp/results"; then fail "kill points that break the class"; fi
+grep '^mixed' "$tmp/results" >"$tmp/mixed" || true
+[ "$points" -gt 100 ] || fail "only $points kill points"
+# Two files cannot change in one step: between the weights file's rename and
+# the class file's, which follow each other with no other call between, the
+# new weights stand beside the old students. That one point, and no other.
+[ "$(cat "$tmp/mixed")" = "mixed: rename #1: new weights, old class" ] ||
+  fail "kill points with a mixed pair: $(cat "$tmp/mixed")"
+[ "$points" = "$(wc -l <"$tmp/points")" ] || fail "$points results"
+echo "kill points: $points, one between the two renames"
+
+# ---- A disk that takes only part of the new files (a file-size limit) --------
+# SIGXFSZ ignored, as a full disk raises none: status 1, one line naming the
+# file and the reason, the old pair as it was, no temporary file left.
+for case in "TARIH.dat:big" "yuzde1.dat:small"; do
+  file=${case%%:*} size=${case##*:}
+  fresh_drive "$drive"
+  if [ "$size" = small ]; then  # a weights file past the limit: 60 classes
+    for i in $(seq 60); do printf '\036\000\036\000(\000K%07d.dat' "$i"; done >>"$drive/zermin/yuzde1.dat"
+    roster "$tmp/import.csv" can 2
+  else
+    roster "$tmp/import.csv" can 40  # 1,360 bytes
+  fi
+  cp -a "$drive" "$tmp/before"
+  status=0
+  (trap '' XFSZ; ulimit -f 1
+   "$gradebook" --drive-c "$drive" --import "$tmp/import.csv" --class tarih --weights 30,30,40 \
+     --replace) 2>"$tmp/err" || status=$?
+  [ "$status" = 1 ] || fail "limit on $file: status $status"
+  [ "$(cat "$tmp/err")" = "gradebook: cannot write $drive/zermin/$file: File too large" ] ||
+    fail "limit on $file: $(cat "$tmp/err")"
+  diff -r "$tmp/before" "$drive" >/dev/null || fail "limit on $file: drive C changed"
+  rm -rf "$tmp/before"
+done
+echo "a failed write: the old pair stays"
+
+# ---- The names the program keeps for itself -----------------------------------
+fresh_drive "$drive"
+printf 'keep' >"$drive/zermin/DEGISIM.dat"
+cp -a "$drive" "$tmp/before"
+for name in degisim DEGISIM; do
+  status=0
+  "$gradebook" --drive-c "$drive" --import "$tmp/new.csv" --class "$name" --weights 30,30,40 \
+    --replace 2>"$tmp/err" || status=$?
+  [ "$status" = 1 ] || fail "--class $name: status $status"
+  [ "$(wc -l <"$tmp/err")" = 1 ] || fail "--class $name: $(cat "$tmp/err")"
+  diff -r "$tmp/before" "$drive" >/dev/null || fail "--class $name: drive C changed"
+done
+rm -rf "$tmp/before"
+echo "kept names refused"
+
+# ---- A link in drive C to a file outside it -------------------------------------
+fresh_drive "$drive"
+printf 'outside' >"$tmp/outside.txt"
+ln -s "$tmp/outside.txt" "$drive/zermin/LINK.DAT"
+status=0
+"$gradebook" --drive-c "$drive" --export link >/dev/null 2>&1 || status=$?
+[ "$status" = 1 ] || fail "--export through a link: status $status"
+"$gradebook" --drive-c "$drive" --import "$tmp/new.csv" --class link --weights 30,30,40 \
+  --replace 2>/dev/null || true
+[ "$(cat "$tmp/outside.txt")" = outside ] || fail "the file outside drive C was written"
+echo "links not followed"
+
+# ---- A read-only drive C (a CD, a write-protected stick) ------------------------
+# Copied from a DOS disk: upper-case names. What only reads works; what
+# writes says why in one line, status 1, and nothing changes.
+src="$tmp/disk" ro="$tmp/ro"
+fresh_drive "$src"
+mv "$src/zermin" "$src/ZERMIN"
+mv "$src/ZERMIN/TARIH.dat" "$src/ZERMIN/TARIH.DAT"
+mv "$src/ZERMIN/yuzde1.dat" "$src/ZERMIN/YUZDE1.DAT"
+mkdir -p "$ro"
+mount --bind "$src" "$ro"
+mounted="$ro"
+mount -o remount,bind,ro "$ro"
+"$gradebook" --drive-c "$ro" --export tarih >"$tmp/out.csv" 2>"$tmp/err" ||
+  fail "--export on a read-only drive: $(cat "$tmp/err")"
+grep -q $'^ALI,KAYA,1,10,20,30,17.50\r$' "$tmp/out.csv" || fail "--export: $(cat "$tmp/out.csv")"
+[ ! -s "$tmp/err" ] || fail "--export on a read-only drive said: $(cat "$tmp/err")"
+for class in tarih yeni; do
+  status=0
+  "$gradebook" --drive-c "$ro" --import "$tmp/new.csv" --class "$class" --weights 30,30,40 \
+    --replace 2>"$tmp/err" || status=$?
+  [ "$status" = 1 ] || fail "--import $class on a read-only drive: status $status"
+  case "$(cat "$tmp/err")" in
+    "gradebook: cannot write $ro/ZERMIN/"*": Read-only file system") ;;
+    *) fail "--import $class on a read-only drive: $(cat "$tmp/err")" ;;
+  esac
+done
+umount "$ro"
+mounted=""
+cmp -s "$src/ZERMIN/TARIH.DAT" "$old/zermin/TARIH.dat" || fail "the read-only class changed"
+cmp -s "$src/ZERMIN/YUZDE1.DAT" "$old/zermin/yuzde1.dat" || fail "the read-only weights changed"
+echo "read-only drive C: read, and writes refused"
+
+# ---- Files of another user (the tests run as root: nobody runs the command) ------
+# The folder is everyone's; what decides is whether nobody may write the
+# class file and the weights file.
+as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+while read -r class_mode weights_mode want; do
+  fresh_drive "$drive"
+  chmod 777 "$drive" "$drive/zermin"
+  chmod "$class_mode" "$drive/zermin/TARIH.dat"
+  chmod "$weights_mode" "$drive/zermin/yuzde1.dat"
+  cp -a "$drive" "$tmp/before"
+  status=0
+  replace_new "$drive" "${as_nobody[@]}" 2>"$tmp/err" || status=$?
+  case "$want" in
+    ok)
+      [ "$status" = 0 ] || fail "$class_mode/$weights_mode as nobody: $(cat "$tmp/err")"
+      cmp -s "$drive/zermin/TARIH.dat" "$new/zermin/TARIH.dat" || fail "not replaced" ;;
+    *)
+      [ "$status" = 1 ] || fail "$class_mode/$weights_mode as nobody: status $status"
+      [ "$(cat "$tmp/err")" = "gradebook: cannot write $drive/zermin/$want: Permission denied" ] ||
+        fail "$class_mode/$weights_mode as nobody: $(cat "$tmp/err")"
+      diff -r "$tmp/before" "$drive" >/dev/null || fail "$class_mode/$weights_mode: drive C changed"
+      [ "$(stat -c %a "$drive/zermin/TARIH.dat")" = "$class_mode" ] || fail "the mode changed" ;;
+  esac
+  rm -rf "$tmp/before"
+done <<'CASES'
+444 666 TARIH.dat
+644 666 TARIH.dat
+666 644 yuzde1.dat
+666 666 ok
+CASES
+# Reading another user's files needs no more than reading them.
+fresh_drive "$drive"
+chmod 444 "$drive/zermin/TARIH.dat" "$drive/zermin/yuzde1.dat"
+"${as_nobody[@]}" "$gradebook" --drive-c "$drive" --export tarih >"$tmp/out.csv" 2>"$tmp/err" ||
+  fail "--export of another user's class: $(cat "$tmp/err")"
+grep -q '17.50' "$tmp/out.csv" || fail "--export as nobody found no weights"
+echo "another user's files: read, and not replaced"

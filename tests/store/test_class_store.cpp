@@ -1,0 +1,167 @@
+// A class and its weights put in place together, and the names the program
+// keeps for its own files.
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gradebook/csv/roster.h"
+#include "gradebook/store/class_store.h"
+#include "gradebook/store/state.h"
+#include "tests/store/store_fixture.h"
+#include "tests/support/full_disk.h"
+
+namespace store_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using ClassStore = StoreTest;
+
+std::vector<gb::ogr> students(int n) {
+  std::vector<gb::ogr> out;
+  for (int i = 0; i < n; ++i) out.push_back(student(i));
+  return out;
+}
+
+TEST(KeptNames, TheWeightsFileAndTheTemporaryFilesWhateverTheCase) {
+  const struct {
+    const char* file;
+    bool kept;
+  } cases[] = {
+      {"DEGISIM.dat", true},   {"degisim.DAT", true}, {"YUZDE1.dat", true},
+      {"Yuzde2.Dat", true},    {"ALI.dat", false},    {"DEGISIM", false},
+      {"DEGISIMX.dat", false}, {"YUZDE3.dat", false}, {"DEGISI.dat", false},
+      {"DEGISIM.da", false},   {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(gb::is_kept_name(c.file), c.kept) << c.file;
+}
+
+// --import --class refuses the names as it refuses a name DOS cannot take.
+TEST(KeptNames, AreRefusedAsClassNamesOfTheCommandLine) {
+  for (const char* typed : {"degisim", "DEGISIM", "Degisim"}) {
+    std::string error;
+    EXPECT_FALSE(gb::roster::class_file_name(typed, error)) << typed;
+    EXPECT_EQ(error, "class name \"" + std::string(typed) +
+                         "\" is the name of one of the program's own files");
+  }
+  std::string error;
+  EXPECT_EQ(gb::roster::class_file_name("degisik", error), "DEGISIK.dat");
+}
+
+// The weights file the old removal of each record and append of the new one
+// left: every other record as it was, in order, the new record last, a
+// trailing part of a record gone; the class file the students' records.
+TEST_F(ClassStore, PutsTheClassFileAndItsOneWeightsRecordAsTheOldStepsDid) {
+  const Bytes other = bytes_of(weights("VELI.dat", 10)), zeki = bytes_of(weights("ZEKI.dat", 30));
+  const Bytes old_ali = bytes_of(weights("ALI.dat", 50)),
+              old_lower = bytes_of(weights("ali.DAT", 40));
+  const Bytes fresh = bytes_of(weights("ALI.dat", 20));
+  const struct {
+    const char* what;
+    bool weights_file;
+    Bytes before, after;
+  } cases[] = {
+      {"no weights file", false, "", fresh},
+      {"a new class", true, other + zeki, other + zeki + fresh},
+      {"an old record in the middle", true, other + old_ali + zeki, other + zeki + fresh},
+      {"two old records, any case", true, old_ali + other + old_lower, other + fresh},
+      {"a part of a record at the end", true, other + old_ali + "xyz", other + fresh},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(host("yuzde1.dat"));
+    if (c.weights_file) put("yuzde1.dat", c.before);
+    put("ALI.dat", class_file(3));
+    gb::StoreFailure failure;
+    ASSERT_TRUE(gb::put_class("ALI.dat", students(5), weights("ALI.dat", 20), failure));
+    EXPECT_EQ(get("yuzde1.dat"), c.after);
+    EXPECT_EQ(get("ALI.dat"), class_file(5));
+    EXPECT_FALSE(fs::exists(host("degisim.dat")) || fs::exists(host("yuzde2.dat")));
+  }
+}
+
+// A disk that takes neither temporary file whole: the old pair stays, no
+// temporary file is left, and the failure names the file and the reason.
+TEST_F(ClassStore, AFailedWriteLeavesTheOldPairAndSaysWhichFile) {
+  const Bytes old_weights = bytes_of(weights("VELI.dat", 10)) + bytes_of(weights("ALI.dat", 50));
+  const struct {
+    const char* what;
+    rlim_t limit;
+    int students;
+    const char* path;
+  } cases[] = {
+      {"the class file", 340, 20, "c:\\zermin\\ALI.dat"},     // 680 bytes wanted
+      {"the weights file", 35, 1, "c:\\zermin\\yuzde1.dat"},  // 34 fit, 36 do not
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("yuzde1.dat", old_weights);
+    put("ALI.dat", class_file(3));
+    gb::StoreFailure failure;
+    bool stored;
+    {
+      const testsupport::FullDisk full(c.limit);
+      ASSERT_TRUE(full.set());
+      stored = gb::put_class("ALI.dat", students(c.students), weights("ALI.dat", 20), failure);
+    }
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(failure.path, c.path);
+    EXPECT_EQ(failure.cause, EFBIG);
+    EXPECT_EQ(get("yuzde1.dat"), old_weights);
+    EXPECT_EQ(get("ALI.dat"), class_file(3));
+    EXPECT_FALSE(fs::exists(host("degisim.dat")) || fs::exists(host("yuzde2.dat")));
+  }
+}
+
+// Root reads and writes every file; a test of what another user meets drops
+// the two capabilities that let it, for the life of the guard.
+class AsAnotherUser {
+ public:
+  AsAnotherUser() : ok_(geteuid() != 0 || set(false)) {}
+  ~AsAnotherUser() {
+    if (geteuid() == 0) set(true);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  static bool set(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    const auto bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    data[0].effective = on ? data[0].effective | bits : data[0].effective & ~bits;
+    return syscall(SYS_capset, &header, data) == 0;
+  }
+  bool ok_;
+};
+
+// A weights file that may be written but not read is not taken for no
+// weights file: that would keep only the new record and lose every other
+// class's.
+TEST_F(ClassStore, AWeightsFileThatCannotBeReadIsNotReplaced) {
+  const Bytes old_weights = bytes_of(weights("VELI.dat", 10));
+  put("yuzde1.dat", old_weights);
+  fs::permissions(host("yuzde1.dat"), fs::perms::owner_write);
+  gb::StoreFailure failure;
+  bool stored;
+  {
+    AsAnotherUser user;
+    ASSERT_TRUE(user.ok());
+    stored = gb::put_class("ALI.dat", students(2), weights("ALI.dat", 20), failure);
+  }
+  fs::permissions(host("yuzde1.dat"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(failure.path, "c:\\zermin\\yuzde1.dat");
+  EXPECT_EQ(failure.cause, EACCES);
+  EXPECT_EQ(get("yuzde1.dat"), old_weights);
+  EXPECT_FALSE(fs::exists(host("ALI.dat")));
+}
+
+}  // namespace
+}  // namespace store_test

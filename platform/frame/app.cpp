@@ -40,7 +40,8 @@ int finish(int status) {
 void prepare(Settings&) {}
 
 std::unique_ptr<Backend> window_backend(const Settings& settings, const ProgramInfo& info) {
-  return std::make_unique<SdlBackend>(SdlConfig{settings.scale, settings.screenshots, info.name});
+  return std::make_unique<SdlBackend>(SdlConfig{settings.scale, settings.screenshots, info.name,
+                                                settings.integer_scale, settings.fullscreen});
 }
 
 int finish(int status) { return status; }

@@ -55,6 +55,11 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
   std::cerr << line.err;
   if (!line.run) return finish(line.status);
   prepare(line.settings);
+  if (auto problem = folder_problem(line.settings.drive_c)) {
+    std::cerr << info.name << ": " << *problem << " (--drive-c " << line.settings.drive_c.string()
+              << ")\n";
+    return finish(1);
+  }
   if (info.command) {
     if (const auto status = info.command(line.settings)) return finish(*status);
   }
@@ -66,8 +71,9 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
     std::cerr << info.name << ": " << e.what() << "\n";
     return finish(1);
   } catch (const std::filesystem::filesystem_error& e) {
-    // Drive C's folder could not be made.
-    std::cerr << info.name << ": " << e.what() << "\n";
+    // Drive C's folder could not be made (no permission, a full disk).
+    std::cerr << info.name << ": the drive C folder " << e.path1().string()
+              << " cannot be made: " << e.code().message() << "\n";
     return finish(1);
   }
   const int status = body();

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/backends/keymap.h"
+#include "platform/backends/x_display.h"
 #include "platform/dos/cp857.h"
 #include "platform/picture/png.h"
 #include "platform/picture/view.h"
@@ -35,6 +36,15 @@ bool shows_windows() {
   const std::string driver = SDL_GetCurrentVideoDriver();
   const char* wanted = std::getenv("SDL_VIDEODRIVER");
   return (driver != "offscreen" && driver != "dummy") || (wanted && *wanted);
+}
+
+// SDL only says that it found no usable display; with DISPLAY set, the X
+// server itself tells more: nothing there, or a refusal.
+std::string display_problem(const std::string& sdl_reason) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return sdl_reason;
+  const std::string problem = x_display_problem(display);
+  return problem.empty() ? sdl_reason : problem;
 }
 
 unsigned button_bit(Uint8 button) {
@@ -135,12 +145,13 @@ bool SdlBackend::open(const char* title, std::string& reason) {
   // so that the environment variable still decides.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    reason = SDL_GetError();
+    reason = display_problem(SDL_GetError());
     return false;
   }
   if (!shows_windows()) {
-    reason = std::string("SDL found only its \"") + SDL_GetCurrentVideoDriver() +
-             "\" video driver, which shows no window; is DISPLAY or WAYLAND_DISPLAY set?";
+    reason = display_problem(std::string("SDL found only its \"") + SDL_GetCurrentVideoDriver() +
+                             "\" video driver, which shows no window; is DISPLAY or "
+                             "WAYLAND_DISPLAY set?");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }

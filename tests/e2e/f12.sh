@@ -53,6 +53,10 @@ for program in gradebook pawnboard; do
   e2e_run "$build/$program" --drive-c "$E2E_TMP/c" 2>"$err"
   pid=$E2E_LAST_PID
   wid=$(e2e_wait_window "$program")
+  # The title: the desktop entry's Turkish name, then the program's.
+  title="$(sed -n 's/^Name\[tr\]=//p' "$here/../../data/$program.desktop") ($program)"
+  [ "$(xdotool getwindowname "$wid")" = "$title" ] ||
+    e2e_fail "$program's title is '$(xdotool getwindowname "$wid")', not '$title'"
   e2e_focus "$wid"
   sleep 0.3
   e2e_keys F12

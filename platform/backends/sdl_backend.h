@@ -73,6 +73,9 @@ class SdlBackend : public Backend {
   void sleep_ms(int ms) override;
   void warp_mouse(int x, int y) override;
 
+  // Where the picture stands in the window now.
+  const gfx::View& view() const { return view_; }
+
  private:
   bool create_window();
   void fit_to_work_area();

@@ -165,15 +165,20 @@ void Scaler::convert(const Bitmap& screen, const Dirty& region, const Lut& lut,
 // Each screen row that a window row reads is first stretched along the row
 // into one of two buffers (a window row reads at most two screen rows, and
 // the rows go down in order); each window row is then one of them copied,
-// or the two blended.
+// or the two blended. The screens are mostly panels of one colour, so a
+// blend is skipped wherever both sides are the same: a pixel between two
+// equal ones, a row between two equal rows.
 void Scaler::convert_blended(const Bitmap& screen, const WindowRect& out, const Lut& lut,
                              std::uint32_t* pixels, std::size_t pitch) const {
   const int c0 = out.x - view_.x;
   const auto width = static_cast<std::size_t>(out.w);
+  const auto same = [&](int a, int b) {
+    return a >= 0 && b >= 0 && std::memcmp(screen.row(a), screen.row(b), kWidth) == 0;
+  };
   cached_[0] = cached_[1] = -1;
   const auto stretched = [&](int y, int keep) -> const std::uint32_t* {
     for (int slot = 0; slot < 2; ++slot)
-      if (cached_[slot] == y) return cache_[slot].data();
+      if (cached_[slot] == y || same(cached_[slot], y)) return cache_[slot].data();
     // Not the row still needed; else the older one (rows only go down).
     const int slot = cached_[0] == keep   ? 1
                      : cached_[1] == keep ? 0
@@ -181,10 +186,10 @@ void Scaler::convert_blended(const Bitmap& screen, const WindowRect& out, const 
     std::vector<std::uint32_t>& row = cache_[slot];
     row.resize(width);
     const std::uint8_t* src = screen.row(y);
+    const Tap* taps = columns_.data() + c0;
     for (std::size_t i = 0; i < width; ++i) {
-      const Tap& t = columns_[static_cast<std::size_t>(c0) + i];
-      const std::uint32_t a = lut[src[t.a] & 15];
-      row[i] = t.w ? blend(a, lut[src[t.b] & 15], t.w) : a;
+      const std::uint8_t a = src[taps[i].a] & 15, b = src[taps[i].b] & 15;
+      row[i] = a == b ? lut[a] : blend(lut[a], lut[b], taps[i].w);
     }
     cached_[slot] = y;
     return row.data();
@@ -192,13 +197,16 @@ void Scaler::convert_blended(const Bitmap& screen, const WindowRect& out, const 
   for (int wy = out.y; wy < out.y + out.h; ++wy) {
     const Tap& t = rows_[static_cast<std::size_t>(wy - view_.y)];
     std::uint32_t* dst = pixels + static_cast<std::size_t>(wy) * pitch + out.x;
-    const std::uint32_t* upper = stretched(t.a, t.w ? t.b : -2);
-    if (!t.w) {
+    const bool alone = !t.w || same(t.a, t.b);
+    const std::uint32_t* upper = stretched(t.a, alone ? -2 : t.b);
+    if (alone) {
       std::memcpy(dst, upper, width * sizeof(std::uint32_t));
       continue;
     }
     const std::uint32_t* lower = stretched(t.b, t.a);
-    for (std::size_t i = 0; i < width; ++i) dst[i] = blend(upper[i], lower[i], t.w);
+    for (std::size_t i = 0; i < width; ++i) {
+      dst[i] = upper[i] == lower[i] ? upper[i] : blend(upper[i], lower[i], t.w);
+    }
   }
 }
 

@@ -177,8 +177,13 @@ void Scaler::convert_blended(const Bitmap& screen, const WindowRect& out, const 
   };
   cached_[0] = cached_[1] = -1;
   const auto stretched = [&](int y, int keep) -> const std::uint32_t* {
-    for (int slot = 0; slot < 2; ++slot)
-      if (cached_[slot] == y || same(cached_[slot], y)) return cache_[slot].data();
+    for (int slot = 0; slot < 2; ++slot) {
+      if (cached_[slot] == y) return cache_[slot].data();
+      if (same(cached_[slot], y)) {
+        cached_[slot] = y;  // the same pixels: the slot now stands for y
+        return cache_[slot].data();
+      }
+    }
     // Not the row still needed; else the older one (rows only go down).
     const int slot = cached_[0] == keep   ? 1
                      : cached_[1] == keep ? 0

@@ -47,13 +47,13 @@ expect_sharp() {
   got=$(widths "$file" $((across - 6)) "$along" 13 1)
   read -r s p <<<"$got"
   [ "$s" -ge 1 ] && [ "$s" -le "$most" ] && [ "$p" -le $((s + 2)) ] ||
-    e2e_fail "the one-pixel column at ${w}x$h: $s pixels near white, $p not black (at most $most)"
+    { e2e_keep "$file" window-failed; e2e_fail "the one-pixel column at ${w}x$h: $s pixels near white, $p not black (at most $most)"; }
   across=$((y + 601 * h / 960))  # the row's window y
   along=$((x + 301 * w / 1280))  # its middle column (screen x 150)
   got=$(widths "$file" "$along" $((across - 6)) 1 13)
   read -r s p <<<"$got"
   [ "$s" -ge 1 ] && [ "$s" -le "$most" ] && [ "$p" -le $((s + 2)) ] ||
-    e2e_fail "the one-pixel row at ${w}x$h: $s pixels near white, $p not black (at most $most)"
+    { e2e_keep "$file" window-failed; e2e_fail "the one-pixel row at ${w}x$h: $s pixels near white, $p not black (at most $most)"; }
 }
 
 # The stripes of the picture at (X, Y) of size W x H: blue (screen x 40-79)

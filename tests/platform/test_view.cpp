@@ -294,4 +294,55 @@ TEST(FillView, PointerMapsThroughTheFractionalScale) {
   EXPECT_EQ(gfx::to_window(v, 100, 50), (gfx::Point{171 + 160, 80}));
 }
 
+// The conversion skips blends where both sides are equal and reuses rows
+// whose pixels repeat; it must still give, pixel for pixel, the two taps of
+// the row blended from the two taps of each column.
+TEST(FillView, EveryPixelIsItsTapsBlended) {
+  // Lines on black, as most screens are (rows that repeat, a few that do
+  // not), and the same with bands of noise and panels.
+  gfx::Bitmap lines, noisy;
+  for (gfx::Bitmap* screen : {&lines, &noisy}) {
+    for (int x = 100; x <= 200; ++x) screen->set(x, 300, 15);
+    for (int y = 100; y <= 200; ++y) screen->set(300, y, 15);
+  }
+  unsigned seed = 7;
+  for (int y = 0; y < gfx::kHeight; ++y) {
+    for (int x = 0; x < gfx::kWidth; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const int c = y % 97 < 9 ? static_cast<int>(seed >> 16) : (x / 50 + y / 37) % 3;
+      if (noisy.get(x, y) == 0) noisy.set(x, y, static_cast<std::uint8_t>(c & 15));
+    }
+  }
+  const auto mix = [](std::uint32_t a, std::uint32_t b, int w) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const std::uint32_t ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+      out |= ((ca * (256 - w) + cb * w) >> 8) << shift;
+    }
+    return out;
+  };
+  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}, std::pair{933, 700},
+                             std::pair{2000, 1500}, std::pair{500, 375}}) {
+    for (const gfx::Bitmap* screen : {&lines, &noisy}) {
+      const View v = gfx::fill_view(w, h);
+      const std::vector<std::uint32_t> pixels = converted(*screen, v);
+      const auto columns = gfx::axis_taps(gfx::kWidth, v.w, v.scale);
+      const auto rows = gfx::axis_taps(gfx::kHeight, v.h, v.scale);
+      const auto along = [&](int y, const gfx::Tap& c) {
+        return mix(gfx::kArgbPalette[screen->get(c.a, y)], gfx::kArgbPalette[screen->get(c.b, y)],
+                   c.w);
+      };
+      for (int py = 0; py < v.h; ++py) {
+        const gfx::Tap& r = rows[static_cast<std::size_t>(py)];
+        for (int px = 0; px < v.w; ++px) {
+          const gfx::Tap& c = columns[static_cast<std::size_t>(px)];
+          const std::uint32_t expected = mix(along(r.a, c), along(r.b, c), r.w);
+          ASSERT_EQ(pixels[static_cast<std::size_t>(v.y + py) * w + v.x + px], expected)
+              << w << "x" << h << " at " << px << "," << py << (screen == &lines ? " (lines)" : "");
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

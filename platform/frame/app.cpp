@@ -20,7 +20,11 @@ namespace {
 // The page: drive C in the browser's storage under the folder the desktop
 // uses ($HOME/.local/share/<program>), loaded before anything reads it; the
 // fonts unpacked into the bundle.
-void prepare(Settings& settings) {
+// The page names the program by the title it is given ("gradebook ended")
+// beside its own heading: the program's name alone, as the page's scripts
+// expect; the desktop window's title with the Turkish name is not for it.
+void prepare(Settings& settings, const ProgramInfo& info) {
+  settings.title = info.name;
   WebBackend::mount_storage(settings.drive_c.parent_path());
   settings.fonts.font8x8.replace_extension();  // cp857-8x8.psf.gz unpacked: cp857-8x8.psf
   settings.fonts.font8x16.replace_extension();
@@ -37,7 +41,7 @@ int finish(int status) {
   std::exit(status);
 }
 #else
-void prepare(Settings&) {}
+void prepare(Settings&, const ProgramInfo&) {}
 
 std::unique_ptr<Backend> window_backend(const Settings& settings, const ProgramInfo& info) {
   return std::make_unique<SdlBackend>(SdlConfig{settings.scale, settings.screenshots, info.name,
@@ -54,7 +58,7 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
   std::cout << line.out;
   std::cerr << line.err;
   if (!line.run) return finish(line.status);
-  prepare(line.settings);
+  prepare(line.settings, info);
   if (auto problem = folder_problem(line.settings.drive_c)) {
     std::cerr << info.name << ": " << *problem << " (--drive-c " << line.settings.drive_c.string()
               << ")\n";

@@ -38,7 +38,7 @@ e2e_keys F12
 e2e_wait_lines "$err" 1
 e2e_keys shift+F12 F10
 e2e_wait_exit "$pid"
-[ "$E2E_STATUS" = 0 ] || e2e_fail "keyecho ended with $E2E_STATUS"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "keyecho ended with $E2E_STATUS: $(cat "$err")"
 [ "$(pngs "$HOME/Resimler/keyecho")" = 1 ] ||
   e2e_fail "no PNG in ~/Resimler/keyecho: $(cat "$err"); $(find "$HOME" -type f)"
 grep -q "^keyecho: screenshot $HOME/Resimler/keyecho/keyecho-" "$err" ||

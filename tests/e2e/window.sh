@@ -1,8 +1,9 @@
 # The window at any size: it opens at the largest 4:3 size that fits the
 # work area (the frame of a window manager included), can be resized, and
 # the picture fills it in 4:3, centred on black, one-pixel lines still sharp;
-# the mouse maps through the same scale. --scale N gives exactly N times the
-# screen, --integer-scale whole blocks, --fullscreen starts in full screen.
+# the mouse maps through the same scale (keyecho's report and pawnboard's
+# drag). --scale N gives exactly N times the screen, --integer-scale whole
+# blocks, --fullscreen starts in full screen.
 #   bash window.sh BUILD_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -109,6 +110,35 @@ e2e_wait_shot "$WID" "$shot" 1000 160 FFFFFF
 expect_picture "$shot" 363 144 640 480
 expect_sharp "$shot" 363 144 640 480 1
 stop_echo
+
+# pawnboard's drag through the 1.6 scale of its 1024x768 window: pressed on
+# the pawn (screen 500, 80), let go on the red square (85, 95), a pawn
+# appears there (white in the square's box, screen 64-110 x 74-120).
+e2e_run "$build/pawnboard" --drive-c "$E2E_TMP/c" --screenshots "$E2E_TMP/shots"
+pid=$E2E_LAST_PID
+WID=$(e2e_wait_window pawnboard)
+e2e_wait_size "$WID" 1024x768
+e2e_focus "$WID"
+e2e_wait_shot "$WID" "$shot" 808 138 FFFFFF  # the pawn on the black square
+[ "$(e2e_colour_count "$shot" 103 119 73 73 FFFFFF)" = 0 ] || e2e_fail "white on the red square"
+xdotool mousemove --window "$WID" 800 128
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+for step in "672 133" "544 138" "416 142" "288 147" "176 150" "136 152"; do
+  read -r x y <<<"$step"
+  xdotool mousemove --window "$WID" "$x" "$y"
+  sleep 0.1
+done
+sleep 0.2
+xdotool mouseup 1
+sleep 0.2
+xdotool mousemove --window "$WID" 480 480
+e2e_wait_colour "$WID" "$shot" 103 119 73 73 FFFFFF 20
+e2e_keep "$shot" window-pawnboard
+e2e_keys a
+e2e_wait_exit "$pid"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "pawnboard ended with $E2E_STATUS"
 
 # --- 1920x1080: the window opens at 1440x1080, a full screen the same.
 e2e_start_x 1920x1080x24

@@ -47,6 +47,15 @@ std::string display_problem(const std::string& sdl_reason) {
   return problem.empty() ? sdl_reason : problem;
 }
 
+// Whether every colour channel of the surface is one whole byte: the blend
+// of the 4:3 picture works byte by byte.
+bool byte_channels(const SDL_PixelFormat& f) {
+  for (const Uint32 mask : {f.Rmask, f.Gmask, f.Bmask}) {
+    if (mask != 0xFFu && mask != 0xFF00u && mask != 0xFF0000u && mask != 0xFF000000u) return false;
+  }
+  return true;
+}
+
 unsigned button_bit(Uint8 button) {
   return button == SDL_BUTTON_LEFT ? 1u : button == SDL_BUTTON_RIGHT ? 2u : 0u;
 }
@@ -209,15 +218,6 @@ void SdlBackend::fit_to_work_area() {
 
 gfx::View SdlBackend::view_for(int w, int h) const {
   return config_.integer_scale ? gfx::fit_view(w, h) : gfx::fill_view(w, h);
-}
-
-// Whether every colour channel of the surface is one whole byte: the blend
-// of the 4:3 picture works byte by byte.
-bool byte_channels(const SDL_PixelFormat& f) {
-  for (const Uint32 mask : {f.Rmask, f.Gmask, f.Bmask}) {
-    if (mask != 0xFFu && mask != 0xFF00u && mask != 0xFF0000u && mask != 0xFF000000u) return false;
-  }
-  return true;
 }
 
 bool SdlBackend::open_surface() {

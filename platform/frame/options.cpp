@@ -65,7 +65,8 @@ std::vector<Option> options_of(const ProgramInfo& info) {
        set_scale},
       {"--drive-c", "DIR", "host folder that stands for drive C", set_path(&Settings::drive_c)},
       {"--screenshots", "DIR",
-       "folder where PrintScreen and F12 save PNG files (default: the pictures folder's <program>)",
+       "folder where PrintScreen and F12 save PNG files (default: " + info.name +
+           " in the pictures folder, XDG_PICTURES_DIR or ~/Pictures)",
        set_path(&Settings::screenshots)},
       {"--console-fonts", "DIR", "folder of cp857-8x8.psf.gz and cp857-8x16.psf.gz (console-data)",
        set_console_fonts},

@@ -9,7 +9,8 @@
 //   BM_KeyToPicture     a key event taken from SDL's queue, mapped to its
 //                       getch bytes, the highlight moved, the picture shown
 //   BM_ConvertFill      the whole screen into a 4:3 window picture of any
-//                       size (nearest neighbour, then linear), no window
+//                       size (nearest neighbour, then linear), no window;
+//                       noise:1 is a screen where no blend can be skipped
 //   BM_PresentFill      a whole new picture shown in the window the programs
 //                       open by default: the largest 4:3 that fits the screen
 //                       (bench/present.sh runs it at 1024x768 and 1920x1080)
@@ -72,8 +73,21 @@ void BM_Convert(benchmark::State& state) {
 }
 BENCHMARK(BM_Convert)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
+// The worst case for the blend: no two neighbours alike, so nothing is
+// skipped (the programs' screens are panels, which the blend mostly skips).
+gfx::Bitmap noise_screen() {
+  gfx::Bitmap screen;
+  unsigned seed = 1;
+  for (int y = 0; y < gfx::kHeight; ++y)
+    for (int x = 0; x < gfx::kWidth; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      screen.set(x, y, static_cast<std::uint8_t>((seed >> 16) & 15));
+    }
+  return screen;
+}
+
 void BM_ConvertFill(benchmark::State& state) {
-  const gfx::Bitmap screen = test_screen();
+  const gfx::Bitmap screen = state.range(2) ? noise_screen() : test_screen();
   const gfx::View view =
       gfx::fill_view(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const gfx::Scaler scaler(view);
@@ -87,10 +101,13 @@ void BM_ConvertFill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ConvertFill)
-    ->Args({1024, 768})
-    ->Args({1440, 1080})
-    ->Args({1366, 768})
-    ->Args({1920, 1080})
+    ->Args({1024, 768, 0})
+    ->Args({1440, 1080, 0})
+    ->Args({1366, 768, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1024, 768, 1})
+    ->Args({1440, 1080, 1})
+    ->ArgNames({"w", "h", "noise"})
     ->Unit(benchmark::kMicrosecond);
 
 // A window on the real display, or an error for the benchmark.

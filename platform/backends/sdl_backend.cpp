@@ -274,10 +274,24 @@ void SdlBackend::relayout() {
   }
 }
 
+// A key that arrives while SDL waits for events makes SDL send the window a
+// wake-up message over a second connection to the X server. When the
+// program ends on that key, the window could be destroyed before the
+// server has taken that message, and the server's error for a message to a
+// window that is gone ends the process with status 1 inside Xlib. Hidden
+// first, the window is destroyed only after a short wait, so that the
+// message has long been delivered.
+constexpr Uint32 kWakeUpDeliveredMs = 30;
+
 void SdlBackend::close() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    SDL_HideWindow(window_);
+    SDL_Delay(kWakeUpDeliveredMs);
+    SDL_PumpEvents();
+    SDL_DestroyWindow(window_);
+  }
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   texture_ = nullptr;
   renderer_ = nullptr;

@@ -8,10 +8,18 @@
 //   BM_PresentPanel     a menu's highlight moved: two 100x25 panels shown
 //   BM_KeyToPicture     a key event taken from SDL's queue, mapped to its
 //                       getch bytes, the highlight moved, the picture shown
+//   BM_ConvertFill      the whole screen into a 4:3 window picture of any
+//                       size (nearest neighbour, then linear), no window;
+//                       noise:1 is a screen where no blend can be skipped
+//   BM_PresentFill      a whole new picture shown in the window the programs
+//                       open by default: the largest 4:3 that fits the screen
+//                       (bench/present.sh runs it at 1024x768 and 1920x1080)
+//   BM_PresentFillPanel a menu's highlight moved in that window
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/backends/sdl_backend.h"
@@ -65,6 +73,43 @@ void BM_Convert(benchmark::State& state) {
 }
 BENCHMARK(BM_Convert)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
+// The worst case for the blend: no two neighbours alike, so nothing is
+// skipped (the programs' screens are panels, which the blend mostly skips).
+gfx::Bitmap noise_screen() {
+  gfx::Bitmap screen;
+  unsigned seed = 1;
+  for (int y = 0; y < gfx::kHeight; ++y)
+    for (int x = 0; x < gfx::kWidth; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      screen.set(x, y, static_cast<std::uint8_t>((seed >> 16) & 15));
+    }
+  return screen;
+}
+
+void BM_ConvertFill(benchmark::State& state) {
+  const gfx::Bitmap screen = state.range(2) ? noise_screen() : test_screen();
+  const gfx::View view =
+      gfx::fill_view(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const gfx::Scaler scaler(view);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(view.window_w) * view.window_h);
+  const gfx::Dirty all{0, 0, gfx::kWidth - 1, gfx::kHeight - 1};
+  for (auto _ : state) {
+    scaler.convert(screen, all, gfx::kArgbPalette, out.data(),
+                   static_cast<std::size_t>(view.window_w));
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ConvertFill)
+    ->Args({1024, 768, 0})
+    ->Args({1440, 1080, 0})
+    ->Args({1366, 768, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1024, 768, 1})
+    ->Args({1440, 1080, 1})
+    ->ArgNames({"w", "h", "noise"})
+    ->Unit(benchmark::kMicrosecond);
+
 // A window on the real display, or an error for the benchmark.
 bool open_window(benchmark::State& state, platform::SdlBackend& backend) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -77,6 +122,13 @@ bool open_window(benchmark::State& state, platform::SdlBackend& backend) {
     return false;
   }
   return true;
+}
+
+// "picture WxH in window WxH", for the label of a benchmark.
+std::string sizes(const platform::SdlBackend& backend) {
+  const gfx::View& v = backend.view();
+  return "picture " + std::to_string(v.w) + "x" + std::to_string(v.h) + " in window " +
+         std::to_string(v.window_w) + "x" + std::to_string(v.window_h);
 }
 
 void BM_PresentFull(benchmark::State& state) {
@@ -139,5 +191,36 @@ void BM_KeyToPicture(benchmark::State& state) {
   backend.close();
 }
 BENCHMARK(BM_KeyToPicture)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The default window: no scale given, so the largest 4:3 that fits.
+void BM_PresentFill(benchmark::State& state) {
+  platform::SdlBackend backend({0, {}, "bench"});
+  if (!open_window(state, backend)) return;
+  gfx::Bitmap screen = test_screen();
+  for (auto _ : state) {
+    screen.touch();
+    backend.present(screen);
+    screen.clear_dirty();
+  }
+  state.SetLabel(sizes(backend));
+  backend.close();
+}
+BENCHMARK(BM_PresentFill)->Unit(benchmark::kMicrosecond);
+
+void BM_PresentFillPanel(benchmark::State& state) {
+  platform::SdlBackend backend({0, {}, "bench"});
+  if (!open_window(state, backend)) return;
+  gfx::Bitmap screen = test_screen();
+  backend.present(screen);
+  bool down = false;
+  for (auto _ : state) {
+    screen.clear_dirty();
+    move_highlight(screen, down = !down);
+    backend.present(screen);
+  }
+  state.SetLabel(sizes(backend));
+  backend.close();
+}
+BENCHMARK(BM_PresentFillPanel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Processor, wake-ups and memory of the real programs in a private X server:
-# gradebook's two opening screens at scales 1, 2 and 3, its idle main menu,
-# and pawnboard waiting for the mouse. Each state is held for SECONDS while
+# gradebook's two opening screens at scales 1, 2 and 3 and in full screen on
+# a 1920x1080 screen (the 4:3 picture 1440x1080, blended), its idle main
+# menu, and pawnboard waiting for the mouse. Each state is held for SECONDS while
 # /proc/PID/stat (user + system time of all threads) and the context
 # switches of every thread (/proc/PID/task/*/status) are read before and
 # after; peak and current resident size come from /proc/PID/status.
@@ -31,7 +32,7 @@ measure() {
   sleep "$seconds"
   t1=$(ticks "$pid")
   c1=$(switches "$pid")
-  printf "%-26s %5s %8s %10s %8s %9s %9s\n" "$name" "$scale" \
+  printf "%-26s %12s %8s %10s %8s %9s %9s\n" "$name" "$scale" \
     "$(awk -v a="$t1" -v b="$t0" -v t="$tick" -v s="$seconds" 'BEGIN { printf "%.2f", (a - b) * 100 / (t * s) }')" \
     "$(awk -v a="$c1" -v b="$c0" -v s="$seconds" 'BEGIN { printf "%.0f", (a - b) / s }')" \
     "$(threads "$pid")" "$(status_mb "$pid" VmHWM)" "$(status_mb "$pid" VmRSS)"
@@ -43,7 +44,7 @@ stop() {
 }
 
 e2e_start_x 2048x1536x24
-printf "%-26s %5s %8s %10s %8s %9s %9s\n" "state" "scale" "CPU %" "wakeups/s" "threads" \
+printf "%-26s %12s %8s %10s %8s %9s %9s\n" "state" "scale" "CPU %" "wakeups/s" "threads" \
   "peak MB" "RSS MB"
 for scale in 1 2 3; do
   e2e_run "$build/gradebook" --scale "$scale" --drive-c "$E2E_TMP/c" --screenshots "$E2E_TMP/s"
@@ -66,5 +67,23 @@ for scale in 1 3; do
   wid=$(e2e_wait_window pawnboard)
   sleep 1
   measure "pawnboard idle" "$scale" "$pid"
+  stop "$pid"
+done
+
+# Full screen on a laptop-sized and a full HD screen: the blended 4:3 picture.
+for screen in 1366x768 1920x1080; do
+  e2e_start_x "${screen}x24"
+  e2e_run "$build/gradebook" --fullscreen --drive-c "$E2E_TMP/c" --screenshots "$E2E_TMP/s"
+  pid=$E2E_LAST_PID
+  wid=$(e2e_wait_window gradebook)
+  e2e_focus "$wid"
+  sleep 1
+  measure "gradebook opening 1" "fs $screen" "$pid"
+  e2e_keys a
+  sleep 1
+  measure "gradebook opening 2" "fs $screen" "$pid"
+  e2e_keys Up
+  sleep 1
+  measure "gradebook main menu" "fs $screen" "$pid"
   stop "$pid"
 done

@@ -4,7 +4,8 @@
 #include "platform/frame/app.h"
 
 int main(int argc, char** argv) {
-  const platform::ProgramInfo info{
+  platform::ProgramInfo info{
       "pawnboard", "Drag the pawn from the black square onto the red one; any key ends it.", {}};
+  info.title = "Piyon Tahtası (pawnboard)";
   return platform::run_program(argc, argv, info, pawnboard::pawnboard_main);
 }

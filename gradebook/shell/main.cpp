@@ -20,5 +20,8 @@ int main(int argc, char** argv) {
       gb::roster::run_command,
   };
   for (platform::ExtraOption& option : gb::roster::options()) info.extra.push_back(option);
+  // The name Turkish teachers look for beside the program's own, which
+  // scripts and window rules look for.
+  info.title = "Sınıf Not Defteri (gradebook)";
   return platform::run_program(argc, argv, info, gb::run_gradebook);
 }

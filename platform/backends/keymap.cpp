@@ -216,6 +216,12 @@ WindowCommand window_command(const KeyPress& press) {
     return WindowCommand::kToggleFullScreen;
   }
   if (press.key == hid::kPrintScreen) return WindowCommand::kScreenshot;
+  // Desktops take PrintScreen for their own screenshots; plain F12, which
+  // they leave alone and the programs never read, saves the screen as well.
+  // With Shift, Ctrl or Alt it still arrives as the BIOS gave it.
+  if (press.key == hid::kF12 && !(press.mods & (kModShift | kModCtrl | kModAlt))) {
+    return WindowCommand::kScreenshot;
+  }
   return WindowCommand::kNone;
 }
 

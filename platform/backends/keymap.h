@@ -107,7 +107,7 @@ KeyBytes map_key(const KeyPress& press);
 enum class WindowCommand {
   kNone,
   kToggleFullScreen,  // Alt+Enter (either Enter)
-  kScreenshot,        // PrintScreen
+  kScreenshot,        // PrintScreen, or F12 alone
 };
 WindowCommand window_command(const KeyPress& press);
 

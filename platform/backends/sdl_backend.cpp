@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/backends/keymap.h"
+#include "platform/backends/x_display.h"
 #include "platform/dos/cp857.h"
 #include "platform/picture/png.h"
 #include "platform/picture/view.h"
@@ -19,16 +20,13 @@ namespace platform {
 namespace {
 
 constexpr int kMaxScale = 3;
-// Room for the window's title bar and frame when choosing the scale.
-constexpr int kFrameHeight = 48;
+// Smaller than this the screen's texts could not be read at all.
+constexpr int kMinWidth = 320, kMinHeight = 240;
 
-int fitting_scale() {
+Size work_area() {
   SDL_Rect desk;
-  if (SDL_GetDisplayUsableBounds(0, &desk) != 0) return 1;
-  for (int s = kMaxScale; s > 1; --s) {
-    if (gfx::kWidth * s <= desk.w && gfx::kHeight * s + kFrameHeight <= desk.h) return s;
-  }
-  return 1;
+  if (SDL_GetDisplayUsableBounds(0, &desk) != 0) return {gfx::kWidth, gfx::kHeight};
+  return {desk.w, desk.h};
 }
 
 // Without a display SDL falls back to drivers whose windows nobody sees and
@@ -38,6 +36,24 @@ bool shows_windows() {
   const std::string driver = SDL_GetCurrentVideoDriver();
   const char* wanted = std::getenv("SDL_VIDEODRIVER");
   return (driver != "offscreen" && driver != "dummy") || (wanted && *wanted);
+}
+
+// SDL only says that it found no usable display; with DISPLAY set, the X
+// server itself tells more: nothing there, or a refusal.
+std::string display_problem(const std::string& sdl_reason) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return sdl_reason;
+  const std::string problem = x_display_problem(display);
+  return problem.empty() ? sdl_reason : problem;
+}
+
+// Whether every colour channel of the surface is one whole byte: the blend
+// of the 4:3 picture works byte by byte.
+bool byte_channels(const SDL_PixelFormat& f) {
+  for (const Uint32 mask : {f.Rmask, f.Gmask, f.Bmask}) {
+    if (mask != 0xFFu && mask != 0xFF00u && mask != 0xFF0000u && mask != 0xFF000000u) return false;
+  }
+  return true;
 }
 
 unsigned button_bit(Uint8 button) {
@@ -105,6 +121,18 @@ std::filesystem::path screenshot_path(const std::filesystem::path& folder,
   return path;
 }
 
+Size first_window_size(const SdlConfig& config, Size work_area, Size frame) {
+  if (config.scale > 0) return {gfx::kWidth * config.scale, gfx::kHeight * config.scale};
+  const int w = work_area.w - frame.w, h = work_area.h - frame.h;
+  if (config.integer_scale) {
+    int s = kMaxScale;
+    while (s > 1 && (gfx::kWidth * s > w || gfx::kHeight * s > h)) --s;
+    return {gfx::kWidth * s, gfx::kHeight * s};
+  }
+  const gfx::View v = gfx::fill_view(std::max(w, kMinWidth), std::max(h, kMinHeight));
+  return {v.w, v.h};
+}
+
 SdlBackend::SdlBackend(SdlConfig config) : config_(std::move(config)) {}
 
 SdlBackend::~SdlBackend() {
@@ -126,16 +154,16 @@ bool SdlBackend::open(const char* title, std::string& reason) {
   // so that the environment variable still decides.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    reason = SDL_GetError();
+    reason = display_problem(SDL_GetError());
     return false;
   }
   if (!shows_windows()) {
-    reason = std::string("SDL found only its \"") + SDL_GetCurrentVideoDriver() +
-             "\" video driver, which shows no window; is DISPLAY or WAYLAND_DISPLAY set?";
+    reason = display_problem(std::string("SDL found only its \"") + SDL_GetCurrentVideoDriver() +
+                             "\" video driver, which shows no window; is DISPLAY or "
+                             "WAYLAND_DISPLAY set?");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  scale_ = config_.scale > 0 ? config_.scale : fitting_scale();
   title_ = title;
   if (!create_window() || (!open_surface() && !open_renderer())) {
     reason = SDL_GetError();
@@ -150,14 +178,51 @@ bool SdlBackend::open(const char* title, std::string& reason) {
 }
 
 bool SdlBackend::create_window() {
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             gfx::kWidth * scale_, gfx::kHeight * scale_, 0);
-  return window_ != nullptr;
+  // The frame is not known before the window manager has framed the window:
+  // at first the client area alone fills the work area (right without a
+  // window manager), and fit_to_work_area makes room for the frame later.
+  const Size size = first_window_size(config_, work_area(), {0, 0});
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | (config_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                             size.h, flags);
+  if (!window_) return false;
+  SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+  fitting_ = config_.scale == 0;
+  return true;
+}
+
+// Once the window manager has told the window's frame (an event or two after
+// the window appears), the largest size that fits the work area is taken
+// again with it, and the window centred there; once only, so that a size the
+// user gives stays. A window of a given scale keeps its size.
+void SdlBackend::fit_to_work_area() {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (!fitting_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ||
+      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+      top + left + bottom + right == 0) {
+    return;
+  }
+  fitting_ = false;
+  const Size size = first_window_size(config_, work_area(), {left + right, top + bottom});
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w == size.w && h == size.h) return;
+  SDL_SetWindowSize(window_, size.w, size.h);
+  SDL_Rect desk;
+  if (SDL_GetDisplayUsableBounds(0, &desk) == 0) {
+    SDL_SetWindowPosition(window_, desk.x + left + (desk.w - left - right - size.w) / 2,
+                          desk.y + top + (desk.h - top - bottom - size.h) / 2);
+  }
+}
+
+gfx::View SdlBackend::view_for(int w, int h) const {
+  return config_.integer_scale ? gfx::fit_view(w, h) : gfx::fill_view(w, h);
 }
 
 bool SdlBackend::open_surface() {
   surface_ = SDL_GetWindowSurface(window_);
-  if (!surface_ || surface_->format->BytesPerPixel != 4) {
+  if (!surface_ || surface_->format->BytesPerPixel != 4 || !byte_channels(*surface_->format)) {
     surface_ = nullptr;
     return false;
   }
@@ -166,7 +231,8 @@ bool SdlBackend::open_surface() {
     lut_[i] = SDL_MapRGB(surface_->format, static_cast<Uint8>(rgb >> 16),
                          static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
   }
-  view_ = gfx::fit_view(surface_->w, surface_->h);
+  view_ = view_for(surface_->w, surface_->h);
+  scaler_ = gfx::Scaler(view_);
   return true;
 }
 
@@ -182,29 +248,50 @@ bool SdlBackend::open_renderer() {
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) return false;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               gfx::kWidth, gfx::kHeight);
-  if (!texture_) return false;
   lut_ = gfx::kArgbPalette;
-  staging_.assign(static_cast<std::size_t>(gfx::kWidth) * gfx::kHeight, 0);
   relayout();
-  return true;
+  return texture_ != nullptr;
 }
 
+// The renderer's texture holds the picture at its size in the window, made
+// by the same scaler as the window surface's pixels, and is copied 1:1.
 void SdlBackend::relayout() {
   if (renderer_) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    view_ = gfx::fit_view(w, h);
+    view_ = view_for(w, h);
+    gfx::View flat = view_;
+    flat.x = flat.y = 0;
+    flat.window_w = flat.w;
+    flat.window_h = flat.h;
+    scaler_ = gfx::Scaler(flat);
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 flat.w, flat.h);
+    staging_.assign(static_cast<std::size_t>(flat.w) * flat.h, 0);
   } else if (window_) {
     open_surface();
   }
 }
 
+// A key that arrives while SDL waits for events makes SDL send the window a
+// wake-up message over a second connection to the X server. When the
+// program ends on that key, the window could be destroyed before the
+// server has taken that message, and the server's error for a message to a
+// window that is gone ends the process with status 1 inside Xlib. Hidden
+// first, the window is destroyed only after a short wait, so that the
+// message has long been delivered.
+constexpr Uint32 kWakeUpDeliveredMs = 30;
+
 void SdlBackend::close() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    SDL_HideWindow(window_);
+    SDL_Delay(kWakeUpDeliveredMs);
+    SDL_PumpEvents();
+    SDL_DestroyWindow(window_);
+  }
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   texture_ = nullptr;
   renderer_ = nullptr;
@@ -230,7 +317,7 @@ void SdlBackend::present(const gfx::Bitmap& screen) {
 // system.
 void SdlBackend::present_surface(const gfx::Dirty& region) {
   convert_to_surface(region);
-  const gfx::WindowRect r = gfx::window_rect(view_, region);
+  const gfx::WindowRect r = scaler_.window_rect(region);
   const SDL_Rect rect{r.x, r.y, r.w, r.h};
   if (r.w > 0 && SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0) {
     // The window changed size before its event arrived: a new surface.
@@ -241,19 +328,21 @@ void SdlBackend::present_surface(const gfx::Dirty& region) {
 void SdlBackend::convert_to_surface(const gfx::Dirty& region) {
   if (!shown_ || !surface_) return;
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
-  gfx::convert(*shown_, region, view_, lut_, static_cast<std::uint32_t*>(surface_->pixels),
-               static_cast<std::size_t>(surface_->pitch) / sizeof(std::uint32_t));
+  scaler_.convert(*shown_, region, lut_, static_cast<std::uint32_t*>(surface_->pixels),
+                  static_cast<std::size_t>(surface_->pitch) / sizeof(std::uint32_t));
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
 void SdlBackend::present_texture(const gfx::Dirty& region) {
-  if (!shown_) return;
-  const gfx::View flat = gfx::fit_view(gfx::kWidth, gfx::kHeight);
-  gfx::convert(*shown_, region, flat, lut_, staging_.data(), gfx::kWidth);
-  const SDL_Rect rect{region.x1, region.y1, region.width(), region.height()};
-  const std::size_t first = static_cast<std::size_t>(region.y1) * gfx::kWidth + region.x1;
+  if (!shown_ || !texture_) return;
+  const int pitch = scaler_.view().w;
+  scaler_.convert(*shown_, region, lut_, staging_.data(), static_cast<std::size_t>(pitch));
+  const gfx::WindowRect r = scaler_.window_rect(region);
+  if (r.w == 0) return;
+  const SDL_Rect rect{r.x, r.y, r.w, r.h};
+  const std::size_t first = static_cast<std::size_t>(r.y) * static_cast<std::size_t>(pitch) + r.x;
   SDL_UpdateTexture(texture_, &rect, staging_.data() + first,
-                    gfx::kWidth * static_cast<int>(sizeof(std::uint32_t)));
+                    pitch * static_cast<int>(sizeof(std::uint32_t)));
 }
 
 // The whole window again: black around the picture, every pixel converted.
@@ -277,7 +366,7 @@ bool SdlBackend::paint_surface() {
 void SdlBackend::render() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const SDL_Rect dst{view_.x, view_.y, gfx::kWidth * view_.scale, gfx::kHeight * view_.scale};
+  const SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
 }
@@ -371,6 +460,7 @@ void SdlBackend::key_down(const SDL_KeyboardEvent& key, Input& input) {
 }
 
 void SdlBackend::window_event(Uint8 what) {
+  fit_to_work_area();
   switch (what) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       refit();

@@ -1,6 +1,6 @@
-// The display back end of the real programs: an SDL2 window that shows the
-// screen scaled by a whole number, keys as PC BIOS bytes, the mouse in
-// screen pixels. Only this back end (and the start-up in app.cpp) sees SDL.
+// The display back end of the real programs: an SDL2 window of any size
+// that shows the screen in 4:3 (or in whole-number blocks), keys as PC BIOS
+// bytes, the mouse in screen pixels. Only this back end (and the start-up in app.cpp) sees SDL.
 #pragma once
 
 #include <array>
@@ -26,10 +26,22 @@ struct SDL_Keysym;
 namespace platform {
 
 struct SdlConfig {
-  int scale = 0;                      // 1-3; 0: the largest that fits the desktop
-  std::filesystem::path screenshots;  // PrintScreen saves here
+  int scale = 0;  // 1-3: the window N x 640 by N x 480; 0: the largest that fits the desktop
+  std::filesystem::path screenshots;  // PrintScreen and F12 save here
   std::string program;                // names the screenshot files
+  bool integer_scale = false;         // whole-number blocks only, never the 4:3 blend
+  bool fullscreen = false;            // open in full screen
 };
+
+// The window's first size: N x 640 by N x 480 for a scale N; else the
+// largest 4:3 size (with integer_scale: the largest whole scale up to 3)
+// whose frame fits the work area. frame_w and frame_h are what the window
+// manager adds around the client area.
+struct Size {
+  int w = 0, h = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+Size first_window_size(const SdlConfig& config, Size work_area, Size frame);
 
 // Palette indices to 0xAARRGGBB pixels, row after row; pitch is the
 // distance between rows in pixels.
@@ -61,10 +73,13 @@ class SdlBackend : public Backend {
   void sleep_ms(int ms) override;
   void warp_mouse(int x, int y) override;
 
-  int scale() const { return scale_; }
+  // Where the picture stands in the window now.
+  const gfx::View& view() const { return view_; }
 
  private:
   bool create_window();
+  void fit_to_work_area();
+  gfx::View view_for(int w, int h) const;
   bool open_surface();
   bool open_renderer();
   void relayout();
@@ -87,7 +102,6 @@ class SdlBackend : public Backend {
 
   SdlConfig config_;
   std::string title_;
-  int scale_ = 1;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window's own pixels, owned by SDL
   // The fallback when there is no usable window surface.
@@ -95,11 +109,13 @@ class SdlBackend : public Backend {
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint32_t> staging_;  // the converted screen for the texture
   gfx::View view_;
+  gfx::Scaler scaler_;                   // view_ with its taps
   std::array<std::uint32_t, 16> lut_{};  // palette index to the window's pixel value
   const gfx::Bitmap* shown_ = nullptr;   // the screen last presented
   // The key whose press gave bytes of its own: text that arrives on its own
   // while it is held belongs to it and is dropped.
   int text_dropped_for_ = 0;
+  bool fitting_ = false;  // the first size still waits for the window's frame
 };
 
 }  // namespace platform

@@ -20,7 +20,11 @@ namespace {
 // The page: drive C in the browser's storage under the folder the desktop
 // uses ($HOME/.local/share/<program>), loaded before anything reads it; the
 // fonts unpacked into the bundle.
-void prepare(Settings& settings) {
+// The page names the program by the title it is given ("gradebook ended")
+// beside its own heading: the program's name alone, as the page's scripts
+// expect; the desktop window's title with the Turkish name is not for it.
+void prepare(Settings& settings, const ProgramInfo& info) {
+  settings.title = info.name;
   WebBackend::mount_storage(settings.drive_c.parent_path());
   settings.fonts.font8x8.replace_extension();  // cp857-8x8.psf.gz unpacked: cp857-8x8.psf
   settings.fonts.font8x16.replace_extension();
@@ -37,10 +41,11 @@ int finish(int status) {
   std::exit(status);
 }
 #else
-void prepare(Settings&) {}
+void prepare(Settings&, const ProgramInfo&) {}
 
 std::unique_ptr<Backend> window_backend(const Settings& settings, const ProgramInfo& info) {
-  return std::make_unique<SdlBackend>(SdlConfig{settings.scale, settings.screenshots, info.name});
+  return std::make_unique<SdlBackend>(SdlConfig{settings.scale, settings.screenshots, info.name,
+                                                settings.integer_scale, settings.fullscreen});
 }
 
 int finish(int status) { return status; }
@@ -53,7 +58,12 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
   std::cout << line.out;
   std::cerr << line.err;
   if (!line.run) return finish(line.status);
-  prepare(line.settings);
+  prepare(line.settings, info);
+  if (auto problem = folder_problem(line.settings.drive_c)) {
+    std::cerr << info.name << ": " << *problem << " (--drive-c " << line.settings.drive_c.string()
+              << ")\n";
+    return finish(1);
+  }
   if (info.command) {
     if (const auto status = info.command(line.settings)) return finish(*status);
   }
@@ -65,8 +75,9 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
     std::cerr << info.name << ": " << e.what() << "\n";
     return finish(1);
   } catch (const std::filesystem::filesystem_error& e) {
-    // Drive C's folder could not be made.
-    std::cerr << info.name << ": " << e.what() << "\n";
+    // Drive C's folder could not be made (no permission, a full disk).
+    std::cerr << info.name << ": the drive C folder " << e.path1().string()
+              << " cannot be made: " << e.code().message() << "\n";
     return finish(1);
   }
   const int status = body();

@@ -25,6 +25,9 @@ struct ProgramInfo {
   // Runs after the command line is read and before any window opens; a
   // status ends the program there (a task done without the screen).
   std::function<std::optional<int>(const Settings&)> command = nullptr;
+  // The window's title, holding the name people know it by and name; empty:
+  // name alone.
+  std::string title = {};
 };
 
 // Parses the command line (--help, --version, --scale N, --drive-c DIR,

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -47,19 +49,33 @@ std::optional<std::string> set_hershey_fonts(Settings& s, const std::string& dir
   return std::nullopt;
 }
 
+Apply set_flag(bool Settings::*field) {
+  return [field](Settings& s, const std::string&) -> std::optional<std::string> {
+    s.*field = true;
+    return std::nullopt;
+  };
+}
+
 std::vector<Option> options_of(const ProgramInfo& info) {
   std::vector<Option> options = {
       {"--help", "", "show this help and end", nullptr},
       {"--version", "", "show the version and end", nullptr},
-      {"--scale", "N", "window size: each screen pixel N x N (1-3; default: the largest that fits)",
+      {"--scale", "N",
+       "window size: N x 640 by N x 480 (1-3; default: the largest 4:3 that fits the desktop)",
        set_scale},
       {"--drive-c", "DIR", "host folder that stands for drive C", set_path(&Settings::drive_c)},
-      {"--screenshots", "DIR", "folder where PrintScreen saves PNG files",
+      {"--screenshots", "DIR",
+       "folder where PrintScreen and F12 save PNG files (default: " + info.name +
+           " in the pictures folder, XDG_PICTURES_DIR or ~/Pictures)",
        set_path(&Settings::screenshots)},
       {"--console-fonts", "DIR", "folder of cp857-8x8.psf.gz and cp857-8x16.psf.gz (console-data)",
        set_console_fonts},
       {"--hershey-fonts", "DIR", "folder of rowmant.jhf and gothiceng.jhf (hershey-fonts-data)",
        set_hershey_fonts},
+      {"--integer-scale", "", "show the picture in whole-number blocks only, on black around it",
+       set_flag(&Settings::integer_scale)},
+      {"--fullscreen", "", "start in full screen (Alt+Enter gives the window)",
+       set_flag(&Settings::fullscreen)},
   };
   for (const ExtraOption& extra : info.extra) {
     std::string* target = extra.value;
@@ -78,6 +94,29 @@ std::filesystem::path data_home(const Environment& env) {
   return std::filesystem::path(env.home.empty() ? "." : env.home) / ".local" / "share";
 }
 
+// One line of user-dirs.dirs, KEY="VALUE" as a shell would read it: the
+// value, or nothing when the line sets another key.
+std::optional<std::string> user_dir_value(std::string_view line, std::string_view key) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  if (!line.starts_with(key) || line.substr(key.size(), 1) != "=") return std::nullopt;
+  line.remove_prefix(key.size() + 1);
+  std::string value;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == '\\' && i + 1 < line.size()) {
+      value += line[++i];
+    } else if (!quoted && (c == ' ' || c == '\t' || c == '#' || c == '\r')) {
+      break;
+    } else {
+      value += c;
+    }
+  }
+  return value;
+}
+
 CommandLine mistake(const ProgramInfo& info, const std::string& message) {
   CommandLine result;
   result.status = 2;
@@ -92,7 +131,38 @@ Environment Environment::from_process() {
     const char* value = std::getenv(name);
     return std::string(value ? value : "");
   };
-  return {get("XDG_DATA_HOME"), get("HOME")};
+  Environment env{get("XDG_DATA_HOME"), get("HOME"), ""};
+  const std::string config = get("XDG_CONFIG_HOME");
+  const std::filesystem::path folder = !config.empty() && config[0] == '/'
+                                           ? std::filesystem::path(config)
+                                           : std::filesystem::path(env.home) / ".config";
+  // A small text file; anything that cannot be read is no named folders.
+  std::ifstream in(folder / "user-dirs.dirs");
+  env.user_dirs.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return env;
+}
+
+std::filesystem::path pictures_folder(const Environment& env) {
+  const std::filesystem::path home(env.home.empty() ? "." : env.home);
+  std::optional<std::string> named;  // the last assignment wins, as in a shell
+  std::string_view rest = env.user_dirs;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    if (auto value = user_dir_value(rest.substr(0, end), "XDG_PICTURES_DIR")) named = value;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  std::filesystem::path folder;
+  if (named && (*named == "$HOME" || named->starts_with("$HOME/"))) {
+    folder = home / std::filesystem::path(named->substr(5)).relative_path();
+  } else if (named && named->starts_with('/')) {
+    folder = *named;
+  }
+  // The home folder itself (with or without a slash) means none is set.
+  if (folder.empty() || folder.lexically_normal() == (home / "").lexically_normal() ||
+      folder.lexically_normal() == home.lexically_normal()) {
+    return home / "Pictures";
+  }
+  return folder.lexically_normal();
 }
 
 std::string usage(const ProgramInfo& info) {
@@ -102,17 +172,19 @@ std::string usage(const ProgramInfo& info) {
     if (left.size() < 24) left.resize(24, ' ');
     text += left + " " + o.help + "\n";
   }
-  text += "\nKeys: Alt+Enter switches full screen; PrintScreen saves the screen as a PNG file.\n";
+  text +=
+      "\nKeys: Alt+Enter switches full screen; PrintScreen or F12 saves the screen as a PNG "
+      "file.\n";
   return text;
 }
 
 CommandLine parse_command_line(int argc, const char* const* argv, const ProgramInfo& info,
                                const Environment& env) {
   CommandLine result;
-  result.settings.title = info.name;
+  result.settings.title = info.title.empty() ? info.name : info.title;
   const std::filesystem::path home = data_home(env) / info.name;
   result.settings.drive_c = home / "drive-c";
-  result.settings.screenshots = home / "screenshots";
+  result.settings.screenshots = pictures_folder(env) / info.name;
 
   const std::vector<Option> options = options_of(info);
   for (int i = 1; i < argc; ++i) {

@@ -12,10 +12,16 @@ namespace platform {
 
 // Where the default folders come from.
 struct Environment {
-  std::string xdg_data_home;  // $XDG_DATA_HOME, may be empty
-  std::string home;           // $HOME
+  std::string xdg_data_home;   // $XDG_DATA_HOME, may be empty
+  std::string home;            // $HOME
+  std::string user_dirs = {};  // the text of user-dirs.dirs (the desktop's named folders), or ""
   static Environment from_process();
 };
+
+// The desktop's pictures folder: XDG_PICTURES_DIR of user-dirs.dirs when it
+// names one other than the home folder itself (which is how a desktop says
+// "none"), else $HOME/Pictures.
+std::filesystem::path pictures_folder(const Environment& env);
 
 struct CommandLine {
   bool run = false;  // false: print out and err, then end with status

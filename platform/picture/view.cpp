@@ -10,8 +10,22 @@ View fit_view(int window_w, int window_h) {
   v.window_w = std::max(window_w, 0);
   v.window_h = std::max(window_h, 0);
   v.scale = std::max(1, std::min(v.window_w / kWidth, v.window_h / kHeight));
-  v.x = std::max(0, (v.window_w - kWidth * v.scale) / 2);
-  v.y = std::max(0, (v.window_h - kHeight * v.scale) / 2);
+  v.w = kWidth * v.scale;
+  v.h = kHeight * v.scale;
+  v.x = std::max(0, (v.window_w - v.w) / 2);
+  v.y = std::max(0, (v.window_h - v.h) / 2);
+  return v;
+}
+
+View fill_view(int window_w, int window_h) {
+  View v;
+  v.window_w = std::max(window_w, 1);
+  v.window_h = std::max(window_h, 1);
+  v.w = std::max(1, std::min(v.window_w, v.window_h * 4 / 3));
+  v.h = std::clamp((v.w * 3 + 2) / 4, 1, v.window_h);
+  v.scale = std::max(1, std::min(v.w / kWidth, v.h / kHeight));
+  v.x = (v.window_w - v.w) / 2;
+  v.y = (v.window_h - v.h) / 2;
   return v;
 }
 
@@ -20,8 +34,8 @@ namespace {
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // One screen row into the window row dst, window columns out.x .. out.x+w-1.
-void convert_row(const std::uint8_t* src, const View& view, const WindowRect& out,
-                 const std::array<std::uint32_t, 16>& lut, std::uint32_t* dst) {
+void convert_row(const std::uint8_t* src, const View& view, const WindowRect& out, const Lut& lut,
+                 std::uint32_t* dst) {
   const int s = view.scale;
   const int end = out.x + out.w;
   int wx = out.x;
@@ -38,18 +52,7 @@ void convert_row(const std::uint8_t* src, const View& view, const WindowRect& ou
   }
 }
 
-}  // namespace
-
-Point to_screen(const View& view, int window_x, int window_y) {
-  return {std::clamp(floor_div(window_x - view.x, view.scale), 0, kWidth - 1),
-          std::clamp(floor_div(window_y - view.y, view.scale), 0, kHeight - 1)};
-}
-
-Point to_window(const View& view, int x, int y) {
-  return {view.x + x * view.scale + view.scale / 2, view.y + y * view.scale + view.scale / 2};
-}
-
-WindowRect window_rect(const View& view, const Dirty& region) {
+WindowRect whole_rect(const View& view, const Dirty& region) {
   if (region.empty()) return {};
   const int s = view.scale;
   const int x1 = std::max(view.x + region.x1 * s, 0);
@@ -60,16 +63,15 @@ WindowRect window_rect(const View& view, const Dirty& region) {
   return {x1, y1, x2 - x1, y2 - y1};
 }
 
-void convert(const Bitmap& screen, const Dirty& region, const View& view,
-             const std::array<std::uint32_t, 16>& lut, std::uint32_t* pixels, std::size_t pitch) {
-  const WindowRect out = window_rect(view, region);
+void convert_whole(const Bitmap& screen, const Dirty& region, const View& view, const Lut& lut,
+                   std::uint32_t* pixels, std::size_t pitch) {
+  const WindowRect out = whole_rect(view, region);
   if (out.w == 0) return;
   const int s = view.scale;
   for (int wy = out.y; wy < out.y + out.h;) {
     const int y = (wy - view.y) / s;
     std::uint32_t* dst = pixels + static_cast<std::size_t>(wy) * pitch;
-    const std::uint8_t* src = screen.row(y);
-    convert_row(src, view, out, lut, dst);
+    convert_row(screen.row(y), view, out, lut, dst);
     // The other window rows of this screen row are copies of the first.
     const int last = std::min(view.y + (y + 1) * s, out.y + out.h);
     const std::size_t bytes = static_cast<std::size_t>(out.w) * sizeof(std::uint32_t);
@@ -77,6 +79,164 @@ void convert(const Bitmap& screen, const Dirty& region, const View& view,
       std::memcpy(pixels + static_cast<std::size_t>(copy) * pitch + out.x, dst + out.x, bytes);
     }
     wy = last;
+  }
+}
+
+// a weighing (256 - w)/256 and b w/256, each 8-bit channel on its own: two
+// channels at a time in the gaps of a 32-bit word.
+inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t v = 256 - w;
+  const std::uint32_t rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+  const std::uint32_t ag =
+      (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+int last_used(const Tap& t) { return t.w ? t.b : t.a; }
+
+// The picture pixels [first, end) whose taps read any of the screen pixels
+// lo .. hi; both ends of a tap only grow along the axis.
+std::pair<int, int> taps_reading(const std::vector<Tap>& taps, int lo, int hi) {
+  const auto first = std::partition_point(taps.begin(), taps.end(),
+                                          [lo](const Tap& t) { return last_used(t) < lo; });
+  const auto end =
+      std::partition_point(first, taps.end(), [hi](const Tap& t) { return t.a <= hi; });
+  return {static_cast<int>(first - taps.begin()), static_cast<int>(end - taps.begin())};
+}
+
+}  // namespace
+
+std::vector<Tap> axis_taps(int n, int size, int factor) {
+  // The window pixel p's centre in the whole-factor picture of n * factor
+  // pixels: u = (p + 1/2) * n * factor / size - 1/2, kept as a fraction
+  // num / den so that every size gives exact, repeatable taps.
+  const long long big = static_cast<long long>(n) * factor;
+  const long long den = 2LL * size;
+  std::vector<Tap> taps(static_cast<std::size_t>(std::max(size, 0)));
+  for (int p = 0; p < size; ++p) {
+    const long long num = (2LL * p + 1) * big - size;
+    long long i0 = num < 0 ? 0 : num / den;
+    long long rem = num < 0 ? 0 : num % den;
+    if (i0 >= big - 1) i0 = big - 1, rem = 0;
+    Tap& t = taps[static_cast<std::size_t>(p)];
+    t.a = static_cast<std::uint16_t>(i0 / factor);
+    t.b = static_cast<std::uint16_t>(std::min<long long>((i0 + 1) / factor, n - 1));
+    const long long w = (rem * 256 + den / 2) / den;
+    if (t.a == t.b || w == 0) {
+      t.b = t.a;
+    } else if (w >= 256) {
+      t.a = t.b;
+    } else {
+      t.w = static_cast<std::uint16_t>(w);
+    }
+  }
+  return taps;
+}
+
+Scaler::Scaler(const View& view) : view_(view) {
+  if (view_.whole()) return;
+  columns_ = axis_taps(kWidth, view_.w, view_.scale);
+  rows_ = axis_taps(kHeight, view_.h, view_.scale);
+}
+
+WindowRect Scaler::window_rect(const Dirty& region) const {
+  if (view_.whole()) return whole_rect(view_, region);
+  if (region.empty()) return {};
+  auto [c0, c1] = taps_reading(columns_, region.x1, region.x2);
+  auto [r0, r1] = taps_reading(rows_, region.y1, region.y2);
+  // Clipped to the window (the picture lies inside it unless the window
+  // shrank under it).
+  const int x1 = std::max(view_.x + c0, 0), x2 = std::min(view_.x + c1, view_.window_w);
+  const int y1 = std::max(view_.y + r0, 0), y2 = std::min(view_.y + r1, view_.window_h);
+  if (x1 >= x2 || y1 >= y2) return {};
+  return {x1, y1, x2 - x1, y2 - y1};
+}
+
+void Scaler::convert(const Bitmap& screen, const Dirty& region, const Lut& lut,
+                     std::uint32_t* pixels, std::size_t pitch) const {
+  if (view_.whole()) {
+    convert_whole(screen, region, view_, lut, pixels, pitch);
+    return;
+  }
+  const WindowRect out = window_rect(region);
+  if (out.w > 0) convert_blended(screen, out, lut, pixels, pitch);
+}
+
+// Each screen row that a window row reads is first stretched along the row
+// into one of two buffers (a window row reads at most two screen rows, and
+// the rows go down in order); each window row is then one of them copied,
+// or the two blended. The screens are mostly panels of one colour, so a
+// blend is skipped wherever both sides are the same: a pixel between two
+// equal ones, a row between two equal rows.
+void Scaler::convert_blended(const Bitmap& screen, const WindowRect& out, const Lut& lut,
+                             std::uint32_t* pixels, std::size_t pitch) const {
+  const int c0 = out.x - view_.x;
+  const auto width = static_cast<std::size_t>(out.w);
+  const auto same = [&](int a, int b) {
+    return a >= 0 && b >= 0 && std::memcmp(screen.row(a), screen.row(b), kWidth) == 0;
+  };
+  cached_[0] = cached_[1] = -1;
+  const auto stretched = [&](int y, int keep) -> const std::uint32_t* {
+    for (int slot = 0; slot < 2; ++slot) {
+      if (cached_[slot] == y) return cache_[slot].data();
+      if (same(cached_[slot], y)) {
+        cached_[slot] = y;  // the same pixels: the slot now stands for y
+        return cache_[slot].data();
+      }
+    }
+    // Not the row still needed; else the older one (rows only go down).
+    const int slot = cached_[0] == keep   ? 1
+                     : cached_[1] == keep ? 0
+                                          : (cached_[0] < cached_[1] ? 0 : 1);
+    std::vector<std::uint32_t>& row = cache_[slot];
+    row.resize(width);
+    const std::uint8_t* src = screen.row(y);
+    const Tap* taps = columns_.data() + c0;
+    for (std::size_t i = 0; i < width; ++i) {
+      const std::uint8_t a = src[taps[i].a] & 15, b = src[taps[i].b] & 15;
+      row[i] = a == b ? lut[a] : blend(lut[a], lut[b], taps[i].w);
+    }
+    cached_[slot] = y;
+    return row.data();
+  };
+  for (int wy = out.y; wy < out.y + out.h; ++wy) {
+    const Tap& t = rows_[static_cast<std::size_t>(wy - view_.y)];
+    std::uint32_t* dst = pixels + static_cast<std::size_t>(wy) * pitch + out.x;
+    const bool alone = !t.w || same(t.a, t.b);
+    const std::uint32_t* upper = stretched(t.a, alone ? -2 : t.b);
+    if (alone) {
+      std::memcpy(dst, upper, width * sizeof(std::uint32_t));
+      continue;
+    }
+    const std::uint32_t* lower = stretched(t.b, t.a);
+    for (std::size_t i = 0; i < width; ++i) {
+      dst[i] = upper[i] == lower[i] ? upper[i] : blend(upper[i], lower[i], t.w);
+    }
+  }
+}
+
+Point to_screen(const View& view, int window_x, int window_y) {
+  // The screen pixel under the window pixel's centre.
+  return {
+      std::clamp(floor_div((2 * (window_x - view.x) + 1) * kWidth, 2 * view.w), 0, kWidth - 1),
+      std::clamp(floor_div((2 * (window_y - view.y) + 1) * kHeight, 2 * view.h), 0, kHeight - 1)};
+}
+
+Point to_window(const View& view, int x, int y) {
+  return {view.x + (2 * x + 1) * view.w / (2 * kWidth),
+          view.y + (2 * y + 1) * view.h / (2 * kHeight)};
+}
+
+WindowRect window_rect(const View& view, const Dirty& region) {
+  return view.whole() ? whole_rect(view, region) : Scaler(view).window_rect(region);
+}
+
+void convert(const Bitmap& screen, const Dirty& region, const View& view, const Lut& lut,
+             std::uint32_t* pixels, std::size_t pitch) {
+  if (view.whole()) {
+    convert_whole(screen, region, view, lut, pixels, pitch);
+  } else {
+    Scaler(view).convert(screen, region, lut, pixels, pitch);
   }
 }
 

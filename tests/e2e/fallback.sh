@@ -1,7 +1,8 @@
 # The renderer fallback: on a 16-bit display the window's surface is not
 # the 32-bit one the direct path writes, so the picture goes through SDL's
 # renderer instead. It must still show the screen scaled, map the mouse and
-# deliver keys. Colours are compared within the 16-bit display's rounding.
+# deliver keys, at a whole scale and filling a resized window. Colours are
+# compared within the 16-bit display's rounding.
 #   bash fallback.sh BUILD_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -35,6 +36,15 @@ expect_near "$shot" 480 79 AA5500
 expect_near "$shot" 480 80 000000
 xdotool mousemove --window "$wid" 201 101
 sleep 0.3
+# Resized: the renderer shows the 4:3 picture at 1.6 times, filling it.
+xdotool windowsize "$wid" 1024 768
+e2e_wait_size "$wid" 1024x768
+sleep 0.5
+e2e_shot "$wid" "$shot"
+expect_near "$shot" 96 20 0000AA
+expect_near "$shot" 1000 20 FFFFFF
+expect_near "$shot" 1023 20 FFFFFF
+expect_near "$shot" 500 100 000000
 e2e_keys ctrl+c F10
 e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "keyecho ended with $E2E_STATUS"

@@ -1,6 +1,6 @@
-# Full screen under a window manager: Alt+Enter fills the screen, the
-# picture is scaled by the largest whole number that fits and centred on
-# black, the mouse maps through the same offset and scale, keys still
+# Full screen under a window manager with --integer-scale: Alt+Enter fills
+# the screen, the picture is scaled by the largest whole number that fits and
+# centred on black, the mouse maps through the same offset and scale, keys still
 # arrive, and Alt+Enter again gives back the window, repainted.
 #   bash fullscreen.sh BUILD_DIR
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,29 +13,19 @@ e2e_start_x 1600x1200x24
 e2e_run sh -c 'exec openbox --sm-disable >/dev/null 2>&1'
 sleep 0.5
 
-# Waits (at most 5 s) until the window's client area has this size.
-wait_size() {
-  local i
-  for i in $(seq 50); do
-    [ "$(e2e_window_size "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "client area $(e2e_window_size "$1"), not $2"
-}
-
 out="$E2E_TMP/keys.txt"
 shot="$E2E_TMP/shot.png"
-e2e_run "$build/keyecho" --scale 1 --wait mouse --out "$out" --drive-c "$E2E_TMP/c" \
-  --screenshots "$E2E_TMP/shots"
+e2e_run "$build/keyecho" --scale 1 --integer-scale --wait mouse --out "$out" \
+  --drive-c "$E2E_TMP/c" --screenshots "$E2E_TMP/shots"
 pid=$E2E_LAST_PID
 wid=$(e2e_wait_window keyecho)
-wait_size "$wid" 640x480
+e2e_wait_size "$wid" 640x480
 e2e_focus "$wid"
 e2e_wait_shot "$wid" "$shot" 639 39 FFFFFF
 
 # 1600x1200 holds the screen twice over: 1280x960 at (160, 120).
 e2e_keys alt+Return
-wait_size "$wid" 1600x1200
+e2e_wait_size "$wid" 1600x1200
 e2e_wait_shot "$wid" "$shot" 1439 199 FFFFFF
 e2e_keep "$shot" fullscreen
 while read -r x y colour; do
@@ -62,7 +52,7 @@ sleep 0.3
 
 # Back to the window at scale 1, the picture whole again.
 e2e_keys alt+Return
-wait_size "$wid" 640x480
+e2e_wait_size "$wid" 640x480
 e2e_wait_shot "$wid" "$shot" 639 39 FFFFFF
 e2e_expect_pixel "$shot" 40 0 0000AA
 e2e_expect_pixel "$shot" 0 40 000000

@@ -1,7 +1,8 @@
 // keyecho: a tool of the end-to-end tests. It opens the window the way the
-// programs do, shows the sixteen palette colours as stripes along the top,
-// and writes every getch byte as a decimal number on a line of its own,
-// until the bytes of --until have arrived or the window is closed.
+// programs do, shows the sixteen palette colours as stripes along the top
+// and two one-pixel white lines below them, and writes every getch byte as a
+// decimal number on a line of its own, until the bytes of --until have
+// arrived or the window is closed.
 //
 //   --wait getch   blocking reads (default)
 //   --wait kbhit   a polling loop, kbhit without a pause, as the animations poll
@@ -31,6 +32,11 @@ void draw_stripes() {
     bgi::setfillstyle(bgi::SOLID_FILL, c);
     bgi::bar(c * 40, 0, c * 40 + 39, 39);
   }
+  // One-pixel white lines on black, to see how sharp scaling keeps them:
+  // a column at x 300 (y 100-200) and a row at y 300 (x 100-200).
+  bgi::setcolor(15);
+  bgi::line(300, 100, 300, 200);
+  bgi::line(100, 300, 200, 300);
 }
 
 class Echo {

@@ -123,11 +123,12 @@ e2e_step() {
   esac
 }
 
-# Prints the id of the visible window with exactly this name, within 10 s.
+# Prints the id of the visible window with this name, within 10 s: a title
+# that is the name, or ends in it in brackets ("Sınıf Not Defteri (gradebook)").
 e2e_wait_window() {
   local name=$1 i wid
   for i in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n1 || true)
+    wid=$(xdotool search --onlyvisible --name "^(.* \\()?$name\\)?\$" 2>/dev/null | head -n1 || true)
     if [ -n "$wid" ]; then
       echo "$wid"
       return 0
@@ -138,6 +139,17 @@ e2e_wait_window() {
 }
 
 e2e_focus() { xdotool windowfocus --sync "$1"; }
+
+# Waits (at most 5 s) until the window's client area is WIDTHxHEIGHT.
+#   e2e_wait_size WID WIDTHxHEIGHT
+e2e_wait_size() {
+  local i
+  for i in $(seq 50); do
+    [ "$(e2e_window_size "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "client area $(e2e_window_size "$1"), not $2"
+}
 
 # Prints "WIDTHxHEIGHT" of the window's client area.
 e2e_window_size() {

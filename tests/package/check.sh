@@ -28,6 +28,8 @@ files=(
   share/metainfo/tr.com.velkora.gradebook.metainfo.xml
   share/man/man1/gradebook.1.gz
   share/man/man1/pawnboard.1.gz
+  share/man/tr/man1/gradebook.1.gz
+  share/man/tr/man1/pawnboard.1.gz
   share/doc/velkora/copyright
   share/doc/velkora/changelog.gz
 )
@@ -69,7 +71,27 @@ check_install() {
       grep -qx "$section" <<<"$text" || fail "$program.1 has no section $section"
     done
     [ "$program" != gradebook ] || gradebook_page=$(tr -s ' \n' '  ' <<<"$text")
+
+    # The Turkish page: clean, found by man -L tr, every option and section.
+    local tr_page=$prefix/share/man/tr/man1/$program.1.gz tr_text
+    warnings=$(man --warnings -E UTF-8 -l "$tr_page" 2>&1 >/dev/null) || fail "man on tr/$program.1"
+    [ -z "$warnings" ] || fail "man --warnings on tr/$program.1: $warnings"
+    tr_text=$(MANPATH=$prefix/share/man MANWIDTH=200 man -E UTF-8 -L tr "$program" 2>/dev/null | col -b)
+    grep -qx "ADI" <<<"$tr_text" || fail "man -L tr $program does not give the Turkish page"
+    for option in $("$prefix/bin/$program" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p'); do
+      grep -q -- "$option" <<<"$tr_text" || fail "tr/$program.1 does not tell of $option"
+    done
+    for section in ADI KULLANIM AÇIKLAMA SEÇENEKLER TUŞLAR DOSYALAR ORTAM "ÇIKIŞ DURUMU" ÖRNEKLER; do
+      grep -qx "$section" <<<"$tr_text" || fail "tr/$program.1 has no section $section"
+    done
   done
+  # The Turkish name is the one teachers look for, not the desktop's Notepad
+  # (the window's title holds it beside the program's name: tests/e2e/f12.sh).
+  local name_tr
+  name_tr=$(desktop_key "$prefix/share/applications/gradebook.desktop" 'Name\[tr\]')
+  [ "$name_tr" = "Sınıf Not Defteri" ] || fail "gradebook.desktop: Name[tr] is '$name_tr'"
+  grep -q '^GenericName=Grade Book$' "$prefix/share/applications/gradebook.desktop" ||
+    fail "gradebook.desktop lost its GenericName"
   # The limit of --contact that --help names is in the manual page and the
   # README too, with the status that refuses a longer line.
   local limit

@@ -226,6 +226,12 @@ TEST(KeyMap, WindowCommands) {
       {{hid::kEnter, '\r', kCtrl}, WindowCommand::kNone},
       {{hid::kPrintScreen, 0, 0}, WindowCommand::kScreenshot},
       {{hid::kPrintScreen, 0, kShift}, WindowCommand::kScreenshot},
+      {{hid::kF12, 0, 0}, WindowCommand::kScreenshot},
+      {{hid::kF12, 0, kModNumLock}, WindowCommand::kScreenshot},
+      {{hid::kF12, 0, kShift}, WindowCommand::kNone},  // still 0 136 for the program
+      {{hid::kF12, 0, kCtrl}, WindowCommand::kNone},
+      {{hid::kF12, 0, kAlt}, WindowCommand::kNone},
+      {{hid::kF11, 0, 0}, WindowCommand::kNone},
       {{letter('e'), 'e', kAlt}, WindowCommand::kNone},
   };
   for (const Command& c : cases) {

@@ -26,7 +26,9 @@ TEST_F(OptionsTest, DefaultsFollowTheXdgFolders) {
   EXPECT_EQ(line.settings.title, "gradebook");
   EXPECT_EQ(line.settings.scale, 0);
   EXPECT_EQ(line.settings.drive_c, "/home/t/.local/share/gradebook/drive-c");
-  EXPECT_EQ(line.settings.screenshots, "/home/t/.local/share/gradebook/screenshots");
+  EXPECT_EQ(line.settings.screenshots, "/home/t/Pictures/gradebook");  // no user-dirs.dirs
+  EXPECT_FALSE(line.settings.integer_scale);
+  EXPECT_FALSE(line.settings.fullscreen);
   EXPECT_EQ(line.settings.fonts.font8x16, gfx::FontPaths{}.font8x16);
 
   line = parse({}, {"/data", "/home/t"});
@@ -87,7 +89,8 @@ TEST_F(OptionsTest, HelpAndVersionEndAtOnceWithStatusZero) {
   EXPECT_TRUE(help.err.empty());
   for (const char* option :
        {"--scale N", "--drive-c DIR", "--screenshots DIR", "--console-fonts DIR",
-        "--hershey-fonts DIR", "--contact TEXT", "--version", "A grade book."}) {
+        "--hershey-fonts DIR", "--contact TEXT", "--version", "A grade book.", "--integer-scale",
+        "--fullscreen", "F12"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
 
@@ -95,6 +98,75 @@ TEST_F(OptionsTest, HelpAndVersionEndAtOnceWithStatusZero) {
   EXPECT_FALSE(version.run);
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "gradebook " VELKORA_VERSION "\n");
+}
+
+TEST_F(OptionsTest, WindowFlags) {
+  struct Case {
+    std::vector<const char*> args;
+    bool integer_scale, fullscreen;
+    int scale;
+  };
+  const Case cases[] = {
+      {{"--integer-scale"}, true, false, 0},
+      {{"--fullscreen"}, false, true, 0},
+      {{"--fullscreen", "--scale", "2", "--integer-scale"}, true, true, 2},
+      {{"--scale=3", "--fullscreen"}, false, true, 3},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = parse(c.args);
+    ASSERT_TRUE(line.run) << c.args[0] << ": " << line.err;
+    EXPECT_EQ(line.settings.integer_scale, c.integer_scale) << c.args[0];
+    EXPECT_EQ(line.settings.fullscreen, c.fullscreen) << c.args[0];
+    EXPECT_EQ(line.settings.scale, c.scale) << c.args[0];
+  }
+  for (const char* bad : {"--fullscreen=1", "--integer-scale=yes"}) {
+    CommandLine line = parse({bad});
+    EXPECT_FALSE(line.run) << bad;
+    EXPECT_EQ(line.status, 2) << bad;
+    EXPECT_NE(line.err.find("takes no value"), std::string::npos) << bad;
+  }
+}
+
+TEST_F(OptionsTest, TitleHoldsTheProgramsName) {
+  EXPECT_EQ(parse({}).settings.title, "gradebook");  // no title of its own
+  info.title = "Sınıf Not Defteri (gradebook)";
+  EXPECT_EQ(parse({}).settings.title, "Sınıf Not Defteri (gradebook)");
+}
+
+// Screenshots go to the desktop's pictures folder, as user-dirs.dirs names
+// it, in a folder of the program's name.
+TEST_F(OptionsTest, ScreenshotsInThePicturesFolder) {
+  struct Case {
+    const char* user_dirs;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", "/home/t/Pictures/gradebook"},
+      {"XDG_PICTURES_DIR=\"$HOME/Resimler\"\n", "/home/t/Resimler/gradebook"},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Masaüstü\"\n  XDG_PICTURES_DIR=\"$HOME/Resimler\"\n",
+       "/home/t/Resimler/gradebook"},
+      {"XDG_PICTURES_DIR=\"/srv/pics\"\n", "/srv/pics/gradebook"},
+      {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", "/home/t/My \"Pics\"/gradebook"},
+      {"XDG_PICTURES_DIR=\"$HOME/a\"\r\nXDG_PICTURES_DIR=\"$HOME/b\"\r\n", "/home/t/b/gradebook"},
+      {"XDG_PICTURES_DIR=$HOME/Bare # a note\n", "/home/t/Bare/gradebook"},
+      // The home folder itself is how a desktop says "none".
+      {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/home/t/Pictures/gradebook"},
+      {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/t/Pictures/gradebook"},
+      {"XDG_PICTURES_DIR=\"/home/t\"\n", "/home/t/Pictures/gradebook"},
+      // Neither $HOME nor absolute: not a folder the file may name.
+      {"XDG_PICTURES_DIR=\"Pictures2\"\n", "/home/t/Pictures/gradebook"},
+      {"XDG_PICTURES_DIRS=\"$HOME/x\"\n#XDG_PICTURES_DIR=\"$HOME/y\"\n",
+       "/home/t/Pictures/gradebook"},
+      {"XDG_PICTURES_DIR=\"$HOME/../../etc/./x\"\n", "/etc/x/gradebook"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse({}, {"", "/home/t", c.user_dirs});
+    EXPECT_EQ(line.settings.screenshots, c.expected) << c.user_dirs;
+  }
+  // --screenshots still wins.
+  EXPECT_EQ(parse({"--screenshots", "/tmp/s"}, {"", "/home/t", "XDG_PICTURES_DIR=\"/p\"\n"})
+                .settings.screenshots,
+            "/tmp/s");
 }
 
 }  // namespace

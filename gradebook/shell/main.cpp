@@ -2,9 +2,11 @@
 #include <string>
 
 #include "gradebook/csv/command.h"
+#include "gradebook/kit/spoken.h"
 #include "gradebook/shell/opening.h"
 #include "gradebook/shell/startup.h"
 #include "platform/frame/app.h"
+#include "platform/frame/speech.h"
 
 int main(int argc, char** argv) {
   platform::ProgramInfo info = {
@@ -19,5 +21,8 @@ int main(int argc, char** argv) {
       gb::roster::run_command,
   };
   for (platform::ExtraOption& option : gb::roster::options()) info.extra.push_back(option);
-  return platform::run_program(argc, argv, info, gb::run_gradebook);
+  return platform::run_program(argc, argv, info, [] {
+    speech::set_words(gb::spoken_words());
+    return gb::run_gradebook();
+  });
 }

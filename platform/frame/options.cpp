@@ -47,6 +47,17 @@ std::optional<std::string> set_hershey_fonts(Settings& s, const std::string& dir
   return std::nullopt;
 }
 
+std::optional<std::string> set_speech(Settings& s, const std::string&) {
+  s.speech = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> set_narration(Settings& s, const std::string& file) {
+  if (file.empty()) return "an empty file name";
+  s.narration = file;
+  return std::nullopt;
+}
+
 std::vector<Option> options_of(const ProgramInfo& info) {
   std::vector<Option> options = {
       {"--help", "", "show this help and end", nullptr},
@@ -60,6 +71,9 @@ std::vector<Option> options_of(const ProgramInfo& info) {
        set_console_fonts},
       {"--hershey-fonts", "DIR", "folder of rowmant.jhf and gothiceng.jhf (hershey-fonts-data)",
        set_hershey_fonts},
+      {"--speech", "", "say the screen through speech-dispatcher, in Turkish", set_speech},
+      {"--narration", "FILE", "write every announcement of the screen as a line of FILE",
+       set_narration},
   };
   for (const ExtraOption& extra : info.extra) {
     std::string* target = extra.value;
@@ -103,6 +117,9 @@ std::string usage(const ProgramInfo& info) {
     text += left + " " + o.help + "\n";
   }
   text += "\nKeys: Alt+Enter switches full screen; PrintScreen saves the screen as a PNG file.\n";
+  text +=
+      "With --speech or --narration: Ctrl+F11 reads the whole screen, Shift+F11 spells the "
+      "field.\n";
   return text;
 }
 

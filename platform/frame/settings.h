@@ -17,6 +17,8 @@ struct Settings {
   std::filesystem::path drive_c;      // host folder that stands for drive C
   std::filesystem::path screenshots;  // where PrintScreen saves PNG files
   gfx::FontPaths fonts;
+  bool speech = false;              // announcements through speech-dispatcher
+  std::filesystem::path narration;  // every announcement also as a line of this file
 };
 
 }  // namespace platform

@@ -1,0 +1,229 @@
+#include "platform/picture/narrator.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/dos/cp857.h"
+
+namespace speech {
+namespace {
+
+constexpr const char* kMenuSuffix = " menüsü";
+constexpr const char* kRefused = "geçersiz tuş";
+constexpr const char* kBlank = "boşluk";
+constexpr const char* kErased = "silindi";
+constexpr const char* kEmpty = "boş";
+constexpr const char* kNoField = "alan yok";
+
+std::string key_of(const gfx::ShownText& t) {
+  return t.text + "@" + std::to_string(t.box.x1) + "," + std::to_string(t.box.y1);
+}
+
+std::string replace_words(const std::string& text, const Words& words) {
+  if (words.empty()) return text;
+  std::string out, word;
+  auto flush = [&] {
+    auto it =
+        std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.first == word; });
+    out += it == words.end() ? word : it->second;
+    word.clear();
+  };
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      word.push_back(c);
+      continue;
+    }
+    flush();
+    out.push_back(c);
+  }
+  flush();
+  return out;
+}
+
+// One announcement from its parts: a part that ends without a stop gets one,
+// so that a speech engine pauses between them.
+std::string joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (p.empty()) continue;
+    if (!out.empty())
+      out += std::string(".?!:,").find(out.back()) == std::string::npos ? ". " : " ";
+    out += p;
+  }
+  return out;
+}
+
+// The letters of a text one by one, a blank by its name.
+std::string spelled(const std::string& utf8) {
+  std::string out;
+  std::string_view rest = utf8;
+  while (!rest.empty()) {
+    const std::size_t before = rest.size();
+    cp857::next_utf8(rest);
+    const std::string letter(utf8.substr(utf8.size() - before, before - rest.size()));
+    if (!out.empty()) out += ", ";
+    out += letter == " " ? kBlank : letter;
+  }
+  return out.empty() ? kEmpty : out;
+}
+
+}  // namespace
+
+std::string spoken(std::string_view cp857, const Words& words) {
+  std::string bytes;
+  for (char c : cp857) {
+    // Control bytes are the font's arrows and triangles: pictures, not words.
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) continue;
+    const char b = c == '_' ? ' ' : c;
+    if (b == ' ' && (bytes.empty() || bytes.back() == ' ')) continue;
+    bytes.push_back(b);
+  }
+  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+  return replace_words(cp857::to_utf8(bytes), words);
+}
+
+void Narrator::field_begin(int column, int row) { field_ = Field{true, false, column, row, {}}; }
+
+void Narrator::field_content(std::string_view cp857) {
+  if (cp857.size() < field_.content.size() && field_.content.starts_with(cp857))
+    pending_.push_back(std::string(kErased) + " " +
+                       spelled(spoken(field_.content.substr(cp857.size()), words_)));
+  field_.content = std::string(cp857);
+}
+
+void Narrator::field_end() { field_ = Field{}; }
+
+void Narrator::typed(std::uint8_t cp857) {
+  const std::string word = spoken(std::string(1, char(cp857)), words_);
+  pending_.push_back(word.empty() ? kBlank : word);
+}
+
+void Narrator::refused() { pending_.push_back(kRefused); }
+
+void Narrator::describe(std::string utf8) { descriptions_.push_back(std::move(utf8)); }
+
+bool Narrator::in_field(const gfx::ShownText& t) const {
+  if (!field_.active || !t.cells) return false;
+  const int row_top = (field_.row - 1) * 16;
+  return t.box.y1 == row_top && t.box.x2 >= (field_.column - 1) * 8;
+}
+
+// The text read just before the field: its prompt, above it or to its left
+// in the field's row.
+const gfx::ShownText* Narrator::prompt(const std::vector<gfx::ShownText>& shown) const {
+  const int x = (field_.column - 1) * 8, y = (field_.row - 1) * 16;
+  const gfx::ShownText* found = nullptr;
+  for (const gfx::ShownText& t : shown) {
+    if (in_field(t)) continue;
+    const bool in_row = t.box.y1 <= y + 15 && t.box.y2 >= y;
+    if ((t.box.y1 < y && !in_row) || (in_row && t.box.x2 < x)) found = &t;
+  }
+  return found;
+}
+
+Narrator::Focus Narrator::focus(const std::vector<gfx::ShownText>& shown) const {
+  if (field_.active) {
+    const gfx::ShownText* p = prompt(shown);
+    Focus f{joined({p ? spoken(p->text, words_) : "", spoken(field_.content, words_)}),
+            "field " + std::to_string(field_.column) + "," + std::to_string(field_.row),
+            {}};
+    if (p) f.texts.push_back(key_of(*p));
+    return f;
+  }
+  const gfx::ShownText* top = nullptr;
+  for (const gfx::ShownText& t : shown)
+    if (t.lit && (!top || t.background_serial > top->background_serial)) top = &t;
+  if (!top) return {};
+  // The highlights drawn before it above it (the bar's entry of its menu)
+  // or to its left (the entry a submenu opens from), oldest first.
+  std::vector<const gfx::ShownText*> context;
+  for (const gfx::ShownText& t : shown) {
+    const bool above = t.box.y2 < top->box.y1, left = t.box.x2 < top->box.x1;
+    if (t.lit && &t != top && t.background_serial < top->background_serial && (above || left))
+      context.push_back(&t);
+  }
+  std::sort(context.begin(), context.end(),
+            [](auto* a, auto* b) { return a->background_serial < b->background_serial; });
+  Focus f;
+  for (const gfx::ShownText* t : context) {
+    f.words += spoken(t->text, words_);
+    if (t->box.y2 < top->box.y1) f.words += kMenuSuffix;
+    f.words += ", ";
+  }
+  f.words += spoken(top->text, words_);
+  f.key = key_of(*top);
+  return f;
+}
+
+void Narrator::say(const std::vector<std::string>& parts) {
+  const std::string text = joined(parts);
+  if (text.empty()) return;
+  for (auto& sink : sinks_) sink->say(text);
+}
+
+void Narrator::mirror(const std::vector<gfx::ShownText>& shown) {
+  std::vector<std::string> lines;
+  for (const gfx::ShownText& t : shown) lines.push_back(spoken(t.text, words_));
+  if (lines == last_lines_) return;
+  last_lines_ = lines;
+  for (auto& sink : sinks_) sink->screen(lines);
+}
+
+void Narrator::wait() {
+  const bool field_news = field_.active && !field_.announced;
+  if (model_.generation() == last_generation_ && pending_.empty() && descriptions_.empty() &&
+      !field_news)
+    return;
+  last_generation_ = model_.generation();
+  const std::vector<gfx::ShownText> shown = model_.visible();
+  std::vector<std::string> parts;
+  const Focus now = focus(shown);
+  if (!now.key.empty() && now.key != last_focus_) parts.push_back(now.words);
+  last_focus_ = now.key;
+  field_.announced = field_.active;
+  parts.insert(parts.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+
+  const std::size_t before_texts = parts.size();
+  std::vector<std::string> seen;
+  for (const gfx::ShownText& t : shown) {
+    std::string key = key_of(t);
+    const bool old = std::binary_search(last_seen_.begin(), last_seen_.end(), key);
+    const bool in_focus = std::find(now.texts.begin(), now.texts.end(), key) != now.texts.end();
+    if (!old && !t.lit && !in_field(t) && !in_focus) parts.push_back(spoken(t.text, words_));
+    seen.push_back(std::move(key));
+  }
+  std::sort(seen.begin(), seen.end());
+  last_seen_ = std::move(seen);
+  // A description stands for its screen until the screen changes.
+  if (!descriptions_.empty()) {
+    standing_ = std::move(descriptions_);
+    descriptions_.clear();
+    parts.insert(parts.end(), standing_.begin(), standing_.end());
+  } else if (parts.size() > before_texts) {
+    standing_.clear();
+  }
+  mirror(shown);
+  say(parts);
+}
+
+void Narrator::read_screen() {
+  const std::vector<gfx::ShownText> shown = model_.visible();
+  const Focus now = focus(shown);
+  std::vector<std::string> parts{now.words};
+  for (const gfx::ShownText& t : shown) {
+    const bool in_focus =
+        std::find(now.texts.begin(), now.texts.end(), key_of(t)) != now.texts.end();
+    if (!t.lit && !in_field(t) && !in_focus) parts.push_back(spoken(t.text, words_));
+  }
+  parts.insert(parts.end(), standing_.begin(), standing_.end());
+  say(parts);
+}
+
+void Narrator::spell_field() {
+  say({field_.active ? spelled(spoken(field_.content, words_)) : kNoField});
+}
+
+}  // namespace speech

@@ -1,5 +1,6 @@
 #include "platform/frame/app.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -65,6 +66,9 @@ void add_speech(const Settings& settings, const ProgramInfo& info,
   if (auto sink = speech_dispatcher(info.name, reason)) {
     sinks.push_back(std::move(sink));
   } else {
+    // One line: the client library's reasons run over several.
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    while (!reason.empty() && reason.back() == ' ') reason.pop_back();
     std::cerr << info.name << ": no speech: speech-dispatcher does not answer (" << reason << ")\n";
   }
 }

@@ -48,6 +48,7 @@ speech::Words spoken_words() {
       {"Kayit", "Kayıt"},
       {"Kayitlari", "Kayıtları"},
       {"Kayitlarinizda", "Kayıtlarınızda"},
+      {"Kisi", "Kişi"},
       {"Korumaniz", "Korumanız"},
       {"Lutfen", "Lütfen"},
       {"Menusunden", "Menüsünden"},

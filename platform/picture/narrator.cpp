@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "platform/dos/cp857.h"
 
@@ -144,12 +145,15 @@ Narrator::Focus Narrator::focus(const std::vector<gfx::ShownText>& shown) const 
     if (t.lit && &t != top && t.background_serial < top->background_serial && (above || left))
       context.push_back(&t);
   }
-  std::sort(context.begin(), context.end(),
-            [](auto* a, auto* b) { return a->background_serial < b->background_serial; });
+  std::sort(context.begin(), context.end(), [](auto* a, auto* b) {
+    return std::tie(a->box.y1, a->background_serial) < std::tie(b->box.y1, b->background_serial);
+  });
   Focus f;
   for (const gfx::ShownText* t : context) {
     f.words += spoken(t->text, words_);
-    if (t->box.y2 < top->box.y1) f.words += kMenuSuffix;
+    // The topmost is the bar's entry whose menu this is; the others are the
+    // entries submenus open from.
+    if (t == context.front() && t->box.y2 < top->box.y1) f.words += kMenuSuffix;
     f.words += ", ";
   }
   f.words += spoken(top->text, words_);
@@ -216,7 +220,9 @@ void Narrator::read_screen() {
   for (const gfx::ShownText& t : shown) {
     const bool in_focus =
         std::find(now.texts.begin(), now.texts.end(), key_of(t)) != now.texts.end();
-    if (!t.lit && !in_field(t) && !in_focus) parts.push_back(spoken(t.text, words_));
+    // Beside a field the highlights are texts like any other.
+    const bool said_lit = t.lit && !field_.active;
+    if (!said_lit && !in_field(t) && !in_focus) parts.push_back(spoken(t.text, words_));
   }
   parts.insert(parts.end(), standing_.begin(), standing_.end());
   say(parts);

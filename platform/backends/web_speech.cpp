@@ -19,6 +19,7 @@ namespace {
 class PageSpeech : public speech::Sink {
  public:
   void say(const std::string& utf8) override { js_say(utf8.c_str()); }
+  bool wants_screen() const override { return true; }
   void screen(const std::vector<std::string>& lines) override {
     std::string joined;
     for (const std::string& line : lines) joined += line + "\n";

@@ -1,6 +1,8 @@
 #include "platform/picture/narrator.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -16,8 +18,12 @@ constexpr const char* kErased = "silindi";
 constexpr const char* kEmpty = "boş";
 constexpr const char* kNoField = "alan yok";
 
-std::string key_of(const gfx::ShownText& t) {
-  return t.text + "@" + std::to_string(t.box.x1) + "," + std::to_string(t.box.y1);
+// A text and its place, as one number: what tells a new text from one
+// drawn again.
+std::uint64_t key_of(const gfx::ShownText& t) {
+  const std::uint64_t place =
+      (std::uint64_t(std::uint32_t(t.box.x1)) << 32) ^ std::uint32_t(t.box.y1);
+  return std::hash<std::string>{}(t.text) ^ (place * 0x9E3779B97F4A7C15ull);
 }
 
 std::string replace_words(const std::string& text, const Words& words) {
@@ -127,7 +133,7 @@ const gfx::ShownText* Narrator::prompt(const std::vector<gfx::ShownText>& shown)
 Narrator::Focus Narrator::focus(const std::vector<gfx::ShownText>& shown) const {
   if (field_.active) {
     const gfx::ShownText* p = prompt(shown);
-    Focus f{joined({p ? spoken(p->text, words_) : "", spoken(field_.content, words_)}),
+    Focus f{joined({p ? said_as(p->text) : "", spoken(field_.content, words_)}),
             "field " + std::to_string(field_.column) + "," + std::to_string(field_.row),
             {}};
     if (p) f.texts.push_back(key_of(*p));
@@ -150,14 +156,14 @@ Narrator::Focus Narrator::focus(const std::vector<gfx::ShownText>& shown) const 
   });
   Focus f;
   for (const gfx::ShownText* t : context) {
-    f.words += spoken(t->text, words_);
+    f.words += said_as(t->text);
     // The topmost is the bar's entry whose menu this is; the others are the
     // entries submenus open from.
     if (t == context.front() && t->box.y2 < top->box.y1) f.words += kMenuSuffix;
     f.words += ", ";
   }
-  f.words += spoken(top->text, words_);
-  f.key = key_of(*top);
+  f.words += said_as(top->text);
+  f.key = std::to_string(key_of(*top));
   return f;
 }
 
@@ -167,9 +173,21 @@ void Narrator::say(const std::vector<std::string>& parts) {
   for (auto& sink : sinks_) sink->say(text);
 }
 
+// The screen's words come back key after key: each text is converted once.
+const std::string& Narrator::said_as(const std::string& cp857) const {
+  constexpr std::size_t kRemembered = 4096;
+  if (said_as_.size() > kRemembered) said_as_.clear();
+  auto it = said_as_.find(cp857);
+  if (it == said_as_.end()) it = said_as_.emplace(cp857, spoken(cp857, words_)).first;
+  return it->second;
+}
+
 void Narrator::mirror(const std::vector<gfx::ShownText>& shown) {
+  const bool wanted =
+      std::any_of(sinks_.begin(), sinks_.end(), [](const auto& s) { return s->wants_screen(); });
+  if (!wanted) return;
   std::vector<std::string> lines;
-  for (const gfx::ShownText& t : shown) lines.push_back(spoken(t.text, words_));
+  for (const gfx::ShownText& t : shown) lines.push_back(said_as(t.text));
   if (lines == last_lines_) return;
   last_lines_ = lines;
   for (auto& sink : sinks_) sink->screen(lines);
@@ -191,13 +209,13 @@ void Narrator::wait() {
   pending_.clear();
 
   const std::size_t before_texts = parts.size();
-  std::vector<std::string> seen;
+  std::vector<std::uint64_t> seen;
   for (const gfx::ShownText& t : shown) {
-    std::string key = key_of(t);
+    const std::uint64_t key = key_of(t);
     const bool old = std::binary_search(last_seen_.begin(), last_seen_.end(), key);
     const bool in_focus = std::find(now.texts.begin(), now.texts.end(), key) != now.texts.end();
-    if (!old && !t.lit && !in_field(t) && !in_focus) parts.push_back(spoken(t.text, words_));
-    seen.push_back(std::move(key));
+    if (!old && !t.lit && !in_field(t) && !in_focus) parts.push_back(said_as(t.text));
+    seen.push_back(key);
   }
   std::sort(seen.begin(), seen.end());
   last_seen_ = std::move(seen);
@@ -222,7 +240,7 @@ void Narrator::read_screen() {
         std::find(now.texts.begin(), now.texts.end(), key_of(t)) != now.texts.end();
     // Beside a field the highlights are texts like any other.
     const bool said_lit = t.lit && !field_.active;
-    if (!said_lit && !in_field(t) && !in_focus) parts.push_back(spoken(t.text, words_));
+    if (!said_lit && !in_field(t) && !in_focus) parts.push_back(said_as(t.text));
   }
   parts.insert(parts.end(), standing_.begin(), standing_.end());
   say(parts);

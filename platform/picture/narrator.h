@@ -7,9 +7,11 @@
 // UTF-8 with the Turkish letters.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,7 +25,9 @@ class Sink {
  public:
   virtual ~Sink() = default;
   virtual void say(const std::string& utf8) = 0;
-  // The screen's visible texts in reading order, whenever they change.
+  // The screen's visible texts in reading order, whenever they change, to
+  // a sink that wants them.
+  virtual bool wants_screen() const { return false; }
   virtual void screen(const std::vector<std::string>& /*lines*/) {}
 };
 
@@ -41,7 +45,10 @@ class Narrator {
   explicit Narrator(const gfx::TextModel& model) : model_(model) {}
 
   void add_sink(std::unique_ptr<Sink> sink) { sinks_.push_back(std::move(sink)); }
-  void set_words(Words words) { words_ = std::move(words); }
+  void set_words(Words words) {
+    words_ = std::move(words);
+    said_as_.clear();
+  }
 
   // From the entry fields: a field that starts reading at the 1-based text
   // cell (column, row), what it holds after each key, its end.
@@ -60,23 +67,25 @@ class Narrator {
 
  private:
   struct Focus {
-    std::string words;               // what is said for it; empty: none
-    std::string key;                 // what it is, to see that it changed
-    std::vector<std::string> texts;  // the screen's texts it says (their keys)
+    std::string words;                 // what is said for it; empty: none
+    std::string key;                   // what it is, to see that it changed
+    std::vector<std::uint64_t> texts;  // the screen's texts it says (their keys)
   };
   Focus focus(const std::vector<gfx::ShownText>& shown) const;
   bool in_field(const gfx::ShownText& t) const;
   const gfx::ShownText* prompt(const std::vector<gfx::ShownText>& shown) const;
   void say(const std::vector<std::string>& parts);
+  const std::string& said_as(const std::string& cp857) const;  // spoken(), remembered
   void mirror(const std::vector<gfx::ShownText>& shown);
 
   const gfx::TextModel& model_;
   std::vector<std::unique_ptr<Sink>> sinks_;
   Words words_;
+  mutable std::unordered_map<std::string, std::string> said_as_;
   std::vector<std::string> pending_;       // echoes since the last wait
   std::vector<std::string> descriptions_;  // given since the last wait
   std::vector<std::string> standing_;      // the last given, while their screen stays
-  std::vector<std::string> last_seen_;     // keys of the texts seen at the last wait
+  std::vector<std::uint64_t> last_seen_;   // keys of the texts seen at the last wait
   std::vector<std::string> last_lines_;    // what the sinks were last shown
   std::string last_focus_;
   std::uint64_t last_generation_ = ~std::uint64_t{0};

@@ -56,8 +56,14 @@ void TextModel::remove_texts(const Rect& box) {
 void TextModel::remove_cells(const Rect& box) {
   const int c1 = std::max(box.x1 / 8, 0), c2 = std::min(box.x2 / 8, kColumns - 1);
   const int r1 = std::max(box.y1 / 16, 0), r2 = std::min(box.y2 / 16, kRows - 1);
-  for (int r = r1; r <= r2; ++r)
-    for (int c = c1; c <= c2; ++c) cells_[std::size_t(r * kColumns + c)] = Cell{};
+  for (int r = r1; r <= r2; ++r) {
+    if (cells_in_row_[std::size_t(r)] == 0) continue;
+    for (int c = c1; c <= c2; ++c) {
+      Cell& cell = cells_[std::size_t(r * kColumns + c)];
+      if (cell.set) --cells_in_row_[std::size_t(r)];
+      cell = Cell{};
+    }
+  }
 }
 
 void TextModel::text(Rect box, int colour, std::string_view bytes) {
@@ -84,7 +90,9 @@ void TextModel::text(Rect box, int colour, std::string_view bytes) {
 void TextModel::cell(int column, int row, int colour, std::uint8_t ch) {
   if (column < 0 || row < 0 || column >= kColumns || row >= kRows) return;
   remove_texts(cell_box(column, row, 1));
-  cells_[std::size_t(row * kColumns + column)] = {ch, std::uint8_t(colour & 15), true, ++serial_};
+  Cell& cell = cells_[std::size_t(row * kColumns + column)];
+  if (!cell.set) ++cells_in_row_[std::size_t(row)];
+  cell = {ch, std::uint8_t(colour & 15), true, ++serial_};
 }
 
 void TextModel::cover(Rect box, int face) {
@@ -106,6 +114,7 @@ void TextModel::clear() {
   texts_.clear();
   bars_.clear();
   cells_.fill(Cell{});
+  cells_in_row_.fill(0);
   ++serial_;
 }
 
@@ -113,6 +122,7 @@ void TextModel::clear() {
 // there with one cprintf; the blanks at either end are left out.
 void TextModel::cell_runs(std::vector<ShownText>& out) const {
   for (int r = 0; r < kRows; ++r) {
+    if (cells_in_row_[std::size_t(r)] == 0) continue;
     int c = 0;
     while (c < kColumns) {
       const Cell& first = cells_[std::size_t(r * kColumns + c)];
@@ -157,6 +167,7 @@ bool TextModel::highlighted(const ShownText& t) const {
 
 std::vector<ShownText> TextModel::visible() const {
   std::vector<ShownText> out;
+  out.reserve(texts_.size() + kRows);
   for (const ShownText& t : texts_) {
     const int ground = t.background < 0 ? 0 : t.background;
     if (t.colour == ground || blank(t.text)) continue;
@@ -164,10 +175,24 @@ std::vector<ShownText> TextModel::visible() const {
     out.back().lit = highlighted(t);
   }
   cell_runs(out);
-  std::sort(out.begin(), out.end(), [](const ShownText& a, const ShownText& b) {
-    return std::tie(a.box.y1, a.box.x1, a.serial) < std::tie(b.box.y1, b.box.x1, b.serial);
+  // Sorted as small keys, then moved into place once: cheaper than moving
+  // the texts about while sorting.
+  struct Order {
+    int y, x;
+    std::uint64_t serial;
+    std::size_t at;
+  };
+  std::vector<Order> order;
+  order.reserve(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i)
+    order.push_back({out[i].box.y1, out[i].box.x1, out[i].serial, i});
+  std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
+    return std::tie(a.y, a.x, a.serial) < std::tie(b.y, b.x, b.serial);
   });
-  return out;
+  std::vector<ShownText> sorted_texts;
+  sorted_texts.reserve(out.size());
+  for (const Order& o : order) sorted_texts.push_back(std::move(out[o.at]));
+  return sorted_texts;
 }
 
 }  // namespace gfx

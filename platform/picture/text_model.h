@@ -69,6 +69,7 @@ class TextModel {
   std::vector<ShownText> texts_;
   std::vector<Bar> bars_;  // the bars still (at least partly) seen, oldest first
   std::array<Cell, kColumns * kRows> cells_{};
+  std::array<int, kRows> cells_in_row_{};  // set cells, so that empty rows cost nothing
   std::uint64_t serial_ = 0;
 };
 

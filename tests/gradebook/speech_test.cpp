@@ -29,6 +29,7 @@ class Recorder : public speech::Sink {
  public:
   explicit Recorder(Heard& heard) : heard_(heard) {}
   void say(const std::string& utf8) override { heard_.said.push_back(utf8); }
+  bool wants_screen() const override { return true; }
   void screen(const std::vector<std::string>& lines) override { heard_.screens.push_back(lines); }
 
  private:

@@ -113,4 +113,11 @@ grep -q "^gradebook: no speech: speech-dispatcher does not answer" "$E2E_TMP/std
 e2e_keys Escape Escape
 e2e_wait_exit "$E2E_LAST_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook without speech-dispatcher ended with $E2E_STATUS"
+# A narration file that cannot be written stops the start with a message.
+status=0
+"$build/gradebook" --drive-c "$E2E_TMP/c4" --narration "$E2E_TMP/no/such/folder/said.txt" \
+  2>"$E2E_TMP/stderr.txt" || status=$?
+[ "$status" = 1 ] || e2e_fail "an unwritable narration file gave status $status"
+grep -q "cannot write the narration file" "$E2E_TMP/stderr.txt" ||
+  e2e_fail "stderr: $(cat "$E2E_TMP/stderr.txt")"
 echo "speech: OK"

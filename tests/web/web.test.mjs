@@ -604,6 +604,7 @@ async function accessibilityTree(page) {
   return nodes.filter(n => !n.ignored).map(n => ({
     role: n.role && n.role.value,
     name: (n.name && n.name.value) || '',
+    description: (n.description && n.description.value) || '',
     live: ((n.properties || []).find(p => p.name === 'live') || {value: {}}).value.value,
     texts: texts(n),
   }));
@@ -625,6 +626,8 @@ test('speech: the canvas named, the screen mirrored, announcements in a live reg
   let tree = await accessibilityTree(page);
   const canvas = tree.filter(n => n.role === 'application');
   equal(canvas.map(n => n.name), ["gradebook: the program's screen"], 'the canvas');
+  check(/Ctrl\+F11 reads the whole screen again/.test(canvas[0].description),
+        `the canvas's description: ${canvas[0].description}`);
   const live = () => tree.filter(n => n.live === 'polite' && n.role !== 'StaticText' && n.texts.length);
   equal(live().map(n => n.texts.join(' ')), [menu], 'the live region after F1');
   const mirror = () => tree.find(n => n.name === 'Ekrandaki yazılar');

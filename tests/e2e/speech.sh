@@ -1,6 +1,6 @@
 # gradebook speaking in a real window: with --narration every announcement
 # is a line of the file (the menus, a typed Turkish letter echoed, the whole
-# screen on Ctrl+F11); with --speech a real speech-dispatcher, started here
+# screen on Ctrl+F11), and pawnboard's board and a drag onto its target; with --speech a real speech-dispatcher, started here
 # with a module that writes what it is given to a file, receives the
 # Turkish words; without a speech-dispatcher the program says so in one line
 # and goes on.
@@ -113,6 +113,27 @@ grep -q "^gradebook: no speech: speech-dispatcher does not answer" "$E2E_TMP/std
 e2e_keys Escape Escape
 e2e_wait_exit "$E2E_LAST_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook without speech-dispatcher ended with $E2E_STATUS"
+# pawnboard says its board, and that a real drag reached the target.
+board_said="$E2E_TMP/board.txt"
+e2e_run "$build/pawnboard" --scale 1 --drive-c "$E2E_TMP/c5" --narration "$board_said"
+wid=$(e2e_wait_window pawnboard)
+e2e_focus "$wid"
+wait_line "$board_said" "Press Any Key To EXIT. Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin"
+xdotool mousemove --window "$wid" 500 80
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+for step in "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"; do
+  read -r x y <<<"$step"
+  xdotool mousemove --window "$wid" "$x" "$y"
+  sleep 0.1
+done
+sleep 0.2
+xdotool mouseup 1
+wait_line "$board_said" "Piyon kırmızı karede: hedefe ulaşıldı"
+e2e_keys a
+e2e_wait_exit "$E2E_LAST_PID"
+
 # A narration file that cannot be written stops the start with a message.
 status=0
 "$build/gradebook" --drive-c "$E2E_TMP/c4" --narration "$E2E_TMP/no/such/folder/said.txt" \

@@ -97,6 +97,7 @@ void TextModel::cell(int column, int row, int colour, std::uint8_t ch) {
 
 void TextModel::cover(Rect box, int face) {
   box = sorted(box);
+  if (!on_screen(box)) return;
   cover_image(box);
   bars_.push_back({box, face & 15, ++serial_});
   if (bars_.size() > kMaxBars) bars_.erase(bars_.begin());
@@ -104,6 +105,7 @@ void TextModel::cover(Rect box, int face) {
 
 void TextModel::cover_image(Rect box) {
   box = sorted(box);
+  if (!on_screen(box)) return;  // nothing drawn, nothing hidden
   remove_texts(box);
   remove_cells(box);
   std::erase_if(bars_, [&](const Bar& b) { return holds(box, b.box); });

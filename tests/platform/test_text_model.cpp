@@ -182,6 +182,14 @@ TEST(TextModel, CellsUnderABarAreGoneAndTheirNeighboursStay) {
   EXPECT_EQ(words(model.visible()), (std::vector<std::string>{"AB", "EF"}));
 }
 
+TEST(TextModel, ABarOffTheScreenHidesNothing) {
+  TextModel model;
+  model.cell(0, 0, 15, 'A');
+  model.text({0, 20, 7, 27}, 15, "B");
+  model.cover({-20, -20, -1, 100}, 8);  // left of the screen: drawn nowhere
+  EXPECT_EQ(words(model.visible()), (std::vector<std::string>{"A", "B"}));
+}
+
 TEST(TextModel, KnowsTheBoxAndColourOfAText) {
   Bitmap screen;
   Painter p(screen, fonts());

@@ -130,21 +130,23 @@ const gfx::ShownText* Narrator::prompt(const std::vector<gfx::ShownText>& shown)
   return found;
 }
 
-Narrator::Focus Narrator::focus(const std::vector<gfx::ShownText>& shown) const {
-  if (field_.active) {
-    const gfx::ShownText* p = prompt(shown);
-    Focus f{joined({p ? said_as(p->text) : "", spoken(field_.content, words_)}),
-            "field " + std::to_string(field_.column) + "," + std::to_string(field_.row),
-            {}};
-    if (p) f.texts.push_back(key_of(*p));
-    return f;
-  }
+Narrator::Focus Narrator::field_focus(const std::vector<gfx::ShownText>& shown) const {
+  const gfx::ShownText* p = prompt(shown);
+  Focus f{joined({p ? said_as(p->text) : "", spoken(field_.content, words_)}),
+          "field " + std::to_string(field_.column) + "," + std::to_string(field_.row),
+          {}};
+  if (p) f.texts.push_back(key_of(*p));
+  return f;
+}
+
+// The highlight drawn last, with the highlights drawn before it above it
+// (the bar's entry of its menu) or to its left (the entry a submenu opens
+// from), top first.
+Narrator::Focus Narrator::highlight_focus(const std::vector<gfx::ShownText>& shown) const {
   const gfx::ShownText* top = nullptr;
   for (const gfx::ShownText& t : shown)
     if (t.lit && (!top || t.background_serial > top->background_serial)) top = &t;
   if (!top) return {};
-  // The highlights drawn before it above it (the bar's entry of its menu)
-  // or to its left (the entry a submenu opens from), oldest first.
   std::vector<const gfx::ShownText*> context;
   for (const gfx::ShownText& t : shown) {
     const bool above = t.box.y2 < top->box.y1, left = t.box.x2 < top->box.x1;
@@ -165,6 +167,10 @@ Narrator::Focus Narrator::focus(const std::vector<gfx::ShownText>& shown) const 
   f.words += said_as(top->text);
   f.key = std::to_string(key_of(*top));
   return f;
+}
+
+Narrator::Focus Narrator::focus(const std::vector<gfx::ShownText>& shown) const {
+  return field_.active ? field_focus(shown) : highlight_focus(shown);
 }
 
 void Narrator::say(const std::vector<std::string>& parts) {
@@ -193,6 +199,22 @@ void Narrator::mirror(const std::vector<gfx::ShownText>& shown) {
   for (auto& sink : sinks_) sink->screen(lines);
 }
 
+// The texts that were not on the screen at the last wait, in reading order;
+// the focus's own and the field's are said with the focus.
+void Narrator::add_new_texts(const std::vector<gfx::ShownText>& shown, const Focus& now,
+                             std::vector<std::string>& parts) {
+  std::vector<std::uint64_t> seen;
+  for (const gfx::ShownText& t : shown) {
+    const std::uint64_t key = key_of(t);
+    const bool old = std::binary_search(last_seen_.begin(), last_seen_.end(), key);
+    const bool in_focus = std::find(now.texts.begin(), now.texts.end(), key) != now.texts.end();
+    if (!old && !t.lit && !in_field(t) && !in_focus) parts.push_back(said_as(t.text));
+    seen.push_back(key);
+  }
+  std::sort(seen.begin(), seen.end());
+  last_seen_ = std::move(seen);
+}
+
 void Narrator::wait() {
   const bool field_news = field_.active && !field_.announced;
   if (model_.generation() == last_generation_ && pending_.empty() && descriptions_.empty() &&
@@ -209,16 +231,7 @@ void Narrator::wait() {
   pending_.clear();
 
   const std::size_t before_texts = parts.size();
-  std::vector<std::uint64_t> seen;
-  for (const gfx::ShownText& t : shown) {
-    const std::uint64_t key = key_of(t);
-    const bool old = std::binary_search(last_seen_.begin(), last_seen_.end(), key);
-    const bool in_focus = std::find(now.texts.begin(), now.texts.end(), key) != now.texts.end();
-    if (!old && !t.lit && !in_field(t) && !in_focus) parts.push_back(said_as(t.text));
-    seen.push_back(key);
-  }
-  std::sort(seen.begin(), seen.end());
-  last_seen_ = std::move(seen);
+  add_new_texts(shown, now, parts);
   // A description stands for its screen until the screen changes.
   if (!descriptions_.empty()) {
     standing_ = std::move(descriptions_);

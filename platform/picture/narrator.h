@@ -72,6 +72,10 @@ class Narrator {
     std::vector<std::uint64_t> texts;  // the screen's texts it says (their keys)
   };
   Focus focus(const std::vector<gfx::ShownText>& shown) const;
+  Focus field_focus(const std::vector<gfx::ShownText>& shown) const;
+  Focus highlight_focus(const std::vector<gfx::ShownText>& shown) const;
+  void add_new_texts(const std::vector<gfx::ShownText>& shown, const Focus& now,
+                     std::vector<std::string>& parts);
   bool in_field(const gfx::ShownText& t) const;
   const gfx::ShownText* prompt(const std::vector<gfx::ShownText>& shown) const;
   void say(const std::vector<std::string>& parts);

@@ -200,19 +200,31 @@ void Narrator::mirror(const std::vector<gfx::ShownText>& shown) {
 }
 
 // The texts that were not on the screen at the last wait, in reading order;
-// the focus's own and the field's are said with the focus.
+// the focus's own and the field's are said with the focus. A new text just
+// after one that stays, in its row, is a new value beside its label (the
+// next record's name beside "Ad"): it is said with the label.
 void Narrator::add_new_texts(const std::vector<gfx::ShownText>& shown, const Focus& now,
                              std::vector<std::string>& parts) {
   std::vector<std::uint64_t> seen;
+  const gfx::ShownText* before = nullptr;  // the text read before, when it stays
   for (const gfx::ShownText& t : shown) {
     const std::uint64_t key = key_of(t);
     const bool old = std::binary_search(last_seen_.begin(), last_seen_.end(), key);
     const bool in_focus = std::find(now.texts.begin(), now.texts.end(), key) != now.texts.end();
-    if (!old && !t.lit && !in_field(t) && !in_focus) parts.push_back(said_as(t.text));
+    if (!old && !t.lit && !in_field(t) && !in_focus) parts.push_back(with_label(before, t));
+    before = old && !t.lit ? &t : nullptr;
     seen.push_back(key);
   }
   std::sort(seen.begin(), seen.end());
   last_seen_ = std::move(seen);
+}
+
+std::string Narrator::with_label(const gfx::ShownText* label, const gfx::ShownText& t) const {
+  const bool beside =
+      label && label->box.y1 <= t.box.y2 && t.box.y1 <= label->box.y2 && label->box.x2 < t.box.x1;
+  if (!beside) return said_as(t.text);
+  const std::string& name = said_as(label->text);
+  return name + (name.ends_with(':') ? " " : ": ") + said_as(t.text);
 }
 
 void Narrator::wait() {

@@ -74,6 +74,7 @@ class Narrator {
   Focus focus(const std::vector<gfx::ShownText>& shown) const;
   Focus field_focus(const std::vector<gfx::ShownText>& shown) const;
   Focus highlight_focus(const std::vector<gfx::ShownText>& shown) const;
+  std::string with_label(const gfx::ShownText* label, const gfx::ShownText& t) const;
   void add_new_texts(const std::vector<gfx::ShownText>& shown, const Focus& now,
                      std::vector<std::string>& parts);
   bool in_field(const gfx::ShownText& t) const;

@@ -165,7 +165,8 @@ const Walk kWalks[] = {
      {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste",
       "Listeleme menüsü, İLK. Ad. AD0. Kayıt Adedi. 3. Soyad. SOYAD0. Kayıt No. 1. 1. Vize. 73. "
       "Uyarı. İLK. 2. Vize. 40. No. Final. 90. 1000000. GERİ. İLERİ. SON. ÇIKIŞ",
-      "Listeleme menüsü, GERİ", "Listeleme menüsü, İLERİ", "AD1. SOYAD1. 2. 60. 80. 1000001"}},
+      "Listeleme menüsü, GERİ", "Listeleme menüsü, İLERİ",
+      "Ad: AD1. Soyad: SOYAD1. 2. 2. Vize: 60. Final: 80. 1000001"}},
     {"ChartAndReport",
      kClass,
      {F(4), kEnter, ch(' '), ch(' '), ch('e'), ch(' ')},

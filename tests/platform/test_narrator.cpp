@@ -203,6 +203,22 @@ TEST_F(NarratorTest, SpellFieldSaysTheLettersOfTheField) {
   EXPECT_EQ(last(), "Ş, A, boşluk, B");
 }
 
+TEST_F(NarratorTest, ANewValueIsSaidWithTheLabelBesideIt) {
+  text(100, 120, "Ad");
+  text(150, 120, "ALI", 14);
+  text(100, 180, "Not:");
+  text(150, 180, "40", 14);
+  narrator.wait();
+  model.cover({146, 116, 300, 130}, 0);  // the next record's values
+  model.cover({146, 176, 400, 190}, 0);
+  text(150, 120, "VELI", 14);
+  text(150, 180, "55", 14);
+  text(300, 180, "Son", 14);   // after a new value, not after a label
+  text(300, 300, "Yeni", 14);  // nothing stays before it in its row
+  narrator.wait();
+  EXPECT_EQ(last(), "Ad: VELI. Not: 55. Son. Yeni");
+}
+
 TEST_F(NarratorTest, NothingChangedSaysNothing) {
   narrator.wait();
   EXPECT_TRUE(said.empty());

@@ -14,9 +14,13 @@ class SpeechDispatcher : public speech::Sink {
   SpeechDispatcher(const SpeechDispatcher&) = delete;
   SpeechDispatcher& operator=(const SpeechDispatcher&) = delete;
 
-  // Queued, not interrupting: a key's echo must not cut off the message box
-  // it answers.
-  void say(const std::string& utf8) override { spd_say(connection_, SPD_MESSAGE, utf8.c_str()); }
+  // Each announcement answers the key just pressed: what is still being
+  // said of the one before is stale, and is cut off as a screen reader
+  // cuts its speech at a key.
+  void say(const std::string& utf8) override {
+    spd_cancel(connection_);
+    spd_say(connection_, SPD_MESSAGE, utf8.c_str());
+  }
 
  private:
   SPDConnection* connection_;

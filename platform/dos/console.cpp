@@ -54,6 +54,7 @@ int getch() {
   while (in.keys.empty()) platform::wait_input(-1);
   const std::uint8_t key = in.keys.front();
   in.keys.pop_front();
+  platform::key_taken();
   return key;
 }
 

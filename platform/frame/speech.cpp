@@ -75,6 +75,10 @@ void announce() {
   if (auto* n = narrator()) n->wait();
 }
 
+void key_taken() {
+  if (auto* n = narrator()) n->key_taken();
+}
+
 void take_speech_keys(std::deque<std::uint8_t>& keys, std::size_t from) {
   speech::Narrator* n = narrator();
   if (!n) return;

@@ -42,6 +42,7 @@ void disable_speech();  // platform::stop does it
 
 // A wait for a key that finds none: says what changed since the last one.
 void announce();
+void key_taken();  // the console gave the program a key
 
 // Takes the speech keys out of the keys that arrived from index `from` on
 // and acts on them.

@@ -229,9 +229,12 @@ std::string Narrator::with_label(const gfx::ShownText* label, const gfx::ShownTe
 
 void Narrator::wait() {
   const bool field_news = field_.active && !field_.announced;
-  if (model_.generation() == last_generation_ && pending_.empty() && descriptions_.empty() &&
-      !field_news)
-    return;
+  const bool unchanged = model_.generation() == last_generation_ && pending_.empty() &&
+                         descriptions_.empty() && !field_news;
+  const bool ignored_key = key_taken_ && unchanged;
+  key_taken_ = false;
+  if (ignored_key) say({kRefused});
+  if (unchanged) return;
   last_generation_ = model_.generation();
   const std::vector<gfx::ShownText> shown = model_.visible();
   std::vector<std::string> parts;

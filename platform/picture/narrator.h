@@ -57,6 +57,9 @@ class Narrator {
   void field_end();
   void typed(std::uint8_t cp857);  // a key taken and shown: said back
   void refused();                  // a key the screen would not take
+  // The program took a key. One that changes nothing on the screen by the
+  // next wait is one the screen would not take, and is said as refused.
+  void key_taken() { key_taken_ = true; }
 
   // A screen's own words for what its drawing shows (UTF-8).
   void describe(std::string utf8);
@@ -94,6 +97,7 @@ class Narrator {
   std::vector<std::string> last_lines_;    // what the sinks were last shown
   std::string last_focus_;
   std::uint64_t last_generation_ = ~std::uint64_t{0};
+  bool key_taken_ = false;
   struct Field {
     bool active = false;
     bool announced = false;

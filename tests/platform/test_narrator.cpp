@@ -219,6 +219,24 @@ TEST_F(NarratorTest, ANewValueIsSaidWithTheLabelBesideIt) {
   EXPECT_EQ(last(), "Ad: VELI. Not: 55. Son. Yeni");
 }
 
+TEST_F(NarratorTest, AKeyThatChangesNothingIsRefused) {
+  menu(0);
+  narrator.wait();
+  narrator.key_taken();  // a key the menu ignores: nothing drawn
+  narrator.wait();
+  EXPECT_EQ(last(), "geçersiz tuş");
+  narrator.key_taken();  // a key that moves the highlight
+  menu(1);
+  narrator.wait();
+  EXPECT_EQ(last(), "Dosya menüsü, Aktif Dosya");
+  narrator.key_taken();  // a key a field refuses itself: said once
+  narrator.refused();
+  narrator.wait();
+  EXPECT_EQ(said, (std::vector<std::string>{"Dosya menüsü, Yeni Kayit. Liste. Aktif Dosya. Cikis",
+                                            "geçersiz tuş", "Dosya menüsü, Aktif Dosya",
+                                            "geçersiz tuş"}));
+}
+
 TEST_F(NarratorTest, NothingChangedSaysNothing) {
   narrator.wait();
   EXPECT_TRUE(said.empty());

@@ -56,7 +56,10 @@ TEST_F(SpeechKeysTest, AreTakenWhileSpeechIsOn) {
   backend.key('a').ext(speech::kReadScreenScan).ext(136).wait(10).ext(speech::kSpellFieldScan);
   backend.wait(10).key(137);
   EXPECT_EQ(read_all(), (std::vector<int>{'a', 0, 136, 137}));
-  EXPECT_EQ(said, (std::vector<std::string>{"Merhaba", "Merhaba", "alan yok"}));
+  // The screen, read again on Ctrl+F11; the keys the program took and
+  // answered with nothing, as refused; the field spelled on Shift+F11.
+  EXPECT_EQ(said, (std::vector<std::string>{"Merhaba", "Merhaba", "geçersiz tuş", "alan yok",
+                                            "geçersiz tuş"}));
 }
 
 }  // namespace

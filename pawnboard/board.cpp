@@ -8,6 +8,7 @@
 #include "pawnboard/mouse.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace pawnboard {
 
@@ -26,6 +27,12 @@ constexpr unsigned kDragPauseMs = 50;
 bool pointer_drawn = false;
 
 bool moved() { return X != Xo || Y != Yo; }
+
+// The board in words, for a listener: the drawing is all it shows.
+constexpr const char* kBoardWords =
+    "Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin";
+constexpr const char* kReachedWords = "Piyon kırmızı karede: hedefe ulaşıldı";
+constexpr const char* kMissedWords = "Piyon hedefe ulaşmadı, siyah karede duruyor";
 
 void remove_pointer() {
   if (!pointer_drawn) return;
@@ -54,7 +61,9 @@ void drag() {
     dos::delay(kDragPauseMs);
     bgi::putimage(X, Y, haf.data(), bgi::XOR_PUT);
   } while (B != 0);
-  if (X >= 60 && X <= 110 && Y >= 70 && Y <= 120) piyciz(60, 70, 15);
+  const bool reached = X >= 60 && X <= 110 && Y >= 70 && Y <= 120;
+  if (reached) piyciz(60, 70, 15);
+  speech::describe(reached ? kReachedWords : kMissedWords);
   remove_pointer();
   haf = std::vector<std::uint8_t>();
 }
@@ -151,6 +160,7 @@ int pawnboard_main() {
   bgi::setcolor(15);
   bgi::outtextxy(200, 400, "  Press Any Key To EXIT  ");
   piyciz(480, 70, 15);
+  speech::describe(kBoardWords);
   Anakontrol(50, 50);
   bgi::closegraph();
   return 0;

@@ -6,6 +6,7 @@
 #include "gradebook/kit/flow.h"
 #include "gradebook/kit/panel.h"
 #include "platform/dos/console.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 namespace {
@@ -36,10 +37,20 @@ void show(int column, int row, char ch) {
   dos::cprintf("%c", ch);
 }
 
+// What a listener is told of the field: where it is, what it holds after
+// every key, and its end however it ends.
+struct Spoken {
+  Spoken(int column, int row) { speech::field_begin(column, row); }
+  ~Spoken() { speech::field_end(); }
+  Spoken(const Spoken&) = delete;
+  Spoken& operator=(const Spoken&) = delete;
+};
+
 void field(const Accepts& accepts, char* std, int korx, int kory, int min, int max) {
   const int size = max - korx + 1;  // N: the characters the field holds
   int z = 0;
   int cell = korx;
+  const Spoken spoken(korx, kory);
   for (;;) {
     const int tus = dos::getch();
     if (tus == dos::kEsc) {
@@ -48,6 +59,7 @@ void field(const Accepts& accepts, char* std, int korx, int kory, int min, int m
     }
     if (tus == 0) {  // an extended key: its scan code is read and ignored
       dos::getch();
+      speech::refused();
       continue;
     }
     if (tus == dos::kEnter) {
@@ -61,6 +73,7 @@ void field(const Accepts& accepts, char* std, int korx, int kory, int min, int m
         --cell;
         --z;
         show(cell, kory, '_');
+        speech::field_content({std, std::size_t(z)});
       } else {
         show(min, kory, '_');
         show(min + 1, kory, ' ');
@@ -68,13 +81,18 @@ void field(const Accepts& accepts, char* std, int korx, int kory, int min, int m
       continue;
     }
     const char stored = accepts[static_cast<std::uint8_t>(tus)];
-    if (stored == 0 || z >= size) continue;
+    if (stored == 0 || z >= size) {
+      speech::refused();
+      continue;
+    }
     std[z] = stored;
+    speech::typed(static_cast<std::uint8_t>(stored));
     show(cell, kory, stored);
     // A space is its own mark: it shows as "_" and leaves the next cell alone.
     if (tus != dos::kSpace) show(cell + 1, kory, '_');
     ++z;
     ++cell;
+    speech::field_content({std, std::size_t(z)});
   }
 }
 

@@ -3,9 +3,11 @@
 
 #include "gradebook/csv/command.h"
 #include "gradebook/kit/settings.h"
+#include "gradebook/kit/spoken.h"
 #include "gradebook/shell/opening.h"
 #include "gradebook/shell/startup.h"
 #include "platform/frame/app.h"
+#include "platform/frame/speech.h"
 
 int main(int argc, char** argv) {
   platform::ProgramInfo info = {
@@ -23,5 +25,8 @@ int main(int argc, char** argv) {
   // The name Turkish teachers look for beside the program's own, which
   // scripts and window rules look for.
   info.title = "Sınıf Not Defteri (gradebook)";
-  return platform::run_program(argc, argv, info, gb::run_gradebook);
+  return platform::run_program(argc, argv, info, [] {
+    speech::set_words(gb::spoken_words());
+    return gb::run_gradebook();
+  });
 }

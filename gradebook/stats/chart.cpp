@@ -1,6 +1,7 @@
 #include "gradebook/stats/chart.h"
 
 #include <array>
+#include <string>
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
@@ -11,6 +12,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -80,6 +82,20 @@ void bar(int g, int n, int miktar) {
   number(kRed, 1, top - 2, n);
 }
 
+// What the bars show, for a listener: each grade that has students and
+// their count, in grade order ("73: 12 öğrenci").
+void describe(const GradeCounts& counts) {
+  if (!speech::enabled()) return;
+  std::string words;
+  for (int g = 0; g <= kTopGrade; ++g) {
+    const std::int32_t n = counts[static_cast<std::size_t>(g)];
+    if (n == 0) continue;
+    if (!words.empty()) words += ", ";
+    words += std::to_string(g) + ": " + std::to_string(n) + " öğrenci";
+  }
+  speech::describe(words);
+}
+
 // The menu sets the exam (tut) to 1-3; anything else shows the first midterm.
 const ChartExam& exam_for(std::int16_t t) {
   for (const ChartExam& e : kChartExams)
@@ -144,6 +160,7 @@ Next chart_of(const ChartExam& exam) {
     const std::int32_t sr = counts[static_cast<std::size_t>(kl)];
     if (sr != 0) bar(kl, static_cast<int>(sr), miktar);
   }
+  describe(counts);
   dos::getch();
   return question();
 }

@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backends/backend.h"
+#include "platform/picture/narrator.h"
 
 namespace platform {
 
@@ -31,6 +33,8 @@ class WebBackend : public Backend {
   // The program ends with status: what it wrote last is saved, then the page
   // shows the end. dos::exit calls it too once the storage is mounted.
   static void end(int status);
+  // Announcements into the page: its screen-reader text and live region.
+  static std::unique_ptr<speech::Sink> speech_sink();
 
   bool open(const char* title, std::string& reason) override;
   void close() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/frame/runtime.h"
+#include "platform/frame/speech.h"
 
 namespace dos {
 namespace {
@@ -40,6 +41,8 @@ void draw_cell(std::uint8_t ch) {
       screen.set(x0 + x, y0 + y, (bits & (0x80u >> x)) ? ink : 0);
     }
   }
+  if (gfx::TextModel* model = platform::painter().text_model())
+    model->cell(console.column - 1, console.row - 1, console.colour, ch);
 }
 
 }  // namespace
@@ -47,9 +50,11 @@ void draw_cell(std::uint8_t ch) {
 int getch() {
   platform::Input& in = platform::input();
   platform::present();
+  if (in.keys.empty()) platform::announce();
   while (in.keys.empty()) platform::wait_input(-1);
   const std::uint8_t key = in.keys.front();
   in.keys.pop_front();
+  platform::key_taken();
   return key;
 }
 
@@ -60,7 +65,9 @@ int kbhit() {
   } else {
     platform::present();
   }
-  return in.keys.empty() ? 0 : 1;
+  if (!in.keys.empty()) return 1;
+  platform::announce();
+  return 0;
 }
 
 void delay(unsigned ms) { platform::pause_ms(ms); }

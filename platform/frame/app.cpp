@@ -1,16 +1,22 @@
 #include "platform/frame/app.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/frame/options.h"
+#include "platform/frame/speech.h"
 #include "platform/frame/start.h"
 
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/web_backend.h"
 #else
 #include "platform/backends/sdl_backend.h"
+#include "platform/backends/speechd_sink.h"
 #endif
 
 namespace platform {
@@ -40,6 +46,12 @@ int finish(int status) {
   WebBackend::end(status);
   std::exit(status);
 }
+
+// The page is always readable: its screen reader is the browser's own.
+void add_speech(const Settings&, const ProgramInfo&,
+                std::vector<std::unique_ptr<speech::Sink>>& sinks) {
+  sinks.push_back(WebBackend::speech_sink());
+}
 #else
 void prepare(Settings&, const ProgramInfo&) {}
 
@@ -49,7 +61,31 @@ std::unique_ptr<Backend> window_backend(const Settings& settings, const ProgramI
 }
 
 int finish(int status) { return status; }
+
+// Without a speech-dispatcher the program goes on silent, as the desktop's
+// screen reader would without one.
+void add_speech(const Settings& settings, const ProgramInfo& info,
+                std::vector<std::unique_ptr<speech::Sink>>& sinks) {
+  if (!settings.speech) return;
+  std::string reason;
+  if (auto sink = speech_dispatcher(info.name, reason)) {
+    sinks.push_back(std::move(sink));
+  } else {
+    // One line: the client library's reasons run over several.
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+    std::cerr << info.name << ": no speech: speech-dispatcher does not answer (" << reason << ")\n";
+  }
+}
 #endif
+
+// The sinks the settings ask for; speech stays off without one.
+void start_speech(const Settings& settings, const ProgramInfo& info) {
+  std::vector<std::unique_ptr<speech::Sink>> sinks;
+  add_speech(settings, info, sinks);
+  if (!settings.narration.empty()) sinks.push_back(narration_file(settings.narration.string()));
+  if (!sinks.empty()) enable_speech(std::move(sinks));
+}
 
 }  // namespace
 
@@ -71,6 +107,7 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
   const std::unique_ptr<Backend> backend = window_backend(line.settings, info);
   try {
     start(*backend, line.settings);
+    start_speech(line.settings, info);
   } catch (const gfx::FontError& e) {
     std::cerr << info.name << ": " << e.what() << "\n";
     return finish(1);
@@ -78,6 +115,9 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
     // Drive C's folder could not be made (no permission, a full disk).
     std::cerr << info.name << ": the drive C folder " << e.path1().string()
               << " cannot be made: " << e.code().message() << "\n";
+    return finish(1);
+  } catch (const std::runtime_error& e) {  // the narration file cannot be written
+    std::cerr << info.name << ": " << e.what() << "\n";
     return finish(1);
   }
   const int status = body();

@@ -56,6 +56,12 @@ Apply set_flag(bool Settings::*field) {
   };
 }
 
+std::optional<std::string> set_narration(Settings& s, const std::string& file) {
+  if (file.empty()) return "an empty file name";
+  s.narration = file;
+  return std::nullopt;
+}
+
 std::vector<Option> options_of(const ProgramInfo& info) {
   std::vector<Option> options = {
       {"--help", "", "show this help and end", nullptr},
@@ -76,6 +82,10 @@ std::vector<Option> options_of(const ProgramInfo& info) {
        set_flag(&Settings::integer_scale)},
       {"--fullscreen", "", "start in full screen (Alt+Enter gives the window)",
        set_flag(&Settings::fullscreen)},
+      {"--speech", "", "say the screen through speech-dispatcher, in Turkish",
+       set_flag(&Settings::speech)},
+      {"--narration", "FILE", "write every announcement of the screen as a line of FILE",
+       set_narration},
   };
   for (const ExtraOption& extra : info.extra) {
     std::string* target = extra.value;
@@ -175,6 +185,9 @@ std::string usage(const ProgramInfo& info) {
   text +=
       "\nKeys: Alt+Enter switches full screen; PrintScreen or F12 saves the screen as a PNG "
       "file.\n";
+  text +=
+      "With --speech or --narration: Ctrl+F11 reads the whole screen, Shift+F11 spells the "
+      "field.\n";
   return text;
 }
 

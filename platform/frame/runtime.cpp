@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/frame/speech.h"
+
 namespace platform {
 namespace {
 
@@ -64,6 +66,7 @@ void bind(Backend& backend, const Settings& settings) {
 }
 
 void stop() {
+  if (current) disable_speech();
   if (current) current->backend.close();
   current.reset();
   quit_handler = nullptr;
@@ -116,7 +119,9 @@ void present_in_loop(Runtime& r) {
 void wait_input(int timeout_ms) {
   Runtime& r = rt();
   present();
+  const std::size_t before = r.input.keys.size();
   r.backend.pump(r.input, timeout_ms);
+  take_speech_keys(r.input.keys, before);
   r.spinning_polls = 0;
   check_quit(r);
 }
@@ -129,6 +134,7 @@ void poll_input() {
   const std::size_t keys = r.input.keys.size();
   const MouseState mouse = r.input.mouse;
   r.backend.pump(r.input, poll_wait_ms(r));
+  take_speech_keys(r.input.keys, keys);
   if (r.input.keys.size() != keys || !same_mouse(mouse, r.input.mouse) || r.input.quit) {
     r.spinning_polls = 0;
   }

@@ -18,8 +18,10 @@ struct Settings {
   std::filesystem::path drive_c;      // host folder that stands for drive C
   std::filesystem::path screenshots;  // where PrintScreen saves PNG files
   gfx::FontPaths fonts;
-  bool integer_scale = false;  // the picture in whole-number blocks only, never blended
-  bool fullscreen = false;     // start in full screen
+  bool integer_scale = false;       // the picture in whole-number blocks only, never blended
+  bool fullscreen = false;          // start in full screen
+  bool speech = false;              // announcements through speech-dispatcher
+  std::filesystem::path narration;  // every announcement also as a line of this file
 };
 
 }  // namespace platform

@@ -158,7 +158,10 @@ const StrokeGlyph& glyph_of(const StrokeFont& font, char c) {
 
 }  // namespace
 
-void Painter::clear() { screen_.fill(0); }
+void Painter::clear() {
+  screen_.fill(0);
+  if (model_) model_->clear();
+}
 
 void Painter::hspan(int x1, int x2, int y, int c) {
   screen_.fill_span(y, x1, x2, std::uint8_t(c & 15));
@@ -197,6 +200,7 @@ void Painter::bar(Rect r) {
   r = normalized(r);
   const int y1 = std::max(r.y1, 0), y2 = std::min(r.y2, kHeight - 1);
   for (int y = y1; y <= y2; ++y) hspan(r.x1, r.x2, y, fill_);
+  if (model_) model_->cover(r, fill_);
 }
 
 void Painter::bar3d(Rect r, int depth, bool top) {
@@ -334,6 +338,9 @@ void Painter::put_image(Point top_left, const std::uint8_t* buffer, Op op) {
   const std::uint8_t* in = buffer + kImageHeader;
   const int x1 = std::max(top_left.x, 0), x2 = std::min(top_left.x + w - 1, kWidth - 1);
   if (x1 > x2) return;
+  // A copied image hides what was under it; an exclusive-or one (a dragged
+  // piece, a pointer) lets it show through.
+  if (model_ && op == Op::Copy) model_->cover_image({x1, top_left.y, x2, top_left.y + h - 1});
   std::array<std::uint8_t, kWidth> span;
   for (int row = 0; row < h; ++row) {
     const int y = top_left.y + row;
@@ -378,6 +385,12 @@ void Painter::text(Point p, std::string_view s) {
     text_stroked(frame, *font, s);
   else
     text_bitmap(frame, s);
+  if (model_) {
+    const int across = text_height() - 1, along = frame.width - 1;
+    model_->text(frame.vertical ? Rect{p.x, p.y, p.x + across, p.y + along}
+                                : Rect{p.x, p.y, p.x + along, p.y + across},
+                 color_, s);
+  }
 }
 
 void Painter::glyph(Point p, const BitmapFont& font, std::uint8_t ch, int c) {

@@ -11,6 +11,7 @@
 
 #include "platform/picture/bitmap.h"
 #include "platform/picture/fonts.h"
+#include "platform/picture/text_model.h"
 
 namespace gfx {
 
@@ -29,6 +30,11 @@ class Painter {
   Painter(Bitmap& screen, const FontSet& fonts) : screen_(screen), fonts_(fonts) {}
 
   Bitmap& screen() { return screen_; }
+
+  // The model of the visible texts that text, bar, put_image and clear keep
+  // up to date; none (the default) costs one test per call.
+  void set_text_model(TextModel* model) { model_ = model; }
+  TextModel* text_model() const { return model_; }
 
   void set_color(int c) { color_ = c & 15; }
   int color() const { return color_; }
@@ -91,6 +97,7 @@ class Painter {
   int color_ = 15;
   int fill_ = 15;
   TextStyle style_{};
+  TextModel* model_ = nullptr;
   std::vector<std::uint8_t> visited_;  // flood fill scratch, one byte per pixel
 };
 

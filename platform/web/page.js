@@ -809,6 +809,7 @@ Module.velkora = (() => {
   function say(text) { $('status').textContent = text; }
   function open(title) {
     program = title;
+    canvas.setAttribute('aria-label', `${title}: the program's screen`);
     document.title = title;
     $('name').textContent = title;
   }
@@ -863,6 +864,29 @@ Module.velkora = (() => {
   if (!velkoraTask) canvas.focus();
   hint();
 
+  // ---- Speech for screen readers -------------------------------------------
+  // The program hands over the screen's texts in reading order whenever they
+  // change, and each announcement once: the texts replace the hidden mirror,
+  // an announcement replaces the live region's one paragraph, so a screen
+  // reader hears each announcement once and can read the screen at will.
+  const speech = (() => {
+    const mirror = $('screen-text'), live = $('announce');
+    const said = [];  // every announcement, for the tests
+    const paragraph = text => {
+      const p = document.createElement('p');
+      p.textContent = text;
+      return p;
+    };
+    return {
+      said,
+      screen: lines => mirror.replaceChildren(...lines.split('\n').filter(l => l).map(paragraph)),
+      say: text => {
+        said.push(text);
+        live.replaceChildren(paragraph(text));
+      },
+    };
+  })();
+
   return {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage, saveStorage: () => sync(false),
-          listFiles, taskStart, stats, pauses, running: () => running};
+          listFiles, taskStart, stats, pauses, speech, running: () => running};
 })();

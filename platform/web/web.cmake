@@ -2,7 +2,8 @@
 # under emcmake). Every program linked with platform_app becomes
 # <program>.html with its .js, .wasm and .data: the .data file holds the
 # Debian fonts, unpacked here because the toolchain has no zlib.
-add_library(platform_web STATIC ${PROJECT_SOURCE_DIR}/platform/backends/web_backend.cpp)
+add_library(platform_web STATIC ${PROJECT_SOURCE_DIR}/platform/backends/web_backend.cpp
+  ${PROJECT_SOURCE_DIR}/platform/backends/web_speech.cpp)
 velkora_expose(platform_web platform/backends/web_backend.h)
 target_link_libraries(platform_web PUBLIC platform_runtime platform_keys platform_files)
 

@@ -34,7 +34,9 @@ files=(
   share/doc/velkora/changelog.gz
 )
 
-desktop_key() { sed -n "s/^$2=//p" "$1"; }
+# A key of a group of a desktop entry (default: the main one).
+#   desktop_key FILE KEY [GROUP]
+desktop_key() { sed -n "/^\[${3:-Desktop Entry}\]/,/^\[/ s/^$2=//p" "$1"; }
 
 check_install() {
   local prefix=$work/prefix
@@ -54,6 +56,10 @@ check_install() {
     [ "$(desktop_key "$desktop" StartupWMClass)" = "$program" ] ||
       fail "$program.desktop: StartupWMClass is not $program"
     [ "$(desktop_key "$desktop" Exec)" = "$program" ] || fail "$program.desktop: Exec"
+    if [ "$program" = gradebook ]; then
+      [ "$(desktop_key "$desktop" Exec "Desktop Action speech")" = "gradebook --speech" ] ||
+        fail "gradebook.desktop: no action that starts it with speech"
+    fi
     [ -f "$prefix/share/icons/hicolor/scalable/apps/$(desktop_key "$desktop" Icon).svg" ] ||
       fail "$program.desktop: its Icon is not installed"
 

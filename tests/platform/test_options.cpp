@@ -69,8 +69,9 @@ TEST_F(OptionsTest, ScaleBounds) {
 
 TEST_F(OptionsTest, MistakesPrintTheUsageAndGiveStatusTwo) {
   const std::vector<std::vector<const char*>> mistakes = {
-      {"--bogus"},   {"-h"},        {"file.dat"},      {"--scale"},
-      {"--drive-c"}, {"--contact"}, {"--drive-c", ""}, {"--help=yes"},
+      {"--bogus"},    {"-h"},          {"file.dat"},        {"--scale"},
+      {"--drive-c"},  {"--contact"},   {"--drive-c", ""},   {"--help=yes"},
+      {"--speech=1"}, {"--narration"}, {"--narration", ""},
   };
   for (const auto& args : mistakes) {
     CommandLine line = parse(args);
@@ -89,8 +90,8 @@ TEST_F(OptionsTest, HelpAndVersionEndAtOnceWithStatusZero) {
   EXPECT_TRUE(help.err.empty());
   for (const char* option :
        {"--scale N", "--drive-c DIR", "--screenshots DIR", "--console-fonts DIR",
-        "--hershey-fonts DIR", "--contact TEXT", "--version", "A grade book.", "--integer-scale",
-        "--fullscreen", "F12"}) {
+        "--hershey-fonts DIR", "--speech", "--narration FILE", "Ctrl+F11", "Shift+F11",
+        "--contact TEXT", "--version", "A grade book.", "--integer-scale", "--fullscreen", "F12"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
 
@@ -167,6 +168,19 @@ TEST_F(OptionsTest, ScreenshotsInThePicturesFolder) {
   EXPECT_EQ(parse({"--screenshots", "/tmp/s"}, {"", "/home/t", "XDG_PICTURES_DIR=\"/p\"\n"})
                 .settings.screenshots,
             "/tmp/s");
+}
+
+TEST_F(OptionsTest, SpeechIsOffUnlessAsked) {
+  const CommandLine plain = parse({});
+  EXPECT_FALSE(plain.settings.speech);
+  EXPECT_TRUE(plain.settings.narration.empty());
+  const CommandLine asked = parse({"--speech", "--narration", "/tmp/said.txt"});
+  ASSERT_TRUE(asked.run);
+  EXPECT_TRUE(asked.settings.speech);
+  EXPECT_EQ(asked.settings.narration, "/tmp/said.txt");
+  const CommandLine file_only = parse({"--narration=said.txt"});
+  EXPECT_FALSE(file_only.settings.speech);
+  EXPECT_EQ(file_only.settings.narration, "said.txt");
 }
 
 }  // namespace

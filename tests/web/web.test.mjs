@@ -626,6 +626,68 @@ test('classes: the report of the chosen class in a new tab, as the desktop write
   await failed.waitForEvent('close', {timeout: 15000});
   equal(await page.textContent('#status'),
         'gradebook: class name "yuzde1" holds "1", which the name field does not take', 'the status line');
+
+// The page as a screen reader gets it: Chromium's accessibility tree (CDP),
+// each node that is not ignored with its role, name, live setting and the
+// texts under it in order.
+async function accessibilityTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map(n => [n.nodeId, n]));
+  const texts = n => n.role && n.role.value === 'StaticText' ? [n.name.value]
+                                                             : (n.childIds || []).flatMap(id => byId.has(id) ? texts(byId.get(id)) : []);
+  return nodes.filter(n => !n.ignored).map(n => ({
+    role: n.role && n.role.value,
+    name: (n.name && n.name.value) || '',
+    description: (n.description && n.description.value) || '',
+    live: ((n.properties || []).find(p => p.name === 'live') || {value: {}}).value.value,
+    texts: texts(n),
+  }));
+}
+async function waitSaid(page, text) {
+  try {
+    await page.waitForFunction(t => Module.velkora.speech.said.includes(t), text, {timeout: 15000});
+  } catch (e) {
+    throw new Failure(`not announced: ${text}; said: ${JSON.stringify(await page.evaluate(() => Module.velkora.speech.said))}`);
+  }
+}
+
+test('speech: the canvas named, the screen mirrored, announcements in a live region', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await toMainMenu(page);
+  const menu = 'Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış';
+  await press(page, 'F1');
+  await waitSaid(page, menu);
+  let tree = await accessibilityTree(page);
+  const canvas = tree.filter(n => n.role === 'application');
+  equal(canvas.map(n => n.name), ["gradebook: the program's screen"], 'the canvas');
+  check(/Ctrl\+F11 reads the whole screen again/.test(canvas[0].description),
+        `the canvas's description: ${canvas[0].description}`);
+  const live = () => tree.filter(n => n.live === 'polite' && n.role !== 'StaticText' && n.texts.length);
+  equal(live().map(n => n.texts.join(' ')), [menu], 'the live region after F1');
+  const mirror = () => tree.find(n => n.name === 'Ekrandaki yazılar');
+  check(mirror(), 'no region of the screen\'s texts');
+  equal(mirror().texts, ['Dosya', 'Öğrenci', 'Listeleme', 'Genel Bilgi', 'Hakkında', 'Yeni Kayıt',
+                         'Aktif Dosya', 'Çıkış', 'F1 Dosya', 'F2 Arama', 'F3 Listeleme',
+                         'F4 Genel Bilgi', 'F5 Hakkında'], 'the screen in reading order');
+  equal(await page.getAttribute('#announce', 'lang'), 'tr', 'the language of the announcements');
+
+  // A message box: no class is active, so editing cannot open one.
+  await press(page, 'Escape', 'F2', 'ArrowDown', 'Enter');
+  const box = 'Öğrenci. Yazdığınız Dosya Açılamıyor. Yazdığınız Dosya C:\\zermin Dizininde ' +
+              'Bulunmuyor. Veya Şu Anda Aktif Değil. Aktif Dosya İsmine Bu Dosyanın İsmini Veriniz';
+  await waitSaid(page, box);
+  tree = await accessibilityTree(page);
+  equal(live().map(n => n.texts.join(' ')), [box], 'the live region after the message box');
+  check(mirror().texts.includes('Veya Şu Anda Aktif Değil'), `the box in the mirror: ${mirror().texts}`);
+
+  // Ctrl+F11 reads the screen again, into the live region.
+  await press(page, 'Control+F11');
+  await page.waitForFunction(() => Module.velkora.speech.said.length > 0 &&
+                             Module.velkora.speech.said.at(-1).startsWith('Öğrenci. Dosya. Listeleme'),
+                             null, {timeout: 15000});
+  const said = await page.evaluate(() => Module.velkora.speech.said);
+  equal(said.length, new Set(said).size, `announcements said twice: ${JSON.stringify(said)}`);
   equal(page.errors, [], 'page errors');
 });
 

@@ -1,0 +1,106 @@
+#include "platform/frame/speech.h"
+
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/frame/runtime.h"
+
+namespace {
+
+struct Speech {
+  gfx::TextModel model;
+  speech::Narrator narrator{model};
+};
+std::unique_ptr<Speech> current;
+
+speech::Narrator* narrator() { return current ? &current->narrator : nullptr; }
+
+class FileSink : public speech::Sink {
+ public:
+  explicit FileSink(const std::string& path) : out_(path, std::ios::app) {
+    if (!out_) throw std::runtime_error("cannot write the narration file " + path);
+  }
+  // Flushed at once: a braille display or a test reads the file as it grows.
+  void say(const std::string& utf8) override { out_ << utf8 << '\n' << std::flush; }
+
+ private:
+  std::ofstream out_;
+};
+
+}  // namespace
+
+namespace speech {
+
+void field_begin(int column, int row) {
+  if (auto* n = narrator()) n->field_begin(column, row);
+}
+void field_content(std::string_view cp857) {
+  if (auto* n = narrator()) n->field_content(cp857);
+}
+void field_end() {
+  if (auto* n = narrator()) n->field_end();
+}
+void typed(std::uint8_t cp857) {
+  if (auto* n = narrator()) n->typed(cp857);
+}
+void refused() {
+  if (auto* n = narrator()) n->refused();
+}
+void describe(std::string utf8) {
+  if (auto* n = narrator()) n->describe(std::move(utf8));
+}
+void set_words(Words words) {
+  if (auto* n = narrator()) n->set_words(std::move(words));
+}
+bool enabled() { return current != nullptr; }
+
+}  // namespace speech
+
+namespace platform {
+
+void enable_speech(std::vector<std::unique_ptr<speech::Sink>> sinks) {
+  current = std::make_unique<Speech>();
+  for (auto& sink : sinks) current->narrator.add_sink(std::move(sink));
+  painter().set_text_model(&current->model);
+}
+
+void disable_speech() {
+  if (!current) return;
+  painter().set_text_model(nullptr);
+  current.reset();
+}
+
+void announce() {
+  if (auto* n = narrator()) n->wait();
+}
+
+void key_taken() {
+  if (auto* n = narrator()) n->key_taken();
+}
+
+void take_speech_keys(std::deque<std::uint8_t>& keys, std::size_t from) {
+  speech::Narrator* n = narrator();
+  if (!n) return;
+  std::size_t i = from;
+  while (i + 1 < keys.size()) {
+    const std::uint8_t scan = keys[i + 1];
+    if (keys[i] != 0) {
+      ++i;
+    } else if (scan == speech::kReadScreenScan || scan == speech::kSpellFieldScan) {
+      keys.erase(keys.begin() + std::ptrdiff_t(i), keys.begin() + std::ptrdiff_t(i + 2));
+      if (scan == speech::kReadScreenScan)
+        n->read_screen();
+      else
+        n->spell_field();
+    } else {
+      i += 2;
+    }
+  }
+}
+
+std::unique_ptr<speech::Sink> narration_file(const std::string& path) {
+  return std::make_unique<FileSink>(path);
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+// Speech for the running program: the text model fed by the painter and the
+// console, the narrator that announces it at every wait for a key, and the
+// hooks the screens call to say what their texts alone do not. Off until
+// enable_speech; while off every hook returns at once.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/picture/narrator.h"
+
+namespace speech {
+
+// Keys no program reads, taken before the program sees them (the BIOS
+// bytes 0 then the scan code): Ctrl+F11 reads the whole screen again,
+// Shift+F11 spells the field being typed into.
+constexpr std::uint8_t kReadScreenScan = 137;
+constexpr std::uint8_t kSpellFieldScan = 135;
+
+void field_begin(int column, int row);
+void field_content(std::string_view cp857);
+void field_end();
+void typed(std::uint8_t cp857);
+void refused();
+void describe(std::string utf8);
+void set_words(Words words);
+
+bool enabled();
+
+}  // namespace speech
+
+namespace platform {
+
+// Turns speech on for the running program: from now on the texts drawn are
+// modelled and every announcement goes to each sink.
+void enable_speech(std::vector<std::unique_ptr<speech::Sink>> sinks);
+void disable_speech();  // platform::stop does it
+
+// A wait for a key that finds none: says what changed since the last one.
+void announce();
+void key_taken();  // the console gave the program a key
+
+// Takes the speech keys out of the keys that arrived from index `from` on
+// and acts on them.
+void take_speech_keys(std::deque<std::uint8_t>& keys, std::size_t from);
+
+// A sink that writes every announcement as one line to a file (UTF-8).
+std::unique_ptr<speech::Sink> narration_file(const std::string& path);
+
+}  // namespace platform

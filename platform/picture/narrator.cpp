@@ -1,0 +1,281 @@
+#include "platform/picture/narrator.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <tuple>
+
+#include "platform/dos/cp857.h"
+
+namespace speech {
+namespace {
+
+constexpr const char* kMenuSuffix = " menüsü";
+constexpr const char* kRefused = "geçersiz tuş";
+constexpr const char* kBlank = "boşluk";
+constexpr const char* kErased = "silindi";
+constexpr const char* kEmpty = "boş";
+constexpr const char* kNoField = "alan yok";
+
+// A text and its place, as one number: what tells a new text from one
+// drawn again.
+std::uint64_t key_of(const gfx::ShownText& t) {
+  const std::uint64_t place =
+      (std::uint64_t(std::uint32_t(t.box.x1)) << 32) ^ std::uint32_t(t.box.y1);
+  return std::hash<std::string>{}(t.text) ^ (place * 0x9E3779B97F4A7C15ull);
+}
+
+std::string replace_words(const std::string& text, const Words& words) {
+  if (words.empty()) return text;
+  std::string out, word;
+  auto flush = [&] {
+    auto it =
+        std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.first == word; });
+    out += it == words.end() ? word : it->second;
+    word.clear();
+  };
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      word.push_back(c);
+      continue;
+    }
+    flush();
+    out.push_back(c);
+  }
+  flush();
+  return out;
+}
+
+// One announcement from its parts: a part that ends without a stop gets one,
+// so that a speech engine pauses between them.
+std::string joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (p.empty()) continue;
+    if (!out.empty())
+      out += std::string(".?!:,").find(out.back()) == std::string::npos ? ". " : " ";
+    out += p;
+  }
+  return out;
+}
+
+// The letters of a text one by one, a blank by its name.
+std::string spelled(const std::string& utf8) {
+  std::string out;
+  std::string_view rest = utf8;
+  while (!rest.empty()) {
+    const std::size_t before = rest.size();
+    cp857::next_utf8(rest);
+    const std::string letter(utf8.substr(utf8.size() - before, before - rest.size()));
+    if (!out.empty()) out += ", ";
+    out += letter == " " ? kBlank : letter;
+  }
+  return out.empty() ? kEmpty : out;
+}
+
+}  // namespace
+
+std::string spoken(std::string_view cp857, const Words& words) {
+  std::string bytes;
+  for (char c : cp857) {
+    // Control bytes are the font's arrows and triangles: pictures, not words.
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) continue;
+    const char b = c == '_' ? ' ' : c;
+    if (b == ' ' && (bytes.empty() || bytes.back() == ' ')) continue;
+    bytes.push_back(b);
+  }
+  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+  return replace_words(cp857::to_utf8(bytes), words);
+}
+
+void Narrator::field_begin(int column, int row) { field_ = Field{true, false, column, row, {}}; }
+
+void Narrator::field_content(std::string_view cp857) {
+  if (cp857.size() < field_.content.size() && field_.content.starts_with(cp857))
+    pending_.push_back(std::string(kErased) + " " +
+                       spelled(spoken(field_.content.substr(cp857.size()), words_)));
+  field_.content = std::string(cp857);
+}
+
+void Narrator::field_end() { field_ = Field{}; }
+
+void Narrator::typed(std::uint8_t cp857) {
+  const std::string word = spoken(std::string(1, char(cp857)), words_);
+  pending_.push_back(word.empty() ? kBlank : word);
+}
+
+void Narrator::refused() { pending_.push_back(kRefused); }
+
+void Narrator::describe(std::string utf8) { descriptions_.push_back(std::move(utf8)); }
+
+bool Narrator::in_field(const gfx::ShownText& t) const {
+  if (!field_.active || !t.cells) return false;
+  const int row_top = (field_.row - 1) * 16;
+  return t.box.y1 == row_top && t.box.x2 >= (field_.column - 1) * 8;
+}
+
+// The text read just before the field: its prompt, above it or to its left
+// in the field's row.
+const gfx::ShownText* Narrator::prompt(const std::vector<gfx::ShownText>& shown) const {
+  const int x = (field_.column - 1) * 8, y = (field_.row - 1) * 16;
+  const gfx::ShownText* found = nullptr;
+  for (const gfx::ShownText& t : shown) {
+    if (in_field(t)) continue;
+    const bool in_row = t.box.y1 <= y + 15 && t.box.y2 >= y;
+    if ((t.box.y1 < y && !in_row) || (in_row && t.box.x2 < x)) found = &t;
+  }
+  return found;
+}
+
+Narrator::Focus Narrator::field_focus(const std::vector<gfx::ShownText>& shown) const {
+  const gfx::ShownText* p = prompt(shown);
+  Focus f{joined({p ? said_as(p->text) : "", spoken(field_.content, words_)}),
+          "field " + std::to_string(field_.column) + "," + std::to_string(field_.row),
+          {}};
+  if (p) f.texts.push_back(key_of(*p));
+  return f;
+}
+
+// The highlight drawn last, with the highlights drawn before it above it
+// (the bar's entry of its menu) or to its left (the entry a submenu opens
+// from), top first.
+Narrator::Focus Narrator::highlight_focus(const std::vector<gfx::ShownText>& shown) const {
+  const gfx::ShownText* top = nullptr;
+  for (const gfx::ShownText& t : shown)
+    if (t.lit && (!top || t.background_serial > top->background_serial)) top = &t;
+  if (!top) return {};
+  std::vector<const gfx::ShownText*> context;
+  for (const gfx::ShownText& t : shown) {
+    const bool above = t.box.y2 < top->box.y1, left = t.box.x2 < top->box.x1;
+    if (t.lit && &t != top && t.background_serial < top->background_serial && (above || left))
+      context.push_back(&t);
+  }
+  std::sort(context.begin(), context.end(), [](auto* a, auto* b) {
+    return std::tie(a->box.y1, a->background_serial) < std::tie(b->box.y1, b->background_serial);
+  });
+  Focus f;
+  for (const gfx::ShownText* t : context) {
+    f.words += said_as(t->text);
+    // The topmost is the bar's entry whose menu this is; the others are the
+    // entries submenus open from.
+    if (t == context.front() && t->box.y2 < top->box.y1) f.words += kMenuSuffix;
+    f.words += ", ";
+  }
+  f.words += said_as(top->text);
+  f.key = std::to_string(key_of(*top));
+  return f;
+}
+
+Narrator::Focus Narrator::focus(const std::vector<gfx::ShownText>& shown) const {
+  return field_.active ? field_focus(shown) : highlight_focus(shown);
+}
+
+void Narrator::say(const std::vector<std::string>& parts) {
+  const std::string text = joined(parts);
+  if (text.empty()) return;
+  for (auto& sink : sinks_) sink->say(text);
+}
+
+// The screen's words come back key after key: each text is converted once.
+const std::string& Narrator::said_as(const std::string& cp857) const {
+  constexpr std::size_t kRemembered = 4096;
+  if (said_as_.size() > kRemembered) said_as_.clear();
+  auto it = said_as_.find(cp857);
+  if (it == said_as_.end()) it = said_as_.emplace(cp857, spoken(cp857, words_)).first;
+  return it->second;
+}
+
+void Narrator::mirror(const std::vector<gfx::ShownText>& shown) {
+  const bool wanted =
+      std::any_of(sinks_.begin(), sinks_.end(), [](const auto& s) { return s->wants_screen(); });
+  if (!wanted) return;
+  std::vector<std::string> lines;
+  for (const gfx::ShownText& t : shown) lines.push_back(said_as(t.text));
+  if (lines == last_lines_) return;
+  last_lines_ = lines;
+  for (auto& sink : sinks_) sink->screen(lines);
+}
+
+// The texts that were not on the screen at the last wait, in reading order;
+// the focus's own and the field's are said with the focus. A new text just
+// after one that stays, in its row, is a new value beside its label (the
+// next record's name beside "Ad"): it is said with the label.
+void Narrator::add_new_texts(const std::vector<gfx::ShownText>& shown, const Focus& now,
+                             std::vector<std::string>& parts) {
+  std::vector<std::uint64_t> seen;
+  const gfx::ShownText* before = nullptr;  // the text read before, when it stays
+  for (const gfx::ShownText& t : shown) {
+    const std::uint64_t key = key_of(t);
+    const bool old = std::binary_search(last_seen_.begin(), last_seen_.end(), key);
+    const bool in_focus = std::find(now.texts.begin(), now.texts.end(), key) != now.texts.end();
+    if (!old && !t.lit && !in_field(t) && !in_focus) parts.push_back(with_label(before, t));
+    before = old && !t.lit ? &t : nullptr;
+    seen.push_back(key);
+  }
+  std::sort(seen.begin(), seen.end());
+  last_seen_ = std::move(seen);
+}
+
+std::string Narrator::with_label(const gfx::ShownText* label, const gfx::ShownText& t) const {
+  const bool beside =
+      label && label->box.y1 <= t.box.y2 && t.box.y1 <= label->box.y2 && label->box.x2 < t.box.x1;
+  if (!beside) return said_as(t.text);
+  const std::string& name = said_as(label->text);
+  return name + (name.ends_with(':') ? " " : ": ") + said_as(t.text);
+}
+
+void Narrator::wait() {
+  const bool field_news = field_.active && !field_.announced;
+  const bool unchanged = model_.generation() == last_generation_ && pending_.empty() &&
+                         descriptions_.empty() && !field_news;
+  const bool ignored_key = key_taken_ && unchanged;
+  key_taken_ = false;
+  if (ignored_key) say({kRefused});
+  if (unchanged) return;
+  last_generation_ = model_.generation();
+  const std::vector<gfx::ShownText> shown = model_.visible();
+  std::vector<std::string> parts;
+  const Focus now = focus(shown);
+  if (!now.key.empty() && now.key != last_focus_) parts.push_back(now.words);
+  last_focus_ = now.key;
+  field_.announced = field_.active;
+  parts.insert(parts.end(), pending_.begin(), pending_.end());
+  pending_.clear();
+
+  const std::size_t before_texts = parts.size();
+  add_new_texts(shown, now, parts);
+  // A description stands for its screen until the screen changes.
+  if (!descriptions_.empty()) {
+    standing_ = std::move(descriptions_);
+    descriptions_.clear();
+    parts.insert(parts.end(), standing_.begin(), standing_.end());
+  } else if (parts.size() > before_texts) {
+    standing_.clear();
+  }
+  mirror(shown);
+  say(parts);
+}
+
+void Narrator::read_screen() {
+  const std::vector<gfx::ShownText> shown = model_.visible();
+  const Focus now = focus(shown);
+  std::vector<std::string> parts{now.words};
+  for (const gfx::ShownText& t : shown) {
+    const bool in_focus =
+        std::find(now.texts.begin(), now.texts.end(), key_of(t)) != now.texts.end();
+    // Beside a field the highlights are texts like any other.
+    const bool said_lit = t.lit && !field_.active;
+    if (!said_lit && !in_field(t) && !in_focus) parts.push_back(said_as(t.text));
+  }
+  parts.insert(parts.end(), standing_.begin(), standing_.end());
+  say(parts);
+}
+
+void Narrator::spell_field() {
+  say({field_.active ? spelled(spoken(field_.content, words_)) : kNoField});
+}
+
+}  // namespace speech

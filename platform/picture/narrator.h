@@ -1,0 +1,109 @@
+// Announcements of the screen for a listener who cannot see it. At each key
+// the program waits for, the narrator says what changed since the last wait,
+// in reading order: first the focus (the highlighted entry with the menus it
+// lies in, or the field being typed into with its prompt and content), then
+// the keys echoed or refused, then the texts that are new on the screen, then
+// the descriptions screens give of their drawings. Everything goes out as
+// UTF-8 with the Turkish letters.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/picture/text_model.h"
+
+namespace speech {
+
+// Where announcements go: speech, a narration file, a web page's live
+// region, a test's list.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void say(const std::string& utf8) = 0;
+  // The screen's visible texts in reading order, whenever they change, to
+  // a sink that wants them.
+  virtual bool wants_screen() const { return false; }
+  virtual void screen(const std::vector<std::string>& /*lines*/) {}
+};
+
+// Words the programs draw without their Turkish letters ("Kayit"), and the
+// words to say for them in UTF-8 ("Kayıt"); whole words only.
+using Words = std::vector<std::pair<std::string, std::string>>;
+
+// A drawn text (code page 857) as words to say: UTF-8, "_" (a space in the
+// names a field stores) as a blank, runs of blanks as one, each word of the
+// table replaced.
+std::string spoken(std::string_view cp857, const Words& words = {});
+
+class Narrator {
+ public:
+  explicit Narrator(const gfx::TextModel& model) : model_(model) {}
+
+  void add_sink(std::unique_ptr<Sink> sink) { sinks_.push_back(std::move(sink)); }
+  void set_words(Words words) {
+    words_ = std::move(words);
+    said_as_.clear();
+  }
+
+  // From the entry fields: a field that starts reading at the 1-based text
+  // cell (column, row), what it holds after each key, its end.
+  void field_begin(int column, int row);
+  void field_content(std::string_view cp857);
+  void field_end();
+  void typed(std::uint8_t cp857);  // a key taken and shown: said back
+  void refused();                  // a key the screen would not take
+  // The program took a key. One that changes nothing on the screen by the
+  // next wait is one the screen would not take, and is said as refused.
+  void key_taken() { key_taken_ = true; }
+
+  // A screen's own words for what its drawing shows (UTF-8).
+  void describe(std::string utf8);
+
+  void wait();         // a key is awaited: what changed since the last wait
+  void read_screen();  // everything visible, the focus first
+  void spell_field();  // the current field letter by letter
+
+ private:
+  struct Focus {
+    std::string words;                 // what is said for it; empty: none
+    std::string key;                   // what it is, to see that it changed
+    std::vector<std::uint64_t> texts;  // the screen's texts it says (their keys)
+  };
+  Focus focus(const std::vector<gfx::ShownText>& shown) const;
+  Focus field_focus(const std::vector<gfx::ShownText>& shown) const;
+  Focus highlight_focus(const std::vector<gfx::ShownText>& shown) const;
+  std::string with_label(const gfx::ShownText* label, const gfx::ShownText& t) const;
+  void add_new_texts(const std::vector<gfx::ShownText>& shown, const Focus& now,
+                     std::vector<std::string>& parts);
+  bool in_field(const gfx::ShownText& t) const;
+  const gfx::ShownText* prompt(const std::vector<gfx::ShownText>& shown) const;
+  void say(const std::vector<std::string>& parts);
+  const std::string& said_as(const std::string& cp857) const;  // spoken(), remembered
+  void mirror(const std::vector<gfx::ShownText>& shown);
+
+  const gfx::TextModel& model_;
+  std::vector<std::unique_ptr<Sink>> sinks_;
+  Words words_;
+  mutable std::unordered_map<std::string, std::string> said_as_;
+  std::vector<std::string> pending_;       // echoes since the last wait
+  std::vector<std::string> descriptions_;  // given since the last wait
+  std::vector<std::string> standing_;      // the last given, while their screen stays
+  std::vector<std::uint64_t> last_seen_;   // keys of the texts seen at the last wait
+  std::vector<std::string> last_lines_;    // what the sinks were last shown
+  std::string last_focus_;
+  std::uint64_t last_generation_ = ~std::uint64_t{0};
+  bool key_taken_ = false;
+  struct Field {
+    bool active = false;
+    bool announced = false;
+    int column = 0, row = 0;
+    std::string content;
+  } field_;
+};
+
+}  // namespace speech

@@ -1,0 +1,144 @@
+# gradebook speaking in a real window: with --narration every announcement
+# is a line of the file (the menus, a typed Turkish letter echoed, the whole
+# screen on Ctrl+F11), and pawnboard's board and a drag onto its target; with --speech a real speech-dispatcher, started here
+# with a module that writes what it is given to a file, receives the
+# Turkish words; without a speech-dispatcher the program says so in one line
+# and goes on.
+#   bash speech.sh BUILD_DIR
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+build=$(cd "${1:?usage: speech.sh BUILD_DIR}" && pwd)
+[ -x "$build/gradebook" ] || e2e_fail "$build/gradebook is not built"
+e2e_need speech-dispatcher
+
+shot="$E2E_TMP/shot.png"
+
+# Waits (at most 10 s) until a line of the file is exactly TEXT.
+wait_line() {
+  local file=$1 text=$2 i
+  for i in $(seq 100); do
+    [ -f "$file" ] && grep -qxF -- "$text" "$file" && return 0
+    sleep 0.1
+  done
+  e2e_fail "no line '$text' in $file: $(cat "$file" 2>/dev/null)"
+}
+
+# gradebook with extra options, through the opening screens to the menu bar.
+#   start_gradebook DRIVE OPTION...
+start_gradebook() {
+  local drive=$1
+  shift
+  mkdir -p "$drive"
+  e2e_run "$build/gradebook" --scale 1 --drive-c "$drive" --screenshots "$E2E_TMP/shots" "$@" \
+    2>>"$E2E_TMP/stderr.txt"
+  E2E_WID=$(e2e_wait_window gradebook)
+  e2e_focus "$E2E_WID"
+  e2e_wait_shot "$E2E_WID" "$shot" 630 460 555555
+  e2e_keys a
+  e2e_wait_shot "$E2E_WID" "$shot" 630 460 000000
+  e2e_keys Up
+  e2e_wait_shot "$E2E_WID" "$shot" 300 300 555555
+}
+
+e2e_start_x
+
+# --narration: the lines a braille display would get.
+said="$E2E_TMP/said.txt"
+start_gradebook "$E2E_TMP/c1" --narration "$said"
+menu_bar="Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında"
+wait_line "$said" "$menu_bar"
+e2e_keys F1
+wait_line "$said" "Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış"
+e2e_keys Down
+wait_line "$said" "Dosya menüsü, Aktif Dosya"
+e2e_keys Up Return
+wait_line "$said" "Sınıf Adını Giriniz. Yeni Kayıt"
+e2e_type 'ş'
+wait_line "$said" "ş"
+e2e_keys 1
+wait_line "$said" "geçersiz tuş"
+e2e_keys ctrl+F11
+wait_line "$said" "Sınıf Adını Giriniz. ş. Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. Yeni Kayıt. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında"
+e2e_keys shift+F11
+wait_line "$said" "ş"
+# The listener's keys never reached the field: it holds the one letter.
+[ "$(grep -cxF 'ş' "$said")" = 2 ] || e2e_fail "the letter was not said twice: $(cat "$said")"
+e2e_keys Escape Escape
+e2e_wait_exit "$E2E_LAST_PID"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook --narration ended with status $E2E_STATUS"
+
+# --speech to a speech-dispatcher of the test's own: its configuration copied
+# from nothing, a module that appends every text to spoken.txt, no sound.
+sd="$E2E_TMP/speechd"
+mkdir -p "$sd/conf/modules" "$sd/log"
+cat >"$sd/conf/speechd.conf" <<EOF
+AudioOutputMethod "libao"
+AddModule "capture" "sd_generic" "capture.conf"
+DefaultModule capture
+DefaultLanguage "tr"
+EOF
+cat >"$sd/conf/modules/capture.conf" <<EOF
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $sd/spoken.txt"
+AddVoice "tr" "MALE1" "tr"
+GenericLanguage "tr" "tr" "utf-8"
+EOF
+speech-dispatcher -s -t 60 -C "$sd/conf" -S "$sd/socket" -P "$sd/pid" -L "$sd/log" \
+  >"$sd/out.txt" 2>&1 &
+E2E_PIDS+=($!)
+for i in $(seq 50); do
+  [ -S "$sd/socket" ] && break
+  sleep 0.1
+done
+[ -S "$sd/socket" ] || e2e_fail "speech-dispatcher did not start: $(cat "$sd/out.txt")"
+
+: >"$E2E_TMP/stderr.txt"
+SPEECHD_ADDRESS="unix_socket:$sd/socket" start_gradebook "$E2E_TMP/c2" --speech
+e2e_keys F2
+# The module is handed one sentence at a time.
+wait_line "$sd/spoken.txt" "Öğrenci menüsü, Arama >>."
+e2e_keys Down
+wait_line "$sd/spoken.txt" "Öğrenci menüsü, Düzeltme"
+[ ! -s "$E2E_TMP/stderr.txt" ] || e2e_fail "stderr with speech: $(cat "$E2E_TMP/stderr.txt")"
+e2e_keys Escape Escape
+e2e_wait_exit "$E2E_LAST_PID"
+
+# No speech-dispatcher at the address: one line, and the program works on.
+: >"$E2E_TMP/stderr.txt"
+SPEECHD_ADDRESS="unix_socket:$E2E_TMP/nobody" start_gradebook "$E2E_TMP/c3" --speech
+e2e_keys F1
+e2e_wait_shot "$E2E_WID" "$shot" 60 70 0000AA  # the File menu's first entry, highlighted
+[ "$(wc -l <"$E2E_TMP/stderr.txt")" = 1 ] || e2e_fail "not one line: $(cat "$E2E_TMP/stderr.txt")"
+grep -q "^gradebook: no speech: speech-dispatcher does not answer" "$E2E_TMP/stderr.txt" ||
+  e2e_fail "stderr: $(cat "$E2E_TMP/stderr.txt")"
+e2e_keys Escape Escape
+e2e_wait_exit "$E2E_LAST_PID"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook without speech-dispatcher ended with $E2E_STATUS"
+# pawnboard says its board, and that a real drag reached the target.
+board_said="$E2E_TMP/board.txt"
+e2e_run "$build/pawnboard" --scale 1 --drive-c "$E2E_TMP/c5" --narration "$board_said"
+wid=$(e2e_wait_window pawnboard)
+e2e_focus "$wid"
+wait_line "$board_said" "Press Any Key To EXIT. Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin"
+xdotool mousemove --window "$wid" 500 80
+sleep 0.2
+xdotool mousedown 1
+sleep 0.2
+for step in "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"; do
+  read -r x y <<<"$step"
+  xdotool mousemove --window "$wid" "$x" "$y"
+  sleep 0.1
+done
+sleep 0.2
+xdotool mouseup 1
+wait_line "$board_said" "Piyon kırmızı karede: hedefe ulaşıldı"
+e2e_keys a
+e2e_wait_exit "$E2E_LAST_PID"
+
+# A narration file that cannot be written stops the start with a message.
+status=0
+"$build/gradebook" --drive-c "$E2E_TMP/c4" --narration "$E2E_TMP/no/such/folder/said.txt" \
+  2>"$E2E_TMP/stderr.txt" || status=$?
+[ "$status" = 1 ] || e2e_fail "an unwritable narration file gave status $status"
+grep -q "cannot write the narration file" "$E2E_TMP/stderr.txt" ||
+  e2e_fail "stderr: $(cat "$E2E_TMP/stderr.txt")"
+echo "speech: OK"

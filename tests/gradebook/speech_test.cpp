@@ -1,0 +1,249 @@
+// What a listener hears: the announcements of walks through the screens,
+// against the texts the screens draw.
+#include "platform/frame/speech.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gradebook/kit/spoken.h"
+#include "gradebook/shell/menubar.h"
+#include "gradebook/store/state.h"
+#include "platform/dos/console.h"
+#include "platform/frame/runtime.h"
+#include "platform/picture/text_model.h"
+#include "tests/gradebook/class_files.h"
+#include "tests/gradebook/harness.h"
+
+namespace gbtest {
+namespace {
+
+struct Heard {
+  std::vector<std::string> said;
+  std::vector<std::vector<std::string>> screens;
+};
+
+class Recorder : public speech::Sink {
+ public:
+  explicit Recorder(Heard& heard) : heard_(heard) {}
+  void say(const std::string& utf8) override { heard_.said.push_back(utf8); }
+  bool wants_screen() const override { return true; }
+  void screen(const std::vector<std::string>& lines) override { heard_.screens.push_back(lines); }
+
+ private:
+  Heard& heard_;
+};
+
+class SpeechTest : public GradebookTest {
+ protected:
+  void SetUp() override {
+    GradebookTest::SetUp();
+    std::vector<std::unique_ptr<speech::Sink>> sinks;
+    sinks.push_back(std::make_unique<Recorder>(heard_));
+    platform::enable_speech(std::move(sinks));
+    speech::set_words(gb::spoken_words());
+    backend_.on_pump = [this] { check_model_against_screen(); };
+  }
+
+  // At every wait, each text the model holds as visible is on the screen:
+  // the ink of its glyphs in its colour (the 8x8 font at size 1 and the
+  // text cells, whose whole cell is known). A text the screen has drawn
+  // over but the model kept would fail here.
+  void check_model_against_screen() {
+    ++waits_;
+    for (const gfx::ShownText& t : platform::painter().text_model()->visible()) {
+      const int width = t.box.x2 - t.box.x1 + 1, height = t.box.y2 - t.box.y1 + 1;
+      const bool plain_text = !t.cells && height == 8 && width == 8 * int(t.text.size());
+      if (!t.cells && !plain_text) continue;  // the stroke fonts and the larger sizes
+      EXPECT_TRUE(t.cells ? cells_at(t) : text_at(t.box.x1, t.box.y1, t.text, t.colour))
+          << "at wait " << waits_ << ": the model's \"" << t.text << "\"";
+    }
+  }
+  static ::testing::AssertionResult cells_at(const gfx::ShownText& t) {
+    const gfx::BitmapFont& font = platform::fonts().font8x16;
+    for (std::size_t i = 0; i < t.text.size(); ++i)
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const bool ink = font.row(std::uint8_t(t.text[i]), y) & (0x80u >> x);
+          const int px_x = t.box.x1 + int(i) * 8 + x, px_y = t.box.y1 + y;
+          if (px(px_x, px_y) != (ink ? t.colour : 0))
+            return ::testing::AssertionFailure() << "cell pixel (" << px_x << "," << px_y << ")";
+        }
+    return ::testing::AssertionSuccess();
+  }
+  int waits_ = 0;
+
+ public:
+  // Keys as a person presses them: each one after the program has shown
+  // what the one before did and waits again.
+  SpeechTest& key(std::uint8_t byte) {
+    backend_.wait(kPause).key(byte);
+    return *this;
+  }
+  SpeechTest& ext(std::uint8_t scan) {
+    backend_.wait(kPause).ext(scan);
+    return *this;
+  }
+  SpeechTest& keys(std::string_view bytes) {
+    for (char b : bytes) key(static_cast<std::uint8_t>(b));
+    return *this;
+  }
+  static constexpr int kPause = 10000;
+  Heard heard_;
+};
+
+struct Key {
+  bool extended;
+  std::uint8_t value;
+};
+constexpr Key F(int n) { return {true, static_cast<std::uint8_t>(dos::kF1 + n - 1)}; }
+constexpr Key kDown = {true, dos::kDown};
+constexpr Key kUp = {true, dos::kUp};
+constexpr Key kRight = {true, dos::kRight};
+constexpr Key kEnter = {false, 13};
+constexpr Key kEsc = {false, 27};
+constexpr Key kBack = {false, 8};
+constexpr Key ch(char c) { return {false, static_cast<std::uint8_t>(c)}; }
+
+// A walk from the main menu: the class it needs, its keys (each pressed once
+// the program waits again) and every announcement after the main menu's.
+struct Walk {
+  const char* name;
+  std::vector<Grades> grades;  // the active class "sinif"; none when empty
+  std::vector<Key> keys;
+  std::vector<std::string> said;
+};
+
+const std::vector<Grades> kClass = {{73, 40, 90}, {73, 60, 80}, {50, 100, 70}};
+
+const Walk kWalks[] = {
+    {"FileMenu",
+     {},
+     {F(1), kDown, kDown, kEsc},
+     {"Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış", "Dosya menüsü, Aktif Dosya",
+      "Dosya menüsü, Çıkış", "Dosya"}},
+    {"StudentMenuAndSearch",
+     {},
+     {F(2), kRight, kDown, kEsc},
+     {"Öğrenci menüsü, Arama >>. Ada Göre Arama. Düzeltme. Soyada Göre Arama. Silme. Numaraya Göre "
+      "Ara. Ekleme",
+      "Öğrenci menüsü, Arama >>, Ada Göre Arama", "Öğrenci menüsü, Arama >>, Soyada Göre Arama",
+      "Öğrenci menüsü, Düzeltme"}},
+    {"ListingMenu",
+     {},
+     {F(3), kDown, kEsc},
+     {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste", "Listeleme menüsü, Tüm Liste",
+      "Listeleme"}},
+    {"GeneralMenu",
+     {},
+     {F(4), kDown, kDown, kEsc},
+     {"Genel Bilgi menüsü, 1.Vize İstatistik. 2.Vize İstatistik. Final İstatistik",
+      "Genel Bilgi menüsü, 2.Vize İstatistik", "Genel Bilgi menüsü, Final İstatistik",
+      "Genel Bilgi"}},
+    {"AboutAndTheBar",
+     {},
+     {kRight, kRight, F(5), kEnter, ch(' '), ch(' ')},
+     {"Öğrenci", "Listeleme", "Hakkında", "orvek@velkora.com.tr. Orvek. Velkora 2000",
+      "geçersiz tuş", "geçersiz tuş"}},
+    {"FieldTypedInto",
+     {},
+     {F(1), kEnter, ch('a'), ch('b'), kBack, kDown, ch('1'), ch(' ')},
+     {"Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış", "Sınıf Adını Giriniz. Yeni Kayıt", "A", "B",
+      "silindi B", "geçersiz tuş", "geçersiz tuş", "boşluk"}},
+    {"MessageBox",
+     {},
+     {F(2), kDown, kEnter, ch(' ')},
+     {"Öğrenci menüsü, Arama >>. Ada Göre Arama. Düzeltme. Soyada Göre Arama. Silme. Numaraya Göre "
+      "Ara. Ekleme",
+      "Öğrenci menüsü, Düzeltme",
+      "Öğrenci. Yazdığınız Dosya Açılamıyor. Yazdığınız Dosya C:\\zermin Dizininde Bulunmuyor. "
+      "Veya Şu Anda Aktif Değil. Aktif Dosya İsmine Bu Dosyanın İsmini Veriniz"}},
+    {"RecordBrowser",
+     kClass,
+     {F(3), kEnter, kRight, kRight, kEnter},
+     {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste",
+      "Listeleme menüsü, İLK. Ad. AD0. Kayıt Adedi. 3. Soyad. SOYAD0. Kayıt No. 1. 1. Vize. 73. "
+      "Uyarı. İLK. 2. Vize. 40. No. Final. 90. 1000000. GERİ. İLERİ. SON. ÇIKIŞ",
+      "Listeleme menüsü, GERİ", "Listeleme menüsü, İLERİ",
+      "Ad: AD1. Soyad: SOYAD1. 2. 2. Vize: 60. Final: 80. 1000001"}},
+    {"ChartAndReport",
+     kClass,
+     {F(4), kEnter, ch(' '), ch(' '), ch('e'), ch(' ')},
+     {"Genel Bilgi menüsü, 1.Vize İstatistik. 2.Vize İstatistik. Final İstatistik",
+      "Genel Bilgi. Öğrenci Sayısı. Belirtilen Notu Alan Öğrenci Sayısı. i. Not. j. Alınan Not",
+      "2. 1. 10. 20. 30. 40. 50. 60. 70. 80. 90. 100. 5. 15. 25. 35. 45. 55. 65. 75. 85. 95. 50: 1 "
+      "öğrenci, 73: 2 öğrenci",
+      "Ayrıntılı Bir Rapor İstiyor musunuz ?[e/h]",
+      "1.Vize. 2.Vize. Final. En Yüksek Not. 73. En Yüksek Not. 100. En Yüksek Not. 90. 2 Kişi. 1 "
+      "Kişi. 1 Kişi. En Düşük Not. 50. En Düşük Not. 40. En Düşük Not. 70. 1 Kişi. 1 Kişi. 1 Kişi. "
+      "Art. Ort. 65. Art. Ort. 66. Art. Ort. 80. Devam İçin Bir Tuşa Basınız"}},
+};
+
+class SpeechWalk : public SpeechTest, public ::testing::WithParamInterface<Walk> {};
+
+TEST_P(SpeechWalk, SaysWhatTheScreensDraw) {
+  const Walk& walk = GetParam();
+  if (!walk.grades.empty()) {
+    put_class(drive_, "sinif.dat", walk.grades);
+    make_active("sinif.dat");
+  }
+  for (const Key& k : walk.keys) k.extended ? ext(k.value) : key(k.value);
+  run_screens_from(gb::menuciz);
+  ASSERT_FALSE(heard_.said.empty());
+  const std::vector<std::string> after_menu(heard_.said.begin() + 1, heard_.said.end());
+  EXPECT_EQ(after_menu, walk.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SpeechWalk, ::testing::ValuesIn(kWalks),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// The keys of the listener are the runtime's: the field never sees them.
+TEST_F(SpeechTest, ReadScreenAndSpellKeysAreNotTheProgramsKeys) {
+  ext(dos::kF1).key(13).key('a');
+  ext(speech::kReadScreenScan).ext(speech::kSpellFieldScan).key('b').key(13);
+  run_screens_from(gb::menuciz);
+  ASSERT_GE(heard_.said.size(), 5u);
+  const std::vector<std::string> tail(heard_.said.end() - 5, heard_.said.end() - 1);
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "A",
+                      "Sınıf Adını Giriniz. A. Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. "
+                      "Yeni Kayıt. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında",
+                      "A", "B"}));
+  EXPECT_STREQ(gb::sinif, "AB");
+}
+
+// The screens drawn with speech on and off: the same pixels at every wait.
+TEST_F(SpeechTest, ChangesNoPixelOfTheScreens) {
+  auto frames = [this](bool spoken) {
+    restart();
+    if (spoken) {
+      std::vector<std::unique_ptr<speech::Sink>> sinks;
+      sinks.push_back(std::make_unique<Recorder>(heard_));
+      platform::enable_speech(std::move(sinks));
+    }
+    std::vector<std::string> seen;
+    backend_.on_pump = [&seen] {
+      const gfx::Bitmap& screen = platform::screen();
+      seen.emplace_back(reinterpret_cast<const char*>(screen.data()), gfx::kWidth * gfx::kHeight);
+    };
+    put_class(drive_, "sinif.dat", kClass);
+    make_active("sinif.dat");
+    for (const Key& k : {F(1), kEnter, ch('a'), kEsc, F(3), kEnter, kRight, kEnter, kEsc, F(4),
+                         kEnter, ch(' '), ch(' '), ch('e')})
+      k.extended ? ext(k.value) : key(k.value);
+    run_screens_from(gb::menuciz);
+    return seen;
+  };
+  const std::vector<std::string> silent = frames(false);
+  const std::vector<std::string> spoken = frames(true);
+  ASSERT_GT(silent.size(), 10u);
+  ASSERT_EQ(silent.size(), spoken.size());
+  for (std::size_t i = 0; i < silent.size(); ++i)
+    EXPECT_TRUE(silent[i] == spoken[i]) << "wait " << i;
+  EXPECT_FALSE(heard_.said.empty());
+}
+
+}  // namespace
+}  // namespace gbtest

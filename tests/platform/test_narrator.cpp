@@ -1,0 +1,246 @@
+// The narrator over a text model: the words a drawn text is said as, and
+// what is announced at each wait.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/picture/narrator.h"
+
+namespace speech {
+namespace {
+
+struct SpokenCase {
+  const char* cp857;
+  const char* said;
+};
+
+const Words kWords = {{"Kayit", "Kayıt"}, {"Cikis", "Çıkış"}};
+
+TEST(Spoken, ReadsCodePage857AsTurkishWords) {
+  const SpokenCase cases[] = {
+      {"D\x81zeltme", "Düzeltme"},
+      {"\x9E\x9F\x98\x8D\xA6\xA7\x80\x87\x99\x94\x9A\x81", "ŞşİıĞğÇçÖöÜü"},
+      {"Yeni Kayit", "Yeni Kayıt"},                  // a word of the table
+      {"Kayitlar", "Kayitlar"},                      // only whole words
+      {"Cikis.", "Çıkış."},                          // a word before a sign
+      {"ALI_VELI", "ALI VELI"},                      // a stored blank
+      {"1.Vize _ Istatistik", "1.Vize Istatistik"},  // blanks run together
+      {"\x1E Not \x10", "Not"},                      // the font's arrows are no words
+      {"  ", ""},
+  };
+  for (const SpokenCase& c : cases) EXPECT_EQ(spoken(c.cp857, kWords), c.said) << c.cp857;
+}
+
+class Recorder : public Sink {
+ public:
+  explicit Recorder(std::vector<std::string>& said) : said_(said) {}
+  void say(const std::string& utf8) override { said_.push_back(utf8); }
+
+ private:
+  std::vector<std::string>& said_;
+};
+
+class NarratorTest : public ::testing::Test {
+ protected:
+  NarratorTest() { narrator.add_sink(std::make_unique<Recorder>(said)); }
+
+  // A text of the 8x8 font at (x, y).
+  void text(int x, int y, const char* s, int colour = 15) {
+    const int w = int(std::string(s).size()) * 8;
+    model.text({x, y, x + w - 1, y + 7}, colour, s);
+  }
+  // A column of three menu entries under a bar entry, entry `lit` blue.
+  void menu(int lit) {
+    model.cover({20, 14, 110, 32}, 1);
+    model.cover({120, 14, 200, 32}, 4);
+    text(40, 20, "Dosya");
+    text(130, 20, "Liste");
+    const char* labels[] = {"Yeni Kayit", "Aktif Dosya", "Cikis"};
+    for (int i = 0; i < 3; ++i) model.cover({30, 60 + 30 * i, 120, 80 + 30 * i}, i == lit ? 1 : 4);
+    for (int i = 0; i < 3; ++i) text(35, 65 + 30 * i, labels[i]);
+  }
+  // Cells of a field's row, 1-based column and row.
+  void cells(int column, int row, const std::string& s) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+      model.cell(column - 1 + int(i), row - 1, 15, std::uint8_t(s[i]));
+  }
+  std::string last() const { return said.empty() ? "<nothing>" : said.back(); }
+
+  gfx::TextModel model;
+  Narrator narrator{model};
+  std::vector<std::string> said;
+};
+
+TEST_F(NarratorTest, SaysTheHighlightWithItsMenuThenTheNewTexts) {
+  narrator.set_words(kWords);
+  menu(0);
+  narrator.wait();
+  EXPECT_EQ(last(), "Dosya menüsü, Yeni Kayıt. Liste. Aktif Dosya. Çıkış");
+}
+
+TEST_F(NarratorTest, AMovedHighlightIsAllThatIsSaid) {
+  menu(0);
+  narrator.wait();
+  menu(1);  // every label redrawn, as the menus do
+  narrator.wait();
+  EXPECT_EQ(last(), "Dosya menüsü, Aktif Dosya");
+  EXPECT_EQ(said.size(), 2u);
+}
+
+TEST_F(NarratorTest, NothingIsSaidTwice) {
+  menu(0);
+  narrator.wait();
+  narrator.wait();
+  menu(0);  // the same screen drawn again
+  narrator.wait();
+  EXPECT_EQ(said.size(), 1u);
+}
+
+TEST_F(NarratorTest, TheHighlightComesBackWhenTheMenuCloses) {
+  menu(0);
+  narrator.wait();
+  model.cover({16, 45, 623, 450}, 8);  // the work area repainted over the menu
+  narrator.wait();
+  EXPECT_EQ(last(), "Dosya");
+}
+
+TEST_F(NarratorTest, AMessageBoxIsReadInReadingOrder) {
+  menu(0);
+  narrator.wait();
+  model.cover({16, 45, 623, 450}, 8);
+  model.cover({84, 84, 546, 176}, 15);
+  text(100, 140, "Veya Su Anda Aktif Degil", 4);
+  text(100, 100, "Yazdiginiz Dosya Acilamiyor.", 4);
+  narrator.wait();
+  EXPECT_EQ(last(), "Dosya. Yazdiginiz Dosya Acilamiyor. Veya Su Anda Aktif Degil");
+}
+
+TEST_F(NarratorTest, AFieldIsSaidWithItsPromptThenEachKeyEchoed) {
+  text(150, 120, "Sinif Adini Giriniz");
+  cells(23, 10, "_");
+  narrator.field_begin(23, 10);
+  narrator.wait();
+  EXPECT_EQ(last(), "Sinif Adini Giriniz");
+
+  cells(23, 10, "A_");
+  narrator.typed('A');
+  narrator.field_content("A");
+  narrator.wait();
+  EXPECT_EQ(last(), "A");
+
+  narrator.refused();
+  narrator.wait();
+  EXPECT_EQ(last(), "geçersiz tuş");
+
+  cells(23, 10, "_ ");
+  narrator.field_content("");
+  narrator.wait();
+  EXPECT_EQ(last(), "silindi A");
+  EXPECT_EQ(said.size(), 4u);
+}
+
+TEST_F(NarratorTest, AFieldBegunWithContentSaysIt) {
+  text(100, 180, "Ad");
+  cells(28, 12, "ALI_");
+  narrator.field_begin(28, 12);
+  narrator.field_content("ALI");
+  narrator.wait();
+  EXPECT_EQ(last(), "Ad. ALI");
+}
+
+TEST_F(NarratorTest, ATypedBlankIsNamed) {
+  narrator.field_begin(23, 10);
+  narrator.wait();
+  narrator.typed('_');
+  narrator.wait();
+  EXPECT_EQ(last(), "boşluk");
+}
+
+TEST_F(NarratorTest, TheNextFieldIsAFocusOfItsOwn) {
+  text(100, 180, "Ad");
+  text(100, 228, "Soyad");
+  narrator.field_begin(28, 12);
+  narrator.wait();
+  narrator.field_end();
+  narrator.field_begin(28, 15);
+  narrator.wait();
+  EXPECT_EQ(last(), "Soyad");
+}
+
+TEST_F(NarratorTest, DescriptionsComeAfterTheTextsAndStandForTheScreen) {
+  text(1, 100, "2", 4);
+  narrator.describe("73: 2 öğrenci");
+  narrator.wait();
+  EXPECT_EQ(last(), "2. 73: 2 öğrenci");
+  narrator.read_screen();
+  EXPECT_EQ(last(), "2. 73: 2 öğrenci");
+  model.clear();
+  text(120, 150, "Ayrintili Bir Rapor Istiyor musunuz ?[e/h]", 14);
+  narrator.wait();
+  narrator.read_screen();
+  EXPECT_EQ(last(), "Ayrintili Bir Rapor Istiyor musunuz ?[e/h]");
+}
+
+TEST_F(NarratorTest, ReadScreenSaysEverythingFocusFirst) {
+  menu(1);
+  narrator.wait();
+  narrator.read_screen();
+  EXPECT_EQ(last(), "Dosya menüsü, Aktif Dosya. Liste. Yeni Kayit. Cikis");
+}
+
+TEST_F(NarratorTest, SpellFieldSaysTheLettersOfTheField) {
+  narrator.spell_field();
+  EXPECT_EQ(last(), "alan yok");
+  narrator.field_begin(23, 10);
+  narrator.spell_field();
+  EXPECT_EQ(last(), "boş");
+  narrator.field_content(
+      "\x9E"
+      "A_B");
+  narrator.spell_field();
+  EXPECT_EQ(last(), "Ş, A, boşluk, B");
+}
+
+TEST_F(NarratorTest, ANewValueIsSaidWithTheLabelBesideIt) {
+  text(100, 120, "Ad");
+  text(150, 120, "ALI", 14);
+  text(100, 180, "Not:");
+  text(150, 180, "40", 14);
+  narrator.wait();
+  model.cover({146, 116, 300, 130}, 0);  // the next record's values
+  model.cover({146, 176, 400, 190}, 0);
+  text(150, 120, "VELI", 14);
+  text(150, 180, "55", 14);
+  text(300, 180, "Son", 14);   // after a new value, not after a label
+  text(300, 300, "Yeni", 14);  // nothing stays before it in its row
+  narrator.wait();
+  EXPECT_EQ(last(), "Ad: VELI. Not: 55. Son. Yeni");
+}
+
+TEST_F(NarratorTest, AKeyThatChangesNothingIsRefused) {
+  menu(0);
+  narrator.wait();
+  narrator.key_taken();  // a key the menu ignores: nothing drawn
+  narrator.wait();
+  EXPECT_EQ(last(), "geçersiz tuş");
+  narrator.key_taken();  // a key that moves the highlight
+  menu(1);
+  narrator.wait();
+  EXPECT_EQ(last(), "Dosya menüsü, Aktif Dosya");
+  narrator.key_taken();  // a key a field refuses itself: said once
+  narrator.refused();
+  narrator.wait();
+  EXPECT_EQ(said, (std::vector<std::string>{"Dosya menüsü, Yeni Kayit. Liste. Aktif Dosya. Cikis",
+                                            "geçersiz tuş", "Dosya menüsü, Aktif Dosya",
+                                            "geçersiz tuş"}));
+}
+
+TEST_F(NarratorTest, NothingChangedSaysNothing) {
+  narrator.wait();
+  EXPECT_TRUE(said.empty());
+}
+
+}  // namespace
+}  // namespace speech

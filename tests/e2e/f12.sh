@@ -54,7 +54,7 @@ for program in gradebook pawnboard; do
   pid=$E2E_LAST_PID
   wid=$(e2e_wait_window "$program")
   # The title: the desktop entry's Turkish name, then the program's.
-  title="$(sed -n 's/^Name\[tr\]=//p' "$here/../../data/$program.desktop") ($program)"
+  title="$(sed -n 's/^Name\[tr\]=//p' "$here/../../data/$program.desktop" | head -n1) ($program)"
   [ "$(xdotool getwindowname "$wid")" = "$title" ] ||
     e2e_fail "$program's title is '$(xdotool getwindowname "$wid")', not '$title'"
   e2e_focus "$wid"

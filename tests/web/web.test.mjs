@@ -626,6 +626,8 @@ test('classes: the report of the chosen class in a new tab, as the desktop write
   await failed.waitForEvent('close', {timeout: 15000});
   equal(await page.textContent('#status'),
         'gradebook: class name "yuzde1" holds "1", which the name field does not take', 'the status line');
+  equal(page.errors, [], 'page errors');
+});
 
 // The page as a screen reader gets it: Chromium's accessibility tree (CDP),
 // each node that is not ignored with its role, name, live setting and the

@@ -17,7 +17,7 @@
 #include "gradebook/store/records.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/dosfs.h"
-#include "tests/gradebook/pass_by_pass.h"
+#include "tests/gradebook/stats/pass_by_pass.h"
 
 namespace {
 

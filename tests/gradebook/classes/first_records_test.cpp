@@ -12,7 +12,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
-#include "tests/gradebook/classes_fixture.h"
+#include "tests/gradebook/classes/classes_fixture.h"
 #include "tests/support/full_disk.h"
 
 namespace gbtest {

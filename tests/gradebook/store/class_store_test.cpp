@@ -13,7 +13,7 @@
 #include "gradebook/csv/roster.h"
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/state.h"
-#include "tests/store/store_fixture.h"
+#include "tests/gradebook/store/store_fixture.h"
 #include "tests/support/full_disk.h"
 
 namespace store_test {

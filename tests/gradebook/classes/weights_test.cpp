@@ -7,7 +7,7 @@
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
-#include "tests/gradebook/classes_fixture.h"
+#include "tests/gradebook/classes/classes_fixture.h"
 #include "tests/support/full_disk.h"
 
 namespace gbtest {

@@ -11,7 +11,7 @@
 #include "gradebook/shell/menus.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
-#include "tests/gradebook/records_fixture.h"
+#include "tests/gradebook/records/records_fixture.h"
 
 namespace gbtest {
 namespace {

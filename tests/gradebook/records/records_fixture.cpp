@@ -1,4 +1,4 @@
-#include "tests/gradebook/records_fixture.h"
+#include "tests/gradebook/records/records_fixture.h"
 
 #include <linux/capability.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "tests/gradebook/classes_fixture.h"
+#include "tests/gradebook/classes/classes_fixture.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

@@ -16,7 +16,7 @@
 #include "gradebook/store/state.h"
 #include "tests/gradebook/class_files.h"
 #include "tests/gradebook/harness.h"
-#include "tests/gradebook/pass_by_pass.h"
+#include "tests/gradebook/stats/pass_by_pass.h"
 
 namespace gbtest {
 namespace {

@@ -10,7 +10,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/dosfs.h"
-#include "tests/gradebook/records_fixture.h"
+#include "tests/gradebook/records/records_fixture.h"
 
 namespace gbtest {
 namespace {

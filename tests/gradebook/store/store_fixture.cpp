@@ -1,4 +1,4 @@
-#include "tests/store/store_fixture.h"
+#include "tests/gradebook/store/store_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "gradebook/records/entries.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
-#include "tests/gradebook/records_fixture.h"
+#include "tests/gradebook/records/records_fixture.h"
 
 namespace gbtest {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 #include "platform/frame/runtime.h"
-#include "tests/gradebook/classes_fixture.h"
+#include "tests/gradebook/classes/classes_fixture.h"
 #include "tests/support/full_disk.h"
 
 namespace gbtest {

@@ -8,7 +8,7 @@
 
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
-#include "tests/store/store_fixture.h"
+#include "tests/gradebook/store/store_fixture.h"
 #include "tests/support/full_disk.h"
 
 namespace store_test {

@@ -17,7 +17,7 @@
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/frame/options.h"
-#include "tests/store/store_fixture.h"
+#include "tests/gradebook/store/store_fixture.h"
 
 namespace store_test {
 namespace {

@@ -210,9 +210,16 @@ Module.velkora = (() => {
   // The picture fills the room in 4:3, centred: across the box (the page's
   // margins and the help beside it left out), down to the window's bottom
   // below the header and the end line. The canvas holds the screen at the
-  // whole scale nearest below (nearest neighbour, so edges stay sharp and no
-  // row is doubled unevenly); the browser's filter takes it the rest of the
-  // way to the displayed size, a fraction of a pixel's blur at each edge.
+  // whole scale nearest above the displayed one (nearest neighbour), and the
+  // browser's filter takes it down the rest of the way: no row is doubled
+  // unevenly, and an edge blends over about one pixel. Measured in the web
+  // tests against the whole scale below (the filter then enlarges, and
+  // blurs each edge over two to four pixels) and against nearest neighbour
+  // all the way (sharp, but lines one or two pixels wide by chance). Just
+  // above a whole scale, though, the filter would blend every edge over
+  // several pixels to save a rare doubled row: there nearest neighbour
+  // takes it all the way.
+  const NEAREST_BELOW = 0.1;  // the fraction above a whole scale left to nearest neighbour
   function fit() {
     const box = $('box');
     const full = document.fullscreenElement === box;
@@ -221,16 +228,25 @@ Module.velkora = (() => {
     const dpr = devicePixelRatio || 1;
     // In device pixels, a multiple of 4 x 3 so that the shape is exactly 4:3.
     const unit = Math.max(1, Math.floor(Math.min(room[0] * dpr / 4, room[1] * dpr / 3)));
-    const whole = Math.max(1, Math.floor(unit / (W / 4)));
+    const scale = unit / (W / 4);
+    const nearest = scale >= 1 && scale - Math.floor(scale) < NEAREST_BELOW;
+    const whole = nearest ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
+    canvas.style.imageRendering = nearest ? 'pixelated' : 'auto';
     if (canvas.width !== W * whole) {
       canvas.width = W * whole;  // clears the canvas: drawn again from the screen
       canvas.height = H * whole;
       enlarge(0, H);
     }
-    if (!full) box.style.height = room[1] + 'px';
+    box.style.height = full ? '' : room[1] + 'px';
     canvas.style.width = 4 * unit / dpr + 'px';
     canvas.style.height = 3 * unit / dpr + 'px';
-    canvas.dataset.scale = (4 * unit / W).toFixed(4);
+    // Centred on whole device pixels: half a pixel off would blur every edge.
+    const b = box.getBoundingClientRect();
+    const place = (start, length, size) =>
+        Math.round((start + (length - size / dpr) / 2) * dpr) / dpr - start;
+    canvas.style.left = place(b.left, b.width, 4 * unit) + 'px';
+    canvas.style.top = place(b.top, b.height, 3 * unit) + 'px';
+    canvas.dataset.scale = scale.toFixed(4);
     canvas.dataset.whole = whole;
   }
   addEventListener('resize', fit);

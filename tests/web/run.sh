@@ -1,34 +1,32 @@
 #!/usr/bin/env bash
-# The web build in headless Chromium: builds the pages (with keyecho.html),
-# installs playwright-core from tests/web/package-lock.json, serves the pages
-# on a free port of 127.0.0.1 and runs tests/web/web.test.mjs against them.
-#   bash tests/web/run.sh BUILD_DIR      (the pages go to BUILD_DIR/web)
+# The web build in headless Chromium: builds the pages (with keyecho.html)
+# into BUILD_DIR/web, serves them on a free port of 127.0.0.1 and runs
+# tests/web/web.test.mjs against them. It installs nothing: scripts/setup
+# installs the Debian packages and playwright-core (BUILD_DIR/web-node, from
+# tests/web/package-lock.json); a missing tool is a failure.
+#   bash tests/web/run.sh BUILD_DIR [NAME]   (the pages go to BUILD_DIR/web;
+#                                             NAME: only the cases it names)
 # BUILD_DIR's desktop gradebook writes the CSV the page's export must match.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: run.sh BUILD_DIR [NAME]}" && pwd)
+shift
 
 if ! command -v emcc >/dev/null; then
-  echo "SKIP: emcc is missing (Debian's emscripten; scripts/build-web installs it)"
+  echo "SKIP: emcc is missing (Debian's emscripten; scripts/install-packages installs it)"
   exit 77
 fi
-for tool in node npm /usr/bin/chromium /usr/bin/python3 "$build/gradebook"; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/packages.txt)" >&2; exit 1; }
+for tool in node /usr/bin/chromium /usr/bin/python3 "$build/gradebook"; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup)" >&2; exit 1; }
 done
+modules="$build/web-node"
+cmp -s "$here/package-lock.json" "$modules/package-lock.json" && [ -d "$modules/node_modules/playwright-core" ] ||
+  { echo "FAIL: playwright-core as tests/web/package-lock.json locks it is not in $modules (scripts/setup $build)" >&2; exit 1; }
 
 site="$build/web"
 "$root/scripts/build-web" "$site" -DVELKORA_WEB_TEST_TOOLS=ON >"$build/web-build.log" 2>&1 ||
   { tail -n 40 "$build/web-build.log" >&2; echo "FAIL: the web build" >&2; exit 1; }
-
-# playwright-core, exactly as locked; installed again only when the lock changes.
-modules="$build/web-node"
-if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json"; then
-  rm -rf "$modules"
-  mkdir -p "$modules"
-  cp "$here/package.json" "$here/package-lock.json" "$modules/"
-  (cd "$modules" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
-fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkora-web.XXXXXX")
 server=""
@@ -51,5 +49,5 @@ done
 
 VELKORA_WEB_URL="http://127.0.0.1:$port/" VELKORA_WEB_MODULES="$modules/node_modules" \
   VELKORA_NATIVE_GRADEBOOK="$build/gradebook" \
-  VELKORA_WEB_TMP="$tmp" VELKORA_WEB_FIXTURES="$here/fixtures" \
-  timeout 280 node "$here/web.test.mjs"
+  VELKORA_WEB_TMP="$tmp" VELKORA_WEB_FIXTURES="$here/fixtures" VELKORA_WEB_SITE="$site" \
+  timeout 280 node "$here/web.test.mjs" "$@"

@@ -196,6 +196,7 @@ const weightsBytes = Buffer.from('\x1e\x00\x1e\x00\x28\x00ALI.dat\x00\x00\x00\x0
 
 const cases = [];
 const test = (name, fn) => cases.push({name, fn});
+let browser = null;  // for the cases that make contexts of their own
 
 // gradebook.sh on the canvas, with every menu of the bar, About and the end line.
 test('gradebook: opening screens, menus, About, shutdown, start again', async context => {
@@ -698,11 +699,158 @@ test('classes: DOS files imported (ALI.DAT, YUZDE1.DAT) and made active', async 
   equal(page.errors, [], 'page errors');
 });
 
+// ---- The page as people meet it -------------------------------------------------
+
+// Turkish unless the browser asks for English: the buttons, the how-to, the
+// file list, the end line, the page's language.
+const languages = [
+  {locale: 'tr-TR', lang: 'tr', fullScreen: 'Tam ekran', import: 'Sınıf dosyalarını al',
+   help: 'F1–F5 menüleri açar', empty: 'C sürücüsü boş: henüz sınıf yok', ended: 'gradebook sona erdi'},
+  {locale: 'de-DE', lang: 'tr', fullScreen: 'Tam ekran', import: 'Sınıf dosyalarını al',
+   help: 'F1–F5 menüleri açar', empty: 'C sürücüsü boş: henüz sınıf yok', ended: 'gradebook sona erdi'},
+  {locale: 'en-GB', lang: 'en', fullScreen: 'Full screen', import: 'Import class files',
+   help: 'F1–F5 open the menus', empty: 'drive C is empty: no classes yet', ended: 'gradebook ended'},
+];
+test('languages: the page in Turkish, English when the browser asks for it', async () => {
+  for (const want of languages) {
+    const context = await browser.newContext({...contextOptions, viewport: LAPTOP, locale: want.locale});
+    try {
+      const page = await openPage(context, 'gradebook.html');
+      await toMainMenu(page);
+      const got = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        fullScreen: document.getElementById('fullscreen').textContent,
+        import: document.getElementById('import').textContent,
+        help: document.getElementById('help').innerText.replace(/\s+/g, ' '),
+        empty: document.getElementById('files').selectedOptions[0]?.textContent,
+      }));
+      equal([got.lang, got.fullScreen, got.import, got.empty], [want.lang, want.fullScreen, want.import, want.empty],
+            `${want.locale}: lang, buttons, the empty drive`);
+      check(got.help.includes(want.help), `${want.locale}: the how-to says "${got.help}"`);
+      await page.click('#screen');
+      await press(page, 'Escape');
+      await page.waitForSelector('#ended:not([hidden])', {timeout: 15000});
+      equal(await page.textContent('#ended-text'), want.ended, `${want.locale}: the end line`);
+      equal(page.errors, [], 'page errors');
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+// F6, which no program reads, takes the focus from the screen to the first
+// button; Tab goes on through the buttons and back to the screen, so the
+// keyboard is never trapped. The program sees neither F6 nor those Tabs.
+test('focus key: F6 leaves the screen, Tab goes through the buttons and back', async context => {
+  const page = await openPage(context, 'keyecho.html?arg=--until&arg=27');
+  await waitPixel(page, 639, 39, 'FFFFFF');
+  await page.setViewportSize(LAPTOP);
+  await page.click('#screen');
+  await press(page, 'a', 'F6');
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  equal(await focused(), 'fullscreen', 'the focus after F6');
+  check(await page.isVisible('#hint'), 'no hint once the screen has lost the focus');
+  // Tab from the buttons, and back to the screen after the last of them.
+  const order = [];
+  for (let i = 0; i < 2; i++) {
+    await press(page, 'Tab');
+    order.push(await focused());
+  }
+  equal(order, ['png', 'screen'], 'the focus after each Tab');
+  await press(page, 'Shift+F6', 'b', 'Escape');
+  await waitEnded(page, 'keyecho');
+  // a, then Shift+F6 (0 89: not the focus key), b and Esc: no byte of F6 or of the Tabs.
+  equal(echoed(page), [97, 0, 89, 98, 27], 'the bytes the program read');
+  const help = await page.textContent('#help');
+  check(help.includes('F6'), `the how-to does not name the focus key: ${help}`);
+});
+
+// The file list: each class with its number of students (34-byte records),
+// the weights and temporary files named as such, and an empty drive C said.
+test('file list: classes with their students, an empty drive C said', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await toMainMenu(page);
+  const labels = () => page.$$eval('#files option', options => options.map(o => [o.value, o.textContent]));
+  equal(await labels(), [['', 'drive C is empty: no classes yet']], 'an empty drive C');
+  await importFiles(page, [['ALI.DAT', bytes(68, 1)], ['YUZDE1.DAT', bytes(36, 2)], ['Veli.dat', bytes(34, 3)],
+                           ['BOS.DAT', bytes(0, 4)], ['DEGISIM.DAT', bytes(34, 5)], ['YARIM.DAT', bytes(60, 6)]]);
+  await page.focus('#files');
+  equal(await labels(), [['ALI.DAT', 'ALI.DAT: 2 students'], ['BOS.DAT', 'BOS.DAT: 0 students'],
+                         ['DEGISIM.DAT', 'DEGISIM.DAT: temporary file'], ['Veli.dat', 'Veli.dat: 1 student'],
+                         ['YARIM.DAT', 'YARIM.DAT: 1 student'], ['YUZDE1.DAT', 'YUZDE1.DAT: exam weights']],
+        'the files of c:\\zermin');
+  equal(page.errors, [], 'page errors');
+});
+
+// Once opened, the pages work without the network; a new build is what the
+// next visit gets, and the old copy goes.
+test('offline: the pages without the network after a first visit; a new build replaces the old', async context => {
+  const site = process.env.VELKORA_WEB_SITE;
+  let page = await openPage(context, 'gradebook.html');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icon = await fetch(new URL(m.icons[0].src, link.href));
+    return {start: m.start_url, icon: icon.ok && icon.headers.get('content-type')};
+  });
+  equal(manifest, {start: 'gradebook.html', icon: 'image/svg+xml'}, 'the manifest and its icon');
+  await waitPixel(page, 630, 460, '555555');
+  await context.setOffline(true);
+  for (const file of ['gradebook.html', 'pawnboard.html']) {
+    page = await openPage(context, file);
+    await waitPixel(page, file === 'gradebook.html' ? 630 : 505, file === 'gradebook.html' ? 460 : 85,
+                    file === 'gradebook.html' ? '555555' : 'FFFFFF');
+    equal(page.errors, [], `page errors of ${file} offline`);
+  }
+  await context.setOffline(false);
+  // A new build: another index.html and a worker of another version.
+  const files = ['index.html', 'sw.js'].map(f => [f, fs.readFileSync(path.join(site, f))]);
+  try {
+    fs.writeFileSync(path.join(site, 'index.html'), 'a new build');
+    fs.writeFileSync(path.join(site, 'sw.js'), String(files[1][1]).replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+    page = await openPage(context, 'gradebook.html');
+    await page.waitForFunction(async () => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0] === 'velkora-next';
+    }, null, {timeout: 10000});
+    equal(await page.evaluate(async () => (await fetch('index.html')).text()), 'a new build', 'index.html after the new build');
+  } finally {
+    for (const [f, content] of files) fs.writeFileSync(path.join(site, f), content);
+  }
+});
+
+// The served folder holds what is served and nothing of the build; the
+// worker keeps every file of it; a folder of other files is not emptied.
+test('site: the served folder holds only the pages', async () => {
+  const site = process.env.VELKORA_WEB_SITE;
+  const programs = ['gradebook', 'keyecho', 'pawnboard'];
+  const served = [...programs.flatMap(p => ['html', 'js', 'wasm', 'data'].map(e => `${p}.${e}`)),
+                  'index.html', 'GPL-2.txt', 'console-data-copyright.txt', 'hershey-fonts-copyright.txt',
+                  'gradebook.webmanifest', 'pawnboard.webmanifest', 'gradebook.svg', 'pawnboard.svg'];
+  equal(fs.readdirSync(site).sort(), [...served, 'sw.js'].sort(), 'the files of the served folder');
+  const worker = String(fs.readFileSync(path.join(site, 'sw.js')));
+  const kept = JSON.parse(/const FILES = (\[.*\]);/.exec(worker)[1].replaceAll("'", '"'));
+  equal(kept.sort(), served.sort(), 'the files the worker keeps');
+  check(/const VERSION = '[0-9a-f]{16}';/.test(worker), 'the worker has no version of the build');
+  const foreign = path.join(TMP, 'foreign');
+  fs.mkdirSync(foreign);
+  fs.writeFileSync(path.join(foreign, 'notes.txt'), 'mine');
+  let refused = '';
+  try {
+    execFileSync(path.join(process.env.VELKORA_WEB_ROOT, 'scripts/build-web'), [foreign], {stdio: 'pipe'});
+  } catch (e) {
+    refused = String(e.stderr);
+  }
+  check(/holds other files/.test(refused), `build-web into a folder of other files: "${refused}"`);
+  equal(fs.readdirSync(foreign), ['notes.txt'], 'the other folder after build-web');
+});
+
 // ---- The run ----------------------------------------------------------------------
 
 const only = process.argv[2];
 let failed = 0;
-const browser = await chromium.launch(launchOptions);
+browser = await chromium.launch(launchOptions);
 for (const c of cases) {
   if (only && !c.name.includes(only)) continue;
   const started = Date.now();

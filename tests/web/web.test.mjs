@@ -300,11 +300,15 @@ test('pawnboard: board, drag and drop through the scale, any key ends it', async
   await expectPixels(page, [[85, 85, 'FFFFFF'], [85, 96, 'FFFFFF'], [85, 105, 'FFFFFF'],
                             [64, 74, 'AA0000'], [85, 111, 'AA0000'], [505, 85, 'FFFFFF'],
                             [505, 111, '000000'], [480, 70, '555555']]);
+  // A polling loop that finds nothing for a while wakes a few times a second,
+  // not once a frame (a mouse event still ends its wait at once: the drag).
+  await page.waitForTimeout(1000);
   const polls = await page.evaluate(() => ({...Module.velkora.stats}));
   const cpu = await busyPercent(page, 2);
   const polled = await page.evaluate(() => ({...Module.velkora.stats}));
   console.log(`  idle pawnboard (a polling loop): ${cpu.toFixed(2)} % of a core, ` +
               `${polled.waits - polls.waits} waits and ${polled.turns - polls.turns} turns in 2 s`);
+  check(polled.waits - polls.waits <= 12, `an idle polling loop waited ${polled.waits - polls.waits} times in 2 s`);
   await press(page, 'a');
   await waitEnded(page, 'pawnboard');
   equal(page.errors, [], 'page errors');

@@ -159,13 +159,17 @@ async function pageStates(browser) {
   await page.mouse.move(...at(500, 80));
   row('pawnboard dragging', 'page', await measure(pagePids(), busy => dragLoop(
       (x, y) => page.mouse.move(...at(x, y)), () => page.mouse.down(), () => page.mouse.up(), busy)));
+  await context.close();
   // The browser's own floor: a bare canvas whose 20 rows change 50 times a
-  // second (the opening screens' rate), no program, no page script.
-  await page.route('**/bench-floor.html', route => route.fulfill({contentType: 'text/html', body: FLOOR}));
-  await page.goto(URL_BASE + 'bench-floor.html');
+  // second (the opening screens' rate), no program, no page script. (Its
+  // own context: the pages' offline worker would fetch it from the server.)
+  const bare = await browser.newContext({viewport: null, serviceWorkers: 'block'});
+  const floor = await bare.newPage();
+  await floor.route('**/bench-floor.html', route => route.fulfill({contentType: 'text/html', body: FLOOR}));
+  await floor.goto(URL_BASE + 'bench-floor.html');
   await wait(1000);
   row('bare canvas, 50 changes/s', 'page', await measure(pagePids()));
-  await context.close();
+  await bare.close();
 }
 const FLOOR = `<!doctype html><body style="margin:0"><canvas width="640" height="480"
   style="width:960px;height:720px"></canvas><script>

@@ -83,7 +83,7 @@ async function measure(pids, work) {
   await running;
   const seconds = (Date.now() - started) / 1000;
   const percent = (p, i) => (ticks(p) - before[i]) * 100 / (TICK * seconds);
-  const parts = {};
+  const parts = {}, sizes = {};
   pids.forEach((p, i) => { parts[kindOf(p)] = (parts[kindOf(p)] || 0) + percent(p, i); });
   const cpu = Object.values(parts).reduce((a, b) => a + b, 0);
   // Resident size: the largest renderer (the page's; an empty tab has one
@@ -91,7 +91,9 @@ async function measure(pids, work) {
   const renderers = pids.filter(p => kindOf(p) === 'renderer').map(rssMb);
   const others = pids.filter(p => kindOf(p) !== 'renderer').map(rssMb);
   const rss = Math.max(0, ...renderers) + others.reduce((a, b) => a + b, 0);
-  return {cpu, parts, rss};
+  sizes.renderer = Math.max(0, ...renderers);
+  for (const p of pids.filter(p => kindOf(p) !== 'renderer')) sizes[kindOf(p)] = (sizes[kindOf(p)] || 0) + rssMb(p);
+  return {cpu, parts, rss, sizes};
 }
 
 // ---- The desktop program under the X server --------------------------------------
@@ -119,8 +121,9 @@ async function desktop(program) {
 const wait = ms => new Promise(r => setTimeout(r, ms));
 const rows = [];
 function row(state, where, m) {
-  rows.push({state, where, cpu: m.cpu, parts: m.parts, rss: m.rss});
-  const parts = Object.entries(m.parts).map(([k, v]) => `${k} ${v.toFixed(2)}`).join(', ');
+  rows.push({state, where, cpu: m.cpu, parts: m.parts, rss: m.rss, sizes: m.sizes});
+  const parts = Object.entries(m.parts).map(([k, v]) => `${k} ${v.toFixed(2)} % ${m.sizes[k].toFixed(0)} MB`)
+                    .join(', ');
   console.log(`${state.padEnd(31)} ${where.padEnd(8)} ${m.cpu.toFixed(2).padStart(6)} % ` +
               `${m.rss.toFixed(0).padStart(5)} MB   ${parts}`);
 }
@@ -204,7 +207,7 @@ async function desktopStates() {
 
 console.log(`${'state'.padEnd(31)} ${'where'.padEnd(8)} ${'CPU'.padStart(8)} ${'RSS'.padStart(8)}   by process`);
 const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium', headless: false,
+  executablePath: '/usr/bin/chromium', headless: process.env.VELKORA_BENCH_HEADLESS === '1',
   args: ['--no-sandbox', `--window-size=${SIZE.width},${SIZE.height}`, '--window-position=0,0',
          '--no-first-run']});
 try {

@@ -799,6 +799,13 @@ test('offline: the pages without the network after a first visit; a new build re
     return {start: m.start_url, icon: icon.ok && icon.headers.get('content-type')};
   });
   equal(manifest, {start: 'gradebook.html', icon: 'image/svg+xml'}, 'the manifest and its icon');
+  // What Chromium itself says against installing it (a test's context is a
+  // private window, which it always names).
+  const cdp = await context.newCDPSession(page);
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  equal(installabilityErrors.map(e => e.errorId).filter(id => id !== 'in-incognito'), [],
+        'why the browser would not install the page');
+  equal((await cdp.send('Page.getAppManifest')).errors, [], 'the manifest\'s errors');
   await waitPixel(page, 630, 460, '555555');
   await context.setOffline(true);
   for (const file of ['gradebook.html', 'pawnboard.html']) {

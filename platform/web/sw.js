@@ -27,8 +27,11 @@ self.addEventListener('activate', event => {
 // the same whatever follows the "?".
 const kept = request => new URL(request.url).pathname;
 
+// By its address, asked of the server again (its answers carry no
+// lifetime, so the HTTP cache would guess one); a navigation's own request
+// cannot be given other options.
 async function fromNetwork(request) {
-  const response = await fetch(request, {cache: 'no-cache'});
+  const response = await fetch(request.url, {cache: 'no-cache', credentials: 'same-origin'});
   if (response.ok && response.status === 200) {
     const cache = await caches.open(CACHE);
     await cache.put(kept(request), response.clone());

@@ -27,9 +27,9 @@ self.addEventListener('activate', event => {
 // the same whatever follows the "?".
 const kept = request => new URL(request.url).pathname;
 
-// By its address, asked of the server again (its answers carry no
-// lifetime, so the HTTP cache would guess one); a navigation's own request
-// cannot be given other options.
+// Asked of the server again, not of the HTTP cache: the server's answers
+// carry no lifetime, so the HTTP cache would guess one and might hand back
+// an older build.
 async function fromNetwork(request) {
   const response = await fetch(request.url, {cache: 'no-cache', credentials: 'same-origin'});
   if (response.ok && response.status === 200) {

@@ -815,17 +815,24 @@ test('offline: the pages without the network after a first visit; a new build re
     equal(page.errors, [], `page errors of ${file} offline`);
   }
   await context.setOffline(false);
-  // A new build: another index.html and a worker of another version.
+  // A new build: another index.html is what the next visit opens, and a
+  // worker of another version drops the old copy.
   const files = ['index.html', 'sw.js'].map(f => [f, fs.readFileSync(path.join(site, f))]);
   try {
     fs.writeFileSync(path.join(site, 'index.html'), 'a new build');
+    const next = await context.newPage();
+    await next.goto(URL_BASE + 'index.html');
+    equal(await next.textContent('body'), 'a new build', 'index.html opened after the new build');
     fs.writeFileSync(path.join(site, 'sw.js'), String(files[1][1]).replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
     page = await openPage(context, 'gradebook.html');
     await page.waitForFunction(async () => {
       const keys = await caches.keys();
       return keys.length === 1 && keys[0] === 'velkora-next';
     }, null, {timeout: 10000});
-    equal(await page.evaluate(async () => (await fetch('index.html')).text()), 'a new build', 'index.html after the new build');
+    await context.setOffline(true);
+    equal(await page.evaluate(async () => (await fetch('index.html')).text()), 'a new build',
+          'index.html kept offline after the new build');
+    await context.setOffline(false);
   } finally {
     for (const [f, content] of files) fs.writeFileSync(path.join(site, f), content);
   }

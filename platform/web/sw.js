@@ -29,12 +29,14 @@ const kept = request => new URL(request.url).pathname;
 
 // Asked of the server again, not of the HTTP cache: the server's answers
 // carry no lifetime, so the HTTP cache would guess one and might hand back
-// an older build.
-async function fromNetwork(request) {
+// an older build. The page gets the answer at once; the copy is kept while
+// it reads it.
+async function fromNetwork(event) {
+  const request = event.request;
   const response = await fetch(request.url, {cache: 'no-cache', credentials: 'same-origin'});
   if (response.ok && response.status === 200) {
-    const cache = await caches.open(CACHE);
-    await cache.put(kept(request), response.clone());
+    const copy = response.clone();
+    event.waitUntil(caches.open(CACHE).then(cache => cache.put(kept(request), copy)));
   }
   return response;
 }
@@ -48,5 +50,5 @@ async function fromCache(request, failure) {
 self.addEventListener('fetch', event => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-  event.respondWith(fromNetwork(request).catch(e => fromCache(request, e)));
+  event.respondWith(fromNetwork(event).catch(e => fromCache(request, e)));
 });

@@ -83,6 +83,15 @@ constexpr std::array<std::uint32_t, 16> kCanvasPalette = canvas_palette();
 
 }  // namespace
 
+// A polling loop that has waited this many times in a row, found nothing
+// and changed nothing on the page meanwhile waits up to kQuietWaitMs from
+// then on instead of the runtime's frame. A wake-up costs the page far more
+// than a desktop program (the suspended program is unwound and rewound,
+// and the browser runs a task), and only a key or the mouse, which end the
+// wait at once, can change what such a loop finds.
+constexpr int kQuietPolls = 30;
+constexpr int kQuietWaitMs = 250;
+
 // The canvas starts black, as the screen does.
 WebBackend::WebBackend()
     : shown_(gfx::kWidth * gfx::kHeight, 0), rgba_(gfx::kWidth * gfx::kHeight, kCanvasPalette[0]) {}
@@ -124,7 +133,17 @@ void WebBackend::present(const gfx::Bitmap& screen) {
     top = std::min(top, y);
     bottom = y;
   }
-  if (bottom >= 0) js_show(reinterpret_cast<const unsigned char*>(rgba_.data()), top, bottom);
+  if (bottom >= 0) {
+    js_show(reinterpret_cast<const unsigned char*>(rgba_.data()), top, bottom);
+    quiet_polls_ = 0;  // a loop that animates is not quiet
+  }
+  screen_ = &screen;
+  presented_ = screen.generation();
+}
+
+int WebBackend::poll_wait(int timeout_ms) const {
+  const bool all_shown = screen_ != nullptr && screen_->generation() == presented_;
+  return all_shown && quiet_polls_ >= kQuietPolls ? std::max(timeout_ms, kQuietWaitMs) : timeout_ms;
 }
 
 // Drive C is saved before every wait, so what the program wrote is in
@@ -135,8 +154,10 @@ void WebBackend::pump(Input& input, int timeout_ms) {
   if (timeout_ms == 0 || !waiting) {
     js_yield();
   } else {
-    js_wait_event(timeout_ms);
+    js_wait_event(timeout_ms < 0 ? timeout_ms : poll_wait(timeout_ms));
   }
+  const bool found = !pending.keys.empty() || pending.mouse_changed;
+  quiet_polls_ = timeout_ms > 0 && waiting && !found ? quiet_polls_ + 1 : 0;
   input.keys.insert(input.keys.end(), pending.keys.begin(), pending.keys.end());
   pending.keys.clear();
   if (pending.mouse_changed) input.mouse = pending.mouse;

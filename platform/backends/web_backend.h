@@ -1,5 +1,5 @@
 // The display back end of the web build: the page's canvas shows the screen
-// at a whole-number scale, keys arrive as PC BIOS bytes from the shared key
+// scaled to the page, keys arrive as PC BIOS bytes from the shared key
 // table, the mouse in screen pixels, and drive C lives in the browser's
 // IndexedDB. Only this back end (and the start-up in app.cpp) knows the
 // browser; the page's own script is platform/web/page.js.
@@ -47,7 +47,14 @@ class WebBackend : public Backend {
   void warp_mouse(int x, int y) override;
 
  private:
-  std::vector<std::uint8_t> shown_;  // palette indices of the picture converted last
+  // Up to how long this poll may wait: the runtime's wait, or longer once
+  // the loop has long found nothing new and everything it drew is shown.
+  int poll_wait(int timeout_ms) const;
+
+  std::vector<std::uint8_t> shown_;      // palette indices of the picture converted last
+  const gfx::Bitmap* screen_ = nullptr;  // the screen presented last, and its generation then
+  std::uint64_t presented_ = 0;
+  int quiet_polls_ = 0;              // polls in a row that waited and found nothing
   std::vector<std::uint32_t> rgba_;  // the canvas's pixels, 640 x 480, R G B A in memory
 };
 

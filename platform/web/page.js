@@ -14,6 +14,141 @@ if (velkoraTask) {
   Module.printErr = line => velkoraTaskOutput.err.push(line);
 }
 
+// Every text of the page, in Turkish and in English: the page is Turkish
+// unless the browser asks for English. A text with parts is a function.
+const velkoraTexts = {
+  tr: {
+    fullScreen: 'Tam ekran',
+    savePng: 'Ekranı PNG olarak kaydet',
+    import: 'Sınıf dosyalarını al',
+    fileList: 'sınıf dosyası',
+    download: 'İndir',
+    csv: 'CSV olarak indir',
+    csvTitle: 'seçilen sınıf, tablo olarak (UTF-8 CSV)',
+    restart: 'Yeniden başlat',
+    hint: 'Programa yazmak için ekrana tıklayın',
+    screen: 'programın ekranı',
+    reportTitle: 'seçilen sınıfın listesi, sonuçları ve grafikleri, A4 kâğıda basmak için',
+    downloadAll: 'Hepsini indir',
+    downloadAllTitle: 'C sürücüsünün her dosyası, tek bir zip dosyasında',
+    rosterOpen: 'Öğrenci listesi al (CSV)',
+    takeOver: 'Burada kullan',
+    replace: 'Yerine koy',
+    keepOld: 'Eskisi kalsın',
+    rosterFile: 'Liste',
+    rosterClass: 'Sınıf',
+    rosterWeights: 'Yüzdeler',
+    weight1: '1. vize yüzdesi',
+    weight2: '2. vize yüzdesi',
+    weight3: 'final yüzdesi',
+    rosterReplace: 'bu adda bir sınıf varsa yerine koy',
+    rosterImport: 'Al',
+    speechKeys: 'Ekran okuyucuyla: Ctrl+F11 bütün ekranı yeniden okur, Shift+F11 yazılan alanı ' +
+                'harf harf söyler.',
+    ended: program => `${program} sona erdi`,
+    endedWith: (program, status) => `${program} sona erdi (çıkış durumu ${status})`,
+    stopped: (program, what) => `${program} durdu: ${what}`,
+    storageLoad: error => `C sürücüsü bu tarayıcının deposundan okunamadı (${error}): ` +
+                          'sınıf dosyalarını saklamak için indirin',
+    storageSave: error => `C sürücüsü bu tarayıcının deposuna yazılamadı (${error}): ` +
+                          'sınıf dosyalarını saklamak için indirin',
+    imported: names => `alındı: ${names}`,
+    nothingImported: 'hiçbir dosya alınmadı',
+    notDosName: names => `; DOS .DAT adı değil: ${names}`,
+    noFile: 'dosya seçilmedi',
+    exporting: name => `${name} aktarılıyor...`,
+    exportFailed: status => `aktarma ${status} çıkış durumuyla bitti`,
+    driveEmpty: 'C sürücüsü boş: henüz sınıf yok',
+    students: (name, count) => `${name}: ${count} öğrenci`,
+    weights: name => `${name}: sınav ağırlıkları`,
+    temporary: name => `${name}: geçici dosya`,
+    helpTitle: 'Nasıl kullanılır',
+    helpKeys: [['F1–F5', 'menüleri açar'], ['← → ↑ ↓', 'seçimi taşır'], ['Enter', 'seçer'],
+               ['Esc', 'geri döner (ana menüde programı bitirir)']],
+    helpPawn: 'Piyonu fareyle siyah kareden kırmızı kareye sürükleyin; herhangi bir tuş programı bitirir.',
+    helpFiles: 'Sınıflar bu tarayıcıda saklanır. “Sınıf dosyalarını al” bir DOS diskinden ya da ' +
+               'masaüstü programından .DAT dosyalarını getirir; “İndir” seçilen dosyayı olduğu gibi, ' +
+               '“CSV olarak indir” seçilen sınıfı tablo olarak verir.',
+    helpFocus: ['F6', 'odağı ekrandan sayfanın düğmelerine taşır (program bu tuşu okumaz); ' +
+                'oradan Tab sonraki düğmeye geçer. Ekrana tıklayınca program yine tuşları alır.'],
+    helpFullScreen: ['Alt+Enter', 'tam ekran'],
+    fonts: 'Programların yazı tipleri Debian’dan: console-data',
+    fontsAnd: 've hershey-fonts-data',
+    copyright: 'telif',
+    licence: 'GNU GPL sürüm 2',
+    notice: 'bildirim',
+    both: 'İki program',
+  },
+  en: {
+    fullScreen: 'Full screen',
+    savePng: 'Save screen as PNG',
+    import: 'Import class files',
+    fileList: 'class file',
+    download: 'Download',
+    csv: 'Download as CSV',
+    csvTitle: 'the chosen class as a spreadsheet (UTF-8 CSV)',
+    restart: 'Start again',
+    hint: 'Click the screen to type into the program',
+    screen: 'the program\'s screen',
+    reportTitle: 'the chosen class\'s list, figures and charts, to print on A4',
+    downloadAll: 'Download all',
+    downloadAllTitle: 'every file of drive C as one zip file',
+    rosterOpen: 'Import roster (CSV)',
+    takeOver: 'Use it here',
+    replace: 'Replace',
+    keepOld: 'Keep the old one',
+    rosterFile: 'Roster',
+    rosterClass: 'Class',
+    rosterWeights: 'Weights',
+    weight1: 'weight 1',
+    weight2: 'weight 2',
+    weight3: 'weight 3',
+    rosterReplace: 'replace a class of that name',
+    rosterImport: 'Import',
+    speechKeys: 'With a screen reader: Ctrl+F11 reads the whole screen again, Shift+F11 spells ' +
+                'the field being typed into.',
+    ended: program => `${program} ended`,
+    endedWith: (program, status) => `${program} ended (status ${status})`,
+    stopped: (program, what) => `${program} stopped: ${what}`,
+    storageLoad: error => `drive C could not be loaded from this browser's storage (${error}): ` +
+                          'download the class files to keep them',
+    storageSave: error => `drive C could not be saved in this browser's storage (${error}): ` +
+                          'download the class files to keep them',
+    imported: names => `imported: ${names}`,
+    nothingImported: 'nothing imported',
+    notDosName: names => `; not a DOS .DAT name: ${names}`,
+    noFile: 'no file chosen',
+    exporting: name => `exporting ${name}...`,
+    exportFailed: status => `the export ended with status ${status}`,
+    driveEmpty: 'drive C is empty: no classes yet',
+    students: (name, count) => `${name}: ${count} ${count === 1 ? 'student' : 'students'}`,
+    weights: name => `${name}: exam weights`,
+    temporary: name => `${name}: temporary file`,
+    helpTitle: 'How to use it',
+    helpKeys: [['F1–F5', 'open the menus'], ['← → ↑ ↓', 'move'], ['Enter', 'chooses'],
+               ['Esc', 'goes back (in the main menu it ends the program)']],
+    helpPawn: 'Drag the pawn with the mouse from the black square onto the red one; any key ends it.',
+    helpFiles: 'The classes stay in this browser. “Import class files” brings .DAT files from a DOS ' +
+               'disk or the desktop program; “Download” gives back the chosen file as it is, ' +
+               '“Download as CSV” the chosen class as a spreadsheet.',
+    helpFocus: ['F6', 'moves the focus from the screen to the page\'s buttons (the program never ' +
+                'reads this key); Tab goes on from there. A click on the screen gives it the keys again.'],
+    helpFullScreen: ['Alt+Enter', 'full screen'],
+    fonts: 'The programs\' fonts come from Debian: console-data',
+    fontsAnd: 'and hershey-fonts-data',
+    copyright: 'copyright',
+    licence: 'GNU GPL version 2',
+    notice: 'notice',
+    both: 'Both programs',
+  },
+};
+const velkoraLanguage = /^en\b/i.test(navigator.language || '') ? 'en' : 'tr';
+// A text of the page in its language, with its parts filled in.
+function velkoraText(key, ...parts) {
+  const text = velkoraTexts[velkoraLanguage][key];
+  return typeof text === 'function' ? text(...parts) : text;
+}
+
 Module.velkora = (() => {
   const W = 640, H = 480, ROW = W * 4;
   const $ = id => document.getElementById(id);
@@ -85,12 +220,19 @@ Module.velkora = (() => {
     },
   };
   function text(key, ...args) {
-    const texts = driveTexts[document.documentElement.lang.slice(0, 2)] || driveTexts.en;
+    const texts = driveTexts[velkoraLanguage];
     const t = texts[key];
     return typeof t === 'function' ? t(...args) : t;
   }
   const canvas = $('screen');
   const context = canvas.getContext('2d', {alpha: false});
+  // The screen as the program drew it, pixel for pixel: the saved PNG, and
+  // what the canvas shows at its whole scale.
+  const source = document.createElement('canvas');
+  source.width = W;
+  source.height = H;
+  const sourceContext = source.getContext('2d', {alpha: false});
+  const t = velkoraText;
   let program = 'program';
   let storage = '';  // the folder IndexedDB holds: $HOME/.local/share/<program>
   let running = true;
@@ -165,7 +307,8 @@ Module.velkora = (() => {
   }
 
   // ---- The picture ---------------------------------------------------------
-  
+  // Only the rows that changed are drawn, once an animation frame however
+  // often the program presented in between.
   let band = null;  // {pixels, top, bottom} waiting for the next frame
   function draw() {
     // (No destructuring here: the toolchain's JS optimiser loses its names.)
@@ -173,7 +316,8 @@ Module.velkora = (() => {
     band = null;
     const rows = b.bottom - b.top + 1;
     const view = new Uint8ClampedArray(HEAPU8.buffer, b.pixels + b.top * ROW, rows * ROW);
-    context.putImageData(new ImageData(view, W, rows), 0, b.top);
+    sourceContext.putImageData(new ImageData(view, W, rows), 0, b.top);
+    enlarge(b.top, rows);
     stats.frames++;
     stats.rows += rows;
     stats.lastFrameAt = performance.now();
@@ -189,19 +333,53 @@ Module.velkora = (() => {
     band = {pixels: pixels, top: top, bottom: bottom};
     requestAnimationFrame(draw);
   }
-  // The largest whole number of device pixels per screen pixel that fits:
-  // across the box (the page's margins left out), down to the window's
-  // bottom below the header, the end line and the status text.
+  // Rows of the screen onto the canvas, each pixel a whole block of it.
+  function enlarge(top, rows) {
+    const k = canvas.width / W;
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, top, W, rows, 0, top * k, W * k, rows * k);
+  }
+  // The picture fills the room in 4:3, centred: across the box (the page's
+  // margins and the help beside it left out), down to the window's bottom
+  // below the header and the end line. The canvas holds the screen at the
+  // whole scale nearest above the displayed one (nearest neighbour), and the
+  // browser's filter takes it down the rest of the way: no row is doubled
+  // unevenly, and an edge blends over about one pixel. Measured in the web
+  // tests against the whole scale below (the filter then enlarges, and
+  // blurs each edge over two to four pixels) and against nearest neighbour
+  // all the way (sharp, but lines one or two pixels wide by chance). Just
+  // above a whole scale, though, the filter would blend every edge over
+  // several pixels to save a rare doubled row: there nearest neighbour
+  // takes it all the way.
+  const NEAREST_BELOW = 0.1;  // the fraction above a whole scale left to nearest neighbour
   function fit() {
     const box = $('box');
     const full = document.fullscreenElement === box;
     const room = full ? [innerWidth, innerHeight]
                       : [box.clientWidth, innerHeight - box.getBoundingClientRect().top - 8];
     const dpr = devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min(room[0] * dpr / W, room[1] * dpr / H)));
-    canvas.style.width = W * scale / dpr + 'px';
-    canvas.style.height = H * scale / dpr + 'px';
-    canvas.dataset.scale = scale;
+    // In device pixels, a multiple of 4 x 3 so that the shape is exactly 4:3.
+    const unit = Math.max(1, Math.floor(Math.min(room[0] * dpr / 4, room[1] * dpr / 3)));
+    const scale = unit / (W / 4);
+    const nearest = scale >= 1 && scale - Math.floor(scale) < NEAREST_BELOW;
+    const whole = nearest ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
+    canvas.style.imageRendering = nearest ? 'pixelated' : 'auto';
+    if (canvas.width !== W * whole) {
+      canvas.width = W * whole;  // clears the canvas: drawn again from the screen
+      canvas.height = H * whole;
+      enlarge(0, H);
+    }
+    box.style.height = full ? '' : room[1] + 'px';
+    canvas.style.width = 4 * unit / dpr + 'px';
+    canvas.style.height = 3 * unit / dpr + 'px';
+    // Centred on whole device pixels: half a pixel off would blur every edge.
+    const b = box.getBoundingClientRect();
+    const place = (start, length, size) =>
+        Math.round((start + (length - size / dpr) / 2) * dpr) / dpr - start;
+    canvas.style.left = place(b.left, b.width, 4 * unit) + 'px';
+    canvas.style.top = place(b.top, b.height, 3 * unit) + 'px';
+    canvas.dataset.scale = scale.toFixed(4);
+    canvas.dataset.whole = whole;
   }
   addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
@@ -229,7 +407,7 @@ Module.velkora = (() => {
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
   }
   function savePng() {
-    canvas.toBlob(blob => download(blob, `${program}-${stamp()}.png`), 'image/png');
+    source.toBlob(blob => download(blob, `${program}-${stamp()}.png`), 'image/png');
   }
 
   // ---- Keys and mouse ------------------------------------------------------
@@ -239,8 +417,18 @@ Module.velkora = (() => {
     return (e.shiftKey ? 1 : 0) | (e.ctrlKey && !altGr ? 2 : 0) | (e.altKey && !altGr ? 4 : 0) |
            (altGr ? 8 : 0) | (e.getModifierState('NumLock') ? 16 : 0);
   }
+  // F6, which the programs never read, takes the focus from the screen to
+  // the page's first button, so the keyboard can leave the screen: every
+  // other key the program may want is held back from the browser.
+  const FOCUS_KEY = 'F6';
+  function leaveScreen(e) {
+    if (e.code !== FOCUS_KEY || e.shiftKey || e.ctrlKey || e.altKey || e.metaKey) return false;
+    e.preventDefault();
+    $('fullscreen').focus();
+    return true;
+  }
   canvas.addEventListener('keydown', e => {
-    if (!running || e.isComposing) return;
+    if (leaveScreen(e) || !running || e.isComposing) return;
     // A direct call: ccall would hand back a promise while the program is
     // suspended, and the answer is needed now, inside the event.
     const stack = stackSave();
@@ -295,8 +483,7 @@ Module.velkora = (() => {
     saving = saving.then(() => new Promise(resolve => FS.syncfs(populate, error => {
       if (error) {
         console.warn('drive C storage:', error);
-        say(`drive C could not be ${populate ? 'loaded from' : 'saved in'} this browser's ` +
-            `storage (${error.message || error}): download the class files to keep them`);
+        say(t(populate ? 'storageLoad' : 'storageSave', error.message || error));
       }
       resolve();
     })));
@@ -437,7 +624,7 @@ Module.velkora = (() => {
     await saving;
     await new Promise(resolve => setTimeout(resolve, 0));  // the program is at a wait
     await sync(false);
-    for (const id of ['file-tools', 'roster', 'question', 'report']) $(id).hidden = true;
+    for (const id of ['file-tools', 'roster', 'question', 'import-report']) $(id).hidden = true;
     $('ended').hidden = false;
     $('ended-text').textContent = text('handedOver', program);
     fit();
@@ -624,23 +811,42 @@ Module.velkora = (() => {
   }
   // The lines of what an import did, listed below the buttons.
   function report(lines) {
-    $('report').replaceChildren(...lines.map(line => {
+    $('import-report').replaceChildren(...lines.map(line => {
       const item = document.createElement('li');
       item.textContent = line;
       return item;
     }));
-    $('report').hidden = lines.length === 0;
+    $('import-report').hidden = lines.length === 0;
     fit();
   }
+  // What a file of drive C is, for the list: a class with its number of
+  // students (34-byte records), the weights, or a rewrite's temporary file.
+  const STUDENT_BYTES = 34;
+  function fileLabel(name) {
+    const lower = name.toLowerCase();
+    if (lower === 'yuzde1.dat') return t('weights', name);
+    if (lower === 'yuzde2.dat' || lower === 'degisim.dat') return t('temporary', name);
+    const size = FS.stat(`${dataFolder()}/${name}`).size;
+    return t('students', name, Math.floor(size / STUDENT_BYTES));
+  }
+  // An empty drive C says so, rather than looking like lost files.
+  function emptyDrive() {
+    const option = new Option(t('driveEmpty'), '');
+    option.disabled = true;
+    option.selected = true;
+    return option;
+  }
   function listFiles() {
-    const select = $('files'), keep = select.value;
-    select.replaceChildren(...dataFiles().map(n => new Option(n, n)));
-    if (dataFiles().includes(keep)) select.value = keep;
+    const select = $('files'), keep = select.value, names = dataFiles();
+    select.replaceChildren(...(names.length ? names.map(n => new Option(fileLabel(n), n))
+                                            : [emptyDrive()]));
+    if (names.includes(keep)) select.value = keep;
   }
   // The file buttons show once the program has made its data folder.
   function revealFileTools() {
     if ($('file-tools').hidden && !handedOver && storage && FS.analyzePath(dataFolder()).exists) {
       $('file-tools').hidden = false;
+      listFiles();
     }
   }
 
@@ -728,15 +934,15 @@ Module.velkora = (() => {
   }
   async function downloadCsv() {
     const name = $('files').value;
-    if (!name) return say('no file chosen');
+    if (!name) return say(t('noFile'));
     const base = name.replace(/\.[^.]*$/, '');
-    say(`exporting ${base}...`);
+    say(t('exporting', base));
     const answer = await runTask(['--export', base]);
     if (answer.status === 0) {
       download(new Blob([answer.out], {type: 'text/csv'}), `${base}.csv`);
       say([`${base}.csv`, ...answer.err].join('; '));
     } else {
-      say(answer.err.join('; ') || `the export ended with status ${answer.status}`);
+      say(answer.err.join('; ') || t('exportFailed', answer.status));
     }
   }
   // The chosen class's report to print, made by the program's --report, in a
@@ -759,7 +965,7 @@ Module.velkora = (() => {
   }
   function downloadFile() {
     const name = $('files').value;
-    if (!name) return say('no file chosen');
+    if (!name) return say(t('noFile'));
     download(new Blob([FS.readFile(`${dataFolder()}/${name}`)]), name);
   }
 
@@ -805,11 +1011,68 @@ Module.velkora = (() => {
     });
   }
 
+  function listFilesIfShown() {
+    if (!$('file-tools').hidden) listFiles();
+  }
+
+  // ---- Texts, help and the offline copy --------------------------------------
+  // The page's name: gradebook.html is gradebook.
+  const pageName = decodeURIComponent(location.pathname.split('/').pop()).replace(/\.html$/, '');
+  const kbdLine = ([keys, text]) => {
+    const li = document.createElement('li');
+    const kbd = document.createElement('kbd');
+    kbd.textContent = keys;
+    li.append(kbd, ` ${text}`);
+    return li;
+  };
+  // The short how-to beside the screen: gradebook's keys and files, or
+  // pawnboard's mouse; the focus key and full screen on every page.
+  function help() {
+    const title = document.createElement('h2');
+    title.textContent = t('helpTitle');
+    const keys = document.createElement('ul');
+    if (pageName === 'gradebook') keys.append(...t('helpKeys').map(kbdLine));
+    keys.append(kbdLine(t('helpFocus')), kbdLine(t('helpFullScreen')));
+    const parts = [title];
+    const paragraph = text => Object.assign(document.createElement('p'), {textContent: text});
+    if (pageName === 'pawnboard') parts.push(paragraph(t('helpPawn')));
+    parts.push(keys);
+    if (pageName === 'gradebook') parts.push(paragraph(t('helpFiles')));
+    $('help').replaceChildren(...parts);
+  }
+  function footer() {
+    const link = (href, text) => Object.assign(document.createElement('a'), {href, textContent: text});
+    $('footer').replaceChildren(
+        `${t('fonts')} (`, link('console-data-copyright.txt', t('copyright')), ', ',
+        link('GPL-2.txt', t('licence')), `) ${t('fontsAnd')} (`,
+        link('hershey-fonts-copyright.txt', t('notice')), '). ', link('index.html', t('both')), '.');
+  }
+  function translate() {
+    document.documentElement.lang = velkoraLanguage;
+    for (const e of document.querySelectorAll('[data-text]')) e.textContent = t(e.dataset.text);
+    for (const e of document.querySelectorAll('[data-label]')) e.setAttribute('aria-label', t(e.dataset.label));
+    for (const e of document.querySelectorAll('[data-title]')) e.title = t(e.dataset.title);
+    help();
+    footer();
+  }
+  // The programs' pages can be installed as apps, and work without the
+  // network once opened: sw.js keeps the files of the build.
+  const INSTALLABLE = ['gradebook', 'pawnboard'];
+  function offline() {
+    if (INSTALLABLE.includes(pageName)) {
+      const manifest = Object.assign(document.createElement('link'),
+                                     {rel: 'manifest', href: `${pageName}.webmanifest`});
+      document.head.append(manifest);
+    }
+    if (!navigator.serviceWorker) return;
+    navigator.serviceWorker.register('sw.js').catch(e => console.warn('offline copy:', e.message));
+  }
+
   // ---- The page ------------------------------------------------------------
   function say(text) { $('status').textContent = text; }
   function open(title) {
     program = title;
-    canvas.setAttribute('aria-label', `${title}: the program's screen`);
+    canvas.setAttribute('aria-label', `${title}: ${velkoraText('screen')}`);
     document.title = title;
     $('name').textContent = title;
   }
@@ -827,12 +1090,12 @@ Module.velkora = (() => {
     hint();
     sync(false);
     $('ended').hidden = false;
-    $('ended-text').textContent = `${program} ended` + (status ? ` (status ${status})` : '');
+    $('ended-text').textContent = status ? t('endedWith', program, status) : t('ended', program);
     fit();  // the line takes room above the picture
   }
   // The program tells its end itself (ended, from the back end): the
   // runtime's onExit is skipped while a suspended program keeps it "alive".
-  Module.onAbort = what => { ended(1); say(`${program} stopped: ${what}`); };
+  Module.onAbort = what => { ended(1); say(t('stopped', program, what)); };
   // The end unwinds the resumed program's stack inside a promise callback.
   addEventListener('unhandledrejection', e => {
     if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
@@ -860,6 +1123,10 @@ Module.velkora = (() => {
     e.preventDefault();
     importRoster();
   });
+  if (!velkoraTask) {
+    translate();
+    offline();
+  }
   fit();
   if (!velkoraTask) canvas.focus();
   hint();
@@ -887,6 +1154,7 @@ Module.velkora = (() => {
     };
   })();
 
-  return {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage, saveStorage: () => sync(false),
-          listFiles, taskStart, stats, pauses, speech, running: () => running};
+  return {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage,
+          saveStorage: () => sync(false).then(listFilesIfShown), listFiles, taskStart, stats,
+          pauses, source, speech, running: () => running};
 })();

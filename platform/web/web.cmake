@@ -30,7 +30,8 @@ foreach(font ${fonts})
 endforeach()
 
 # fflate (npm, locked in tests/web/package-lock.json) makes and reads the
-# page's zip files; scripts/build-web installs it and names its folder.
+# page's zip files; scripts/install-packages installs it, scripts/build-web
+# names its folder.
 set(VELKORA_WEB_MODULES "" CACHE PATH "node_modules holding fflate (scripts/build-web sets it)")
 set(fflate ${VELKORA_WEB_MODULES}/fflate)
 if(NOT EXISTS ${fflate}/umd/index.js)
@@ -38,14 +39,29 @@ if(NOT EXISTS ${fflate}/umd/index.js)
                       "build the pages with scripts/build-web")
 endif()
 
-# The page beside the programs: the index, the fonts' licences and fflate.
+# The page beside the programs: the index, the fonts' licences, fflate, the
+# apps' manifests and icons, and the offline copy's worker (its version and
+# file list are filled in by scripts/build-web once everything is built).
 set(site_files
   ${fflate}/umd/index.js=fflate.js
   ${fflate}/LICENSE=fflate-LICENSE.txt
   ${web_dir}/index.html=index.html
   /usr/share/doc/console-data/copyright=console-data-copyright.txt
   /usr/share/common-licenses/GPL-2=GPL-2.txt
-  /usr/share/doc/hershey-fonts-data/copyright=hershey-fonts-copyright.txt)
+  /usr/share/doc/hershey-fonts-data/copyright=hershey-fonts-copyright.txt
+  ${web_dir}/gradebook.webmanifest=gradebook.webmanifest
+  ${web_dir}/pawnboard.webmanifest=pawnboard.webmanifest
+  ${PROJECT_SOURCE_DIR}/data/icons/gradebook.svg=gradebook.svg
+  ${PROJECT_SOURCE_DIR}/data/icons/pawnboard.svg=pawnboard.svg)
+# What scripts/build-web copies to the served folder besides the programs.
+set(served)
+foreach(pair ${site_files})
+  string(REGEX REPLACE "^.*=" "" to ${pair})
+  list(APPEND served ${to})
+endforeach()
+list(JOIN served "\n" served)
+file(WRITE ${CMAKE_BINARY_DIR}/site-files.txt "${served}\n")
+configure_file(${web_dir}/sw.js ${CMAKE_BINARY_DIR}/sw.js.in COPYONLY)
 set(site)
 foreach(pair ${site_files})
   string(REPLACE "=" ";" pair ${pair})

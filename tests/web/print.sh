@@ -20,13 +20,9 @@ if [ "$(id -u)" != 0 ]; then
   exit 1
 fi
 
-modules="$build/web-node"
-if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json"; then
-  rm -rf "$modules"
-  mkdir -p "$modules"
-  cp "$here/package.json" "$here/package-lock.json" "$modules/"
-  (cd "$modules" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
-fi
+modules="$here/node_modules"
+[ -d "$modules/playwright-core" ] ||
+  { echo "FAIL: playwright-core is not in $modules (scripts/install-packages installs it)" >&2; exit 1; }
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkora-print.XXXXXX")
 cleanup() {
@@ -36,6 +32,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-VELKORA_WEB_MODULES="$modules/node_modules" VELKORA_NATIVE_GRADEBOOK="$build/gradebook" \
+VELKORA_WEB_MODULES="$modules" VELKORA_NATIVE_GRADEBOOK="$build/gradebook" \
   VELKORA_SCREEN_FIGURES="$build/screen_figures" \
   VELKORA_WEB_TMP="$tmp" timeout 240 node "$here/print.test.mjs"

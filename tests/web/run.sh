@@ -1,36 +1,38 @@
 #!/usr/bin/env bash
-# The web build in headless Chromium: builds the pages (with keyecho.html),
-# installs playwright-core from tests/web/package-lock.json, serves the pages
-# on a free port of 127.0.0.1 and runs tests/web/web.test.mjs (or the named
-# test file of tests/web) against them.
-#   bash tests/web/run.sh BUILD_DIR [TEST.mjs]     (the pages go to BUILD_DIR/web)
+# The web build in headless Chromium: builds the pages (with keyecho.html)
+# into BUILD_DIR/web, serves them on a free port of 127.0.0.1 and runs
+# tests/web/web.test.mjs (or the named test file of tests/web) against them.
+# It installs nothing: scripts/install-packages installs the Debian packages
+# and the npm packages (tests/web/node_modules, as tests/web/package-lock.json
+# locks them); a missing tool is a failure.
+#   bash tests/web/run.sh BUILD_DIR [TEST.mjs] [NAME]   (the pages go to
+#                                 BUILD_DIR/web; NAME: only the cases it names)
 # BUILD_DIR's desktop gradebook writes the CSV the page's export must match.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=$(cd "${1:?usage: run.sh BUILD_DIR [TEST.mjs]}" && pwd)
-tests="$here/${2:-web.test.mjs}"
+build=$(cd "${1:?usage: run.sh BUILD_DIR [TEST.mjs] [NAME]}" && pwd)
+shift
+tests="$here/web.test.mjs"
+if [[ ${1:-} == *.mjs ]]; then
+  tests="$here/$1"
+  shift
+fi
 
 if ! command -v emcc >/dev/null; then
-  echo "SKIP: emcc is missing (Debian's emscripten; scripts/build-web installs it)"
+  echo "SKIP: emcc is missing (Debian's emscripten; scripts/install-packages installs it)"
   exit 77
 fi
-for tool in node npm /usr/bin/chromium /usr/bin/python3 "$build/gradebook"; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/packages.txt)" >&2; exit 1; }
+for tool in node /usr/bin/chromium /usr/bin/python3 "$build/gradebook"; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup)" >&2; exit 1; }
 done
+modules="$here/node_modules"
+[ -d "$modules/playwright-core" ] ||
+  { echo "FAIL: playwright-core is not in $modules (scripts/install-packages installs it)" >&2; exit 1; }
 
 site="$build/web"
 "$root/scripts/build-web" "$site" -DVELKORA_WEB_TEST_TOOLS=ON >"$build/web-build.log" 2>&1 ||
   { tail -n 40 "$build/web-build.log" >&2; echo "FAIL: the web build" >&2; exit 1; }
-
-# playwright-core, exactly as locked; installed again only when the lock changes.
-modules="$build/web-node"
-if ! cmp -s "$here/package-lock.json" "$modules/package-lock.json"; then
-  rm -rf "$modules"
-  mkdir -p "$modules"
-  cp "$here/package.json" "$here/package-lock.json" "$modules/"
-  (cd "$modules" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
-fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkora-web.XXXXXX")
 server=""
@@ -51,7 +53,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-VELKORA_WEB_URL="http://127.0.0.1:$port/" VELKORA_WEB_MODULES="$modules/node_modules" \
+VELKORA_WEB_URL="http://127.0.0.1:$port/" VELKORA_WEB_MODULES="$modules" \
   VELKORA_NATIVE_GRADEBOOK="$build/gradebook" \
-  VELKORA_WEB_TMP="$tmp" VELKORA_WEB_FIXTURES="$here/fixtures" \
-  timeout 280 node "$tests"
+  VELKORA_WEB_TMP="$tmp" VELKORA_WEB_FIXTURES="$here/fixtures" VELKORA_WEB_SITE="$site" VELKORA_WEB_ROOT="$root" \
+  timeout 280 node "$tests" "$@"

@@ -1,6 +1,7 @@
 // The web pages in headless Chromium: the desktop end-to-end scripts
 // (tests/e2e/*.sh) replayed on the canvas, the page's own parts (scale,
-// focus, prevented keys, buttons, the end line) and drive C in IndexedDB.
+// focus, prevented keys, buttons, the end line, its languages, the focus
+// key, the offline copy), drive C in IndexedDB and the served folder.
 // Run by run.sh, which serves the pages and sets the environment.
 import {createRequire} from 'node:module';
 import {execFileSync} from 'node:child_process';
@@ -12,7 +13,11 @@ const {chromium} = require('playwright-core');
 const URL_BASE = process.env.VELKORA_WEB_URL;
 const TMP = process.env.VELKORA_WEB_TMP;
 const launchOptions = {executablePath: '/usr/bin/chromium', args: ['--no-sandbox']};
-const VIEWPORT = {width: 1400, height: 1100};  // room for scale 2
+const VIEWPORT = {width: 1400, height: 1100};
+const LAPTOP = {width: 1366, height: 768};
+// The tests of the program read the page's English texts; the page's own
+// languages are tested on their own.
+const contextOptions = {viewport: VIEWPORT, acceptDownloads: true, locale: 'en-US'};
 
 // ---- Helpers ------------------------------------------------------------------
 
@@ -37,9 +42,10 @@ async function openPage(context, file) {
   return page;
 }
 
-// A screen pixel as the canvas holds it, 'RRGGBB'.
+// A screen pixel as the program drew it (the page's 640x480 source of the
+// canvas), 'RRGGBB'.
 const pixelOf = ([x, y]) => {
-  const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+  const d = Module.velkora.source.getContext('2d').getImageData(x, y, 1, 1).data;
   return [0, 1, 2].map(i => d[i].toString(16).padStart(2, '0')).join('').toUpperCase();
 };
 async function pixel(page, x, y) {
@@ -48,7 +54,7 @@ async function pixel(page, x, y) {
 async function waitPixel(page, x, y, colour, ms = 15000) {
   try {
     await page.waitForFunction(([x, y, c]) => {
-      const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+      const d = Module.velkora.source.getContext('2d').getImageData(x, y, 1, 1).data;
       return ((d[0] << 16) | (d[1] << 8) | d[2]) === parseInt(c, 16);
     }, [x, y, colour], {timeout: ms, polling: 20});
   } catch (e) {
@@ -137,7 +143,7 @@ async function keep(page, name) {
 // How many pixels of a screen rectangle have the colour.
 async function countColour(page, x, y, w, h, colour) {
   return page.evaluate(([x, y, w, h, colour]) => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+    const d = Module.velkora.source.getContext('2d').getImageData(x, y, w, h).data;
     const want = parseInt(colour, 16);
     let n = 0;
     for (let i = 0; i < d.length; i += 4) n += ((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]) === want;
@@ -213,6 +219,7 @@ const weightsBytes = Buffer.from('\x1e\x00\x1e\x00\x28\x00ALI.dat\x00\x00\x00\x0
 
 const cases = [];
 const test = (name, fn) => cases.push({name, fn});
+let browser = null;  // for the cases that make contexts of their own
 
 // gradebook.sh on the canvas, with every menu of the bar, About and the end line.
 test('gradebook: opening screens, menus, About, shutdown, start again', async context => {
@@ -284,29 +291,21 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   equal(page.errors, [], 'page errors');
 });
 
-// pawnboard.sh at scale 2: the board, a drag through the scale, a key ends it.
+// pawnboard.sh at the page's scale (not a whole number here): the board, a
+// drag through the scale, a key ends it.
 test('pawnboard: board, drag and drop through the scale, any key ends it', async context => {
   const page = await openPage(context, 'pawnboard.html');
   await waitPixel(page, 505, 85, 'FFFFFF');
   // The program set its pointer to (50, 50) before any mouse event: its idea
   // of the pointer moved, and it draws the pointer there.
   await waitPixel(page, 50, 50, 'FFFFFF');
-  equal(await page.evaluate(() => document.getElementById('screen').dataset.scale), '2', 'scale');
+  check(!Number.isInteger(Number(await page.evaluate(() => document.getElementById('screen').dataset.scale))),
+        'the drag is meant to go through a scale that is not a whole number');
   check(await page.isHidden('#file-tools'), 'class file buttons on a page without class files');
   await expectPixels(page, [[480, 70, '555555'], [530, 120, '555555'], [484, 74, '000000'],
                             [505, 96, 'FFFFFF'], [505, 105, 'FFFFFF'], [505, 111, '000000'],
                             [60, 70, '555555'], [110, 120, '555555'], [64, 74, 'AA0000'],
                             [85, 85, 'AA0000'], [85, 105, 'AA0000']]);
-  // Every screen pixel is a 2x2 block of the page: nearest neighbour, whole scale.
-  const shot = path.join(TMP, 'pawnboard-page.png');
-  await page.locator('#screen').screenshot({path: shot});
-  const probes = [[505, 85], [484, 74], [480, 70], [64, 74], [505, 111]];
-  const blocks = probes.flatMap(([x, y]) => [[2 * x, 2 * y], [2 * x + 1, 2 * y + 1]]);
-  const png = await pngPixels(page, shot, blocks);
-  equal([png.width, png.height], [1280, 960], 'the canvas on the page');
-  const want = [];
-  for (const p of probes) want.push(await pixel(page, ...p), await pixel(page, ...p));
-  equal(png.pixels, want, 'the 2x2 blocks');
   // The drag as a hand makes it.
   await page.mouse.move(...await pagePoint(page, 500, 80));
   await page.waitForTimeout(200);
@@ -324,11 +323,15 @@ test('pawnboard: board, drag and drop through the scale, any key ends it', async
   await expectPixels(page, [[85, 85, 'FFFFFF'], [85, 96, 'FFFFFF'], [85, 105, 'FFFFFF'],
                             [64, 74, 'AA0000'], [85, 111, 'AA0000'], [505, 85, 'FFFFFF'],
                             [505, 111, '000000'], [480, 70, '555555']]);
+  // A polling loop that finds nothing for a while wakes a few times a second,
+  // not once a frame (a mouse event still ends its wait at once: the drag).
+  await page.waitForTimeout(1000);
   const polls = await page.evaluate(() => ({...Module.velkora.stats}));
   const cpu = await busyPercent(page, 2);
   const polled = await page.evaluate(() => ({...Module.velkora.stats}));
   console.log(`  idle pawnboard (a polling loop): ${cpu.toFixed(2)} % of a core, ` +
               `${polled.waits - polls.waits} waits and ${polled.turns - polls.turns} turns in 2 s`);
+  check(polled.waits - polls.waits <= 12, `an idle polling loop waited ${polled.waits - polls.waits} times in 2 s`);
   await press(page, 'a');
   await waitEnded(page, 'pawnboard');
   equal(page.errors, [], 'page errors');
@@ -387,7 +390,7 @@ test('focus: prevented browser keys, the focus hint; the full-screen and PNG but
     window.seen = [];
     addEventListener('keydown', e => seen.push([e.key, e.defaultPrevented]));
   });
-  const keys = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'ArrowUp', 'ArrowDown',
+  const keys = ['F1', 'F2', 'F3', 'F4', 'F5', 'F7', 'F8', 'F9', 'F10', 'ArrowUp', 'ArrowDown',
                 'ArrowLeft', 'ArrowRight', 'Backspace', 'Tab', 'Space', 'Enter'];
   check(await page.isHidden('#hint'), 'the hint shows while the canvas has focus');
   await press(page, ...keys);
@@ -401,19 +404,13 @@ test('focus: prevented browser keys, the focus hint; the full-screen and PNG but
   await press(page, 'x');
   await page.click('#screen');
   check(await page.isHidden('#hint'), 'the hint stays after a click on the screen');
-  // The page's buttons: full screen at a whole scale that fits, back by
+  // The page's buttons: full screen filling the screen in 4:3, back by
   // Alt+Enter; the screen as a PNG file.
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement?.id === 'box', null, {timeout: 5000});
-  const full = await page.evaluate(() => {
-    const c = document.getElementById('screen');
-    return {scale: Number(c.dataset.scale), width: c.getBoundingClientRect().width * devicePixelRatio,
-            room: [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio]};
-  });
-  check(Number.isInteger(full.scale) && full.width === 640 * full.scale &&
-            640 * full.scale <= full.room[0] && 480 * full.scale <= full.room[1] &&
-            (640 * (full.scale + 1) > full.room[0] || 480 * (full.scale + 1) > full.room[1]),
-        `full screen: ${JSON.stringify(full)}`);
+  await page.waitForTimeout(200);
+  const full = await fitOf(page);
+  check(full.shape && full.fills && full.centred && full.whole, `full screen: ${JSON.stringify(full)}`);
   check(await page.isHidden('#hint'), 'the canvas lost its focus to the full-screen button');
   await press(page, 'Alt+Enter');
   await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
@@ -430,39 +427,153 @@ test('focus: prevented browser keys, the focus hint; the full-screen and PNG but
   check(!echoed(page).includes(120), 'x arrived without focus');
 });
 
-// The largest whole scale that fits the box beside the page's margins and
-// the window below the header, also once a long status line wraps the header.
+// Where the canvas stands: its shape (4:3), whether it fills its room (the
+// box beside the margins and the help, the window below the header; the
+// whole screen in full screen) to within one 4x3 step, whether it is centred
+// there, and whether the canvas holds the screen at the whole scale nearest
+// above the displayed one.
 async function fitOf(page) {
   return page.evaluate(() => {
-    const c = document.getElementById('screen').getBoundingClientRect();
-    const b = document.getElementById('box').getBoundingClientRect();
-    const scale = Number(document.getElementById('screen').dataset.scale);
-    const room = [b.width, innerHeight - b.top - 8];
-    return {scale, top: b.top, fits: c.width === 640 * scale && c.left >= b.left && c.right <= b.right &&
-                         c.bottom <= innerHeight,
-            larger: 640 * (scale + 1) <= room[0] && 480 * (scale + 1) <= room[1]};
+    const canvas = document.getElementById('screen');
+    const c = canvas.getBoundingClientRect();
+    const box = document.getElementById('box');
+    const b = box.getBoundingClientRect();
+    const full = document.fullscreenElement === box;
+    const room = full ? [innerWidth, innerHeight] : [b.width, innerHeight - b.top - 8];
+    // Nearest neighbour all the way just above a whole scale, else the whole scale above.
+    const scale = c.width * devicePixelRatio / 640;
+    const whole = scale >= 1 && scale % 1 < 0.1 ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
+    return {
+      size: [c.width, c.height], room, top: b.top, scale: c.width / 640, canvas: [canvas.width, canvas.height],
+      shape: Math.abs(c.width * 3 - c.height * 4) < 0.01,
+      fills: c.width <= room[0] + 0.01 && c.height <= room[1] + 0.01 &&
+             (c.width > room[0] - 4 || c.height > room[1] - 3),
+      centred: Math.abs((c.left - b.left) - (b.right - c.right)) <= 1 &&
+               Math.abs((c.top - b.top) - (b.bottom - c.bottom)) <= 1,
+      whole: canvas.width === 640 * whole && canvas.height === 480 * whole,
+    };
   });
 }
-test('scale: the largest whole scale that fits the page, header and margins left out', async context => {
+// The canvas as the page shows it: rows of its pixels, decoded by the browser.
+async function shownRows(page, rows) {
+  const shot = path.join(TMP, 'shown.png');
+  await page.locator('#screen').screenshot({path: shot});
+  const b64 = fs.readFileSync(shot).toString('base64');
+  return page.evaluate(async ([b64, rows]) => {
+    const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+    const c = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    c.drawImage(image, 0, 0);
+    return rows.map(y => [...c.getImageData(0, y, image.width, 1).data]);
+  }, [b64, rows]);
+}
+// Lines one screen pixel wide, across the given screen row, as the page
+// shows them: for each, how many shown pixels look like the line (nearer
+// its colour than the background's) and how many are a blend of the two
+// (nearer neither). Sharp scaling keeps the first between the scale's whole
+// numbers below and above, and the blend to about a pixel on either side.
+async function lineWidths(page, y) {
+  const lines = await page.evaluate(y => {
+    const d = Module.velkora.source.getContext('2d').getImageData(0, y, 640, 1).data;
+    const at = x => [d[4 * x], d[4 * x + 1], d[4 * x + 2]];
+    const same = (a, b) => a.every((v, i) => v === b[i]);
+    const found = [];
+    for (let x = 2; x < 638; x++) {
+      if (same(at(x - 1), at(x + 1)) && same(at(x - 2), at(x - 1)) && same(at(x + 1), at(x + 2)) &&
+          !same(at(x), at(x - 1))) found.push({x, line: at(x), ground: at(x - 1)});
+    }
+    return found;
+  }, y);
+  check(lines.length > 0, `no line one pixel wide across row ${y}`);
+  const {scale} = await fitOf(page);
+  const row = Math.floor((y + 0.5) * scale);
+  const [shown] = await shownRows(page, [row]);
+  const distance = (x, c) => Math.hypot(...c.map((v, i) => shown[4 * x + i] - v));
+  return lines.map(({x, line, ground}) => {
+    let width = 0, blend = 0;
+    for (let u = Math.floor((x - 1.5) * scale); u < Math.ceil((x + 2.5) * scale); u++) {
+      const toLine = distance(u, line), toGround = distance(u, ground), apart = Math.hypot(...line.map((v, i) => v - ground[i]));
+      if (toLine < toGround) width++;
+      if (toLine > apart / 8 && toGround > apart / 8) blend++;
+    }
+    return {x, width, blend};
+  });
+}
+function checkSharp(widths, scale, what) {
+  const bad = widths.filter(w => w.width < Math.floor(scale) || w.width > Math.ceil(scale) || w.blend > 3);
+  const blend = widths.reduce((a, w) => a + w.blend, 0) / widths.length;
+  check(bad.length === 0 && blend <= 2.5,
+        `${what} at scale ${scale.toFixed(3)}: ${blend} blended a line; lines ${JSON.stringify(bad)}`);
+}
+// The ways a browser can scale the screen, drawn onto the page's canvas
+// while the program waits for a key: how sharp each shows the letters.
+const scalings = {
+  'whole below, then the filter': [Math.floor, 'auto'],
+  'whole above, then the filter': [Math.ceil, 'auto'],
+  'nearest neighbour all the way': [() => 1, 'pixelated'],
+};
+async function compareScalings(page, y) {
+  const scale = (await fitOf(page)).scale;
+  const result = {};
+  for (const [name, [whole, rendering]] of Object.entries(scalings)) {
+    await page.evaluate(([k, rendering]) => {
+      const c = document.getElementById('screen');
+      c.width = 640 * k;
+      c.height = 480 * k;
+      c.style.imageRendering = rendering;
+      const context = c.getContext('2d');
+      context.imageSmoothingEnabled = false;
+      context.drawImage(Module.velkora.source, 0, 0, 640 * k, 480 * k);
+    }, [Math.max(1, whole(scale)), rendering]);
+    await page.waitForTimeout(100);
+    const widths = await lineWidths(page, y);
+    const uneven = widths.filter(w => w.width < Math.floor(scale) || w.width > Math.ceil(scale)).length;
+    const spread = Math.max(...widths.map(w => w.width)) - Math.min(...widths.map(w => w.width));
+    result[name] = `${uneven} of ${widths.length} too thin or thick, widths ${spread} apart, ` +
+                   `${(widths.reduce((a, w) => a + w.blend, 0) / widths.length).toFixed(1)} blended a line`;
+  }
+  // The page's own again.
+  await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    c.width = 1;
+    dispatchEvent(new Event('resize'));
+  });
+  return result;
+}
+// With VELKORA_WEB_COMPARE=1 it also measures the other ways of scaling.
+test('scale: the picture fills the room in 4:3, centred, at a whole scale and sharp', async context => {
   const page = await openPage(context, 'gradebook.html');
-  await waitPixel(page, 630, 460, '555555');
-  const cases = [[{width: 1285, height: 1010}, 1, 'the margins leave 1269 pixels across'],
-                 [{width: 1300, height: 1010}, 2, 'room for scale 2'],
-                 [null, 1, 'the header wrapped by a long status line']];
+  await toMainMenu(page);
+  // The 1-pixel strokes of the bottom bar's letters (row 465 of the main menu).
+  // The viewport and the canvas's whole scale (the displayed one's in the comment).
+  const cases = [[LAPTOP, 2, 'a laptop'],                                  // 1.51
+                 [{width: 1920, height: 1080}, 3, 'full HD'],              // 2.16
+                 [{width: 1300, height: 1100}, 2, 'just below scale 2'],   // 1.64
+                 [{width: 1280 + 245, height: 960 + 42}, 2, 'exactly 2'],  // 2
+                 [{width: 700, height: 560}, 1, 'a narrow window, the help below'],  // 1.03
+                 [{width: 500, height: 420}, 1, 'smaller than the screen'],
+                 [null, 2, 'the header wrapped by a long status line']];
   let top = 0;
-  for (const [viewport, scale, what] of cases) {
+  for (const [viewport, whole, what] of cases) {
     if (viewport) {
       await page.setViewportSize(viewport);
     } else {
-      const names = ['YUZDE1', 'ALI', 'VELI', 'AYSE', 'FATMA', 'MEHMET', 'HASAN', 'HUSEYIN', 'ZEYNEP']
-          .map(n => [`${n}.DAT`, bytes(34, 7)]);
-      check((await importFiles(page, names)).startsWith('imported: YUZDE1.DAT'), 'the import');
+      await page.setViewportSize({width: 1100, height: 900});
+      await page.waitForTimeout(200);
+      top = (await fitOf(page)).top;
+      await page.evaluate(() => {
+        document.getElementById('status').textContent = 'a long line of status text '.repeat(12);
+      });
     }
     await page.waitForTimeout(200);
     const fit = await fitOf(page);
-    equal([fit.scale, fit.fits, fit.larger], [scale, true, false], `the scale, ${what}`);
+    equal([fit.shape, fit.fills, fit.centred, fit.whole, fit.canvas[0] / 640], [true, true, true, true, whole],
+          `${what}: ${JSON.stringify(fit)}; shape, fills, centred, whole, the whole scale`);
     if (!viewport) check(fit.top > top, `the header did not wrap: the box at ${fit.top}`);
     top = fit.top;
+    if (fit.scale >= 1) checkSharp(await lineWidths(page, 465), fit.scale, what);
+    if (process.env.VELKORA_WEB_COMPARE && fit.scale >= 1) {
+      console.log(`  ${what}, scale ${fit.scale.toFixed(3)}: ${JSON.stringify(await compareScalings(page, 465))}`);
+    }
   }
   equal(page.errors, [], 'page errors');
 });
@@ -514,7 +625,7 @@ async function importFiles(page, files) {
 }
 async function listed(page) {
   await page.focus('#files');
-  return page.$$eval('#files option', options => options.map(o => o.value));
+  return page.$$eval('#files option:not([disabled])', options => options.map(o => o.value));
 }
 async function downloaded(page, name) {
   await page.selectOption('#files', name);
@@ -523,7 +634,7 @@ async function downloaded(page, name) {
 test('files: import in any case, download each as itself, kept across a browser restart', async () => {
   const profile = path.join(TMP, 'profile');
   const files = {'YUZDE1.DAT': bytes(36, 1), 'ALI.DAT': bytes(68, 2), 'Veli.dat': bytes(34, 3)};
-  let context = await chromium.launchPersistentContext(profile, {...launchOptions, viewport: VIEWPORT, acceptDownloads: true});
+  let context = await chromium.launchPersistentContext(profile, {...launchOptions, ...contextOptions});
   let page = await openPage(context, 'gradebook.html');
   await waitPixel(page, 630, 460, '555555');
   equal(await importFiles(page, [...Object.entries(files), ['notes.txt', bytes(3, 4)],
@@ -539,7 +650,7 @@ test('files: import in any case, download each as itself, kept across a browser 
   equal(await listed(page), Object.keys(files).sort(), 'the files of c:\\zermin');
   await context.close();  // the browser ends; its profile stays
 
-  context = await chromium.launchPersistentContext(profile, {...launchOptions, viewport: VIEWPORT, acceptDownloads: true});
+  context = await chromium.launchPersistentContext(profile, {...launchOptions, ...contextOptions});
   page = await openPage(context, 'gradebook.html');
   await waitPixel(page, 630, 460, '555555');
   equal(await listed(page), Object.keys(files).sort(), 'the files after a browser restart');
@@ -693,15 +804,177 @@ test('speech: the canvas named, the screen mirrored, announcements in a live reg
   equal(page.errors, [], 'page errors');
 });
 
+
+// ---- The page as people meet it -------------------------------------------------
+
+// Turkish unless the browser asks for English: the buttons, the how-to, the
+// file list, the end line, the page's language.
+const languages = [
+  {locale: 'tr-TR', lang: 'tr', fullScreen: 'Tam ekran', import: 'Sınıf dosyalarını al',
+   help: 'F1–F5 menüleri açar', empty: 'C sürücüsü boş: henüz sınıf yok', ended: 'gradebook sona erdi'},
+  {locale: 'de-DE', lang: 'tr', fullScreen: 'Tam ekran', import: 'Sınıf dosyalarını al',
+   help: 'F1–F5 menüleri açar', empty: 'C sürücüsü boş: henüz sınıf yok', ended: 'gradebook sona erdi'},
+  {locale: 'en-GB', lang: 'en', fullScreen: 'Full screen', import: 'Import class files',
+   help: 'F1–F5 open the menus', empty: 'drive C is empty: no classes yet', ended: 'gradebook ended'},
+];
+test('languages: the page in Turkish, English when the browser asks for it', async () => {
+  for (const want of languages) {
+    const context = await browser.newContext({...contextOptions, viewport: LAPTOP, locale: want.locale});
+    try {
+      const page = await openPage(context, 'gradebook.html');
+      await toMainMenu(page);
+      const got = await page.evaluate(() => ({
+        lang: document.documentElement.lang,
+        fullScreen: document.getElementById('fullscreen').textContent,
+        import: document.getElementById('import').textContent,
+        help: document.getElementById('help').innerText.replace(/\s+/g, ' '),
+        empty: document.getElementById('files').selectedOptions[0]?.textContent,
+      }));
+      equal([got.lang, got.fullScreen, got.import, got.empty], [want.lang, want.fullScreen, want.import, want.empty],
+            `${want.locale}: lang, buttons, the empty drive`);
+      check(got.help.includes(want.help), `${want.locale}: the how-to says "${got.help}"`);
+      await page.click('#screen');
+      await press(page, 'Escape');
+      await page.waitForSelector('#ended:not([hidden])', {timeout: 15000});
+      equal(await page.textContent('#ended-text'), want.ended, `${want.locale}: the end line`);
+      equal(page.errors, [], 'page errors');
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+// F6, which no program reads, takes the focus from the screen to the first
+// button; Tab goes on through the buttons and back to the screen, so the
+// keyboard is never trapped. The program sees neither F6 nor those Tabs.
+test('focus key: F6 leaves the screen, Tab goes through the buttons and back', async context => {
+  const page = await openPage(context, 'keyecho.html?arg=--until&arg=27');
+  await waitPixel(page, 639, 39, 'FFFFFF');
+  await page.setViewportSize(LAPTOP);
+  await page.click('#screen');
+  await press(page, 'a', 'F6');
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  equal(await focused(), 'fullscreen', 'the focus after F6');
+  check(await page.isVisible('#hint'), 'no hint once the screen has lost the focus');
+  // Tab from the buttons, and back to the screen after the last of them.
+  const order = [];
+  for (let i = 0; i < 2; i++) {
+    await press(page, 'Tab');
+    order.push(await focused());
+  }
+  equal(order, ['png', 'screen'], 'the focus after each Tab');
+  await press(page, 'Shift+F6', 'b', 'Escape');
+  await waitEnded(page, 'keyecho');
+  // a, then Shift+F6 (0 89: not the focus key), b and Esc: no byte of F6 or of the Tabs.
+  equal(echoed(page), [97, 0, 89, 98, 27], 'the bytes the program read');
+  const help = await page.textContent('#help');
+  check(help.includes('F6'), `the how-to does not name the focus key: ${help}`);
+});
+
+// The file list: each class with its number of students (34-byte records),
+// the weights and temporary files named as such, and an empty drive C said.
+test('file list: classes with their students, an empty drive C said', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await toMainMenu(page);
+  const labels = () => page.$$eval('#files option', options => options.map(o => [o.value, o.textContent]));
+  equal(await labels(), [['', 'drive C is empty: no classes yet']], 'an empty drive C');
+  await importFiles(page, [['ALI.DAT', bytes(68, 1)], ['YUZDE1.DAT', bytes(36, 2)], ['Veli.dat', bytes(34, 3)],
+                           ['BOS.DAT', bytes(0, 4)], ['DEGISIM.DAT', bytes(34, 5)], ['YARIM.DAT', bytes(60, 6)]]);
+  await page.focus('#files');
+  equal(await labels(), [['ALI.DAT', 'ALI.DAT: 2 students'], ['BOS.DAT', 'BOS.DAT: 0 students'],
+                         ['DEGISIM.DAT', 'DEGISIM.DAT: temporary file'], ['Veli.dat', 'Veli.dat: 1 student'],
+                         ['YARIM.DAT', 'YARIM.DAT: 1 student'], ['YUZDE1.DAT', 'YUZDE1.DAT: exam weights']],
+        'the files of c:\\zermin');
+  equal(page.errors, [], 'page errors');
+});
+
+// Once opened, the pages work without the network; a new build is what the
+// next visit gets, and the old copy goes.
+test('offline: the pages without the network after a first visit; a new build replaces the old', async context => {
+  const site = process.env.VELKORA_WEB_SITE;
+  let page = await openPage(context, 'gradebook.html');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    const icon = await fetch(new URL(m.icons[0].src, link.href));
+    return {start: m.start_url, icon: icon.ok && icon.headers.get('content-type')};
+  });
+  equal(manifest, {start: 'gradebook.html', icon: 'image/svg+xml'}, 'the manifest and its icon');
+  // What Chromium itself says against installing it (a test's context is a
+  // private window, which it always names).
+  const cdp = await context.newCDPSession(page);
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  equal(installabilityErrors.map(e => e.errorId).filter(id => id !== 'in-incognito'), [],
+        'why the browser would not install the page');
+  equal((await cdp.send('Page.getAppManifest')).errors, [], 'the manifest\'s errors');
+  await waitPixel(page, 630, 460, '555555');
+  await context.setOffline(true);
+  for (const file of ['gradebook.html', 'pawnboard.html']) {
+    page = await openPage(context, file);
+    await waitPixel(page, file === 'gradebook.html' ? 630 : 505, file === 'gradebook.html' ? 460 : 85,
+                    file === 'gradebook.html' ? '555555' : 'FFFFFF');
+    equal(page.errors, [], `page errors of ${file} offline`);
+  }
+  await context.setOffline(false);
+  // A new build: another index.html is what the next visit opens, and a
+  // worker of another version drops the old copy.
+  const files = ['index.html', 'sw.js'].map(f => [f, fs.readFileSync(path.join(site, f))]);
+  try {
+    fs.writeFileSync(path.join(site, 'index.html'), 'a new build');
+    const next = await context.newPage();
+    await next.goto(URL_BASE + 'index.html');
+    equal(await next.textContent('body'), 'a new build', 'index.html opened after the new build');
+    fs.writeFileSync(path.join(site, 'sw.js'), String(files[1][1]).replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+    page = await openPage(context, 'gradebook.html');
+    await page.waitForFunction(async () => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0] === 'velkora-next';
+    }, null, {timeout: 10000});
+    await context.setOffline(true);
+    equal(await page.evaluate(async () => (await fetch('index.html')).text()), 'a new build',
+          'index.html kept offline after the new build');
+    await context.setOffline(false);
+  } finally {
+    for (const [f, content] of files) fs.writeFileSync(path.join(site, f), content);
+  }
+});
+
+// The served folder holds what is served and nothing of the build; the
+// worker keeps every file of it; a folder of other files is not emptied.
+test('site: the served folder holds only the pages', async () => {
+  const site = process.env.VELKORA_WEB_SITE;
+  const programs = ['gradebook', 'keyecho', 'pawnboard'];
+  const served = [...programs.flatMap(p => ['html', 'js', 'wasm', 'data'].map(e => `${p}.${e}`)),
+                  'index.html', 'GPL-2.txt', 'console-data-copyright.txt', 'hershey-fonts-copyright.txt',
+                  'gradebook.webmanifest', 'pawnboard.webmanifest', 'gradebook.svg', 'pawnboard.svg'];
+  equal(fs.readdirSync(site).sort(), [...served, 'sw.js'].sort(), 'the files of the served folder');
+  const worker = String(fs.readFileSync(path.join(site, 'sw.js')));
+  const kept = JSON.parse(/const FILES = (\[.*\]);/.exec(worker)[1].replaceAll("'", '"'));
+  equal(kept.sort(), served.sort(), 'the files the worker keeps');
+  check(/const VERSION = '[0-9a-f]{16}';/.test(worker), 'the worker has no version of the build');
+  const foreign = path.join(TMP, 'foreign');
+  fs.mkdirSync(foreign);
+  fs.writeFileSync(path.join(foreign, 'notes.txt'), 'mine');
+  let refused = '';
+  try {
+    execFileSync(path.join(process.env.VELKORA_WEB_ROOT, 'scripts/build-web'), [foreign], {stdio: 'pipe'});
+  } catch (e) {
+    refused = String(e.stderr);
+  }
+  check(/holds other files/.test(refused), `build-web into a folder of other files: "${refused}"`);
+  equal(fs.readdirSync(foreign), ['notes.txt'], 'the other folder after build-web');
+});
+
 // ---- The run ----------------------------------------------------------------------
 
 const only = process.argv[2];
 let failed = 0;
-const browser = await chromium.launch(launchOptions);
+browser = await chromium.launch(launchOptions);
 for (const c of cases) {
   if (only && !c.name.includes(only)) continue;
   const started = Date.now();
-  const context = await browser.newContext({viewport: VIEWPORT, acceptDownloads: true});
+  const context = await browser.newContext(contextOptions);
   try {
     await c.fn(context);
     console.log(`ok   ${c.name} (${Date.now() - started} ms)`);

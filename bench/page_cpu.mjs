@@ -1,0 +1,219 @@
+// The page's cost beside the desktop program's: processor time of the
+// browser's renderer and GPU processes (read from /proc, all their threads)
+// and of the desktop program, in the same states: gradebook's two opening
+// screens and its main menu (a blocked key read), pawnboard idle and while
+// the pawn is dragged. Also the resident size of those processes.
+// Run by bench/page_cpu.sh, which starts the X server and the web server.
+import {createRequire} from 'node:module';
+import {execFileSync, spawn} from 'node:child_process';
+import fs from 'node:fs';
+
+const require = createRequire(process.env.VELKORA_WEB_MODULES + '/');
+const {chromium} = require('playwright-core');
+const URL_BASE = process.env.VELKORA_WEB_URL;
+const BUILD = process.env.VELKORA_BUILD;
+const TMP = process.env.VELKORA_BENCH_TMP;
+const SECONDS = Number(process.env.VELKORA_BENCH_SECONDS || 5);
+const SIZE = {width: 1366, height: 768};
+const TICK = Number(execFileSync('getconf', ['CLK_TCK']).toString());
+
+// ---- /proc ----------------------------------------------------------------------
+
+const read = (file, fallback = '') => {
+  try {
+    return fs.readFileSync(file, 'utf8');
+  } catch {
+    return fallback;
+  }
+};
+// User + system ticks of a process, all threads (fields 14 and 15; the
+// name in field 2 may hold spaces, so count after its closing bracket).
+function ticks(pid) {
+  const stat = read(`/proc/${pid}/stat`);
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return Number(fields[11]) + Number(fields[12]) || 0;
+}
+const rssMb = pid => Number((/VmRSS:\s+(\d+)/.exec(read(`/proc/${pid}/status`)) || [0, 0])[1]) / 1024;
+const parentOf = pid => Number(/PPid:\s+(\d+)/.exec(read(`/proc/${pid}/status`, 'PPid: 0'))[1]);
+function descendants(root) {
+  const all = fs.readdirSync('/proc').filter(n => /^\d+$/.test(n)).map(Number);
+  const found = new Set([root]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const pid of all) {
+      if (!found.has(pid) && found.has(parentOf(pid))) {
+        found.add(pid);
+        grew = true;
+      }
+    }
+  }
+  found.delete(root);
+  return [...found];
+}
+// The browser's processes by kind: renderer, gpu-process, or browser.
+function browserProcesses() {
+  const kinds = {};
+  for (const pid of descendants(process.pid)) {
+    // Chromium rewrites its children's command lines as one text with spaces.
+    const cmd = read(`/proc/${pid}/cmdline`).replaceAll('\0', ' ');
+    if (!/^\S*chrom/.test(cmd)) continue;
+    const type = (/--type=([\w-]+)/.exec(cmd) || [0, 'browser'])[1];
+    (kinds[type] ||= []).push(pid);
+  }
+  return kinds;
+}
+// The page's own renderer (not the browser window's own pages, which are
+// top-chrome-webui renderers) and the GPU process.
+const isBrowserUi = pid => /--top-chrome-webui|--extension-process/.test(read(`/proc/${pid}/cmdline`));
+const pagePids = () => {
+  const k = browserProcesses();
+  return [...(k.renderer || []).filter(p => !isBrowserUi(p)), ...(k['gpu-process'] || [])];
+};
+const kindOf = pid => (/--type=([\w-]+)/.exec(read(`/proc/${pid}/cmdline`)) || [0, 'program'])[1];
+
+// Processor use of the processes over SECONDS while work() runs (if any),
+// in percent of one core, and their resident size at the end.
+async function measure(pids, work) {
+  const before = pids.map(ticks);
+  const started = Date.now();
+  let busy = true;
+  const running = work ? work(() => busy) : null;
+  await new Promise(r => setTimeout(r, SECONDS * 1000));
+  busy = false;
+  await running;
+  const seconds = (Date.now() - started) / 1000;
+  const percent = (p, i) => (ticks(p) - before[i]) * 100 / (TICK * seconds);
+  const parts = {}, sizes = {};
+  pids.forEach((p, i) => { parts[kindOf(p)] = (parts[kindOf(p)] || 0) + percent(p, i); });
+  const cpu = Object.values(parts).reduce((a, b) => a + b, 0);
+  // Resident size: the largest renderer (the page's; an empty tab has one
+  // too) and the other processes.
+  const renderers = pids.filter(p => kindOf(p) === 'renderer').map(rssMb);
+  const others = pids.filter(p => kindOf(p) !== 'renderer').map(rssMb);
+  const rss = Math.max(0, ...renderers) + others.reduce((a, b) => a + b, 0);
+  sizes.renderer = Math.max(0, ...renderers);
+  for (const p of pids.filter(p => kindOf(p) !== 'renderer')) sizes[kindOf(p)] = (sizes[kindOf(p)] || 0) + rssMb(p);
+  return {cpu, parts, rss, sizes};
+}
+
+// ---- The desktop program under the X server --------------------------------------
+
+const xdotool = (...args) => execFileSync('xdotool', args.map(String)).toString().trim();
+async function desktop(program) {
+  const child = spawn(`${BUILD}/${program}`,
+                      ['--drive-c', `${TMP}/c-${program}`, '--screenshots', `${TMP}/shots`],
+                      {stdio: 'ignore'});
+  let wid = '';
+  for (let i = 0; i < 100 && !wid; i++) {
+    await new Promise(r => setTimeout(r, 100));
+    try {
+      wid = xdotool('search', '--onlyvisible', '--name', program).split('\n')[0];
+    } catch {}
+  }
+  if (!wid) throw new Error(`no window of ${program}`);
+  xdotool('windowfocus', '--sync', wid);
+  return {pid: child.pid, wid, child, key: k => xdotool('key', k),
+          geometry: () => xdotool('getwindowgeometry', wid)};
+}
+
+// ---- The states -------------------------------------------------------------------
+
+const wait = ms => new Promise(r => setTimeout(r, ms));
+const rows = [];
+function row(state, where, m) {
+  rows.push({state, where, cpu: m.cpu, parts: m.parts, rss: m.rss, sizes: m.sizes});
+  const parts = Object.entries(m.parts).map(([k, v]) => `${k} ${v.toFixed(2)} % ${m.sizes[k].toFixed(0)} MB`)
+                    .join(', ');
+  console.log(`${state.padEnd(31)} ${where.padEnd(8)} ${m.cpu.toFixed(2).padStart(6)} % ` +
+              `${m.rss.toFixed(0).padStart(5)} MB   ${parts}`);
+}
+
+// A drag back and forth across the board until busy() turns false, as a
+// hand makes it: a move every 16 ms.
+async function dragLoop(move, down, up, busy) {
+  await down();
+  for (let i = 0; busy(); i++) {
+    const t = (i % 60) / 60, x = 100 + Math.round(400 * (t < 0.5 ? 2 * t : 2 - 2 * t));
+    await move(x, 90);
+    await wait(16);
+  }
+  await up();
+}
+
+async function pageStates(browser) {
+  const context = await browser.newContext({viewport: null});
+  const page = await context.newPage();
+  await page.goto(URL_BASE + 'gradebook.html');
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  await wait(1000);
+  row('gradebook opening 1', 'page', await measure(pagePids()));
+  await page.keyboard.press('a');
+  await wait(1000);
+  row('gradebook opening 2', 'page', await measure(pagePids()));
+  await page.keyboard.press('ArrowUp');
+  await wait(1000);
+  row('gradebook main menu (key read)', 'page', await measure(pagePids()));
+  await page.goto(URL_BASE + 'pawnboard.html');
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  await wait(1000);
+  row('pawnboard idle', 'page', await measure(pagePids()));
+  const box = await page.locator('#screen').boundingBox();
+  const at = (x, y) => [box.x + x * box.width / 640, box.y + y * box.height / 480];
+  await page.mouse.move(...at(500, 80));
+  row('pawnboard dragging', 'page', await measure(pagePids(), busy => dragLoop(
+      (x, y) => page.mouse.move(...at(x, y)), () => page.mouse.down(), () => page.mouse.up(), busy)));
+  await context.close();
+  // The browser's own floor: a bare canvas whose 20 rows change 50 times a
+  // second (the opening screens' rate), no program, no page script. (Its
+  // own context: the pages' offline worker would fetch it from the server.)
+  const bare = await browser.newContext({viewport: null, serviceWorkers: 'block'});
+  const floor = await bare.newPage();
+  await floor.route('**/bench-floor.html', route => route.fulfill({contentType: 'text/html', body: FLOOR}));
+  await floor.goto(URL_BASE + 'bench-floor.html');
+  await wait(1000);
+  row('bare canvas, 50 changes/s', 'page', await measure(pagePids()));
+  await bare.close();
+}
+const FLOOR = `<!doctype html><body style="margin:0"><canvas width="640" height="480"
+  style="width:960px;height:720px"></canvas><script>
+  const c = document.querySelector('canvas').getContext('2d', {alpha: false});
+  const band = new ImageData(640, 20);
+  let n = 0;
+  setInterval(() => requestAnimationFrame(() => {
+    for (let i = 0; i < band.data.length; i += 4) { band.data[i] = n & 255; band.data[i + 3] = 255; }
+    c.putImageData(band, 0, (n++ * 7) % 460);
+  }), 20);
+  </script>`;
+
+async function desktopStates() {
+  const g = await desktop('gradebook');
+  await wait(1000);
+  row('gradebook opening 1', 'desktop', await measure([g.pid]));
+  g.key('a');
+  await wait(1000);
+  row('gradebook opening 2', 'desktop', await measure([g.pid]));
+  g.key('Up');
+  await wait(1000);
+  row('gradebook main menu (key read)', 'desktop', await measure([g.pid]));
+  g.child.kill();
+  const p = await desktop('pawnboard');
+  await wait(1000);
+  row('pawnboard idle', 'desktop', await measure([p.pid]));
+  const move = (x, y) => xdotool('mousemove', '--window', p.wid, x, y);
+  row('pawnboard dragging', 'desktop', await measure([p.pid], busy => dragLoop(
+      move, () => xdotool('mousedown', 1), () => xdotool('mouseup', 1), busy)));
+  p.child.kill();
+}
+
+console.log(`${'state'.padEnd(31)} ${'where'.padEnd(8)} ${'CPU'.padStart(8)} ${'RSS'.padStart(8)}   by process`);
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium', headless: process.env.VELKORA_BENCH_HEADLESS === '1',
+  args: ['--no-sandbox', `--window-size=${SIZE.width},${SIZE.height}`, '--window-position=0,0',
+         '--no-first-run']});
+try {
+  await pageStates(browser);
+} finally {
+  await browser.close();
+}
+if (process.env.VELKORA_BENCH_ONLY !== 'page') await desktopStates();
+if (process.env.VELKORA_BENCH_JSON) fs.writeFileSync(process.env.VELKORA_BENCH_JSON, JSON.stringify(rows));

@@ -36,7 +36,7 @@ async function openPage(context, file) {
 }
 async function waitPixel(page, x, y, colour, ms = 15000) {
   await page.waitForFunction(([x, y, c]) => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+    const d = Module.velkora.source.getContext('2d').getImageData(x, y, 1, 1).data;
     return ((d[0] << 16) | (d[1] << 8) | d[2]) === parseInt(c, 16);
   }, [x, y, colour], {timeout: ms, polling: 20}).catch(() => {
     throw new Failure(`pixel ${x},${y} did not turn ${colour}`);
@@ -46,7 +46,7 @@ async function waitPixel(page, x, y, colour, ms = 15000) {
 const opened = page => waitPixel(page, 630, 460, '555555');
 const shown = (page, id) => page.waitForSelector(`#${id}:not([hidden])`, {timeout: 15000});
 const textOf = (page, id) => page.textContent(`#${id}`);
-const reportOf = page => page.$$eval('#report li', items => items.map(i => i.textContent));
+const reportOf = page => page.$$eval('#import-report li', items => items.map(i => i.textContent));
 async function importFiles(page, files) {
   await page.evaluate(() => { document.getElementById('status').textContent = ''; });
   await page.setInputFiles('#import-files', files.map(([name, buffer]) => (

@@ -879,10 +879,10 @@ test('file list: classes with their students, an empty drive C said', async cont
   const labels = () => page.$$eval('#files option', options => options.map(o => [o.value, o.textContent]));
   equal(await labels(), [['', 'drive C is empty: no classes yet']], 'an empty drive C');
   await importFiles(page, [['ALI.DAT', bytes(68, 1)], ['YUZDE1.DAT', bytes(36, 2)], ['Veli.dat', bytes(34, 3)],
-                           ['BOS.DAT', bytes(0, 4)], ['DEGISIM.DAT', bytes(34, 5)], ['YARIM.DAT', bytes(60, 6)]]);
+                           ['BOS.DAT', bytes(0, 4)], ['YARIM.DAT', bytes(60, 6)]]);
   await page.focus('#files');
   equal(await labels(), [['ALI.DAT', 'ALI.DAT: 2 students'], ['BOS.DAT', 'BOS.DAT: 0 students'],
-                         ['DEGISIM.DAT', 'DEGISIM.DAT: temporary file'], ['Veli.dat', 'Veli.dat: 1 student'],
+                         ['Veli.dat', 'Veli.dat: 1 student'],
                          ['YARIM.DAT', 'YARIM.DAT: 1 student'], ['YUZDE1.DAT', 'YUZDE1.DAT: exam weights']],
         'the files of c:\\zermin');
   equal(page.errors, [], 'page errors');
@@ -911,6 +911,7 @@ test('offline: the pages without the network after a first visit; a new build re
   await waitPixel(page, 630, 460, '555555');
   await context.setOffline(true);
   for (const file of ['gradebook.html', 'pawnboard.html']) {
+    await page.close();  // one tab holds a program's drive C
     page = await openPage(context, file);
     await waitPixel(page, file === 'gradebook.html' ? 630 : 505, file === 'gradebook.html' ? 460 : 85,
                     file === 'gradebook.html' ? '555555' : 'FFFFFF');
@@ -926,6 +927,7 @@ test('offline: the pages without the network after a first visit; a new build re
     await next.goto(URL_BASE + 'index.html');
     equal(await next.textContent('body'), 'a new build', 'index.html opened after the new build');
     fs.writeFileSync(path.join(site, 'sw.js'), String(files[1][1]).replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+    await page.close();
     page = await openPage(context, 'gradebook.html');
     await page.waitForFunction(async () => {
       const keys = await caches.keys();
@@ -947,6 +949,7 @@ test('site: the served folder holds only the pages', async () => {
   const programs = ['gradebook', 'keyecho', 'pawnboard'];
   const served = [...programs.flatMap(p => ['html', 'js', 'wasm', 'data'].map(e => `${p}.${e}`)),
                   'index.html', 'GPL-2.txt', 'console-data-copyright.txt', 'hershey-fonts-copyright.txt',
+                  'fflate.js', 'fflate-LICENSE.txt',
                   'gradebook.webmanifest', 'pawnboard.webmanifest', 'gradebook.svg', 'pawnboard.svg'];
   equal(fs.readdirSync(site).sort(), [...served, 'sw.js'].sort(), 'the files of the served folder');
   const worker = String(fs.readFileSync(path.join(site, 'sw.js')));

@@ -3,45 +3,18 @@
 // program's name rules, the weights merge, the question before a class is
 // replaced), "Download all" and its zip brought back, and the roster import
 // checked against the desktop program. Run by run.sh, which serves the pages.
-import {createRequire} from 'node:module';
 import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-const require = createRequire(process.env.VELKORA_WEB_MODULES + '/');
-const {chromium} = require('playwright-core');
-const URL_BASE = process.env.VELKORA_WEB_URL;
+import {Failure, check, chromium, equal, launchOptions, openPage, waitPixel} from './lib.mjs';
+
 const TMP = process.env.VELKORA_WEB_TMP;
 const NATIVE = process.env.VELKORA_NATIVE_GRADEBOOK;
-const launchOptions = {executablePath: '/usr/bin/chromium', args: ['--no-sandbox']};
 const VIEWPORT = {width: 1400, height: 1100};
 
 // ---- Helpers ------------------------------------------------------------------
 
-class Failure extends Error {}
-function check(condition, message) {
-  if (!condition) throw new Failure(message);
-}
-function equal(got, expected, what) {
-  const g = JSON.stringify(got), e = JSON.stringify(expected);
-  check(g === e, `${what}: got ${g}, expected ${e}`);
-}
-async function openPage(context, file) {
-  const page = await context.newPage();
-  page.errors = [];
-  page.on('pageerror', e => page.errors.push(e.message));
-  await page.goto(URL_BASE + file);
-  await page.waitForFunction(() => window.Module && Module.velkora);
-  return page;
-}
-async function waitPixel(page, x, y, colour, ms = 15000) {
-  await page.waitForFunction(([x, y, c]) => {
-    const d = Module.velkora.source.getContext('2d').getImageData(x, y, 1, 1).data;
-    return ((d[0] << 16) | (d[1] << 8) | d[2]) === parseInt(c, 16);
-  }, [x, y, colour], {timeout: ms, polling: 20}).catch(() => {
-    throw new Failure(`pixel ${x},${y} did not turn ${colour}`);
-  });
-}
 // gradebook's opening screen is up: its program started.
 const opened = page => waitPixel(page, 630, 460, '555555');
 const shown = (page, id) => page.waitForSelector(`#${id}:not([hidden])`, {timeout: 15000});

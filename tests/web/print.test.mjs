@@ -4,25 +4,15 @@
 // screens' figures of the same file (the screen_figures tool); the means
 // are worked out here from the grades. Run by print.sh, which sets the
 // environment.
-import {createRequire} from 'node:module';
 import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-const require = createRequire(process.env.VELKORA_WEB_MODULES + '/');
-const {chromium} = require('playwright-core');
+import {Failure, check, chromium, equal, launchOptions} from './lib.mjs';
+
 const GRADEBOOK = process.env.VELKORA_NATIVE_GRADEBOOK;
 const SCREEN_FIGURES = process.env.VELKORA_SCREEN_FIGURES;
 const TMP = process.env.VELKORA_WEB_TMP;
-
-class Failure extends Error {}
-function check(condition, message) {
-  if (!condition) throw new Failure(message);
-}
-function equal(got, expected, what) {
-  const g = JSON.stringify(got), e = JSON.stringify(expected);
-  check(g === e, `${what}: got ${g}, expected ${e}`);
-}
 
 // ---- Class files, byte for byte ----------------------------------------------
 
@@ -274,7 +264,7 @@ test('failures: status 1 and no file; options that do not go together: status 2'
 // ---- The run ----------------------------------------------------------------------
 
 let failed = 0;
-const browser = await chromium.launch({executablePath: '/usr/bin/chromium', args: ['--no-sandbox']});
+const browser = await chromium.launch(launchOptions);
 for (const c of cases) {
   const started = Date.now();
   try {

@@ -3,16 +3,14 @@
 // focus, prevented keys, buttons, the end line, its languages, the focus
 // key, the offline copy), drive C in IndexedDB and the served folder.
 // Run by run.sh, which serves the pages and sets the environment.
-import {createRequire} from 'node:module';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-const require = createRequire(process.env.VELKORA_WEB_MODULES + '/');
-const {chromium} = require('playwright-core');
+import {Failure, check, chromium, equal, launchOptions, openPage, pixel, waitPixel} from './lib.mjs';
+
 const URL_BASE = process.env.VELKORA_WEB_URL;
 const TMP = process.env.VELKORA_WEB_TMP;
-const launchOptions = {executablePath: '/usr/bin/chromium', args: ['--no-sandbox']};
 const VIEWPORT = {width: 1400, height: 1100};
 const LAPTOP = {width: 1366, height: 768};
 // The tests of the program read the page's English texts; the page's own
@@ -21,46 +19,6 @@ const contextOptions = {viewport: VIEWPORT, acceptDownloads: true, locale: 'en-U
 
 // ---- Helpers ------------------------------------------------------------------
 
-class Failure extends Error {}
-function check(condition, message) {
-  if (!condition) throw new Failure(message);
-}
-function equal(got, expected, what) {
-  const g = JSON.stringify(got), e = JSON.stringify(expected);
-  check(g === e, `${what}: got ${g}, expected ${e}`);
-}
-
-// A page with its console lines (the program's stdout) and its errors.
-async function openPage(context, file) {
-  const page = await context.newPage();
-  page.lines = [];
-  page.errors = [];
-  page.on('console', m => page.lines.push(m.text()));
-  page.on('pageerror', e => page.errors.push(e.message));
-  await page.goto(URL_BASE + file);
-  await page.waitForFunction(() => window.Module && Module.velkora);
-  return page;
-}
-
-// A screen pixel as the program drew it (the page's 640x480 source of the
-// canvas), 'RRGGBB'.
-const pixelOf = ([x, y]) => {
-  const d = Module.velkora.source.getContext('2d').getImageData(x, y, 1, 1).data;
-  return [0, 1, 2].map(i => d[i].toString(16).padStart(2, '0')).join('').toUpperCase();
-};
-async function pixel(page, x, y) {
-  return page.evaluate(pixelOf, [x, y]);
-}
-async function waitPixel(page, x, y, colour, ms = 15000) {
-  try {
-    await page.waitForFunction(([x, y, c]) => {
-      const d = Module.velkora.source.getContext('2d').getImageData(x, y, 1, 1).data;
-      return ((d[0] << 16) | (d[1] << 8) | d[2]) === parseInt(c, 16);
-    }, [x, y, colour], {timeout: ms, polling: 20});
-  } catch (e) {
-    throw new Failure(`pixel ${x},${y}: ${await pixel(page, x, y)}, waited for ${colour}`);
-  }
-}
 async function expectPixels(page, table) {
   for (const [x, y, colour] of table) equal(await pixel(page, x, y), colour, `pixel ${x},${y}`);
 }

@@ -1,0 +1,49 @@
+// What the browser tests share: playwright-core (as run.sh and print.sh find
+// it), the checks and their failure, a program's page, and the screen's pixels
+// as the program drew them (the page's 640x480 source of the canvas).
+import {createRequire} from 'node:module';
+
+const require = createRequire(process.env.VELKORA_WEB_MODULES + '/');
+export const {chromium} = require('playwright-core');
+export const launchOptions = {executablePath: '/usr/bin/chromium', args: ['--no-sandbox']};
+
+export class Failure extends Error {}
+export function check(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+export function equal(got, expected, what) {
+  const g = JSON.stringify(got), e = JSON.stringify(expected);
+  check(g === e, `${what}: got ${g}, expected ${e}`);
+}
+
+// A page of the served folder with its console lines (the program's stdout)
+// and its errors, once the program's module is there.
+export async function openPage(context, file) {
+  const page = await context.newPage();
+  page.lines = [];
+  page.errors = [];
+  page.on('console', m => page.lines.push(m.text()));
+  page.on('pageerror', e => page.errors.push(e.message));
+  await page.goto(process.env.VELKORA_WEB_URL + file);
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  return page;
+}
+
+// A screen pixel, 'RRGGBB'.
+export async function pixel(page, x, y) {
+  return page.evaluate(([x, y]) => {
+    const d = Module.velkora.source.getContext('2d').getImageData(x, y, 1, 1).data;
+    return [0, 1, 2].map(i => d[i].toString(16).padStart(2, '0')).join('').toUpperCase();
+  }, [x, y]);
+}
+// Until the screen pixel (x, y) shows the colour, at most ms.
+export async function waitPixel(page, x, y, colour, ms = 15000) {
+  try {
+    await page.waitForFunction(([x, y, c]) => {
+      const d = Module.velkora.source.getContext('2d').getImageData(x, y, 1, 1).data;
+      return ((d[0] << 16) | (d[1] << 8) | d[2]) === parseInt(c, 16);
+    }, [x, y, colour], {timeout: ms, polling: 20});
+  } catch (e) {
+    throw new Failure(`pixel ${x},${y}: ${await pixel(page, x, y)}, waited for ${colour}`);
+  }
+}

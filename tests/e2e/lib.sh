@@ -159,6 +159,27 @@ e2e_window_size() {
 }
 
 e2e_keys() { xdotool key --delay 30 "$@"; }
+
+# A drag as a hand makes it: the pointer to the first point of the window,
+# the left button pressed, moved through the other points, let go.
+#   e2e_drag WID "X Y" "X Y"...
+e2e_drag() {
+  local wid=$1 x y step
+  shift
+  read -r x y <<<"$1"
+  shift
+  xdotool mousemove --window "$wid" "$x" "$y"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  for step in "$@"; do
+    read -r x y <<<"$step"
+    xdotool mousemove --window "$wid" "$x" "$y"
+    sleep 0.1
+  done
+  sleep 0.2
+  xdotool mouseup 1
+}
 e2e_type() { xdotool type --delay 30 "$1"; }
 
 e2e_shot() { import -window "$1" "$2"; }

@@ -35,17 +35,7 @@ EOF
 
 # A drag as a hand makes it: press on the pawn, move in steps, let go on the
 # red square, then move the pointer off it.
-xdotool mousemove --window "$wid" 500 80
-sleep 0.2
-xdotool mousedown 1
-sleep 0.2
-for step in "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"; do
-  read -r x y <<<"$step"
-  xdotool mousemove --window "$wid" "$x" "$y"
-  sleep 0.1
-done
-sleep 0.2
-xdotool mouseup 1
+e2e_drag "$wid" "500 80" "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"
 sleep 0.2
 xdotool mousemove --window "$wid" 300 300
 

@@ -119,17 +119,7 @@ e2e_run "$build/pawnboard" --scale 1 --drive-c "$E2E_TMP/c5" --narration "$board
 wid=$(e2e_wait_window pawnboard)
 e2e_focus "$wid"
 wait_line "$board_said" "Press Any Key To EXIT. Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin"
-xdotool mousemove --window "$wid" 500 80
-sleep 0.2
-xdotool mousedown 1
-sleep 0.2
-for step in "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"; do
-  read -r x y <<<"$step"
-  xdotool mousemove --window "$wid" "$x" "$y"
-  sleep 0.1
-done
-sleep 0.2
-xdotool mouseup 1
+e2e_drag "$wid" "500 80" "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"
 wait_line "$board_said" "Piyon kırmızı karede: hedefe ulaşıldı"
 e2e_keys a
 e2e_wait_exit "$E2E_LAST_PID"

@@ -121,17 +121,7 @@ e2e_wait_size "$WID" 1024x768
 e2e_focus "$WID"
 e2e_wait_shot "$WID" "$shot" 808 138 FFFFFF  # the pawn on the black square
 [ "$(e2e_colour_count "$shot" 103 119 73 73 FFFFFF)" = 0 ] || e2e_fail "white on the red square"
-xdotool mousemove --window "$WID" 800 128
-sleep 0.2
-xdotool mousedown 1
-sleep 0.2
-for step in "672 133" "544 138" "416 142" "288 147" "176 150" "136 152"; do
-  read -r x y <<<"$step"
-  xdotool mousemove --window "$WID" "$x" "$y"
-  sleep 0.1
-done
-sleep 0.2
-xdotool mouseup 1
+e2e_drag "$WID" "800 128" "672 133" "544 138" "416 142" "288 147" "176 150" "136 152"
 sleep 0.2
 xdotool mousemove --window "$WID" 480 480
 e2e_wait_colour "$WID" "$shot" 103 119 73 73 FFFFFF 20

@@ -25,6 +25,9 @@ const velkoraTexts = {
     download: 'İndir',
     csv: 'CSV olarak indir',
     csvTitle: 'seçilen sınıf, tablo olarak (UTF-8 CSV)',
+    csvExcel: 'Excel için CSV',
+    csvExcelTitle: 'Türkçe ayarlı bir tablo programının sayı ve harf olarak açtığı CSV ' +
+                   '(bayt sırası işareti, noktalı virgül, ondalık virgül)',
     restart: 'Yeniden başlat',
     hint: 'Programa yazmak için ekrana tıklayın',
     screen: 'programın ekranı',
@@ -87,6 +90,9 @@ const velkoraTexts = {
     download: 'Download',
     csv: 'Download as CSV',
     csvTitle: 'the chosen class as a spreadsheet (UTF-8 CSV)',
+    csvExcel: 'CSV for Excel',
+    csvExcelTitle: 'what spreadsheets in a Turkish locale open as numbers and letters ' +
+                   '(byte-order mark, semicolons, decimal comma)',
     restart: 'Start again',
     hint: 'Click the screen to type into the program',
     screen: 'the program\'s screen',
@@ -932,15 +938,18 @@ Module.velkora = (() => {
     for (const file of before.keys()) if (!after.has(file)) FS.unlink(file);
     return changed;
   }
-  async function downloadCsv() {
+  // The chosen class as the desktop's --export writes it; for Excel, as
+  // --export --excel writes it for spreadsheets in a Turkish locale.
+  async function downloadCsv(excel) {
     const name = $('files').value;
     if (!name) return say(t('noFile'));
     const base = name.replace(/\.[^.]*$/, '');
+    const file = excel ? `${base}-excel.csv` : `${base}.csv`;
     say(t('exporting', base));
-    const answer = await runTask(['--export', base]);
+    const answer = await runTask(['--export', base, ...(excel ? ['--excel'] : [])]);
     if (answer.status === 0) {
-      download(new Blob([answer.out], {type: 'text/csv'}), `${base}.csv`);
-      say([`${base}.csv`, ...answer.err].join('; '));
+      download(new Blob([answer.out], {type: 'text/csv'}), file);
+      say([file, ...answer.err].join('; '));
     } else {
       say(answer.err.join('; ') || t('exportFailed', answer.status));
     }
@@ -1111,7 +1120,8 @@ Module.velkora = (() => {
   $('files').addEventListener('focus', listFiles);
   $('files').addEventListener('pointerdown', listFiles);
   $('download').addEventListener('click', downloadFile);
-  $('csv').addEventListener('click', downloadCsv);
+  $('csv').addEventListener('click', () => downloadCsv(false));
+  $('csv-excel').addEventListener('click', () => downloadCsv(true));
   $('report').addEventListener('click', openReport);
   $('restart').addEventListener('click', () => location.reload());
   $('download-all').addEventListener('click', downloadAll);

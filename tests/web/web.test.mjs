@@ -650,6 +650,15 @@ test('classes: a class created, kept across a reload, its bytes as the desktop w
   equal(path.basename(csvFile), 'ALI.csv', 'the CSV name');
   const csv = fs.readFileSync(csvFile);
   check(csv.equals(desktop), `the CSV download: ${csv}\nthe desktop's: ${desktop}`);
+  // For Excel: what --export --excel writes (a byte-order mark, semicolons, a decimal comma).
+  const excel = execFileSync(process.env.VELKORA_NATIVE_GRADEBOOK,
+                             ['--drive-c', drive, '--export', 'ali', '--excel']);
+  check(excel.includes(Buffer.from('\xEF\xBB\xBFAd;Soyad', 'latin1')) &&
+        excel.includes(Buffer.from('AYŞE;KAYA;42;100;0;0;30,00')), `the desktop's Excel export: ${excel}`);
+  const excelFile = await saveDownload(page, () => page.click('#csv-excel'));
+  equal(path.basename(excelFile), 'ALI-excel.csv', 'the Excel CSV name');
+  const excelCsv = fs.readFileSync(excelFile);
+  check(excelCsv.equals(excel), `the Excel CSV download: ${excelCsv}\nthe desktop's: ${excel}`);
   equal(page.errors, [], 'page errors');
 });
 

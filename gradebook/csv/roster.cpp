@@ -42,6 +42,16 @@ char32_t fold_capital(char32_t c) {
   return c;
 }
 
+// The next character of a UTF-8 text with its capital folded. ASCII is its
+// own code page 857 byte and no capital to fold: most names are only that,
+// so they skip the decoding.
+char32_t next_folded(std::string_view& utf8) {
+  const auto ascii = static_cast<unsigned char>(utf8.front());
+  if (ascii >= 0x80) return fold_capital(cp857::next_utf8(utf8));
+  utf8.remove_prefix(1);
+  return ascii;
+}
+
 std::string text_of(const char* field) { return cp857::to_utf8(field); }
 
 // "ALI.dat" as the class name the teacher knows, "ALI".
@@ -421,7 +431,7 @@ std::optional<std::string> fold_name(std::string_view utf8, std::string& refused
   std::string out;
   while (!utf8.empty()) {
     const std::string_view rest = utf8;
-    const char32_t c = fold_capital(cp857::next_utf8(utf8));
+    const char32_t c = next_folded(utf8);
     const auto byte = cp857::from_unicode(c);
     const char stored = c == U'_' ? '_' : byte ? name_key(*byte) : 0;
     if (stored == 0) {

@@ -1,5 +1,7 @@
 #include "gradebook/csv/table.h"
 
+#include <algorithm>
+
 namespace csv {
 namespace {
 
@@ -17,45 +19,70 @@ void Reader::add_field(Record& record) const {
   if (record.fields.size() < max_fields_) record.fields.emplace_back();
 }
 
+// Bytes of a field past the cap go nowhere.
+void Reader::append(Record& record, std::string_view bytes) const {
+  if (record.cells == record.fields.size()) record.fields.back().append(bytes);
+}
+
+// The rest of a field outside quotes, up to a separator, a line end or the
+// end of the text; a quote there is a byte like any other.
+void Reader::unquoted(Record& record) {
+  std::size_t end = 0;
+  while (end < text_.size()) {
+    const char c = text_[end];
+    if (c == separator_ || c == '\n' || c == '\r') break;
+    ++end;
+  }
+  append(record, text_.substr(0, end));
+  text_.remove_prefix(end);
+}
+
+// A field's quoted part, from its opening quote through the closing one, a
+// doubled quote inside it one quote. A line end inside counts as a line (CR
+// LF as one). False when the text ends before the closing quote.
+bool Reader::quoted(Record& record) {
+  text_.remove_prefix(1);
+  while (true) {
+    const std::size_t quote = std::min(text_.find('"'), text_.size());
+    for (std::size_t i = 0; i < quote; ++i) {
+      const bool crlf = text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n';
+      if (text_[i] == '\n' || (text_[i] == '\r' && !crlf)) ++line_;
+    }
+    append(record, text_.substr(0, quote));
+    if (quote == text_.size()) {
+      text_ = {};
+      return false;
+    }
+    text_.remove_prefix(quote + 1);
+    if (text_.empty() || text_.front() != '"') return true;
+    append(record, "\"");
+    text_.remove_prefix(1);
+  }
+}
+
 bool Reader::next(Record& record) {
   if (text_.empty()) return false;
-  record = {line_, {""}, 1};
-  // Bytes of a field past the cap go nowhere.
-  bool quoted = false, field_empty = true;
-  auto add = [&](char c) {
-    field_empty = false;
-    if (record.cells == record.fields.size()) record.fields.back() += c;
-  };
-  while (!text_.empty()) {
+  record.line = line_;
+  record.fields.clear();  // the vector keeps its room for the next record
+  record.fields.emplace_back();
+  record.cells = 1;
+  while (true) {
+    if (!text_.empty() && text_.front() == '"' && !quoted(record)) {
+      unclosed_quote_ = record.line;
+      return false;
+    }
+    unquoted(record);
+    if (text_.empty()) return true;
     const char c = text_.front();
     text_.remove_prefix(1);
-    const bool crlf = c == '\r' && !text_.empty() && text_.front() == '\n';
-    if (quoted) {
-      if (c == '"' && !text_.empty() && text_.front() == '"') {
-        add('"');
-        text_.remove_prefix(1);
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        if (c == '\n' || (c == '\r' && !crlf)) ++line_;
-        add(c);
-      }
-    } else if (c == '"' && field_empty) {
-      quoted = true;
-      field_empty = false;
-    } else if (c == separator_) {
+    if (c == separator_) {
       add_field(record);
-      field_empty = true;
-    } else if (c == '\n' || c == '\r') {
-      if (crlf) text_.remove_prefix(1);
-      ++line_;
-      return true;
-    } else {
-      add(c);
+      continue;
     }
+    if (c == '\r' && !text_.empty() && text_.front() == '\n') text_.remove_prefix(1);
+    ++line_;
+    return true;
   }
-  if (quoted) unclosed_quote_ = record.line;
-  return !quoted;
 }
 
 Table read(std::string_view text, char separator) {

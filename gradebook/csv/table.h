@@ -26,7 +26,9 @@ struct Record {
 // Reads one record at a time, so a text of millions of lines never becomes
 // millions of records in memory. At most max_fields fields of a record are
 // kept (the rest only counted): a line of a million separators costs one
-// count, not a million strings.
+// count, not a million strings. A record given back to next() keeps its
+// storage, so reading row after row into one record allocates nothing for
+// short fields.
 class Reader {
  public:
   Reader(std::string_view text, char separator, std::size_t max_fields = 1024);
@@ -37,6 +39,9 @@ class Reader {
 
  private:
   void add_field(Record& record) const;
+  void unquoted(Record& record);
+  bool quoted(Record& record);
+  void append(Record& record, std::string_view bytes) const;
   std::string_view text_;
   char separator_;
   std::size_t max_fields_;

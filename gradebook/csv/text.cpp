@@ -85,6 +85,10 @@ std::string in_quotes(std::string_view utf8_text) { return "\"" + shown(utf8_tex
 
 bool valid_utf8(std::string_view bytes) {
   while (!bytes.empty()) {
+    if (static_cast<unsigned char>(bytes.front()) < 0x80) {  // ASCII, the most of a roster
+      bytes.remove_prefix(1);
+      continue;
+    }
     const std::string_view rest = bytes;
     if (cp857::next_utf8(bytes) == kReplacement && !rest.starts_with("\xEF\xBF\xBD")) {
       return false;

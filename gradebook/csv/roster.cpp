@@ -1,6 +1,7 @@
 #include "gradebook/csv/roster.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,15 +43,15 @@ char32_t fold_capital(char32_t c) {
   return c;
 }
 
-// The next character of a UTF-8 text with its capital folded. ASCII is its
-// own code page 857 byte and no capital to fold: most names are only that,
-// so they skip the decoding.
-char32_t next_folded(std::string_view& utf8) {
-  const auto ascii = static_cast<unsigned char>(utf8.front());
-  if (ascii >= 0x80) return fold_capital(cp857::next_utf8(utf8));
-  utf8.remove_prefix(1);
-  return ascii;
-}
+// What the name field stores for each ASCII character (the "_" it stores for
+// a space, and for "_" itself), taken once from the field's own table.
+const std::array<char, 0x80> kAsciiNameKeys = [] {
+  std::array<char, 0x80> keys{};
+  for (std::size_t c = 0; c < keys.size(); ++c) {
+    keys[c] = c == '_' ? '_' : name_key(static_cast<std::uint8_t>(c));
+  }
+  return keys;
+}();
 
 std::string text_of(const char* field) { return cp857::to_utf8(field); }
 
@@ -388,6 +389,11 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   std::string bytes;
   int cause = fd < 0 ? errno : 0;
+  // A file's size, when it has one, is the room to make once (a pipe's is not known).
+  struct stat status {};
+  if (cause == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    bytes.reserve(std::min(static_cast<std::size_t>(status.st_size), limit) + 1);
+  }
   char buffer[65536];
   while (cause == 0 && bytes.size() <= limit) {
     // One byte past the limit tells a file of exactly `limit` bytes from a larger one.
@@ -430,8 +436,16 @@ std::optional<dyuz> weights_record(const std::string& file) {
 std::optional<std::string> fold_name(std::string_view utf8, std::string& refused) {
   std::string out;
   while (!utf8.empty()) {
+    // ASCII is its own code page 857 byte and no capital to fold: most names
+    // are only that, and take the table's way.
+    const auto ascii = static_cast<unsigned char>(utf8.front());
+    if (ascii < 0x80 && kAsciiNameKeys[ascii] != 0) {
+      out += kAsciiNameKeys[ascii];
+      utf8.remove_prefix(1);
+      continue;
+    }
     const std::string_view rest = utf8;
-    const char32_t c = next_folded(utf8);
+    const char32_t c = fold_capital(cp857::next_utf8(utf8));
     const auto byte = cp857::from_unicode(c);
     const char stored = c == U'_' ? '_' : byte ? name_key(*byte) : 0;
     if (stored == 0) {
@@ -550,6 +564,9 @@ Students read_students(std::string_view text, const std::string& label) {
     text = converted;
     result.notes.push_back(place + " is not UTF-8: read as Windows-1254 (Turkish)");
   }
+  // A row holds at least 8 bytes (two letters, a digit, five separators),
+  // so the students' room is made once.
+  result.rows.reserve(std::min(kMaxStudents, text.size() / 8 + 1));
   csv::Reader reader(text, separator_of(text), kMaxCells);
   csv::Record header;
   if (!reader.next(header)) {

@@ -66,10 +66,13 @@ bool all_digits(std::string_view text) {
 
 // A grade or weight as the digit field takes it: up to 3 digits (empty is 0).
 std::optional<std::int16_t> percent(std::string_view text) {
-  if (text.size() > 3 || !all_digits(text)) return std::nullopt;
   int value = 0;
-  for (char c : text) value = value * 10 + (c - '0');
-  if (value > 100) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > 100) return std::nullopt;  // also ends a long run of digits at once
+  }
+  if (text.size() > 3) return std::nullopt;  // "0100" is no grade
   return static_cast<std::int16_t>(value);
 }
 
@@ -77,6 +80,33 @@ template <std::size_t N>
 void copy_text(char (&out)[N], std::string_view text) {
   std::memset(out, 0, N);
   std::memcpy(out, text.data(), std::min(text.size(), N));
+}
+
+// fold_name into `out` (made empty first): true when the name field takes
+// every character.
+bool fold_name_into(std::string_view utf8, std::string& out, std::string& refused) {
+  out.clear();
+  while (!utf8.empty()) {
+    // ASCII is its own code page 857 byte and no capital to fold: most names
+    // are only that, and take the table's way.
+    const auto ascii = static_cast<unsigned char>(utf8.front());
+    if (ascii < 0x80 && kAsciiNameKeys[ascii] != 0) {
+      out += kAsciiNameKeys[ascii];
+      utf8.remove_prefix(1);
+      continue;
+    }
+    const std::string_view rest = utf8;
+    const char32_t c = fold_capital(cp857::next_utf8(utf8));
+    const auto byte = cp857::from_unicode(c);
+    const char stored = c == U'_' ? '_' : byte ? name_key(*byte) : 0;
+    if (stored == 0) {
+      refused = c == U'\uFFFD' ? "a byte that is not UTF-8"
+                               : std::string(rest.substr(0, rest.size() - utf8.size()));
+      return false;
+    }
+    out += stored;
+  }
+  return true;
 }
 
 // ---- Export -------------------------------------------------------------
@@ -135,7 +165,7 @@ std::string decimal(std::string number, Style style) {
   return number;
 }
 
-csv::Fields row_of(const ogr& r, const std::optional<dyuz>& w, Style style) {
+csv::Row row_of(const ogr& r, const std::optional<dyuz>& w, Style style) {
   return {guarded(name_in_capitals(r.ad, Dotless::kKept)),
           guarded(name_in_capitals(r.soyad, Dotless::kKept)),
           guarded(text_of(r.ogrno)),
@@ -245,7 +275,7 @@ std::optional<Places> find_columns(const csv::Fields& header, std::vector<std::s
 }
 
 bool blank(const csv::Fields& fields) {
-  return std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
+  return std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return f.empty(); });
 }
 
 // A text cell as the export wrote it: the apostrophe it puts before what a
@@ -270,16 +300,16 @@ Problem lost_letter(std::string_view text) {
 }
 
 Problem name_problem(std::string_view text, char (&out)[sizeof(ogr::ad)]) {
-  std::string refused;
-  const auto stored = fold_name(text, refused);
+  std::string stored, refused;
+  const bool taken = fold_name_into(text, stored, refused);
   if (text.empty()) return "is empty";
   if (auto lost = lost_letter(text)) return lost;
-  if (!stored) {
+  if (!taken) {
     return in_quotes(text) + " holds " + in_quotes(refused) +
            ", which the name field does not take";
   }
-  if (stored->size() > kNameMax) return in_quotes(text) + " is longer than 9 characters";
-  copy_text(out, *stored);
+  if (stored.size() > kNameMax) return in_quotes(text) + " is longer than 9 characters";
+  copy_text(out, stored);
   return std::nullopt;
 }
 
@@ -435,26 +465,7 @@ std::optional<dyuz> weights_record(const std::string& file) {
 
 std::optional<std::string> fold_name(std::string_view utf8, std::string& refused) {
   std::string out;
-  while (!utf8.empty()) {
-    // ASCII is its own code page 857 byte and no capital to fold: most names
-    // are only that, and take the table's way.
-    const auto ascii = static_cast<unsigned char>(utf8.front());
-    if (ascii < 0x80 && kAsciiNameKeys[ascii] != 0) {
-      out += kAsciiNameKeys[ascii];
-      utf8.remove_prefix(1);
-      continue;
-    }
-    const std::string_view rest = utf8;
-    const char32_t c = fold_capital(cp857::next_utf8(utf8));
-    const auto byte = cp857::from_unicode(c);
-    const char stored = c == U'_' ? '_' : byte ? name_key(*byte) : 0;
-    if (stored == 0) {
-      refused = c == U'\uFFFD' ? "a byte that is not UTF-8"
-                               : std::string(rest.substr(0, rest.size() - utf8.size()));
-      return std::nullopt;
-    }
-    out += stored;
-  }
+  if (!fold_name_into(utf8, out, refused)) return std::nullopt;
   return out;
 }
 

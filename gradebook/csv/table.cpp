@@ -14,14 +14,30 @@ bool needs_quotes(const std::string& field, char separator) {
 Reader::Reader(std::string_view text, char separator, std::size_t max_fields)
     : text_(text), separator_(separator), max_fields_(max_fields < 1 ? 1 : max_fields) {}
 
-void Reader::add_field(Record& record) const {
+void Reader::add_field(Record& record) {
   ++record.cells;
+  joining_ = false;
   if (record.fields.size() < max_fields_) record.fields.emplace_back();
 }
 
-// Bytes of a field past the cap go nowhere.
-void Reader::append(Record& record, std::string_view bytes) const {
-  if (record.cells == record.fields.size()) record.fields.back().append(bytes);
+// Bytes of the text onto the field being read: the field stays a view of the
+// text while they follow it there, and becomes a string of the record's own
+// when they do not. Bytes of a field past the cap go nowhere.
+void Reader::append(Record& record, std::string_view bytes) {
+  if (record.cells != record.fields.size() || bytes.empty()) return;
+  std::string_view& field = record.fields.back();
+  if (!joining_ && (field.empty() || field.data() + field.size() == bytes.data())) {
+    field =
+        std::string_view(field.empty() ? bytes.data() : field.data(), field.size() + bytes.size());
+    return;
+  }
+  if (!joining_) {
+    record.joined.push_back(std::make_unique<std::string>(field));
+    joining_ = true;
+  }
+  std::string& joined = *record.joined.back();
+  joined.append(bytes);
+  field = joined;
 }
 
 // The rest of a field outside quotes, up to a separator, a line end or the
@@ -48,15 +64,15 @@ bool Reader::quoted(Record& record) {
       const bool crlf = text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n';
       if (text_[i] == '\n' || (text_[i] == '\r' && !crlf)) ++line_;
     }
-    append(record, text_.substr(0, quote));
+    // A doubled quote: the first of the two is the field's.
+    const bool doubled = quote + 1 < text_.size() && text_[quote + 1] == '"';
+    append(record, text_.substr(0, doubled ? quote + 1 : quote));
     if (quote == text_.size()) {
       text_ = {};
       return false;
     }
-    text_.remove_prefix(quote + 1);
-    if (text_.empty() || text_.front() != '"') return true;
-    append(record, "\"");
-    text_.remove_prefix(1);
+    text_.remove_prefix(doubled ? quote + 2 : quote + 1);
+    if (!doubled) return true;
   }
 }
 
@@ -65,7 +81,9 @@ bool Reader::next(Record& record) {
   record.line = line_;
   record.fields.clear();  // the vector keeps its room for the next record
   record.fields.emplace_back();
+  record.joined.clear();
   record.cells = 1;
+  joining_ = false;
   while (true) {
     if (!text_.empty() && text_.front() == '"' && !quoted(record)) {
       unclosed_quote_ = record.line;
@@ -94,7 +112,7 @@ Table read(std::string_view text, char separator) {
   return table;
 }
 
-std::string format(const Fields& fields, char separator) {
+std::string format(const Row& fields, char separator) {
   std::string out;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += separator;

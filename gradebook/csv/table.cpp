@@ -12,7 +12,9 @@ bool needs_quotes(const std::string& field, char separator) {
 }  // namespace
 
 Reader::Reader(std::string_view text, char separator, std::size_t max_fields)
-    : text_(text), separator_(separator), max_fields_(max_fields < 1 ? 1 : max_fields) {}
+    : text_(text), separator_(separator), max_fields_(max_fields < 1 ? 1 : max_fields) {
+  for (const char c : {separator, '\n', '\r'}) ends_field_[static_cast<unsigned char>(c)] = true;
+}
 
 void Reader::add_field(Record& record) {
   ++record.cells;
@@ -44,11 +46,7 @@ void Reader::append(Record& record, std::string_view bytes) {
 // end of the text; a quote there is a byte like any other.
 void Reader::unquoted(Record& record) {
   std::size_t end = 0;
-  while (end < text_.size()) {
-    const char c = text_[end];
-    if (c == separator_ || c == '\n' || c == '\r') break;
-    ++end;
-  }
+  while (end < text_.size() && !ends_field_[static_cast<unsigned char>(text_[end])]) ++end;
   append(record, text_.substr(0, end));
   text_.remove_prefix(end);
 }

@@ -5,6 +5,7 @@
 // it doubled.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -57,6 +58,7 @@ class Reader {
   void append(Record& record, std::string_view bytes);
   std::string_view text_;
   char separator_;
+  std::array<bool, 256> ends_field_{};  // the bytes that end a field outside quotes
   std::size_t max_fields_;
   int line_ = 1;
   std::optional<int> unclosed_quote_;

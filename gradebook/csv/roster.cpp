@@ -64,16 +64,19 @@ bool all_digits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A grade or weight as the digit field takes it: up to 3 digits (empty is 0).
-std::optional<std::int16_t> percent(std::string_view text) {
+// A grade or weight as the digit field takes it: up to 3 digits (empty is
+// 0), at most 100; false when the text is none. (A flag and an out value,
+// not an optional: it is read three times a row.)
+bool percent(std::string_view text, std::int16_t& out) {
   int value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
-    if (value > 100) return std::nullopt;  // also ends a long run of digits at once
+    if (value > 100) return false;  // also ends a long run of digits at once
   }
-  if (text.size() > 3) return std::nullopt;  // "0100" is no grade
-  return static_cast<std::int16_t>(value);
+  if (text.size() > 3) return false;  // "0100" is no grade
+  out = static_cast<std::int16_t>(value);
+  return true;
 }
 
 template <std::size_t N>
@@ -82,30 +85,34 @@ void copy_text(char (&out)[N], std::string_view text) {
   std::memcpy(out, text.data(), std::min(text.size(), N));
 }
 
-// fold_name into `out` (made empty first): true when the name field takes
-// every character.
+// fold_name into `out`: true when the name field takes every character.
+// The name field stores one byte a character, so `out` is made as long as
+// the text and cut to what was stored.
 bool fold_name_into(std::string_view utf8, std::string& out, std::string& refused) {
-  out.clear();
-  while (!utf8.empty()) {
+  out.resize(utf8.size());
+  std::size_t at = 0, stored = 0;
+  while (at < utf8.size()) {
     // ASCII is its own code page 857 byte and no capital to fold: most names
     // are only that, and take the table's way.
-    const auto ascii = static_cast<unsigned char>(utf8.front());
+    const auto ascii = static_cast<unsigned char>(utf8[at]);
     if (ascii < 0x80 && kAsciiNameKeys[ascii] != 0) {
-      out += kAsciiNameKeys[ascii];
-      utf8.remove_prefix(1);
+      out[stored++] = kAsciiNameKeys[ascii];
+      ++at;
       continue;
     }
-    const std::string_view rest = utf8;
-    const char32_t c = fold_capital(cp857::next_utf8(utf8));
+    std::string_view rest = utf8.substr(at);
+    const char32_t c = fold_capital(cp857::next_utf8(rest));
+    const std::size_t length = utf8.size() - at - rest.size();
     const auto byte = cp857::from_unicode(c);
-    const char stored = c == U'_' ? '_' : byte ? name_key(*byte) : 0;
-    if (stored == 0) {
-      refused = c == U'\uFFFD' ? "a byte that is not UTF-8"
-                               : std::string(rest.substr(0, rest.size() - utf8.size()));
+    const char key = c == U'_' ? '_' : byte ? name_key(*byte) : 0;
+    if (key == 0) {
+      refused = c == U'\uFFFD' ? "a byte that is not UTF-8" : std::string(utf8.substr(at, length));
       return false;
     }
-    out += stored;
+    out[stored++] = key;
+    at += length;
   }
+  out.resize(stored);
   return true;
 }
 
@@ -323,9 +330,7 @@ Problem number_problem(std::string_view text, char (&out)[sizeof(ogr::ogrno)]) {
 }
 
 Problem grade_problem(std::string_view text, std::int16_t& out) {
-  const auto grade = percent(text);
-  if (!grade) return in_quotes(text) + " is not a grade from 0 to 100";
-  out = *grade;
+  if (!percent(text, out)) return in_quotes(text) + " is not a grade from 0 to 100";
   return std::nullopt;
 }
 
@@ -542,13 +547,11 @@ std::optional<dyuz> parse_weights(std::string_view text, const std::string& file
   for (std::size_t i = 0; i < w.size(); ++i) {
     const auto comma = rest.find(',');
     const std::string_view part = rest.substr(0, comma);
-    const auto value = percent(part);
-    if (part.empty() || !value || (comma == std::string_view::npos) != (i == 2)) {
+    if (part.empty() || !percent(part, w[i]) || (comma == std::string_view::npos) != (i == 2)) {
       error =
           "--weights wants three whole numbers from 0 to 100 like 30,30,40, not " + in_quotes(text);
       return std::nullopt;
     }
-    w[i] = *value;
     rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
   }
   if (w[0] + w[1] + w[2] != 100) {

@@ -16,7 +16,7 @@ Reader::Reader(std::string_view text, char separator, std::size_t max_fields)
   for (const char c : {separator, '\n', '\r'}) ends_field_[static_cast<unsigned char>(c)] = true;
 }
 
-void Reader::add_field(Record& record) {
+inline void Reader::add_field(Record& record) {
   ++record.cells;
   joining_ = false;
   if (record.fields.size() < max_fields_) record.fields.emplace_back();
@@ -24,15 +24,19 @@ void Reader::add_field(Record& record) {
 
 // Bytes of the text onto the field being read: the field stays a view of the
 // text while they follow it there, and becomes a string of the record's own
-// when they do not. Bytes of a field past the cap go nowhere.
-void Reader::append(Record& record, std::string_view bytes) {
+// when they do not (join). Bytes of a field past the cap go nowhere.
+inline void Reader::append(Record& record, std::string_view bytes) {
   if (record.cells != record.fields.size() || bytes.empty()) return;
   std::string_view& field = record.fields.back();
-  if (!joining_ && (field.empty() || field.data() + field.size() == bytes.data())) {
-    field =
-        std::string_view(field.empty() ? bytes.data() : field.data(), field.size() + bytes.size());
-    return;
+  if (joining_ || (!field.empty() && field.data() + field.size() != bytes.data())) {
+    join(record, bytes);
+  } else {
+    field = {field.empty() ? bytes.data() : field.data(), field.size() + bytes.size()};
   }
+}
+
+void Reader::join(Record& record, std::string_view bytes) {
+  std::string_view& field = record.fields.back();
   if (!joining_) {
     record.joined.push_back(std::make_unique<std::string>(field));
     joining_ = true;
@@ -44,7 +48,7 @@ void Reader::append(Record& record, std::string_view bytes) {
 
 // The rest of a field outside quotes, up to a separator, a line end or the
 // end of the text; a quote there is a byte like any other.
-void Reader::unquoted(Record& record) {
+inline void Reader::unquoted(Record& record) {
   std::size_t end = 0;
   while (end < text_.size() && !ends_field_[static_cast<unsigned char>(text_[end])]) ++end;
   append(record, text_.substr(0, end));

@@ -56,6 +56,7 @@ class Reader {
   void unquoted(Record& record);
   bool quoted(Record& record);
   void append(Record& record, std::string_view bytes);
+  void join(Record& record, std::string_view bytes);
   std::string_view text_;
   char separator_;
   std::array<bool, 256> ends_field_{};  // the bytes that end a field outside quotes

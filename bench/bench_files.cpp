@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gradebook/csv/roster.h"
 #include "gradebook/records/record_form.h"
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
@@ -112,5 +113,41 @@ void BM_ImportWrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ImportWrite)->Unit(benchmark::kMillisecond);
+
+// A number as letters (0 a, 25 z, 26 ba): names take no digits.
+std::string letters(int n) {
+  std::string text;
+  do {
+    text.insert(text.begin(), static_cast<char>('a' + n % 26));
+    n /= 26;
+  } while (n > 0);
+  return text;
+}
+
+// What --import does before it writes: the roster of kRecords rows (the
+// one bench/files.sh imports, in BENCH_FILES_DIR/roster.csv when it is
+// there) read whole from the disk and checked row by row.
+void BM_ImportRead(benchmark::State& state) {
+  const char* where = std::getenv("BENCH_FILES_DIR");
+  const fs::path given = where ? fs::path(where) / "roster.csv" : fs::path();
+  const fs::path made = fs::temp_directory_path() / "bench-files-roster.csv";
+  const fs::path roster = !given.empty() && fs::exists(given) ? given : made;
+  if (roster == made) {
+    std::ofstream out(made, std::ios::binary);
+    out << "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\n";
+    for (int i = 0; i < kRecords; ++i) {
+      out << "ad" << letters(i) << ",soyad" << letters(i % 100) << "," << 1000000 + i << ","
+          << i % 101 << ",50,75\n";
+    }
+  }
+  for (auto _ : state) {
+    std::string error;
+    const auto text = gb::roster::read_whole_file(roster.string(), error);
+    const gb::roster::Students students = gb::roster::read_students(text.value_or(""), "roster");
+    if (students.rows.size() != kRecords) state.SkipWithError("the roster was not taken");
+  }
+  if (roster == made) fs::remove(made);
+}
+BENCHMARK(BM_ImportRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,8 +3,9 @@
 # the class file with `dd conv=fsync`, `gradebook --import` of a 32,767-row
 # roster against `cat` of that roster into the same folder, the delete
 # form's search to the last record against 3 ms; and, in process, what
-# --import writes once the roster is read against the same dd. Medians of
-# RUNS runs.
+# --import reads and checks before it writes (beside the same cat) and what
+# it writes once the roster is read (beside the same dd). Medians of RUNS
+# runs.
 #   bash bench/files.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=$(cd "${1:?usage: files.sh BUILD_DIR [RUNS]}" && pwd)
@@ -52,6 +53,7 @@ in_process() {  # the median of a benchmark, in ms
 rewrite_ms=$(in_process BM_DeleteRewrite)
 search_ms=$(in_process BM_DeleteSearch)
 write_ms=$(in_process BM_ImportWrite)
+read_ms=$(in_process BM_ImportRead)
 
 printf '%-34s %10s %10s %8s %8s\n' "32,767 records ($(stat -c %s "$class") bytes)" "ms" \
   "baseline" "ratio" "target"
@@ -61,5 +63,6 @@ row() {  # row NAME MS BASELINE_MS TARGET_RATIO
 }
 row "delete's rewrite vs dd conv=fsync" "$rewrite_ms" "$dd_ms" 3
 row "--import vs cat" "$import_ms" "$cat_ms" 3
+row "  its read and checks vs cat" "$read_ms" "$cat_ms" 3
 row "  its write vs dd conv=fsync" "$write_ms" "$dd_ms" 3
 row "delete's search vs 3 ms" "$search_ms" 3 1

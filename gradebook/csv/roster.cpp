@@ -1,6 +1,7 @@
 #include "gradebook/csv/roster.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +43,16 @@ char32_t fold_capital(char32_t c) {
   return c;
 }
 
+// What the name field stores for each ASCII character (the "_" it stores for
+// a space, and for "_" itself), taken once from the field's own table.
+const std::array<char, 0x80> kAsciiNameKeys = [] {
+  std::array<char, 0x80> keys{};
+  for (std::size_t c = 0; c < keys.size(); ++c) {
+    keys[c] = c == '_' ? '_' : name_key(static_cast<std::uint8_t>(c));
+  }
+  return keys;
+}();
+
 std::string text_of(const char* field) { return cp857::to_utf8(field); }
 
 // "ALI.dat" as the class name the teacher knows, "ALI".
@@ -53,19 +64,56 @@ bool all_digits(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A grade or weight as the digit field takes it: up to 3 digits (empty is 0).
-std::optional<std::int16_t> percent(std::string_view text) {
-  if (text.size() > 3 || !all_digits(text)) return std::nullopt;
+// A grade or weight as the digit field takes it: up to 3 digits (empty is
+// 0), at most 100; false when the text is none. (A flag and an out value,
+// not an optional: it is read three times a row.)
+bool percent(std::string_view text, std::int16_t& out) {
   int value = 0;
-  for (char c : text) value = value * 10 + (c - '0');
-  if (value > 100) return std::nullopt;
-  return static_cast<std::int16_t>(value);
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+    if (value > 100) return false;  // also ends a long run of digits at once
+  }
+  if (text.size() > 3) return false;  // "0100" is no grade
+  out = static_cast<std::int16_t>(value);
+  return true;
 }
 
 template <std::size_t N>
 void copy_text(char (&out)[N], std::string_view text) {
   std::memset(out, 0, N);
   std::memcpy(out, text.data(), std::min(text.size(), N));
+}
+
+// fold_name into `out`: true when the name field takes every character.
+// The name field stores one byte a character, so `out` is made as long as
+// the text and cut to what was stored.
+bool fold_name_into(std::string_view utf8, std::string& out, std::string& refused) {
+  out.resize(utf8.size());
+  std::size_t at = 0, stored = 0;
+  while (at < utf8.size()) {
+    // ASCII is its own code page 857 byte and no capital to fold: most names
+    // are only that, and take the table's way.
+    const auto ascii = static_cast<unsigned char>(utf8[at]);
+    if (ascii < 0x80 && kAsciiNameKeys[ascii] != 0) {
+      out[stored++] = kAsciiNameKeys[ascii];
+      ++at;
+      continue;
+    }
+    std::string_view rest = utf8.substr(at);
+    const char32_t c = fold_capital(cp857::next_utf8(rest));
+    const std::size_t length = utf8.size() - at - rest.size();
+    const auto byte = cp857::from_unicode(c);
+    const char key = c == U'_' ? '_' : byte ? name_key(*byte) : 0;
+    if (key == 0) {
+      refused = c == U'\uFFFD' ? "a byte that is not UTF-8" : std::string(utf8.substr(at, length));
+      return false;
+    }
+    out[stored++] = key;
+    at += length;
+  }
+  out.resize(stored);
+  return true;
 }
 
 // ---- Export -------------------------------------------------------------
@@ -124,7 +172,7 @@ std::string decimal(std::string number, Style style) {
   return number;
 }
 
-csv::Fields row_of(const ogr& r, const std::optional<dyuz>& w, Style style) {
+csv::Row row_of(const ogr& r, const std::optional<dyuz>& w, Style style) {
   return {guarded(name_in_capitals(r.ad, Dotless::kKept)),
           guarded(name_in_capitals(r.soyad, Dotless::kKept)),
           guarded(text_of(r.ogrno)),
@@ -234,7 +282,7 @@ std::optional<Places> find_columns(const csv::Fields& header, std::vector<std::s
 }
 
 bool blank(const csv::Fields& fields) {
-  return std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
+  return std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return f.empty(); });
 }
 
 // A text cell as the export wrote it: the apostrophe it puts before what a
@@ -259,16 +307,16 @@ Problem lost_letter(std::string_view text) {
 }
 
 Problem name_problem(std::string_view text, char (&out)[sizeof(ogr::ad)]) {
-  std::string refused;
-  const auto stored = fold_name(text, refused);
+  std::string stored, refused;
+  const bool taken = fold_name_into(text, stored, refused);
   if (text.empty()) return "is empty";
   if (auto lost = lost_letter(text)) return lost;
-  if (!stored) {
+  if (!taken) {
     return in_quotes(text) + " holds " + in_quotes(refused) +
            ", which the name field does not take";
   }
-  if (stored->size() > kNameMax) return in_quotes(text) + " is longer than 9 characters";
-  copy_text(out, *stored);
+  if (stored.size() > kNameMax) return in_quotes(text) + " is longer than 9 characters";
+  copy_text(out, stored);
   return std::nullopt;
 }
 
@@ -282,9 +330,7 @@ Problem number_problem(std::string_view text, char (&out)[sizeof(ogr::ogrno)]) {
 }
 
 Problem grade_problem(std::string_view text, std::int16_t& out) {
-  const auto grade = percent(text);
-  if (!grade) return in_quotes(text) + " is not a grade from 0 to 100";
-  out = *grade;
+  if (!percent(text, out)) return in_quotes(text) + " is not a grade from 0 to 100";
   return std::nullopt;
 }
 
@@ -378,6 +424,11 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   std::string bytes;
   int cause = fd < 0 ? errno : 0;
+  // A file's size, when it has one, is the room to make once (a pipe's is not known).
+  struct stat status {};
+  if (cause == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    bytes.reserve(std::min(static_cast<std::size_t>(status.st_size), limit) + 1);
+  }
   char buffer[65536];
   while (cause == 0 && bytes.size() <= limit) {
     // One byte past the limit tells a file of exactly `limit` bytes from a larger one.
@@ -419,18 +470,7 @@ std::optional<dyuz> weights_record(const std::string& file) {
 
 std::optional<std::string> fold_name(std::string_view utf8, std::string& refused) {
   std::string out;
-  while (!utf8.empty()) {
-    const std::string_view rest = utf8;
-    const char32_t c = fold_capital(cp857::next_utf8(utf8));
-    const auto byte = cp857::from_unicode(c);
-    const char stored = c == U'_' ? '_' : byte ? name_key(*byte) : 0;
-    if (stored == 0) {
-      refused = c == U'\uFFFD' ? "a byte that is not UTF-8"
-                               : std::string(rest.substr(0, rest.size() - utf8.size()));
-      return std::nullopt;
-    }
-    out += stored;
-  }
+  if (!fold_name_into(utf8, out, refused)) return std::nullopt;
   return out;
 }
 
@@ -507,13 +547,11 @@ std::optional<dyuz> parse_weights(std::string_view text, const std::string& file
   for (std::size_t i = 0; i < w.size(); ++i) {
     const auto comma = rest.find(',');
     const std::string_view part = rest.substr(0, comma);
-    const auto value = percent(part);
-    if (part.empty() || !value || (comma == std::string_view::npos) != (i == 2)) {
+    if (part.empty() || !percent(part, w[i]) || (comma == std::string_view::npos) != (i == 2)) {
       error =
           "--weights wants three whole numbers from 0 to 100 like 30,30,40, not " + in_quotes(text);
       return std::nullopt;
     }
-    w[i] = *value;
     rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
   }
   if (w[0] + w[1] + w[2] != 100) {
@@ -540,6 +578,9 @@ Students read_students(std::string_view text, const std::string& label) {
     text = converted;
     result.notes.push_back(place + " is not UTF-8: read as Windows-1254 (Turkish)");
   }
+  // A row holds at least 8 bytes (two letters, a digit, five separators),
+  // so the students' room is made once.
+  result.rows.reserve(std::min(kMaxStudents, text.size() / 8 + 1));
   csv::Reader reader(text, separator_of(text), kMaxCells);
   csv::Record header;
   if (!reader.next(header)) {

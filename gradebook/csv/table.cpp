@@ -1,5 +1,7 @@
 #include "gradebook/csv/table.h"
 
+#include <algorithm>
+
 namespace csv {
 namespace {
 
@@ -10,52 +12,97 @@ bool needs_quotes(const std::string& field, char separator) {
 }  // namespace
 
 Reader::Reader(std::string_view text, char separator, std::size_t max_fields)
-    : text_(text), separator_(separator), max_fields_(max_fields < 1 ? 1 : max_fields) {}
+    : text_(text), separator_(separator), max_fields_(max_fields < 1 ? 1 : max_fields) {
+  for (const char c : {separator, '\n', '\r'}) ends_field_[static_cast<unsigned char>(c)] = true;
+}
 
-void Reader::add_field(Record& record) const {
+inline void Reader::add_field(Record& record) {
   ++record.cells;
+  joining_ = false;
   if (record.fields.size() < max_fields_) record.fields.emplace_back();
+}
+
+// Bytes of the text onto the field being read: the field stays a view of the
+// text while they follow it there, and becomes a string of the record's own
+// when they do not (join). Bytes of a field past the cap go nowhere.
+inline void Reader::append(Record& record, std::string_view bytes) {
+  if (record.cells != record.fields.size() || bytes.empty()) return;
+  std::string_view& field = record.fields.back();
+  if (joining_ || (!field.empty() && field.data() + field.size() != bytes.data())) {
+    join(record, bytes);
+  } else {
+    field = {field.empty() ? bytes.data() : field.data(), field.size() + bytes.size()};
+  }
+}
+
+void Reader::join(Record& record, std::string_view bytes) {
+  std::string_view& field = record.fields.back();
+  if (!joining_) {
+    record.joined.push_back(std::make_unique<std::string>(field));
+    joining_ = true;
+  }
+  std::string& joined = *record.joined.back();
+  joined.append(bytes);
+  field = joined;
+}
+
+// The rest of a field outside quotes, up to a separator, a line end or the
+// end of the text; a quote there is a byte like any other.
+inline void Reader::unquoted(Record& record) {
+  std::size_t end = 0;
+  while (end < text_.size() && !ends_field_[static_cast<unsigned char>(text_[end])]) ++end;
+  append(record, text_.substr(0, end));
+  text_.remove_prefix(end);
+}
+
+// A field's quoted part, from its opening quote through the closing one, a
+// doubled quote inside it one quote. A line end inside counts as a line (CR
+// LF as one). False when the text ends before the closing quote.
+bool Reader::quoted(Record& record) {
+  text_.remove_prefix(1);
+  while (true) {
+    const std::size_t quote = std::min(text_.find('"'), text_.size());
+    for (std::size_t i = 0; i < quote; ++i) {
+      const bool crlf = text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n';
+      if (text_[i] == '\n' || (text_[i] == '\r' && !crlf)) ++line_;
+    }
+    // A doubled quote: the first of the two is the field's.
+    const bool doubled = quote + 1 < text_.size() && text_[quote + 1] == '"';
+    append(record, text_.substr(0, doubled ? quote + 1 : quote));
+    if (quote == text_.size()) {
+      text_ = {};
+      return false;
+    }
+    text_.remove_prefix(doubled ? quote + 2 : quote + 1);
+    if (!doubled) return true;
+  }
 }
 
 bool Reader::next(Record& record) {
   if (text_.empty()) return false;
-  record = {line_, {""}, 1};
-  // Bytes of a field past the cap go nowhere.
-  bool quoted = false, field_empty = true;
-  auto add = [&](char c) {
-    field_empty = false;
-    if (record.cells == record.fields.size()) record.fields.back() += c;
-  };
-  while (!text_.empty()) {
+  record.line = line_;
+  record.fields.clear();  // the vector keeps its room for the next record
+  record.fields.emplace_back();
+  record.joined.clear();
+  record.cells = 1;
+  joining_ = false;
+  while (true) {
+    if (!text_.empty() && text_.front() == '"' && !quoted(record)) {
+      unclosed_quote_ = record.line;
+      return false;
+    }
+    unquoted(record);
+    if (text_.empty()) return true;
     const char c = text_.front();
     text_.remove_prefix(1);
-    const bool crlf = c == '\r' && !text_.empty() && text_.front() == '\n';
-    if (quoted) {
-      if (c == '"' && !text_.empty() && text_.front() == '"') {
-        add('"');
-        text_.remove_prefix(1);
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        if (c == '\n' || (c == '\r' && !crlf)) ++line_;
-        add(c);
-      }
-    } else if (c == '"' && field_empty) {
-      quoted = true;
-      field_empty = false;
-    } else if (c == separator_) {
+    if (c == separator_) {
       add_field(record);
-      field_empty = true;
-    } else if (c == '\n' || c == '\r') {
-      if (crlf) text_.remove_prefix(1);
-      ++line_;
-      return true;
-    } else {
-      add(c);
+      continue;
     }
+    if (c == '\r' && !text_.empty() && text_.front() == '\n') text_.remove_prefix(1);
+    ++line_;
+    return true;
   }
-  if (quoted) unclosed_quote_ = record.line;
-  return !quoted;
 }
 
 Table read(std::string_view text, char separator) {
@@ -67,7 +114,7 @@ Table read(std::string_view text, char separator) {
   return table;
 }
 
-std::string format(const Fields& fields, char separator) {
+std::string format(const Row& fields, char separator) {
   std::string out;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += separator;

@@ -3,7 +3,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "platform/dos/cp857.h"
@@ -85,6 +87,17 @@ std::string in_quotes(std::string_view utf8_text) { return "\"" + shown(utf8_tex
 
 bool valid_utf8(std::string_view bytes) {
   while (!bytes.empty()) {
+    // ASCII, the most of a roster, eight bytes at a time.
+    std::uint64_t eight = 0;
+    if (bytes.size() >= sizeof eight) std::memcpy(&eight, bytes.data(), sizeof eight);
+    if (bytes.size() >= sizeof eight && (eight & 0x8080808080808080u) == 0) {
+      bytes.remove_prefix(sizeof eight);
+      continue;
+    }
+    if (static_cast<unsigned char>(bytes.front()) < 0x80) {
+      bytes.remove_prefix(1);
+      continue;
+    }
     const std::string_view rest = bytes;
     if (cp857::next_utf8(bytes) == kReplacement && !rest.starts_with("\xEF\xBF\xBD")) {
       return false;

@@ -33,11 +33,11 @@ bool same_name(const char* a, const char* b) {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes class_bytes(const std::vector<ogr>& students) {
-  Bytes bytes;
-  bytes.reserve(students.size() * kOgrSize);
+  Bytes bytes(students.size() * kOgrSize);
+  auto at = bytes.begin();
   for (const ogr& r : students) {
     const auto record = encode(r);
-    bytes.insert(bytes.end(), record.begin(), record.end());
+    at = std::copy(record.begin(), record.end(), at);
   }
   return bytes;
 }

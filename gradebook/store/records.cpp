@@ -22,11 +22,15 @@ std::int16_t get16(const std::uint8_t* in) {
 
 // A text field is written up to its terminator and zero after it: the bytes
 // after the terminator mean nothing, so they never carry stale data.
+// (A loop of the field's fixed length, which the compiler unrolls: a whole
+// class is written record by record.)
 template <std::size_t N>
 void put_text(Bytes out, const char (&text)[N]) {
-  const std::size_t used = strnlen(text, N);
-  std::memcpy(out, text, used);
-  std::memset(out + used, 0, N - used);
+  bool ended = false;
+  for (std::size_t i = 0; i < N; ++i) {
+    ended = ended || text[i] == 0;
+    out[i] = ended ? 0 : static_cast<std::uint8_t>(text[i]);
+  }
 }
 
 // A text written only where it differs from what was read.

@@ -15,8 +15,12 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/web_backend.h"
 #else
-#include "platform/backends/sdl_backend.h"
+#include <dlfcn.h>
+
+#include <filesystem>
+
 #include "platform/backends/speechd_sink.h"
+#include "platform/backends/window_module.h"
 #endif
 
 namespace platform {
@@ -55,9 +59,31 @@ void add_speech(const Settings&, const ProgramInfo&,
 #else
 void prepare(Settings&, const ProgramInfo&) {}
 
+// The window's module: beside the program (the build folder, or a copy of
+// the program with its module), where an install puts it relative to the
+// program's folder, or in the install's own folder.
+std::filesystem::path window_module() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+  for (const fs::path& place : {folder, folder / VELKORA_WINDOW_MODULE_DIR}) {
+    if (!error && fs::exists(place / kWindowModule, error)) return place / kWindowModule;
+  }
+  return fs::path(VELKORA_WINDOW_MODULE_INSTALLED) / kWindowModule;
+}
+
+// Loaded only here, so the tasks that end before a window opens never load
+// SDL. Never unloaded: the back end's code runs until the program ends.
 std::unique_ptr<Backend> window_backend(const Settings& settings, const ProgramInfo& info) {
-  return std::make_unique<SdlBackend>(SdlConfig{settings.scale, settings.screenshots, info.name,
-                                                settings.integer_scale, settings.fullscreen});
+  void* module = ::dlopen(window_module().c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* entry = module ? ::dlsym(module, kMakeWindowBackend) : nullptr;
+  if (!entry) {
+    std::cerr << info.name << ": cannot load the window: " << ::dlerror() << "\n";
+    return nullptr;
+  }
+  const auto make = reinterpret_cast<MakeWindowBackend>(entry);
+  return std::unique_ptr<Backend>(make(SdlConfig{settings.scale, settings.screenshots, info.name,
+                                                 settings.integer_scale, settings.fullscreen}));
 }
 
 int finish(int status) { return status; }
@@ -105,6 +131,7 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
   }
 
   const std::unique_ptr<Backend> backend = window_backend(line.settings, info);
+  if (!backend) return finish(1);
   try {
     start(*backend, line.settings);
     start_speech(line.settings, info);

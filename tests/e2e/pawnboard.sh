@@ -68,6 +68,7 @@ e2e_wait_exit "$pid"
 # name, as pawnboard.desktop's StartupWMClass says.
 e2e_need xprop
 cp "$build/pawnboard" "$E2E_TMP/renamed-board"
+cp "$build/libvelkora_window.so" "$E2E_TMP/"  # the window's module goes with it
 e2e_run "$E2E_TMP/renamed-board" --scale 1 --drive-c "$E2E_TMP/c" --screenshots "$E2E_TMP/shots"
 pid=$E2E_LAST_PID
 wid=$(e2e_wait_window pawnboard)

@@ -44,6 +44,9 @@ check_install() {
   for f in "${files[@]}"; do
     [ -f "$prefix/$f" ] || fail "the install lacks $f"
   done
+  # The window's module, which the programs load from <libdir>/velkora.
+  compgen -G "$prefix/lib*/velkora/libvelkora_window.so" >/dev/null ||
+    fail "the install lacks lib/velkora/libvelkora_window.so"
   local gradebook_page=""
   for program in gradebook pawnboard; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
@@ -152,6 +155,8 @@ check_deb() {
   for f in "${files[@]}"; do
     grep -qx "$f" "$work/contents" || fail "the package lacks usr/$f"
   done
+  grep -qx 'lib/.*velkora/libvelkora_window.so' "$work/contents" ||
+    fail "the package lacks the window's module"
 
   # Debian's hardening flags reached the binaries.
   dpkg-deb -x "$deb" "$work/root"

@@ -16,6 +16,7 @@
 #include "platform/picture/text_model.h"
 #include "tests/gradebook/class_files.h"
 #include "tests/gradebook/harness.h"
+#include "tests/gradebook/keys.h"
 
 namespace gbtest {
 namespace {
@@ -93,19 +94,6 @@ class SpeechTest : public GradebookTest {
   static constexpr int kPause = 10000;
   Heard heard_;
 };
-
-struct Key {
-  bool extended;
-  std::uint8_t value;
-};
-constexpr Key F(int n) { return {true, static_cast<std::uint8_t>(dos::kF1 + n - 1)}; }
-constexpr Key kDown = {true, dos::kDown};
-constexpr Key kUp = {true, dos::kUp};
-constexpr Key kRight = {true, dos::kRight};
-constexpr Key kEnter = {false, 13};
-constexpr Key kEsc = {false, 27};
-constexpr Key kBack = {false, 8};
-constexpr Key ch(char c) { return {false, static_cast<std::uint8_t>(c)}; }
 
 // A walk from the main menu: the class it needs, its keys (each pressed once
 // the program waits again) and every announcement after the main menu's.

@@ -7,7 +7,7 @@ import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {Failure, check, chromium, equal, launchOptions, openPage, waitPixel} from './lib.mjs';
+import {Failure, check, chromium, equal, launchOptions, openPage, waitPixel, importFiles, listed, saveDownload, downloaded} from './lib.mjs';
 
 const TMP = process.env.VELKORA_WEB_TMP;
 const NATIVE = process.env.VELKORA_NATIVE_GRADEBOOK;
@@ -20,27 +20,6 @@ const opened = page => waitPixel(page, 630, 460, '555555');
 const shown = (page, id) => page.waitForSelector(`#${id}:not([hidden])`, {timeout: 15000});
 const textOf = (page, id) => page.textContent(`#${id}`);
 const reportOf = page => page.$$eval('#import-report li', items => items.map(i => i.textContent));
-async function importFiles(page, files) {
-  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
-  await page.setInputFiles('#import-files', files.map(([name, buffer]) => (
-      {name, mimeType: 'application/octet-stream', buffer})));
-  await page.waitForFunction(() => /imported|nothing/.test(document.getElementById('status').textContent));
-  return page.textContent('#status');
-}
-async function listed(page) {
-  await page.focus('#files');
-  return page.$$eval('#files option', options => options.map(o => o.value));
-}
-async function saveDownload(page, click) {
-  const [download] = await Promise.all([page.waitForEvent('download'), click()]);
-  const file = path.join(TMP, download.suggestedFilename());
-  await download.saveAs(file);
-  return file;
-}
-async function downloaded(page, name) {
-  await page.selectOption('#files', name);
-  return fs.readFileSync(await saveDownload(page, () => page.click('#download')));
-}
 // Every file of c:\zermin with its bytes, by name.
 async function driveOf(page) {
   const out = {};

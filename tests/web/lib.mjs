@@ -2,6 +2,8 @@
 // it), the checks and their failure, a program's page, and the screen's pixels
 // as the program drew them (the page's 640x480 source of the canvas).
 import {createRequire} from 'node:module';
+import fs from 'node:fs';
+import path from 'node:path';
 
 const require = createRequire(process.env.VELKORA_WEB_MODULES + '/');
 export const {chromium} = require('playwright-core');
@@ -46,4 +48,33 @@ export async function waitPixel(page, x, y, colour, ms = 15000) {
   } catch (e) {
     throw new Failure(`pixel ${x},${y}: ${await pixel(page, x, y)}, waited for ${colour}`);
   }
+}
+
+// ---- Drive C through the page's file tools --------------------------------------
+
+// The files given as [name, bytes] through "Import class files"; the status
+// line it leaves.
+export async function importFiles(page, files) {
+  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+  await page.setInputFiles('#import-files',
+                           files.map(([name, buffer]) => ({name, mimeType: 'application/octet-stream', buffer})));
+  await page.waitForFunction(() => /imported|nothing/.test(document.getElementById('status').textContent));
+  return page.textContent('#status');
+}
+// The names of the file list (an empty drive C's line is no file).
+export async function listed(page) {
+  await page.focus('#files');
+  return page.$$eval('#files option:not([disabled])', options => options.map(o => o.value));
+}
+// What a click downloads, saved in the test's folder; its path.
+export async function saveDownload(page, click) {
+  const [download] = await Promise.all([page.waitForEvent('download'), click()]);
+  const file = path.join(process.env.VELKORA_WEB_TMP, download.suggestedFilename());
+  await download.saveAs(file);
+  return file;
+}
+// The bytes of a file of drive C, as "Download" gives it.
+export async function downloaded(page, name) {
+  await page.selectOption('#files', name);
+  return fs.readFileSync(await saveDownload(page, () => page.click('#download')));
 }

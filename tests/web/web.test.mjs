@@ -7,7 +7,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {Failure, check, chromium, equal, launchOptions, openPage, pixel, waitPixel} from './lib.mjs';
+import {Failure, check, chromium, equal, launchOptions, openPage, pixel, waitPixel, importFiles, listed, saveDownload, downloaded} from './lib.mjs';
 
 const URL_BASE = process.env.VELKORA_WEB_URL;
 const TMP = process.env.VELKORA_WEB_TMP;
@@ -85,12 +85,6 @@ async function pngPixels(page, file, points) {
         .map(v => v.toString(16).padStart(2, '0')).join('').toUpperCase();
     return {width: image.width, height: image.height, pixels: points.map(hex)};
   }, [b64, points]);
-}
-async function saveDownload(page, click) {
-  const [download] = await Promise.all([page.waitForEvent('download'), click()]);
-  const file = path.join(TMP, download.suggestedFilename());
-  await download.saveAs(file);
-  return file;
 }
 
 // With VELKORA_WEB_KEEP=DIR the canvas is saved there at the named moments.
@@ -574,21 +568,6 @@ test('mouse: screen pixels through the scale, left and right buttons only', asyn
 // .DAT files in any case (a name in another case replaces its file), the
 // download gives each file back as itself, and drive C survives a restart.
 const bytes = (n, seed) => Buffer.from(Array.from({length: n}, (_, i) => (i * 37 + seed) & 0xFF));
-async function importFiles(page, files) {
-  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
-  await page.setInputFiles('#import-files',
-                           files.map(([name, buffer]) => ({name, mimeType: 'application/octet-stream', buffer})));
-  await page.waitForFunction(() => /imported|nothing/.test(document.getElementById('status').textContent));
-  return page.textContent('#status');
-}
-async function listed(page) {
-  await page.focus('#files');
-  return page.$$eval('#files option:not([disabled])', options => options.map(o => o.value));
-}
-async function downloaded(page, name) {
-  await page.selectOption('#files', name);
-  return fs.readFileSync(await saveDownload(page, () => page.click('#download')));
-}
 test('files: import in any case, download each as itself, kept across a browser restart', async () => {
   const profile = path.join(TMP, 'profile');
   const files = {'YUZDE1.DAT': bytes(36, 1), 'ALI.DAT': bytes(68, 2), 'Veli.dat': bytes(34, 3)};

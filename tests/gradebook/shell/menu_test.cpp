@@ -21,6 +21,7 @@
 #include "platform/frame/runtime.h"
 #include "tests/gradebook/class_files.h"
 #include "tests/gradebook/harness.h"
+#include "tests/gradebook/keys.h"
 
 namespace gbtest {
 namespace {
@@ -42,19 +43,6 @@ constexpr Box kGeneral[] = {entry(342, 550, 0), entry(342, 550, 1), entry(342, 5
 // Points that show the bare work area when the menu is not drawn.
 constexpr int kSearchFrameX = 300, kSearchFrameY = 146;
 constexpr int kFileFrameX = 128, kFileFrameY = 148;
-
-struct Key {
-  bool extended;
-  std::uint8_t value;
-};
-constexpr Key F(int n) { return {true, static_cast<std::uint8_t>(dos::kF1 + n - 1)}; }
-constexpr Key kDown = {true, dos::kDown};
-constexpr Key kUp = {true, dos::kUp};
-constexpr Key kLeft = {true, dos::kLeft};
-constexpr Key kRight = {true, dos::kRight};
-constexpr Key kEnter = {false, 13};
-constexpr Key kEsc = {false, 27};
-constexpr Key ch(char c) { return {false, static_cast<std::uint8_t>(c)}; }
 
 struct NavCase {
   const char* name;

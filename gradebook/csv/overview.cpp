@@ -54,18 +54,6 @@ std::string weights_text(const dyuz& w) {
          std::to_string(w.yuz3);
 }
 
-std::vector<dyuz> weights_records() {
-  std::vector<dyuz> out;
-  const auto host = dos::find(kWeightsPath);
-  std::string error;
-  const auto bytes = host ? read_whole_file(host->string(), error) : std::nullopt;
-  if (!bytes) return out;
-  for (std::size_t at = 0; at + kDyuzSize <= bytes->size(); at += kDyuzSize) {
-    out.push_back(decode_dyuz(reinterpret_cast<const std::uint8_t*>(bytes->data() + at)));
-  }
-  return out;
-}
-
 // The first weights record naming the class file, as the program finds it.
 const dyuz* weights_of(const std::vector<dyuz>& records, const std::string& file) {
   for (const dyuz& w : records) {

@@ -456,13 +456,20 @@ std::optional<std::string> read_class_file(const std::string& file, std::string&
   return read_host_file(file, error);
 }
 
-std::optional<dyuz> weights_record(const std::string& file) {
+std::vector<dyuz> weights_records() {
+  std::vector<dyuz> out;
   const auto host = dos::find(kWeightsPath);
   std::string error;
   const auto bytes = host ? read_whole_file(host->string(), error) : std::nullopt;
-  if (!bytes) return std::nullopt;
+  if (!bytes) return out;
   for (std::size_t at = 0; at + kDyuzSize <= bytes->size(); at += kDyuzSize) {
-    const dyuz w = decode_dyuz(reinterpret_cast<const std::uint8_t*>(bytes->data() + at));
+    out.push_back(decode_dyuz(reinterpret_cast<const std::uint8_t*>(bytes->data() + at)));
+  }
+  return out;
+}
+
+std::optional<dyuz> weights_record(const std::string& file) {
+  for (const dyuz& w : weights_records()) {
     if (dosis_names(w.dosis, file.c_str())) return w;
   }
   return std::nullopt;

@@ -70,8 +70,11 @@ enum class Style { kPlain, kExcel };
 // or nothing and why in `error` ("no class ALI (no file ALI.dat in ...)").
 std::optional<std::string> read_class_file(const std::string& file, std::string& error);
 
-// The first weights record naming the class file, read without opening the
-// weights file for writing (a read-only drive has its weights too).
+// Every whole record of the weights file, read without opening it for
+// writing (a read-only drive has its weights too); none when it is missing.
+std::vector<dyuz> weights_records();
+
+// The first of them naming the class file, as the program finds it.
 std::optional<dyuz> weights_record(const std::string& file);
 
 // The class file "c:\zermin\" + file as CSV with its header row, CRLF line

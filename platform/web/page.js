@@ -55,16 +55,13 @@ const velkoraTexts = {
                           'sınıf dosyalarını saklamak için indirin',
     storageSave: error => `C sürücüsü bu tarayıcının deposuna yazılamadı (${error}): ` +
                           'sınıf dosyalarını saklamak için indirin',
-    imported: names => `alındı: ${names}`,
-    nothingImported: 'hiçbir dosya alınmadı',
-    notDosName: names => `; DOS .DAT adı değil: ${names}`,
     noFile: 'dosya seçilmedi',
     exporting: name => `${name} aktarılıyor...`,
     exportFailed: status => `aktarma ${status} çıkış durumuyla bitti`,
     driveEmpty: 'C sürücüsü boş: henüz sınıf yok',
     students: (name, count) => `${name}: ${count} öğrenci`,
     weights: name => `${name}: sınav ağırlıkları`,
-    temporary: name => `${name}: geçici dosya`,
+    temporaryFile: name => `${name}: geçici dosya`,
     helpTitle: 'Nasıl kullanılır',
     helpKeys: [['F1–F5', 'menüleri açar'], ['← → ↑ ↓', 'seçimi taşır'], ['Enter', 'seçer'],
                ['Esc', 'geri döner (ana menüde programı bitirir)']],
@@ -81,6 +78,36 @@ const velkoraTexts = {
     licence: 'GNU GPL sürüm 2',
     notice: 'bildirim',
     both: 'İki program',
+    // Drive C: the tabs, the imports, the zip, the roster.
+    elsewhere: p => `${p} bu tarayıcının başka bir sekmesinde açık. Sınıfları aynı anda tek ` +
+                    `sekme tutar: burada kullanırsanız öteki sekme önce kaydedip ${p} programını kapatır.`,
+    waitingForOther: p => `Öteki sekmenin kaydedip ${p} programını kapatması bekleniyor...`,
+    handedOver: p => `${p} burada kapandı: başka bir sekme devraldı (önce her şey kaydedildi)`,
+    imported: names => `alındı: ${names.join(', ')}`,
+    nothing: 'hiçbir dosya alınmadı',
+    keptList: names => `olduğu gibi kaldı: ${names.join(', ')}`,
+    refusedList: names => `alınmadı: ${names.join(', ')}`,
+    unseen: 'adında denetim karakteri ya da yön işareti var',
+    notDat: 'programın .DAT dosyası değil',
+    device: 'bir DOS aygıt adı (CON, PRN, AUX, NUL, COM1-4, LPT1-3), dosya adı değil',
+    long: 'DOS adında .DAT öncesi 1 ile 8 karakter olur',
+    temporary: 'bu adı program kendi geçici dosyası için kullanır',
+    letters: 'sınıf adında yalnız ad alanının yazdığı harfler olur: A-Z, ç ğ ı ö ş ü, _ ve @',
+    badZip: 'bu sayfanın okuyabildiği bir zip dosyası değil',
+    tooLarge: 'programın kullanabileceği her sınıftan büyük (34.000.000 bayt)',
+    alreadyThere: name => `${name}: aynı dosya zaten var`,
+    replaceQuestion: name => `${name} C sürücüsünde başka içerikle var. Yerine konsun mu?`,
+    notReplaced: name => `${name}: olduğu gibi kaldı, yerine konmadı`,
+    weightsAdded: (c, w) => `${c}: ${w} yüzdeleri eklendi`,
+    weightsReplaced: (c, old, w) => `${c}: ${old} yüzdelerinin yerine ${w} kondu`,
+    weightsSame: (c, w) => `${c}: ${w} yüzdeleri zaten vardı`,
+    weightsKept: n => `öteki ${n} sınıfın yüzdeleri korundu`,
+    zipped: (name, n) => `${name}: C sürücüsünden ${n} dosya`,
+    noRoster: 'liste dosyası seçilmedi',
+    rosterRunning: name => `${name} alınıyor...`,
+    rosterDone: (name, cls) => `${name} alındı: ${cls} sınıfı`,
+    rosterFailed: (name, status) => `${name} alınmadı (durum ${status})`,
+    taskSilent: 'görevin programı yanıt vermedi',
   },
   en: {
     fullScreen: 'Full screen',
@@ -120,16 +147,13 @@ const velkoraTexts = {
                           'download the class files to keep them',
     storageSave: error => `drive C could not be saved in this browser's storage (${error}): ` +
                           'download the class files to keep them',
-    imported: names => `imported: ${names}`,
-    nothingImported: 'nothing imported',
-    notDosName: names => `; not a DOS .DAT name: ${names}`,
     noFile: 'no file chosen',
     exporting: name => `exporting ${name}...`,
     exportFailed: status => `the export ended with status ${status}`,
     driveEmpty: 'drive C is empty: no classes yet',
     students: (name, count) => `${name}: ${count} ${count === 1 ? 'student' : 'students'}`,
     weights: name => `${name}: exam weights`,
-    temporary: name => `${name}: temporary file`,
+    temporaryFile: name => `${name}: temporary file`,
     helpTitle: 'How to use it',
     helpKeys: [['F1–F5', 'open the menus'], ['← → ↑ ↓', 'move'], ['Enter', 'chooses'],
                ['Esc', 'goes back (in the main menu it ends the program)']],
@@ -146,6 +170,36 @@ const velkoraTexts = {
     licence: 'GNU GPL version 2',
     notice: 'notice',
     both: 'Both programs',
+    // Drive C: the tabs, the imports, the zip, the roster.
+    elsewhere: p => `${p} is open in another tab of this browser. One tab at a time keeps ` +
+                    `its classes: use it here, and the other tab saves and closes ${p} first.`,
+    waitingForOther: p => `Waiting for the other tab to save and close ${p}...`,
+    handedOver: p => `${p} ended here: another tab took it over (everything was saved first)`,
+    imported: names => `imported: ${names.join(', ')}`,
+    nothing: 'nothing imported',
+    keptList: names => `kept as they were: ${names.join(', ')}`,
+    refusedList: names => `refused: ${names.join(', ')}`,
+    unseen: 'the name has control characters or direction marks',
+    notDat: 'not a .DAT file of the program',
+    device: 'a device name of DOS (CON, PRN, AUX, NUL, COM1-4, LPT1-3), not a file name',
+    long: 'a DOS name has 1 to 8 characters before .DAT',
+    temporary: 'the program keeps this name for its temporary file',
+    letters: 'a class name has only letters the name field types: A-Z, ç ğ ı ö ş ü, _ and @',
+    badZip: 'not a zip file this page can read',
+    tooLarge: 'larger than any class the program can use (34,000,000 bytes)',
+    alreadyThere: name => `${name}: the same file is already there`,
+    replaceQuestion: name => `${name} is already on drive C with other content. Replace it?`,
+    notReplaced: name => `${name}: kept as it was, not replaced`,
+    weightsAdded: (c, w) => `${c}: weights ${w} added`,
+    weightsReplaced: (c, old, w) => `${c}: weights ${old} replaced by ${w}`,
+    weightsSame: (c, w) => `${c}: weights ${w} already there`,
+    weightsKept: n => `weights of ${n} other class${n === 1 ? '' : 'es'} kept`,
+    zipped: (name, n) => `${name}: ${n} file${n === 1 ? '' : 's'} of drive C`,
+    noRoster: 'no roster file chosen',
+    rosterRunning: name => `importing ${name}...`,
+    rosterDone: (name, cls) => `${name} imported into class ${cls}`,
+    rosterFailed: (name, status) => `${name} not imported (status ${status})`,
+    taskSilent: 'the program of the task did not answer',
   },
 };
 const velkoraLanguage = /^en\b/i.test(navigator.language || '') ? 'en' : 'tr';
@@ -156,80 +210,10 @@ function velkoraText(key, ...parts) {
 }
 
 Module.velkora = (() => {
+  const t = velkoraText;
   const W = 640, H = 480, ROW = W * 4;
   const $ = id => document.getElementById(id);
 
-  // ---- Texts of drive C: the tabs, the imports, the roster -------------------
-  // In the page's language (its lang attribute), English otherwise.
-  const driveTexts = {
-    en: {
-      elsewhere: p => `${p} is open in another tab of this browser. One tab at a time keeps ` +
-                      `its classes: use it here, and the other tab saves and closes ${p} first.`,
-      waitingForOther: p => `Waiting for the other tab to save and close ${p}...`,
-      handedOver: p => `${p} ended here: another tab took it over (everything was saved first)`,
-      imported: names => `imported: ${names.join(', ')}`,
-      nothing: 'nothing imported',
-      keptList: names => `kept as they were: ${names.join(', ')}`,
-      refusedList: names => `refused: ${names.join(', ')}`,
-      unseen: 'the name has control characters or direction marks',
-      notDat: 'not a .DAT file of the program',
-      device: 'a device name of DOS (CON, PRN, AUX, NUL, COM1-4, LPT1-3), not a file name',
-      long: 'a DOS name has 1 to 8 characters before .DAT',
-      temporary: 'the program keeps this name for its temporary file',
-      letters: 'a class name has only letters the name field types: A-Z, ç ğ ı ö ş ü, _ and @',
-      badZip: 'not a zip file this page can read',
-      tooLarge: 'larger than any class the program can use (34,000,000 bytes)',
-      alreadyThere: name => `${name}: the same file is already there`,
-      replaceQuestion: name => `${name} is already on drive C with other content. Replace it?`,
-      notReplaced: name => `${name}: kept as it was, not replaced`,
-      weightsAdded: (c, w) => `${c}: weights ${w} added`,
-      weightsReplaced: (c, old, w) => `${c}: weights ${old} replaced by ${w}`,
-      weightsSame: (c, w) => `${c}: weights ${w} already there`,
-      weightsKept: n => `weights of ${n} other class${n === 1 ? '' : 'es'} kept`,
-      zipped: (name, n) => `${name}: ${n} file${n === 1 ? '' : 's'} of drive C`,
-      noRoster: 'no roster file chosen',
-      rosterRunning: name => `importing ${name}...`,
-      rosterDone: (name, cls) => `${name} imported into class ${cls}`,
-      rosterFailed: (name, status) => `${name} not imported (status ${status})`,
-      taskSilent: 'the program of the task did not answer',
-    },
-    tr: {
-      elsewhere: p => `${p} bu tarayıcının başka bir sekmesinde açık. Sınıfları aynı anda tek ` +
-                      `sekme tutar: burada kullanırsanız öteki sekme önce kaydedip ${p} programını kapatır.`,
-      waitingForOther: p => `Öteki sekmenin kaydedip ${p} programını kapatması bekleniyor...`,
-      handedOver: p => `${p} burada kapandı: başka bir sekme devraldı (önce her şey kaydedildi)`,
-      imported: names => `alındı: ${names.join(', ')}`,
-      nothing: 'hiçbir dosya alınmadı',
-      keptList: names => `olduğu gibi kaldı: ${names.join(', ')}`,
-      refusedList: names => `alınmadı: ${names.join(', ')}`,
-      unseen: 'adında denetim karakteri ya da yön işareti var',
-      notDat: 'programın .DAT dosyası değil',
-      device: 'bir DOS aygıt adı (CON, PRN, AUX, NUL, COM1-4, LPT1-3), dosya adı değil',
-      long: 'DOS adında .DAT öncesi 1 ile 8 karakter olur',
-      temporary: 'bu adı program kendi geçici dosyası için kullanır',
-      letters: 'sınıf adında yalnız ad alanının yazdığı harfler olur: A-Z, ç ğ ı ö ş ü, _ ve @',
-      badZip: 'bu sayfanın okuyabildiği bir zip dosyası değil',
-      tooLarge: 'programın kullanabileceği her sınıftan büyük (34.000.000 bayt)',
-      alreadyThere: name => `${name}: aynı dosya zaten var`,
-      replaceQuestion: name => `${name} C sürücüsünde başka içerikle var. Yerine konsun mu?`,
-      notReplaced: name => `${name}: olduğu gibi kaldı, yerine konmadı`,
-      weightsAdded: (c, w) => `${c}: ${w} yüzdeleri eklendi`,
-      weightsReplaced: (c, old, w) => `${c}: ${old} yüzdelerinin yerine ${w} kondu`,
-      weightsSame: (c, w) => `${c}: ${w} yüzdeleri zaten vardı`,
-      weightsKept: n => `öteki ${n} sınıfın yüzdeleri korundu`,
-      zipped: (name, n) => `${name}: C sürücüsünden ${n} dosya`,
-      noRoster: 'liste dosyası seçilmedi',
-      rosterRunning: name => `${name} alınıyor...`,
-      rosterDone: (name, cls) => `${name} alındı: ${cls} sınıfı`,
-      rosterFailed: (name, status) => `${name} alınmadı (durum ${status})`,
-      taskSilent: 'görevin programı yanıt vermedi',
-    },
-  };
-  function text(key, ...args) {
-    const texts = driveTexts[velkoraLanguage];
-    const t = texts[key];
-    return typeof t === 'function' ? t(...args) : t;
-  }
   const canvas = $('screen');
   const context = canvas.getContext('2d', {alpha: false});
   // The screen as the program drew it, pixel for pixel: the saved PNG, and
@@ -238,7 +222,6 @@ Module.velkora = (() => {
   source.width = W;
   source.height = H;
   const sourceContext = source.getContext('2d', {alpha: false});
-  const t = velkoraText;
   let program = 'program';
   let storage = '';  // the folder IndexedDB holds: $HOME/.local/share/<program>
   let running = true;
@@ -609,12 +592,12 @@ Module.velkora = (() => {
     const name = folder.split('/').pop();
     open(name);
     const offer = () => {
-      $('elsewhere-text').textContent = text('elsewhere', name);
+      $('elsewhere-text').textContent = t('elsewhere', name);
       $('take-over').hidden = false;
     };
     $('take-over').onclick = () => {
       $('take-over').hidden = true;
-      $('elsewhere-text').textContent = text('waitingForOther', name);
+      $('elsewhere-text').textContent = t('waitingForOther', name);
       channel.postMessage('hand over');
       setTimeout(() => { if (!storage) offer(); }, ASK_BACK_MS);
     };
@@ -632,7 +615,7 @@ Module.velkora = (() => {
     await sync(false);
     for (const id of ['file-tools', 'roster', 'question', 'import-report']) $(id).hidden = true;
     $('ended').hidden = false;
-    $('ended-text').textContent = text('handedOver', program);
+    $('ended-text').textContent = t('handedOver', program);
     fit();
     releaseDrive();
   }
@@ -706,16 +689,16 @@ Module.velkora = (() => {
       const label = classLabel(record), now = weightsOf(record);
       if (at < 0) {
         records.push(record);
-        lines.push(text('weightsAdded', label, now));
+        lines.push(t('weightsAdded', label, now));
         continue;
       }
-      lines.push(weightsOf(records[at]) === now ? text('weightsSame', label, now)
-                                                : text('weightsReplaced', label, weightsOf(records[at]), now));
+      lines.push(weightsOf(records[at]) === now ? t('weightsSame', label, now)
+                                                : t('weightsReplaced', label, weightsOf(records[at]), now));
       records[at] = record;
       for (let i = records.length - 1; i > at; i--) if (classKey(records[i]) === key) records.splice(i, 1);
     }
     const others = records.filter(r => !merged.has(classKey(r))).length;
-    if (others) lines.push(text('weightsKept', others));
+    if (others) lines.push(t('weightsKept', others));
     const bytes = new Uint8Array(records.length * RECORD);
     records.forEach((r, i) => bytes.set(r, i * RECORD));
     return {bytes, lines};
@@ -739,9 +722,9 @@ Module.velkora = (() => {
       }
     }
     await sync(false);
-    const parts = [outcomes.taken.length ? text('imported', outcomes.taken) : text('nothing')];
-    if (outcomes.kept.length) parts.push(text('keptList', outcomes.kept));
-    if (outcomes.refused.length) parts.push(text('refusedList', outcomes.refused));
+    const parts = [outcomes.taken.length ? t('imported', outcomes.taken) : t('nothing')];
+    if (outcomes.kept.length) parts.push(t('keptList', outcomes.kept));
+    if (outcomes.refused.length) parts.push(t('refusedList', outcomes.refused));
     say(parts.join('; '));
     report(lines);
   }
@@ -759,13 +742,13 @@ Module.velkora = (() => {
       }});
       for (const name of large) {
         outcomes.refused.push(shown(name));
-        lines.push(`${shown(name)}: ${text('tooLarge')}`);
+        lines.push(`${shown(name)}: ${t('tooLarge')}`);
       }
       return Object.keys(files).filter(path => !path.endsWith('/'))
           .map(path => ({path: path.split('/').pop(), data: files[path]}));
     } catch (e) {
       outcomes.refused.push(shown(zipName));
-      lines.push(`${shown(zipName)}: ${text('badZip')}`);
+      lines.push(`${shown(zipName)}: ${t('badZip')}`);
       return [];
     }
   }
@@ -773,7 +756,7 @@ Module.velkora = (() => {
   async function importOne(name, bytes, lines) {
     const why = refusal(name);
     if (why) {
-      lines.push(`${shown(name)}: ${text(why)}`);
+      lines.push(`${shown(name)}: ${t(why)}`);
       return 'refused';
     }
     const old = dataFiles().find(n => sameName(n, name));
@@ -786,11 +769,11 @@ Module.velkora = (() => {
       return 'taken';
     }
     if (old && sameBytes(FS.readFile(oldPath), bytes)) {
-      lines.push(text('alreadyThere', shown(old)));
+      lines.push(t('alreadyThere', shown(old)));
       return 'taken';
     }
-    if (old && !(await ask(text('replaceQuestion', shown(old))))) {
-      lines.push(text('notReplaced', shown(old)));
+    if (old && !(await ask(t('replaceQuestion', shown(old))))) {
+      lines.push(t('notReplaced', shown(old)));
       return 'kept';
     }
     // Every other spelling of the name goes: DOS would see them as one file.
@@ -831,7 +814,7 @@ Module.velkora = (() => {
   function fileLabel(name) {
     const lower = name.toLowerCase();
     if (lower === 'yuzde1.dat') return t('weights', name);
-    if (lower === 'yuzde2.dat' || lower === 'degisim.dat') return t('temporary', name);
+    if (lower === 'yuzde2.dat' || lower === 'degisim.dat') return t('temporaryFile', name);
     const size = FS.stat(`${dataFolder()}/${name}`).size;
     return t('students', name, Math.floor(size / STUDENT_BYTES));
   }
@@ -885,7 +868,7 @@ Module.velkora = (() => {
       };
       // A frame that never answers (its files failed to load) must not hold
       // the program and every later import for ever.
-      const timer = setTimeout(() => finish({status: -1, out: '', err: [text('taskSilent')]}),
+      const timer = setTimeout(() => finish({status: -1, out: '', err: [t('taskSilent')]}),
                                TASK_TIMEOUT_MS);
       addEventListener('message', answer);
       frame.src = `${location.pathname}?${query}`;
@@ -988,7 +971,7 @@ Module.velkora = (() => {
     }
     const name = `${program}-drive-c-${stamp()}.zip`;
     download(new Blob([fflate.zipSync(entries, {level: 6})], {type: 'application/zip'}), name);
-    say(text('zipped', name, Object.keys(entries).length));
+    say(t('zipped', name, Object.keys(entries).length));
   }
 
   // ---- A roster from a spreadsheet -------------------------------------------
@@ -1000,20 +983,20 @@ Module.velkora = (() => {
   }
   async function importRoster() {
     const file = $('roster-file').files[0];
-    if (!file) return say(text('noRoster'));
+    if (!file) return say(t('noRoster'));
     const name = rosterName(file.name), cls = $('roster-class').value;
     const weights = ['roster-w1', 'roster-w2', 'roster-w3'].map(id => $(id).value.trim()).join(',');
     const args = ['--import', name, '--class', cls, '--weights', weights];
     if ($('roster-replace').checked) args.push('--replace');
     const bytes = new Uint8Array(await file.arrayBuffer());
     await onDrive(async () => {
-      say(text('rosterRunning', name));
+      say(t('rosterRunning', name));
       const answer = await runWritingTask(args, {name, bytes});
       const lines = answer.err;
       if (answer.status === 0) {
-        say(text('rosterDone', name, shown(cls)));
+        say(t('rosterDone', name, shown(cls)));
       } else {
-        say(text('rosterFailed', name, answer.status));
+        say(t('rosterFailed', name, answer.status));
       }
       report(lines);
       listFiles();

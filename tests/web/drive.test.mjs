@@ -444,12 +444,12 @@ test('roster: Import roster (CSV) gives the desktop\'s class, checks and message
   equal(page.errors, [], 'page errors');
 });
 
-// The page's drive C texts in both languages: a key missing in one would
-// show "undefined" on a page in that language.
-test('texts: every drive C text in English and Turkish, with the same arguments', async () => {
+// The page's texts in both languages: a key missing in one would show
+// "undefined" on a page in that language.
+test('texts: every text of the page in English and Turkish, with the same arguments', async () => {
   const source = fs.readFileSync(new URL('../../platform/web/page.js', import.meta.url), 'utf8');
-  const table = /const driveTexts = (\{[\s\S]*?\n {2}\});/.exec(source);
-  check(table, 'no driveTexts table in page.js');
+  const table = /const velkoraTexts = (\{[\s\S]*?\n\});/.exec(source);
+  check(table, 'no velkoraTexts table in page.js');
   const texts = new Function(`return ${table[1]};`)();
   equal(Object.keys(texts.tr).sort(), Object.keys(texts.en).sort(), 'the Turkish keys');
   for (const [key, en] of Object.entries(texts.en)) {

@@ -11,6 +11,7 @@
 #include "gradebook/csv/print.h"
 #include "gradebook/csv/roster.h"
 #include "gradebook/csv/text.h"
+#include "gradebook/store/class_store.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/dosfs.h"
 
@@ -182,6 +183,7 @@ std::optional<int> run_command(const platform::Settings& settings) {
     return std::nullopt;
   }
   if (const int status = bind_drive_c(settings.drive_c, !importing)) return status;
+  finish_interrupted_put();
   if (importing) return import_command();
   if (set(given.report_class)) return report_command();
   return set(given.list) ? list_command() : export_command();

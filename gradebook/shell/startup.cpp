@@ -12,6 +12,7 @@
 #include "gradebook/shell/menubar.h"
 #include "gradebook/shell/menus.h"
 #include "gradebook/shell/opening.h"
+#include "gradebook/store/class_store.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
@@ -65,6 +66,7 @@ int run_gradebook() {
   platform::on_quit([] { throw Shutdown{0}; });
   dos::mkdir("c:\\zermin");
   dos::chdir("c:\\zermin");
+  finish_interrupted_put();
   try {
     graphicac();
   } catch (const Shutdown& end) {

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -82,9 +84,70 @@ bool write_temp(const char* path, const Bytes& bytes) {
   return written && closed;
 }
 
+// The record of a put whose files are all written: the class file's name,
+// the new weights file's length, then its bytes. Once it is whole on the
+// disk the put is decided, and a start that finds it finishes the moves.
+constexpr char kPutRecord[] = "c:\\zermin\\degisim.log";
+
+Bytes put_record(const char* file, const Bytes& weights) {
+  const std::string head = std::string(file) + "\n" + std::to_string(weights.size()) + "\n";
+  Bytes bytes(head.begin(), head.end());
+  bytes.insert(bytes.end(), weights.begin(), weights.end());
+  return bytes;
+}
+
+struct Put {
+  std::string file;
+  Bytes weights;
+};
+
+// A record cut short by a kill while it was written, or one not of the
+// program's making, is no put.
+std::optional<Put> parse_put(const Bytes& bytes) {
+  const auto first = std::find(bytes.begin(), bytes.end(), '\n');
+  const auto second = first == bytes.end() ? first : std::find(first + 1, bytes.end(), '\n');
+  if (second == bytes.end()) return std::nullopt;
+  Put put{std::string(bytes.begin(), first), {}};
+  const std::string length(first + 1, second);
+  const auto rest = static_cast<std::size_t>(bytes.end() - (second + 1));
+  const bool plain = put.file.size() >= 5 && put.file.size() <= 12 &&
+                     put.file.find_first_of("\\/:") == std::string::npos &&
+                     !is_kept_name(put.file.c_str());
+  if (!plain || length.empty() || length.size() > 9 ||
+      length.find_first_not_of("0123456789") != std::string::npos || std::stoul(length) != rest) {
+    return std::nullopt;
+  }
+  put.weights.assign(second + 1, bytes.end());
+  return put;
+}
+
+// The whole file, or false when there is none or it cannot be read.
+bool read_whole(const char* path, Bytes& bytes) {
+  dos::Stream stream = dos::fopen(path, "r");
+  if (!stream) return false;
+  bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(stream.length(), 0)));
+  return bytes.empty() || stream.read(bytes.data(), bytes.size()) == 1;
+}
+
+// The moves of a decided put that a kill left undone. The weights
+// temporary file holds the new weights until they are swapped in, and the
+// old ones after; the class temporary file is there until it is moved.
+bool finish_moves(const Put& put) {
+  Bytes weights;
+  if (read_whole(kWeightsTemp, weights)) {
+    const bool moved = weights == put.weights ? dos::replace(kWeightsTemp, kWeightsPath) == 0
+                                              : dos::unlink(kWeightsTemp) == 0;
+    if (!moved) return false;
+  }
+  if (!dos::find(kClassTemp)) return true;
+  char path[sizeof kDataDir + 13];
+  data_path(path, put.file.c_str());
+  return dos::replace(kClassTemp, path) == 0;
+}
+
 bool fail(StoreFailure& failure, const char* path) {
   failure = {path, errno};
-  for (const char* temp : {kClassTemp, kWeightsTemp}) dos::unlink(temp);
+  for (const char* temp : {kPutRecord, kClassTemp, kWeightsTemp}) dos::unlink(temp);
   errno = failure.cause;
   return false;
 }
@@ -114,10 +177,24 @@ bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& w
   if (!weights_bytes(file, weights, new_weights) || !write_temp(kWeightsTemp, new_weights)) {
     return fail(failure, kWeightsPath);
   }
+  if (!write_temp(kPutRecord, put_record(file, new_weights))) return fail(failure, path);
   if (dos::replace_both(kWeightsTemp, kWeightsPath, kClassTemp, path) != 0) {
     return fail(failure, path);
   }
+  dos::unlink(kPutRecord);
   return true;
+}
+
+void finish_interrupted_put() {
+  Bytes bytes;
+  if (!read_whole(kPutRecord, bytes)) return;
+  if (const auto put = parse_put(bytes)) {
+    if (!finish_moves(*put)) return;  // kept for a start that can write
+  } else {
+    // Cut short while it was written: nothing had moved yet.
+    for (const char* temp : {kClassTemp, kWeightsTemp}) dos::unlink(temp);
+  }
+  dos::unlink(kPutRecord);
 }
 
 }  // namespace gb

@@ -28,12 +28,23 @@ struct StoreFailure {
 // and `weights` as its one weights record (every old record naming the
 // class goes; every other record stays as it lies in the file, the new one
 // after them). Both files are written whole to their temporary files and
-// flushed first, then moved into place one straight after the other, the
-// weights file first; until then both old files stand as they were. A
+// flushed first, then the record of the put, then both are moved into
+// place one straight after the other, the weights file first; until the
+// record is whole both old files stand as they were, and from then on the
+// new pair is put in place, at the next start should the program be killed. A
 // class file or weights file this user may not write is refused before
 // anything is written. True on success; false with `failure` filled.
 bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& weights,
                StoreFailure& failure);
+
+// A put killed while its files were being moved is finished at the next
+// start: once both temporary files are written a small record of the put
+// ("c:\zermin\degisim.log") is written, and a start that finds it moves
+// what is still to move (the new pair); one that finds it cut short
+// removes the temporary files (the old pair). A drive that cannot be
+// written keeps the record for a later start. Called by every start of the
+// program, on screens and command line, before anything reads a class.
+void finish_interrupted_put();
 
 // Can the class file "c:\zermin\" + file be made or replaced, with its
 // weights record? False, errno saying why, when either file (or the

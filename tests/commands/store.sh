@@ -69,20 +69,15 @@ cmp -s "$old/zermin/TARIH.dat" "$new/zermin/TARIH.dat" && fail "the new class is
 # is its old or its new self, and the pair is the old or the new one.
 watch_of() {  # the -P options of strace for a drive's data files
   local f
-  for f in "$1" "$1/zermin" "$1/zermin/"{TARIH.dat,yuzde1.dat,yuzde2.dat,degisim.dat}; do
+  for f in "$1" "$1/zermin" "$1/zermin/"{TARIH.dat,yuzde1.dat,yuzde2.dat,degisim.dat,degisim.log}; do
     printf '%s\n' -P "$f"
   done
 }
-# One kill point on a drive of its own: "ok", "mixed: ..." or "torn: ...".
-kill_point() {  # kill_point CALL N
-  local at="$1 #$2" drive="$tmp/kill-$1-$2" class=other weights=other
-  fresh_drive "$drive"
-  mapfile -t watch < <(watch_of "$drive")
-  if replace_new "$drive" strace -f -qq -o /dev/null "${watch[@]}" \
-    -e inject="$1":signal=KILL:when="$2" >/dev/null 2>&1; then
-    echo "torn: $at was not killed"
-    return
-  fi
+# The pair on a drive after the next start of the program has finished what
+# a kill left: "ok", "mixed: ..." or "torn: ...".
+pair_after_start() {  # pair_after_start DRIVE WHAT
+  local drive=$1 at=$2 class=other weights=other
+  start_on "$drive" >/dev/null 2>&1 || { echo "torn: $at: no start"; return; }
   cmp -s "$drive/zermin/TARIH.dat" "$old/zermin/TARIH.dat" && class=old
   cmp -s "$drive/zermin/TARIH.dat" "$new/zermin/TARIH.dat" && class=new
   cmp -s "$drive/zermin/yuzde1.dat" "$old/zermin/yuzde1.dat" && weights=old
@@ -93,31 +88,84 @@ kill_point() {  # kill_point CALL N
     echo "torn: $at: not one weights record"
   elif [ "$class" != "$weights" ]; then
     echo "mixed: $at: $weights weights, $class class"
+  elif [ -e "$drive/zermin/degisim.log" ]; then
+    echo "torn: $at: the record of the put is left"
   else
-    echo ok
+    echo "ok $class"
+  fi
+}
+start_on() {  # start_on DRIVE [gradebook prefix...]: a start that only reads
+  local drive=$1
+  shift
+  "$@" "$gradebook" --drive-c "$drive" --list
+}
+# The Nth call of a kind by a command on the drive, killed (strace -P
+# counts each call on the data folder's files and kills the program as it
+# enters the Nth); false when the command was not killed. The command is a
+# function taking the drive and a prefix (replace_new, start_on).
+killed_at() {  # killed_at DRIVE CALL N COMMAND
+  local drive=$1 call=$2 n=$3
+  mapfile -t watch < <(watch_of "$drive")
+  ! "$4" "$drive" strace -f -qq -o /dev/null "${watch[@]}" \
+    -e inject="$call":signal=KILL:when="$n" >/dev/null 2>&1
+}
+# One kill point of the replace on a drive of its own.
+kill_point() {  # kill_point CALL N
+  local drive="$tmp/kill-$1-$2"
+  fresh_drive "$drive"
+  if killed_at "$drive" "$1" "$2" replace_new; then
+    pair_after_start "$drive" "$1 #$2"
+  else
+    echo "torn: $1 #$2 was not killed"
   fi
   rm -rf "$drive"
 }
+# The calls of a command, one line per kill point ("rename 1", "rename 2").
+points_of() {  # points_of DRIVE COMMAND
+  local drive=$1
+  mapfile -t watch < <(watch_of "$drive")
+  "$2" "$drive" strace -f -qq -o "$tmp/calls" "${watch[@]}" >/dev/null 2>&1 || true
+  sed -n 's/^[0-9]* *\([a-z0-9_]*\)(.*/\1/p' "$tmp/calls" | sort | uniq -c |
+    while read -r total call; do seq "$total" | sed "s/^/$call /"; done
+}
 drive="$tmp/kill"
 fresh_drive "$drive"
-mapfile -t watch < <(watch_of "$drive")
-replace_new "$drive" strace -f -qq -o "$tmp/calls" "${watch[@]}"
-sed -n 's/^[0-9]* *\([a-z0-9_]*\)(.*/\1/p' "$tmp/calls" | sort | uniq -c |
-  while read -r total call; do seq "$total" | sed "s/^/$call /"; done >"$tmp/points"
-export -f kill_point fresh_drive watch_of replace_new tarih_records
+points_of "$drive" replace_new >"$tmp/points"
+export -f kill_point killed_at start_on pair_after_start fresh_drive watch_of replace_new tarih_records
 export tmp old new gradebook
 xargs -P 6 -L 1 bash -c 'kill_point "$0" "$1"' <"$tmp/points" >"$tmp/results"
 points=$(wc -l <"$tmp/results")
-if grep '^torn' "$tmp/results"; then fail "kill points that break the class"; fi
-grep '^mixed' "$tmp/results" >"$tmp/mixed" || true
+if grep -v '^ok' "$tmp/results"; then fail "kill points that break the class"; fi
 [ "$points" -gt 100 ] || fail "only $points kill points"
-# Two files cannot change in one step: between the weights file's rename and
-# the class file's, which follow each other with no other call between, the
-# new weights stand beside the old students. That one point, and no other.
-[ "$(cat "$tmp/mixed")" = "mixed: rename #1: new weights, old class" ] ||
-  fail "kill points with a mixed pair: $(cat "$tmp/mixed")"
 [ "$points" = "$(wc -l <"$tmp/points")" ] || fail "$points results"
-echo "kill points: $points, one between the two renames"
+grep -q '^ok new' "$tmp/results" && grep -q '^ok old' "$tmp/results" ||
+  fail "no kill point gave the old pair and another the new one"
+echo "kill points: $points, each the old pair or the new one"
+
+# ---- A kill while a start finishes a put -------------------------------------
+# The put killed as it moves its files, then the start that finishes it
+# killed at each of its own calls: the start after that still finishes it.
+[ "$(grep -c '^rename ' "$tmp/points")" = 1 ] || fail "the put has not one plain rename"
+finish_point() {  # finish_point CALL N
+  local drive="$tmp/finish-$1-$2"
+  fresh_drive "$drive"
+  killed_at "$drive" rename 1 replace_new || { echo "torn: rename #1 was not killed"; return; }
+  if killed_at "$drive" "$1" "$2" start_on; then
+    pair_after_start "$drive" "start, $1 #$2"
+  else
+    echo "torn: the start was not killed at $1 #$2"
+  fi
+  rm -rf "$drive"
+}
+export -f finish_point
+fresh_drive "$drive"
+killed_at "$drive" rename 1 replace_new || fail "the put was not killed at its rename"
+[ -e "$drive/zermin/degisim.log" ] || fail "no record of the put before its last move"
+points_of "$drive" start_on >"$tmp/finish-points"
+xargs -P 6 -L 1 bash -c 'finish_point "$0" "$1"' <"$tmp/finish-points" >"$tmp/finish-results"
+if grep -v '^ok new' "$tmp/finish-results"; then fail "a killed start lost the put"; fi
+[ "$(wc -l <"$tmp/finish-results")" -ge 3 ] || fail "the start made only $(wc -l <"$tmp/finish-results") calls"
+echo "a start killed as it finishes a put: $(wc -l <"$tmp/finish-results") kill points, each the new pair"
 
 # ---- A disk that takes only part of the new files (a file-size limit) --------
 # SIGXFSZ ignored, as a full disk raises none: status 1, one line naming the

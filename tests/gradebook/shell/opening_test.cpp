@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -128,6 +129,24 @@ TEST_F(StartupTest, AnExistingDataDirectoryIsNoError) {
   EXPECT_EQ(run_program(), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(std::filesystem::exists(drive_ / "zermin" / "ALI.DAT"));
+}
+
+// A class put in place by a command killed between its moves is finished by
+// the next start of the screens, before a screen reads it.
+TEST_F(StartupTest, AStartFinishesAnInterruptedPut) {
+  const auto data = drive_ / "zermin";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "ALI.dat") << "old";
+  std::ofstream(data / "yuzde1.dat") << "new weights";
+  std::ofstream(data / "yuzde2.dat") << "old weights";
+  std::ofstream(data / "degisim.dat") << "new";
+  std::ofstream(data / "degisim.log") << "ALI.dat\n11\nnew weights";
+  backend_.wait(100).key('a').wait(100).key(27);
+  EXPECT_EQ(run_program(), 0);
+  std::ifstream in(data / "ALI.dat");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+  EXPECT_FALSE(std::filesystem::exists(data / "degisim.log"));
+  EXPECT_FALSE(std::filesystem::exists(data / "yuzde2.dat"));
 }
 
 TEST_F(StartupTest, ADisplayThatCannotBeOpenedIsReportedWithStatusOne) {

@@ -1,5 +1,7 @@
 // A class and its weights put in place together, and the names the program
 // keeps for its own files.
+#include "gradebook/store/class_store.h"
+
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "gradebook/csv/roster.h"
-#include "gradebook/store/class_store.h"
 #include "gradebook/store/state.h"
 #include "tests/gradebook/store/store_fixture.h"
 #include "tests/support/full_disk.h"
@@ -115,7 +116,8 @@ TEST_F(ClassStore, AFailedWriteLeavesTheOldPairAndSaysWhichFile) {
     EXPECT_EQ(failure.cause, EFBIG);
     EXPECT_EQ(get("yuzde1.dat"), old_weights);
     EXPECT_EQ(get("ALI.dat"), class_file(3));
-    EXPECT_FALSE(fs::exists(host("degisim.dat")) || fs::exists(host("yuzde2.dat")));
+    EXPECT_FALSE(fs::exists(host("degisim.dat")) || fs::exists(host("yuzde2.dat")) ||
+                 fs::exists(host("degisim.log")));
   }
 }
 
@@ -161,6 +163,62 @@ TEST_F(ClassStore, AWeightsFileThatCannotBeReadIsNotReplaced) {
   EXPECT_EQ(failure.cause, EACCES);
   EXPECT_EQ(get("yuzde1.dat"), old_weights);
   EXPECT_FALSE(fs::exists(host("ALI.dat")));
+}
+
+// What a kill during a put leaves, and what the next start makes of it: the
+// record of the put decides. Whole, the new pair goes in place whatever was
+// moved already; cut short or missing, the old pair stays.
+TEST_F(ClassStore, AStartFinishesAPutThatAKillInterrupted) {
+  const Bytes other = bytes_of(weights("VELI.dat", 10));
+  const Bytes old_weights = other + bytes_of(weights("ALI.dat", 50));
+  const Bytes new_weights = other + bytes_of(weights("ALI.dat", 20));
+  const Bytes old_class = class_file(3), new_class = class_file(5);
+  const Bytes record = "ALI.dat\n" + std::to_string(new_weights.size()) + "\n" + new_weights;
+  const struct {
+    const char* what;
+    Bytes log, yuzde1, yuzde2, degisim;  // "-" for no file
+    Bytes want_weights, want_class;
+  } cases[] = {
+      {"killed before the record", "-", old_weights, new_weights, new_class, old_weights,
+       old_class},
+      {"the record cut short", record.substr(0, record.size() - 1), old_weights, new_weights,
+       new_class, old_weights, old_class},
+      {"the record naming no class", "..\\x.dat\n36\n" + new_weights, old_weights, new_weights,
+       new_class, old_weights, old_class},
+      {"nothing moved yet", record, old_weights, new_weights, new_class, new_weights, new_class},
+      {"the weights swapped", record, new_weights, old_weights, new_class, new_weights, new_class},
+      {"both moved", record, new_weights, old_weights, "-", new_weights, new_class},
+      {"everything done but the record", record, new_weights, "-", "-", new_weights, new_class},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"degisim.log", "yuzde1.dat", "yuzde2.dat", "degisim.dat"}) {
+      fs::remove(host(name));
+    }
+    put("ALI.dat", c.degisim == "-" ? new_class : old_class);
+    const std::pair<const char*, const Bytes*> files[] = {{"degisim.log", &c.log},
+                                                          {"yuzde1.dat", &c.yuzde1},
+                                                          {"yuzde2.dat", &c.yuzde2},
+                                                          {"degisim.dat", &c.degisim}};
+    for (const auto& [name, bytes] : files) {
+      if (*bytes != "-") put(name, *bytes);
+    }
+    gb::finish_interrupted_put();
+    EXPECT_EQ(get("yuzde1.dat"), c.want_weights);
+    EXPECT_EQ(get("ALI.dat"), c.want_class);
+    EXPECT_FALSE(fs::exists(host("degisim.log")));
+    if (c.log != "-") {
+      EXPECT_FALSE(fs::exists(host("degisim.dat")) || fs::exists(host("yuzde2.dat")));
+    }
+  }
+}
+
+// A put that ends well leaves no record behind; the record is written only
+// once both temporary files are whole (a failed write leaves none, above).
+TEST_F(ClassStore, APutLeavesNoRecordOfItself) {
+  gb::StoreFailure failure;
+  ASSERT_TRUE(gb::put_class("ALI.dat", students(2), weights("ALI.dat", 20), failure));
+  EXPECT_FALSE(fs::exists(host("degisim.log")));
 }
 
 }  // namespace

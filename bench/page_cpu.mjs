@@ -39,6 +39,15 @@ function ticks(pid) {
   return Number(fields[11]) + Number(fields[12]) || 0;
 }
 const rssMb = pid => Number((/VmRSS:\s+(\d+)/.exec(read(`/proc/${pid}/status`)) || [0, 0])[1]) / 1024;
+// The part of the resident size that is the process's own: its heaps,
+// the page's canvases, the program's memory and compiled code, without the
+// pages of the browser's binary and libraries that every process of the
+// browser shares (about 110 MB of a renderer's resident size here).
+const privateMb = pid => {
+  const rollup = read(`/proc/${pid}/smaps_rollup`);
+  const kb = name => Number((new RegExp(`${name}:\\s+(\\d+)`).exec(rollup) || [0, 0])[1]);
+  return (kb('Private_Clean') + kb('Private_Dirty')) / 1024;
+};
 const parentOf = pid => Number(/PPid:\s+(\d+)/.exec(read(`/proc/${pid}/status`, 'PPid: 0'))[1]);
 function descendants(root) {
   const all = fs.readdirSync('/proc').filter(n => /^\d+$/.test(n)).map(Number);
@@ -77,7 +86,8 @@ const pagePids = () => {
 const kindOf = pid => (/--type=([\w-]+)/.exec(read(`/proc/${pid}/cmdline`)) || [0, 'program'])[1];
 
 // Processor use of the processes over SECONDS while work() runs (if any),
-// in percent of one core, and their resident size at the end.
+// in percent of one core, and their resident size at the end (of the
+// page's renderer also its own part).
 async function measure(pids, work) {
   const before = pids.map(ticks);
   const started = Date.now();
@@ -93,12 +103,15 @@ async function measure(pids, work) {
   const cpu = Object.values(parts).reduce((a, b) => a + b, 0);
   // Resident size: the largest renderer (the page's; an empty tab has one
   // too) and the other processes.
-  const renderers = pids.filter(p => kindOf(p) === 'renderer').map(rssMb);
+  const rendererPids = pids.filter(p => kindOf(p) === 'renderer');
+  const renderers = rendererPids.map(rssMb);
   const others = pids.filter(p => kindOf(p) !== 'renderer').map(rssMb);
   const rss = Math.max(0, ...renderers) + others.reduce((a, b) => a + b, 0);
   sizes.renderer = Math.max(0, ...renderers);
+  const page = rendererPids[renderers.indexOf(sizes.renderer)];
+  const own = page ? privateMb(page) : 0;
   for (const p of pids.filter(p => kindOf(p) !== 'renderer')) sizes[kindOf(p)] = (sizes[kindOf(p)] || 0) + rssMb(p);
-  return {cpu, parts, rss, sizes};
+  return {cpu, parts, rss, sizes, rendererOwn: own};
 }
 
 // ---- The desktop program under the X server --------------------------------------
@@ -126,8 +139,10 @@ async function desktop(program) {
 const wait = ms => new Promise(r => setTimeout(r, ms));
 const rows = [];
 function row(state, where, m) {
-  rows.push({state, where, cpu: m.cpu, parts: m.parts, rss: m.rss, sizes: m.sizes, fps: m.fps});
-  const parts = Object.entries(m.parts).map(([k, v]) => `${k} ${v.toFixed(2)} % ${m.sizes[k].toFixed(0)} MB`)
+  rows.push({state, where, cpu: m.cpu, parts: m.parts, rss: m.rss, sizes: m.sizes, fps: m.fps,
+             rendererOwn: m.rendererOwn});
+  const own = k => k === 'renderer' ? ` (own ${m.rendererOwn.toFixed(0)} MB)` : '';
+  const parts = Object.entries(m.parts).map(([k, v]) => `${k} ${v.toFixed(2)} % ${m.sizes[k].toFixed(0)} MB${own(k)}`)
                     .join(', ');
   const fps = m.fps === undefined ? '' : `, ${m.fps.toFixed(0)} frames/s`;
   console.log(`${state.padEnd(56)} ${where.padEnd(8)} ${m.cpu.toFixed(2).padStart(6)} % ` +

@@ -6,7 +6,8 @@
 // pointer as the desktop program gets it). Also the resident size of those
 // processes, and the frames a second the page drew. Each page state runs
 // twice: in Chromium as it starts here, and with --disable-gpu; each set
-// ends with two bare canvases that show the browser's own floor.
+// ends with bare canvases that show the browser's own floor: changing 50
+// times a second, and unchanged under a dragged pointer.
 // Run by bench/page_cpu.sh, which starts the X server and the web server.
 import {createRequire} from 'node:module';
 import {execFileSync, spawn} from 'node:child_process';
@@ -145,7 +146,7 @@ function row(state, where, m) {
   const parts = Object.entries(m.parts).map(([k, v]) => `${k} ${v.toFixed(2)} % ${m.sizes[k].toFixed(0)} MB${own(k)}`)
                     .join(', ');
   const fps = m.fps === undefined ? '' : `, ${m.fps.toFixed(0)} frames/s`;
-  console.log(`${state.padEnd(56)} ${where.padEnd(8)} ${m.cpu.toFixed(2).padStart(6)} % ` +
+  console.log(`${state.padEnd(75)} ${where.padEnd(8)} ${m.cpu.toFixed(2).padStart(6)} % ` +
               `${m.rss.toFixed(0).padStart(5)} MB   ${parts}${fps}`);
 }
 
@@ -241,6 +242,25 @@ async function pageStates(browser, label) {
   await floor.goto(URL_BASE + 'bench-floor-sized.html');
   await wait(1000);
   row(`bare canvas as the page's, 50 changes/s${label}`, 'page', await measurePage(floor));
+  // The floor of a drag: the same canvas unchanged while the pointer drags
+  // across it as in pawnboard's rows, a listener of the page taking each
+  // move and drawing nothing.
+  const still = sizedFloor(geometry, false);
+  await floor.route('**/bench-floor-still.html', route => route.fulfill({contentType: 'text/html', body: still}));
+  await floor.goto(URL_BASE + 'bench-floor-still.html');
+  await wait(1000);
+  const canvas = await floor.locator('#screen').boundingBox();
+  const on = (x, y) => [canvas.x + x * canvas.width / 640, canvas.y + y * canvas.height / 480];
+  await floor.mouse.move(...on(500, 80));
+  row(`bare canvas as the page's, dragged, nothing drawn${label}`, 'page', await measurePage(floor, busy => dragLoop(
+      (x, y) => floor.mouse.move(...on(x, y)), () => floor.mouse.down(), () => floor.mouse.up(), busy)));
+  if (!HEADLESS) {
+    const pointer = await xPointer(floor);
+    pointer(500, 80);
+    await wait(500);
+    row(`bare canvas as the page's, X pointer dragged, nothing drawn${label}`, 'page', await measurePage(
+        floor, busy => dragLoop(pointer, () => xdotool('mousedown', 1), () => xdotool('mouseup', 1), busy)));
+  }
   await bare.close();
   return geometry;
 }
@@ -256,8 +276,9 @@ const FLOOR = `<!doctype html><body style="margin:0"><canvas width="640" height=
     frames_drawn++;
   }), 20);
   </script>`;
-const sizedFloor = g => `<!doctype html><body style="margin:0;background:#000"><canvas width="${g.width}"
-  height="${g.height}" style="position:absolute;left:8px;top:8px;will-change:transform;${g.style}"></canvas><script>
+const sizedFloor = (g, changing = true) => `<!doctype html><body style="margin:0;background:#000"><canvas
+  id="screen" width="${g.width}" height="${g.height}"
+  style="position:absolute;left:8px;top:8px;will-change:transform;cursor:none;${g.style}"></canvas><script>
   const canvas = document.querySelector('canvas'), k = canvas.width / 640;
   const c = canvas.getContext('2d', {alpha: false});
   c.imageSmoothingEnabled = false;
@@ -266,9 +287,10 @@ const sizedFloor = g => `<!doctype html><body style="margin:0;background:#000"><
   source.height = 480;
   const s = source.getContext('2d', {alpha: false});
   const band = new ImageData(640, 20);
-  let n = 0;
+  let n = 0, moves = 0;
   window.frames_drawn = 0;
-  setInterval(() => requestAnimationFrame(() => {
+  addEventListener('mousemove', () => moves++);
+  if (${changing}) setInterval(() => requestAnimationFrame(() => {
     for (let i = 0; i < band.data.length; i += 4) { band.data[i] = n & 255; band.data[i + 3] = 255; }
     const y = (n++ * 7) % 460;
     s.putImageData(band, 0, y);
@@ -297,7 +319,7 @@ async function desktopStates() {
   p.child.kill();
 }
 
-console.log(`${'state'.padEnd(56)} ${'where'.padEnd(8)} ${'CPU'.padStart(8)} ${'RSS'.padStart(8)}   by process`);
+console.log(`${'state'.padEnd(75)} ${'where'.padEnd(8)} ${'CPU'.padStart(8)} ${'RSS'.padStart(8)}   by process`);
 // Each state in the browser as it starts here, then again with the GPU
 // turned off (--disable-gpu): the software compositor, with its damage
 // tracking, which a browser without a usable GPU uses. (Where Chromium

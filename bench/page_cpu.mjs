@@ -2,7 +2,12 @@
 // browser's renderer and GPU processes (read from /proc, all their threads)
 // and of the desktop program, in the same states: gradebook's two opening
 // screens and its main menu (a blocked key read), pawnboard idle and while
-// the pawn is dragged. Also the resident size of those processes.
+// the pawn is dragged (with playwright's mouse, and with the X server's
+// pointer as the desktop program gets it). Also the resident size of those
+// processes, and the frames a second the page drew. Each page state runs
+// twice: in Chromium as it starts here, and with --disable-gpu; each set
+// ends with bare canvases that show the browser's own floor: changing 50
+// times a second, and unchanged under a dragged pointer.
 // Run by bench/page_cpu.sh, which starts the X server and the web server.
 import {createRequire} from 'node:module';
 import {execFileSync, spawn} from 'node:child_process';
@@ -15,6 +20,7 @@ const BUILD = process.env.VELKORA_BUILD;
 const TMP = process.env.VELKORA_BENCH_TMP;
 const SECONDS = Number(process.env.VELKORA_BENCH_SECONDS || 5);
 const SIZE = {width: 1366, height: 768};
+const HEADLESS = process.env.VELKORA_BENCH_HEADLESS === '1';
 const TICK = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 
 // ---- /proc ----------------------------------------------------------------------
@@ -34,6 +40,15 @@ function ticks(pid) {
   return Number(fields[11]) + Number(fields[12]) || 0;
 }
 const rssMb = pid => Number((/VmRSS:\s+(\d+)/.exec(read(`/proc/${pid}/status`)) || [0, 0])[1]) / 1024;
+// The part of the resident size that is the process's own: its heaps,
+// the page's canvases, the program's memory and compiled code, without the
+// pages of the browser's binary and libraries that every process of the
+// browser shares (about 110 MB of a renderer's resident size here).
+const privateMb = pid => {
+  const rollup = read(`/proc/${pid}/smaps_rollup`);
+  const kb = name => Number((new RegExp(`${name}:\\s+(\\d+)`).exec(rollup) || [0, 0])[1]);
+  return (kb('Private_Clean') + kb('Private_Dirty')) / 1024;
+};
 const parentOf = pid => Number(/PPid:\s+(\d+)/.exec(read(`/proc/${pid}/status`, 'PPid: 0'))[1]);
 function descendants(root) {
   const all = fs.readdirSync('/proc').filter(n => /^\d+$/.test(n)).map(Number);
@@ -72,7 +87,8 @@ const pagePids = () => {
 const kindOf = pid => (/--type=([\w-]+)/.exec(read(`/proc/${pid}/cmdline`)) || [0, 'program'])[1];
 
 // Processor use of the processes over SECONDS while work() runs (if any),
-// in percent of one core, and their resident size at the end.
+// in percent of one core, and their resident size at the end (of the
+// page's renderer also its own part).
 async function measure(pids, work) {
   const before = pids.map(ticks);
   const started = Date.now();
@@ -88,12 +104,15 @@ async function measure(pids, work) {
   const cpu = Object.values(parts).reduce((a, b) => a + b, 0);
   // Resident size: the largest renderer (the page's; an empty tab has one
   // too) and the other processes.
-  const renderers = pids.filter(p => kindOf(p) === 'renderer').map(rssMb);
+  const rendererPids = pids.filter(p => kindOf(p) === 'renderer');
+  const renderers = rendererPids.map(rssMb);
   const others = pids.filter(p => kindOf(p) !== 'renderer').map(rssMb);
   const rss = Math.max(0, ...renderers) + others.reduce((a, b) => a + b, 0);
   sizes.renderer = Math.max(0, ...renderers);
+  const page = rendererPids[renderers.indexOf(sizes.renderer)];
+  const own = page ? privateMb(page) : 0;
   for (const p of pids.filter(p => kindOf(p) !== 'renderer')) sizes[kindOf(p)] = (sizes[kindOf(p)] || 0) + rssMb(p);
-  return {cpu, parts, rss, sizes};
+  return {cpu, parts, rss, sizes, rendererOwn: own};
 }
 
 // ---- The desktop program under the X server --------------------------------------
@@ -121,11 +140,14 @@ async function desktop(program) {
 const wait = ms => new Promise(r => setTimeout(r, ms));
 const rows = [];
 function row(state, where, m) {
-  rows.push({state, where, cpu: m.cpu, parts: m.parts, rss: m.rss, sizes: m.sizes});
-  const parts = Object.entries(m.parts).map(([k, v]) => `${k} ${v.toFixed(2)} % ${m.sizes[k].toFixed(0)} MB`)
+  rows.push({state, where, cpu: m.cpu, parts: m.parts, rss: m.rss, sizes: m.sizes, fps: m.fps,
+             rendererOwn: m.rendererOwn});
+  const own = k => k === 'renderer' ? ` (own ${m.rendererOwn.toFixed(0)} MB)` : '';
+  const parts = Object.entries(m.parts).map(([k, v]) => `${k} ${v.toFixed(2)} % ${m.sizes[k].toFixed(0)} MB${own(k)}`)
                     .join(', ');
-  console.log(`${state.padEnd(31)} ${where.padEnd(8)} ${m.cpu.toFixed(2).padStart(6)} % ` +
-              `${m.rss.toFixed(0).padStart(5)} MB   ${parts}`);
+  const fps = m.fps === undefined ? '' : `, ${m.fps.toFixed(0)} frames/s`;
+  console.log(`${state.padEnd(75)} ${where.padEnd(8)} ${m.cpu.toFixed(2).padStart(6)} % ` +
+              `${m.rss.toFixed(0).padStart(5)} MB   ${parts}${fps}`);
 }
 
 // A drag back and forth across the board until busy() turns false, as a
@@ -140,28 +162,68 @@ async function dragLoop(move, down, up, busy) {
   await up();
 }
 
-async function pageStates(browser) {
+// The page's frames, counted by the page (Module.velkora.stats) or by the
+// bare canvas's own script (window.frames_drawn), over one measurement.
+const framesOf = page => page.evaluate(() => window.Module && Module.velkora ? Module.velkora.stats.frames
+                                                                           : window.frames_drawn || 0);
+async function measurePage(page, work) {
+  const before = await framesOf(page), started = Date.now();
+  const m = await measure(pagePids(), work);
+  m.fps = (await framesOf(page) - before) * 1000 / (Date.now() - started);
+  return m;
+}
+
+// The real pointer of the X server over the page, as xdotool moves it for
+// the desktop program: the browser's window stands at 0,0 (no window
+// manager), its page below the browser's own bar.
+async function xPointer(page) {
+  const box = await page.locator('#screen').boundingBox();
+  const origin = await page.evaluate(() => [screenX + outerWidth - innerWidth, screenY + outerHeight - innerHeight]);
+  return (x, y) => xdotool('mousemove', Math.round(origin[0] + box.x + x * box.width / 640),
+                           Math.round(origin[1] + box.y + y * box.height / 480));
+}
+
+// The states of the pages in one browser; label tells the browser's
+// options in each row's name.
+async function pageStates(browser, label) {
   const context = await browser.newContext({viewport: null});
   const page = await context.newPage();
   await page.goto(URL_BASE + 'gradebook.html');
   await page.waitForFunction(() => window.Module && Module.velkora);
   await wait(1000);
-  row('gradebook opening 1', 'page', await measure(pagePids()));
+  row(`gradebook opening 1${label}`, 'page', await measurePage(page));
+  // The canvas as the page has it in this window, for the bare canvas of
+  // the same size below.
+  const geometry = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return {width: c.width, height: c.height, style: `width:${c.style.width};height:${c.style.height}`};
+  });
   await page.keyboard.press('a');
   await wait(1000);
-  row('gradebook opening 2', 'page', await measure(pagePids()));
+  row(`gradebook opening 2${label}`, 'page', await measurePage(page));
   await page.keyboard.press('ArrowUp');
   await wait(1000);
-  row('gradebook main menu (key read)', 'page', await measure(pagePids()));
+  row(`gradebook main menu (key read)${label}`, 'page', await measurePage(page));
   await page.goto(URL_BASE + 'pawnboard.html');
   await page.waitForFunction(() => window.Module && Module.velkora);
   await wait(1000);
-  row('pawnboard idle', 'page', await measure(pagePids()));
+  row(`pawnboard idle${label}`, 'page', await measurePage(page));
   const box = await page.locator('#screen').boundingBox();
   const at = (x, y) => [box.x + x * box.width / 640, box.y + y * box.height / 480];
   await page.mouse.move(...at(500, 80));
-  row('pawnboard dragging', 'page', await measure(pagePids(), busy => dragLoop(
+  row(`pawnboard dragging${label}`, 'page', await measurePage(page, busy => dragLoop(
       (x, y) => page.mouse.move(...at(x, y)), () => page.mouse.down(), () => page.mouse.up(), busy)));
+  // The same drag with the X server's pointer, as the desktop program gets
+  // it: playwright's own mouse runs script in the page at every move. (A
+  // headless browser has no window for it.)
+  if (!HEADLESS) {
+    await wait(1000);
+    const pointer = await xPointer(page);
+    pointer(500, 80);
+    await wait(500);
+    row(`pawnboard dragging, X pointer${label}`, 'page', await measurePage(page, busy => dragLoop(
+        pointer, () => xdotool('mousedown', 1), () => xdotool('mouseup', 1), busy)));
+  }
   await context.close();
   // The browser's own floor: a bare canvas whose 20 rows change 50 times a
   // second (the opening screens' rate), no program, no page script. (Its
@@ -171,17 +233,69 @@ async function pageStates(browser) {
   await floor.route('**/bench-floor.html', route => route.fulfill({contentType: 'text/html', body: FLOOR}));
   await floor.goto(URL_BASE + 'bench-floor.html');
   await wait(1000);
-  row('bare canvas, 50 changes/s', 'page', await measure(pagePids()));
+  row(`bare canvas, 50 changes/s${label}`, 'page', await measurePage(floor));
+  // The floor of the page's own picture: the program's 640x480 enlarged
+  // by whole pixels onto a canvas of the page's size, shown at the page's
+  // size, 20 rows changed 50 times a second.
+  const sized = sizedFloor(geometry);
+  await floor.route('**/bench-floor-sized.html', route => route.fulfill({contentType: 'text/html', body: sized}));
+  await floor.goto(URL_BASE + 'bench-floor-sized.html');
+  await wait(1000);
+  row(`bare canvas as the page's, 50 changes/s${label}`, 'page', await measurePage(floor));
+  // The floor of a drag: the same canvas unchanged while the pointer drags
+  // across it as in pawnboard's rows, a listener of the page taking each
+  // move and drawing nothing.
+  const still = sizedFloor(geometry, false);
+  await floor.route('**/bench-floor-still.html', route => route.fulfill({contentType: 'text/html', body: still}));
+  await floor.goto(URL_BASE + 'bench-floor-still.html');
+  await wait(1000);
+  const canvas = await floor.locator('#screen').boundingBox();
+  const on = (x, y) => [canvas.x + x * canvas.width / 640, canvas.y + y * canvas.height / 480];
+  await floor.mouse.move(...on(500, 80));
+  row(`bare canvas as the page's, dragged, nothing drawn${label}`, 'page', await measurePage(floor, busy => dragLoop(
+      (x, y) => floor.mouse.move(...on(x, y)), () => floor.mouse.down(), () => floor.mouse.up(), busy)));
+  if (!HEADLESS) {
+    const pointer = await xPointer(floor);
+    pointer(500, 80);
+    await wait(500);
+    row(`bare canvas as the page's, X pointer dragged, nothing drawn${label}`, 'page', await measurePage(
+        floor, busy => dragLoop(pointer, () => xdotool('mousedown', 1), () => xdotool('mouseup', 1), busy)));
+  }
   await bare.close();
+  return geometry;
 }
 const FLOOR = `<!doctype html><body style="margin:0"><canvas width="640" height="480"
   style="width:960px;height:720px"></canvas><script>
   const c = document.querySelector('canvas').getContext('2d', {alpha: false});
   const band = new ImageData(640, 20);
   let n = 0;
+  window.frames_drawn = 0;
   setInterval(() => requestAnimationFrame(() => {
     for (let i = 0; i < band.data.length; i += 4) { band.data[i] = n & 255; band.data[i + 3] = 255; }
     c.putImageData(band, 0, (n++ * 7) % 460);
+    frames_drawn++;
+  }), 20);
+  </script>`;
+const sizedFloor = (g, changing = true) => `<!doctype html><body style="margin:0;background:#000"><canvas
+  id="screen" width="${g.width}" height="${g.height}"
+  style="position:absolute;left:8px;top:8px;will-change:transform;cursor:none;${g.style}"></canvas><script>
+  const canvas = document.querySelector('canvas'), k = canvas.width / 640;
+  const c = canvas.getContext('2d', {alpha: false});
+  c.imageSmoothingEnabled = false;
+  const source = document.createElement('canvas');
+  source.width = 640;
+  source.height = 480;
+  const s = source.getContext('2d', {alpha: false});
+  const band = new ImageData(640, 20);
+  let n = 0, moves = 0;
+  window.frames_drawn = 0;
+  addEventListener('mousemove', () => moves++);
+  if (${changing}) setInterval(() => requestAnimationFrame(() => {
+    for (let i = 0; i < band.data.length; i += 4) { band.data[i] = n & 255; band.data[i + 3] = 255; }
+    const y = (n++ * 7) % 460;
+    s.putImageData(band, 0, y);
+    c.drawImage(source, 0, y, 640, 20, 0, y * k, 640 * k, 20 * k);
+    frames_drawn++;
   }), 20);
   </script>`;
 
@@ -205,15 +319,23 @@ async function desktopStates() {
   p.child.kill();
 }
 
-console.log(`${'state'.padEnd(31)} ${'where'.padEnd(8)} ${'CPU'.padStart(8)} ${'RSS'.padStart(8)}   by process`);
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium', headless: process.env.VELKORA_BENCH_HEADLESS === '1',
-  args: ['--no-sandbox', `--window-size=${SIZE.width},${SIZE.height}`, '--window-position=0,0',
-         '--no-first-run']});
-try {
-  await pageStates(browser);
-} finally {
-  await browser.close();
+console.log(`${'state'.padEnd(75)} ${'where'.padEnd(8)} ${'CPU'.padStart(8)} ${'RSS'.padStart(8)}   by process`);
+// Each state in the browser as it starts here, then again with the GPU
+// turned off (--disable-gpu): the software compositor, with its damage
+// tracking, which a browser without a usable GPU uses. (Where Chromium
+// finds only a software GL, as on these machines, it composites in
+// software already: the two sets then measure the same path.)
+const browsers = [['', []], [' (--disable-gpu)', ['--disable-gpu']]];
+for (const [label, extra] of browsers) {
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium', headless: HEADLESS,
+    args: ['--no-sandbox', `--window-size=${SIZE.width},${SIZE.height}`, '--window-position=0,0',
+           '--no-first-run', ...extra]});
+  try {
+    await pageStates(browser, label);
+  } finally {
+    await browser.close();
+  }
 }
 if (process.env.VELKORA_BENCH_ONLY !== 'page') await desktopStates();
 if (process.env.VELKORA_BENCH_JSON) fs.writeFileSync(process.env.VELKORA_BENCH_JSON, JSON.stringify(rows));

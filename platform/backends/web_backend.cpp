@@ -92,6 +92,14 @@ constexpr std::array<std::uint32_t, 16> kCanvasPalette = canvas_palette();
 constexpr int kQuietPolls = 30;
 constexpr int kQuietWaitMs = 250;
 
+// A poll that comes less than this long after the program got back from the
+// browser's event loop takes what arrived without handing the loop another
+// turn: no event can have been delivered since (events arrive only while
+// the program is suspended), and each turn costs the page an unwind and
+// rewind of the program and a task. A loop that keeps polling still yields
+// at least once a millisecond.
+constexpr double kFreshTurnMs = 1.0;
+
 // The canvas starts black, as the screen does.
 WebBackend::WebBackend()
     : shown_(gfx::kWidth * gfx::kHeight, 0), rgba_(gfx::kWidth * gfx::kHeight, kCanvasPalette[0]) {}
@@ -146,15 +154,22 @@ int WebBackend::poll_wait(int timeout_ms) const {
   return all_shown && quiet_polls_ >= kQuietPolls ? std::max(timeout_ms, kQuietWaitMs) : timeout_ms;
 }
 
+// The program is suspended in wait while the browser runs its event loop.
+template <typename Wait>
+void WebBackend::hand_over(Wait wait) {
+  wait();
+  back_from_browser_ = js_now();
+}
+
 // Drive C is saved before every wait, so what the program wrote is in
 // IndexedDB before the user can do anything next (close the tab, reload).
 void WebBackend::pump(Input& input, int timeout_ms) {
   save_storage_if_changed();
   const bool waiting = pending.keys.empty() && !pending.mouse_changed;
   if (timeout_ms == 0 || !waiting) {
-    js_yield();
+    if (js_now() - back_from_browser_ >= kFreshTurnMs) hand_over([] { js_yield(); });
   } else {
-    js_wait_event(timeout_ms < 0 ? timeout_ms : poll_wait(timeout_ms));
+    hand_over([&] { js_wait_event(timeout_ms < 0 ? timeout_ms : poll_wait(timeout_ms)); });
   }
   const bool found = !pending.keys.empty() || pending.mouse_changed;
   quiet_polls_ = timeout_ms > 0 && waiting && !found ? quiet_polls_ + 1 : 0;
@@ -169,9 +184,9 @@ std::uint64_t WebBackend::now_ms() { return static_cast<std::uint64_t>(js_now())
 void WebBackend::sleep_ms(int ms) {
   save_storage_if_changed();
   if (ms > 0) {
-    js_sleep(ms);
+    hand_over([ms] { js_sleep(ms); });
   } else {
-    js_yield();
+    hand_over([] { js_yield(); });
   }
 }
 

@@ -259,6 +259,8 @@ void Scaler::stretch_row(const std::uint8_t* src, const WindowRect& out, std::ui
   const std::size_t right = std::min<std::size_t>(last + 1, kWidth - 1);
   pairs[last] = static_cast<std::uint8_t>((src[last] & 15) << 4 | (src[right] & 15));
   const std::uint32_t* blends = blends_.data();
+  // Unrolled, the look-ups of four columns are under way at once.
+#pragma GCC unroll 4
   for (std::size_t i = 0; i < width; ++i) {
     const std::uint32_t r = reads[i];
     row[i] = blends[(r >> 16) + pairs[r & 0xFFFF]];

@@ -202,7 +202,8 @@ void Scaler::convert(const Bitmap& screen, const Dirty& region, const Lut& lut,
 void Scaler::convert_blended(const Bitmap& screen, const WindowRect& out, const Lut& lut,
                              std::uint32_t* pixels, std::size_t pitch) const {
   if (blends_.empty() || lut != blends_lut_) make_blends(lut);
-  const auto first = reinterpret_cast<std::uintptr_t>(pixels + out.y * pitch + out.x);
+  const auto first =
+      reinterpret_cast<std::uintptr_t>(pixels + static_cast<std::size_t>(out.y) * pitch + out.x);
   for (int slot = 0; slot < 2; ++slot) {
     const auto at = reinterpret_cast<std::uintptr_t>(cache_[slot].data());
     start_[slot] = (first - at) % kPage / sizeof(std::uint32_t);

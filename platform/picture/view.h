@@ -73,8 +73,10 @@ struct Tap {
 // pixel centres, the way a linear stretch of the whole-factor picture does.
 std::vector<Tap> axis_taps(int n, int size, int factor);
 
-// A view with what its conversion needs made once: the taps of both axes
-// when the view is not whole. The back ends keep one per window size.
+// A view with what its conversion needs made once: when the view is not
+// whole, the taps of both axes, and the colour tables of the columns'
+// weights (made again only when the palette's pixel values change). The
+// back ends keep one per window size.
 class Scaler {
  public:
   explicit Scaler(const View& view = View{});

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/picture/row_loops.h"
+
 namespace gfx {
 
 View fit_view(int window_w, int window_h) {
@@ -79,18 +81,6 @@ void convert_whole(const Bitmap& screen, const Dirty& region, const View& view, 
       std::memcpy(pixels + static_cast<std::size_t>(copy) * pitch + out.x, dst + out.x, bytes);
     }
     wy = last;
-  }
-}
-
-// The blend of n bytes, a weighing (256 - w)/256 and b w/256, each byte
-// (one 8-bit channel of a pixel) on its own: a plain loop over bytes, which
-// the compiler turns into 16-bit lanes many bytes at a time (the sum, at
-// most 255 * 256, fits 16 bits).
-void blend_bytes(const std::uint8_t* a, const std::uint8_t* b, unsigned w, std::uint8_t* out,
-                 std::size_t n) {
-  const unsigned v = 256 - w;
-  for (std::size_t i = 0; i < n; ++i) {
-    out[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * v + b[i] * w) >> 8);
   }
 }
 
@@ -253,9 +243,7 @@ void Scaler::stretch_row(const std::uint8_t* src, const WindowRect& out, std::ui
   const auto width = static_cast<std::size_t>(out.w);
   const std::size_t first = reads[0] & 0xFFFF, last = reads[width - 1] & 0xFFFF;
   std::uint8_t* pairs = pairs_.data();
-  for (std::size_t x = first; x < last; ++x) {
-    pairs[x] = static_cast<std::uint8_t>((src[x] & 15) << 4 | (src[x + 1] & 15));
-  }
+  pair_indices(src, first, last, pairs);
   // The last screen pixel, with no right neighbour, reads itself.
   const std::size_t right = std::min<std::size_t>(last + 1, kWidth - 1);
   pairs[last] = static_cast<std::uint8_t>((src[last] & 15) << 4 | (src[right] & 15));

@@ -14,6 +14,8 @@
 //   BM_PresentFill      a whole new picture shown in the window the programs
 //                       open by default: the largest 4:3 that fits the screen
 //                       (bench/present.sh runs it at 1024x768 and 1920x1080)
+//   BM_PresentFillNoise the same for the noise screen, where no blend can be
+//                       skipped
 //   BM_PresentFillPanel a menu's highlight moved in that window
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -193,10 +195,9 @@ void BM_KeyToPicture(benchmark::State& state) {
 BENCHMARK(BM_KeyToPicture)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The default window: no scale given, so the largest 4:3 that fits.
-void BM_PresentFill(benchmark::State& state) {
+void present_fill(benchmark::State& state, gfx::Bitmap screen) {
   platform::SdlBackend backend({0, {}, "bench"});
   if (!open_window(state, backend)) return;
-  gfx::Bitmap screen = test_screen();
   for (auto _ : state) {
     screen.touch();
     backend.present(screen);
@@ -205,7 +206,13 @@ void BM_PresentFill(benchmark::State& state) {
   state.SetLabel(sizes(backend));
   backend.close();
 }
+
+void BM_PresentFill(benchmark::State& state) { present_fill(state, test_screen()); }
 BENCHMARK(BM_PresentFill)->Unit(benchmark::kMicrosecond);
+
+// The same with the noise screen: no blend can be skipped.
+void BM_PresentFillNoise(benchmark::State& state) { present_fill(state, noise_screen()); }
+BENCHMARK(BM_PresentFillNoise)->Unit(benchmark::kMicrosecond);
 
 void BM_PresentFillPanel(benchmark::State& state) {
   platform::SdlBackend backend({0, {}, "bench"});

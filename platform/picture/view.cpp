@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/picture/row_loops.h"
+
 namespace gfx {
 
 View fit_view(int window_w, int window_h) {
@@ -82,17 +84,17 @@ void convert_whole(const Bitmap& screen, const Dirty& region, const View& view, 
   }
 }
 
-// a weighing (256 - w)/256 and b w/256, each 8-bit channel on its own: two
-// channels at a time in the gaps of a 32-bit word.
-inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-  const std::uint32_t v = 256 - w;
-  const std::uint32_t rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
-  const std::uint32_t ag =
-      (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
-  return rb | ag;
+std::uint8_t* bytes(std::uint32_t* pixels) { return reinterpret_cast<std::uint8_t*>(pixels); }
+const std::uint8_t* bytes(const std::uint32_t* pixels) {
+  return reinterpret_cast<const std::uint8_t*>(pixels);
 }
 
 int last_used(const Tap& t) { return t.w ? t.b : t.a; }
+
+// Whether the screen rows a and b (-1: none) hold the same pixels.
+bool same_row(const Bitmap& screen, int a, int b) {
+  return a >= 0 && b >= 0 && std::memcmp(screen.row(a), screen.row(b), kWidth) == 0;
+}
 
 // The picture pixels [first, end) whose taps read any of the screen pixels
 // lo .. hi; both ends of a tap only grow along the axis.
@@ -133,10 +135,29 @@ std::vector<Tap> axis_taps(int n, int size, int factor) {
   return taps;
 }
 
+// Row storage that begins at the same place within a 4 KiB page as the
+// window row it is copied to: when a copy's source lies a few bytes below
+// its destination modulo 4 KiB, every load waits on the stores before it
+// (measured here at a third of the speed, for windows 1024 pixels wide).
+constexpr std::size_t kPage = 4096;
+
 Scaler::Scaler(const View& view) : view_(view) {
   if (view_.whole()) return;
   columns_ = axis_taps(kWidth, view_.w, view_.scale);
   rows_ = axis_taps(kHeight, view_.h, view_.scale);
+  std::array<int, 256> table_of{};
+  table_of.fill(-1);
+  for (const Tap& t : columns_) {
+    if (table_of[t.w] < 0) {
+      table_of[t.w] = static_cast<int>(weights_.size()) * 256;
+      weights_.push_back(static_cast<std::uint8_t>(t.w));
+    }
+    reads_.push_back(static_cast<std::uint32_t>(table_of[t.w]) << 16 | t.a);
+  }
+  pairs_.resize(kWidth);
+  for (std::vector<std::uint32_t>& row : cache_) {
+    row.resize(columns_.size() + kPage / sizeof(std::uint32_t));
+  }
 }
 
 WindowRect Scaler::window_rect(const Dirty& region) const {
@@ -165,54 +186,88 @@ void Scaler::convert(const Bitmap& screen, const Dirty& region, const Lut& lut,
 // Each screen row that a window row reads is first stretched along the row
 // into one of two buffers (a window row reads at most two screen rows, and
 // the rows go down in order); each window row is then one of them copied,
-// or the two blended. The screens are mostly panels of one colour, so a
-// blend is skipped wherever both sides are the same: a pixel between two
-// equal ones, a row between two equal rows.
+// or the two blended. The screens are mostly panels of one colour, so a row
+// whose pixels equal those of a row already stretched is not stretched
+// again, and a window row between two equal rows is a copy.
 void Scaler::convert_blended(const Bitmap& screen, const WindowRect& out, const Lut& lut,
                              std::uint32_t* pixels, std::size_t pitch) const {
-  const int c0 = out.x - view_.x;
-  const auto width = static_cast<std::size_t>(out.w);
-  const auto same = [&](int a, int b) {
-    return a >= 0 && b >= 0 && std::memcmp(screen.row(a), screen.row(b), kWidth) == 0;
-  };
-  cached_[0] = cached_[1] = -1;
-  const auto stretched = [&](int y, int keep) -> const std::uint32_t* {
-    for (int slot = 0; slot < 2; ++slot) {
-      if (cached_[slot] == y) return cache_[slot].data();
-      if (same(cached_[slot], y)) {
-        cached_[slot] = y;  // the same pixels: the slot now stands for y
-        return cache_[slot].data();
-      }
-    }
-    // Not the row still needed; else the older one (rows only go down).
-    const int slot = cached_[0] == keep   ? 1
-                     : cached_[1] == keep ? 0
-                                          : (cached_[0] < cached_[1] ? 0 : 1);
-    std::vector<std::uint32_t>& row = cache_[slot];
-    row.resize(width);
-    const std::uint8_t* src = screen.row(y);
-    const Tap* taps = columns_.data() + c0;
-    for (std::size_t i = 0; i < width; ++i) {
-      const std::uint8_t a = src[taps[i].a] & 15, b = src[taps[i].b] & 15;
-      row[i] = a == b ? lut[a] : blend(lut[a], lut[b], taps[i].w);
-    }
-    cached_[slot] = y;
-    return row.data();
-  };
+  if (blends_.empty() || lut != blends_lut_) make_blends(lut);
+  const auto first =
+      reinterpret_cast<std::uintptr_t>(pixels + static_cast<std::size_t>(out.y) * pitch + out.x);
+  for (int slot = 0; slot < 2; ++slot) {
+    const auto at = reinterpret_cast<std::uintptr_t>(cache_[slot].data());
+    start_[slot] = (first - at) % kPage / sizeof(std::uint32_t);
+    cached_[slot] = -1;
+  }
+  const std::size_t n = static_cast<std::size_t>(out.w) * sizeof(std::uint32_t);
   for (int wy = out.y; wy < out.y + out.h; ++wy) {
     const Tap& t = rows_[static_cast<std::size_t>(wy - view_.y)];
     std::uint32_t* dst = pixels + static_cast<std::size_t>(wy) * pitch + out.x;
-    const bool alone = !t.w || same(t.a, t.b);
-    const std::uint32_t* upper = stretched(t.a, alone ? -2 : t.b);
+    const bool alone = !t.w || same_row(screen, t.a, t.b);
+    const std::uint32_t* upper = stretched(screen, t.a, alone ? -2 : t.b, out);
     if (alone) {
-      std::memcpy(dst, upper, width * sizeof(std::uint32_t));
+      std::memcpy(dst, upper, n);
       continue;
     }
-    const std::uint32_t* lower = stretched(t.b, t.a);
-    for (std::size_t i = 0; i < width; ++i) {
-      dst[i] = upper[i] == lower[i] ? upper[i] : blend(upper[i], lower[i], t.w);
+    const std::uint32_t* lower = stretched(screen, t.b, t.a, out);
+    blend_bytes(bytes(upper), bytes(lower), t.w, bytes(dst), n);
+  }
+}
+
+// The screen row y stretched to the window columns of out, from a buffer
+// that holds it (or a row of the same pixels) or else into the buffer that
+// does not hold the row keep, still needed.
+const std::uint32_t* Scaler::stretched(const Bitmap& screen, int y, int keep,
+                                       const WindowRect& out) const {
+  for (int slot = 0; slot < 2; ++slot) {
+    if (cached_[slot] == y || same_row(screen, cached_[slot], y)) {
+      cached_[slot] = y;  // the same pixels: the slot now stands for y
+      return cache_[slot].data() + start_[slot];
     }
   }
+  // Not the row still needed; else the older one (rows only go down).
+  const int slot = cached_[0] == keep   ? 1
+                   : cached_[1] == keep ? 0
+                                        : (cached_[0] < cached_[1] ? 0 : 1);
+  std::uint32_t* row = cache_[slot].data() + start_[slot];
+  stretch_row(screen.row(y), out, row);
+  cached_[slot] = y;
+  return row;
+}
+
+// One screen row to the window columns of out: each column one look-up of
+// the pair of screen pixels it reads in its weight's table. No blend is
+// left to do per pixel, whatever the colours.
+void Scaler::stretch_row(const std::uint8_t* src, const WindowRect& out, std::uint32_t* row) const {
+  const std::uint32_t* reads = reads_.data() + (out.x - view_.x);
+  const auto width = static_cast<std::size_t>(out.w);
+  const std::size_t first = reads[0] & 0xFFFF, last = reads[width - 1] & 0xFFFF;
+  std::uint8_t* pairs = pairs_.data();
+  pair_indices(src, first, last, pairs);
+  // The last screen pixel, with no right neighbour, reads itself.
+  const std::size_t right = std::min<std::size_t>(last + 1, kWidth - 1);
+  pairs[last] = static_cast<std::uint8_t>((src[last] & 15) << 4 | (src[right] & 15));
+  const std::uint32_t* blends = blends_.data();
+  // Unrolled, the look-ups of four columns are under way at once.
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < width; ++i) {
+    const std::uint32_t r = reads[i];
+    row[i] = blends[(r >> 16) + pairs[r & 0xFFFF]];
+  }
+}
+
+void Scaler::make_blends(const Lut& lut) const {
+  std::array<std::uint32_t, 256> left{}, right{};
+  for (std::size_t pair = 0; pair < 256; ++pair) {
+    left[pair] = lut[pair >> 4];
+    right[pair] = lut[pair & 15];
+  }
+  blends_.resize(weights_.size() * 256);
+  for (std::size_t k = 0; k < weights_.size(); ++k) {
+    blend_bytes(bytes(left.data()), bytes(right.data()), weights_[k], bytes(&blends_[k * 256]),
+                sizeof(left));
+  }
+  blends_lut_ = lut;
 }
 
 Point to_screen(const View& view, int window_x, int window_y) {

@@ -73,8 +73,10 @@ struct Tap {
 // pixel centres, the way a linear stretch of the whole-factor picture does.
 std::vector<Tap> axis_taps(int n, int size, int factor);
 
-// A view with what its conversion needs made once: the taps of both axes
-// when the view is not whole. The back ends keep one per window size.
+// A view with what its conversion needs made once: when the view is not
+// whole, the taps of both axes, and the colour tables of the columns'
+// weights (made again only when the palette's pixel values change). The
+// back ends keep one per window size.
 class Scaler {
  public:
   explicit Scaler(const View& view = View{});
@@ -92,9 +94,27 @@ class Scaler {
  private:
   void convert_blended(const Bitmap& screen, const WindowRect& out, const Lut& lut,
                        std::uint32_t* pixels, std::size_t pitch) const;
+  const std::uint32_t* stretched(const Bitmap& screen, int y, int keep,
+                                 const WindowRect& out) const;
+  void stretch_row(const std::uint8_t* src, const WindowRect& out, std::uint32_t* row) const;
+  void make_blends(const Lut& lut) const;
   View view_;
   std::vector<Tap> columns_, rows_;  // empty for a whole view
+  // What the blend along a row reads for each picture column: the pair of
+  // its first screen pixel (low 16 bits) in the table of the column's
+  // weight (where that starts in blends_, high 16 bits). One word, one load.
+  std::vector<std::uint32_t> reads_;
+  std::vector<std::uint8_t> weights_;  // the columns' weights, each once, in table order
+  // For each column weight, the 256 pairs of palette colours (the left
+  // one's index in the high four bits) blended with it, made for blends_lut_.
+  mutable std::vector<std::uint32_t> blends_;
+  mutable Lut blends_lut_{};
+  // The scratch of a conversion: the pair of each screen pixel of a row
+  // (its index and its right neighbour's), and the last two screen rows
+  // stretched to the picture's width (which rows, and where each starts).
+  mutable std::vector<std::uint8_t> pairs_;
   mutable std::vector<std::uint32_t> cache_[2];
+  mutable std::size_t start_[2] = {0, 0};
   mutable int cached_[2] = {-1, -1};
 };
 

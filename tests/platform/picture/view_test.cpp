@@ -1,12 +1,12 @@
 // The picture in a window of any size: scale, centring, the conversion of a
 // changed region into window pixels, and the pointer mapped both ways.
+#include "platform/picture/view.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include "platform/picture/view.h"
 
 namespace {
 
@@ -340,6 +340,145 @@ TEST(FillView, EveryPixelIsItsTapsBlended) {
           ASSERT_EQ(pixels[static_cast<std::size_t>(v.y + py) * w + v.x + px], expected)
               << w << "x" << h << " at " << px << "," << py << (screen == &lines ? " (lines)" : "");
         }
+      }
+    }
+  }
+}
+
+// ---- The fast conversion against the long way round ----
+
+gfx::Bitmap noise_screen(unsigned seed) {
+  gfx::Bitmap screen;
+  for (int y = 0; y < gfx::kHeight; ++y) {
+    for (int x = 0; x < gfx::kWidth; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      screen.set(x, y, static_cast<std::uint8_t>((seed >> 16) & 15));
+    }
+  }
+  return screen;
+}
+
+// Each 8-bit channel on its own: a weighing (256 - w)/256, b w/256.
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, int w) {
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t ca = (a >> shift) & 255, cb = (b >> shift) & 255;
+    out |= ((ca * (256 - w) + cb * w) >> 8) << shift;
+  }
+  return out;
+}
+
+// Where the centre of picture pixel p falls in the whole-factor image of
+// big pixels shown as size: between image pixels i and i + 1, w/256 of the
+// way (rounded), clamped to the image.
+struct Sample {
+  int i = 0, w = 0;
+};
+Sample sample(int p, int big, int size) {
+  const long long num = (2LL * p + 1) * big - size, den = 2LL * size;
+  if (num < 0) return {};
+  const auto i = static_cast<int>(num / den);
+  if (i >= big - 1) return {big - 1, 0};
+  return {i, static_cast<int>((num % den * 256 + den / 2) / den)};
+}
+
+// The picture the long way: the screen blown up into blocks of the whole
+// factor, then every picture pixel sampled at its centre from that image,
+// its two nearest image pixels blended across, the two rows so made blended
+// down. Black around it, in a window with the given pitch.
+std::vector<std::uint32_t> reference_picture(const gfx::Bitmap& screen, const View& v,
+                                             const gfx::Lut& lut, int pitch) {
+  const int big_w = gfx::kWidth * v.scale, big_h = gfx::kHeight * v.scale;
+  const auto block = [&](int bx, int by) {
+    return lut[screen.get(std::min(bx, big_w - 1) / v.scale, std::min(by, big_h - 1) / v.scale)];
+  };
+  std::vector<std::uint32_t> window(static_cast<std::size_t>(pitch) * v.window_h, 0);
+  for (int py = 0; py < v.h; ++py) {
+    const Sample down = sample(py, big_h, v.h);
+    for (int px = 0; px < v.w; ++px) {
+      const Sample across = sample(px, big_w, v.w);
+      const auto row = [&](int by) {
+        return mix(block(across.i, by), block(across.i + 1, by), across.w);
+      };
+      window[static_cast<std::size_t>(v.y + py) * pitch + v.x + px] =
+          mix(row(down.i), row(down.i + 1), down.w);
+    }
+  }
+  return window;
+}
+
+// Window pixels' colours as the surface of a display might take them: red
+// and blue swapped, no alpha.
+gfx::Lut swapped_lut() {
+  gfx::Lut lut{};
+  for (std::size_t i = 0; i < lut.size(); ++i) {
+    const std::uint32_t rgb = gfx::kPalette[i];
+    lut[i] = (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+  }
+  return lut;
+}
+
+// Noise, where no blend can be skipped, at the sizes the window takes most
+// (a 1024x768 desktop, 1366x768 and 1920x1080 with their 4:3 pictures), an
+// odd one, one below the screen's size, and a surface whose rows are longer
+// than the window. One scaler converts with two palettes in turn, as a
+// display's pixel format would change them: the second must not show the
+// first one's colours.
+TEST(FillView, NoiseMatchesTheLongWayAtEverySize) {
+  struct Case {
+    int w, h, pitch;
+  };
+  const Case cases[] = {{1024, 768, 1024},  {1440, 1080, 1440}, {1366, 768, 1366},
+                        {1920, 1080, 1920}, {1001, 700, 1001},  {500, 375, 500},
+                        {1024, 768, 1031}};
+  const gfx::Bitmap screen = noise_screen(11);
+  for (const auto& [w, h, pitch] : cases) {
+    const View v = gfx::fill_view(w, h);
+    const gfx::Scaler scaler(v);
+    for (const gfx::Lut& lut : {gfx::kArgbPalette, swapped_lut()}) {
+      std::vector<std::uint32_t> got(static_cast<std::size_t>(pitch) * h, 0);
+      scaler.convert(screen, gfx::Dirty{0, 0, gfx::kWidth - 1, gfx::kHeight - 1}, lut, got.data(),
+                     static_cast<std::size_t>(pitch));
+      const std::vector<std::uint32_t> expected = reference_picture(screen, v, lut, pitch);
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i], expected[i])
+            << w << "x" << h << " pitch " << pitch << " at " << i % pitch << "," << i / pitch
+            << (lut == gfx::kArgbPalette ? "" : " (swapped)");
+      }
+    }
+  }
+}
+
+// A rectangle of a noise screen converted alone writes exactly its window
+// rectangle, each pixel as the whole picture has it: the blends at its
+// edges read the pixels around it, not only its own.
+TEST(FillView, ARectangleOfNoiseMatchesTheWholePicture) {
+  struct Case {
+    int w, h;
+    gfx::Dirty region;
+  };
+  const Case cases[] = {
+      {1024, 768, {100, 60, 199, 84}}, {1440, 1080, {100, 60, 199, 84}},
+      {1366, 768, {0, 0, 9, 9}},       {1920, 1080, {630, 470, 639, 479}},
+      {1001, 700, {17, 33, 17, 400}},  {1440, 1080, {320, 240, 320, 240}},
+      {1024, 768, {0, 200, 639, 200}},
+  };
+  const gfx::Bitmap screen = noise_screen(5);
+  constexpr std::uint32_t kUntouched = 0x12345678;
+  for (const auto& [w, h, region] : cases) {
+    const View v = gfx::fill_view(w, h);
+    const gfx::Scaler scaler(v);
+    const std::vector<std::uint32_t> whole = converted(screen, v);
+    std::vector<std::uint32_t> alone(whole.size(), kUntouched);
+    scaler.convert(screen, region, gfx::kArgbPalette, alone.data(), static_cast<std::size_t>(w));
+    const gfx::WindowRect r = scaler.window_rect(region);
+    ASSERT_GT(r.w * r.h, 0) << w << "x" << h;
+    for (int wy = 0; wy < h; ++wy) {
+      for (int wx = 0; wx < w; ++wx) {
+        const std::size_t i = static_cast<std::size_t>(wy) * w + wx;
+        const bool inside = wx >= r.x && wx < r.x + r.w && wy >= r.y && wy < r.y + r.h;
+        ASSERT_EQ(alone[i], inside ? whole[i] : kUntouched)
+            << w << "x" << h << " at " << wx << "," << wy;
       }
     }
   }

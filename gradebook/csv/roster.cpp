@@ -85,35 +85,40 @@ void copy_text(char (&out)[N], std::string_view text) {
   std::memcpy(out, text.data(), std::min(text.size(), N));
 }
 
-// fold_name into `out`: true when the name field takes every character.
-// The name field stores one byte a character, so `out` is made as long as
-// the text and cut to what was stored.
-bool fold_name_into(std::string_view utf8, std::string& out, std::string& refused) {
-  out.resize(utf8.size());
+// What fold_name_into gives for a text holding a character the name field
+// does not take.
+constexpr std::size_t kRefused = SIZE_MAX;
+
+// fold_name straight into `out`, at most `room` bytes of it (the characters
+// past them only counted): the number of characters the text folds to, or
+// kRefused with the first character refused in `refused`.
+std::size_t fold_name_into(std::string_view utf8, char* out, std::size_t room,
+                           std::string& refused) {
   std::size_t at = 0, stored = 0;
   while (at < utf8.size()) {
     // ASCII is its own code page 857 byte and no capital to fold: most names
     // are only that, and take the table's way.
     const auto ascii = static_cast<unsigned char>(utf8[at]);
-    if (ascii < 0x80 && kAsciiNameKeys[ascii] != 0) {
-      out[stored++] = kAsciiNameKeys[ascii];
+    char key = ascii < 0x80 ? kAsciiNameKeys[ascii] : 0;
+    if (key != 0) {
       ++at;
-      continue;
+    } else {
+      std::string_view rest = utf8.substr(at);
+      const char32_t c = fold_capital(cp857::next_utf8(rest));
+      const std::size_t length = utf8.size() - at - rest.size();
+      const auto byte = cp857::from_unicode(c);
+      key = byte ? name_key(*byte) : 0;
+      if (key == 0) {
+        refused =
+            c == U'\uFFFD' ? "a byte that is not UTF-8" : std::string(utf8.substr(at, length));
+        return kRefused;
+      }
+      at += length;
     }
-    std::string_view rest = utf8.substr(at);
-    const char32_t c = fold_capital(cp857::next_utf8(rest));
-    const std::size_t length = utf8.size() - at - rest.size();
-    const auto byte = cp857::from_unicode(c);
-    const char key = c == U'_' ? '_' : byte ? name_key(*byte) : 0;
-    if (key == 0) {
-      refused = c == U'\uFFFD' ? "a byte that is not UTF-8" : std::string(utf8.substr(at, length));
-      return false;
-    }
-    out[stored++] = key;
-    at += length;
+    if (stored < room) out[stored] = key;
+    ++stored;
   }
-  out.resize(stored);
-  return true;
+  return stored;
 }
 
 // ---- Export -------------------------------------------------------------
@@ -306,50 +311,36 @@ Problem lost_letter(std::string_view text) {
          " holds \"?\", which a spreadsheet writes for a letter it could not save";
 }
 
+// A name into its field, which is all zeros before: the common case, a name
+// the field takes whole, is told by the fold alone.
 Problem name_problem(std::string_view text, char (&out)[sizeof(ogr::ad)]) {
-  std::string stored, refused;
-  const bool taken = fold_name_into(text, stored, refused);
+  std::string refused;
+  const std::size_t length = fold_name_into(text, out, kNameMax, refused);
+  // "?" is stored as itself: a name the field takes holds one only there.
+  const bool taken = length != kRefused && length <= kNameMax;
+  if (taken && length > 0 && std::find(out, out + length, '?') == out + length) return std::nullopt;
   if (text.empty()) return "is empty";
   if (auto lost = lost_letter(text)) return lost;
-  if (!taken) {
+  if (length == kRefused) {
     return in_quotes(text) + " holds " + in_quotes(refused) +
            ", which the name field does not take";
   }
-  if (stored.size() > kNameMax) return in_quotes(text) + " is longer than 9 characters";
-  copy_text(out, stored);
-  return std::nullopt;
+  return in_quotes(text) + " is longer than 9 characters";
 }
 
+// A number into its field, which is all zeros before.
 Problem number_problem(std::string_view text, char (&out)[sizeof(ogr::ogrno)]) {
-  if (auto lost = lost_letter(text)) return lost;
-  if (text.empty() || text.size() > kNumberMax || !all_digits(text)) {
-    return in_quotes(text) + " is not a number of 1 to 7 digits";
+  if (!text.empty() && text.size() <= kNumberMax && all_digits(text)) {
+    std::memcpy(out, text.data(), text.size());
+    return std::nullopt;
   }
-  copy_text(out, text);
-  return std::nullopt;
+  if (auto lost = lost_letter(text)) return lost;
+  return in_quotes(text) + " is not a number of 1 to 7 digits";
 }
 
 Problem grade_problem(std::string_view text, std::int16_t& out) {
   if (!percent(text, out)) return in_quotes(text) + " is not a grade from 0 to 100";
   return std::nullopt;
-}
-
-// Checks one row; each problem goes to `problems` without its place.
-ogr student_of(const csv::Fields& fields, const Places& at, std::vector<std::string>& problems) {
-  auto field = [&](Column c) -> std::string_view {
-    return at[c] < fields.size() ? unguarded(fields[at[c]]) : std::string_view();
-  };
-  auto check = [&](Column c, const Problem& problem) {
-    if (problem) problems.push_back(label(c) + " " + *problem);
-  };
-  ogr r;
-  check(kAd, name_problem(field(kAd), r.ad));
-  check(kSoyad, name_problem(field(kSoyad), r.soyad));
-  check(kOgrNo, number_problem(field(kOgrNo), r.ogrno));
-  check(kVize1, grade_problem(field(kVize1), r.nnot1));
-  check(kVize2, grade_problem(field(kVize2), r.nnot2));
-  check(kFinal, grade_problem(field(kFinal), r.nnot3));
-  return r;
 }
 
 // The problems of an import as they are found: the first kMaxProblems
@@ -375,14 +366,36 @@ class ProblemList {
   std::size_t count_ = 0;
 };
 
+// Checks one row of record.line into `r`; false, each problem added, when
+// any field is wrong.
+bool student_of(const csv::Record& record, const Places& at, ProblemList& problems, ogr& r) {
+  auto field = [&](Column c) -> std::string_view {
+    return at[c] < record.fields.size() ? unguarded(record.fields[at[c]]) : std::string_view();
+  };
+  bool good = true;
+  auto check = [&](Column c, const Problem& problem) {
+    if (!problem) return;
+    problems.add(record.line, label(c) + " " + *problem);
+    good = false;
+  };
+  check(kAd, name_problem(field(kAd), r.ad));
+  check(kSoyad, name_problem(field(kSoyad), r.soyad));
+  check(kOgrNo, number_problem(field(kOgrNo), r.ogrno));
+  check(kVize1, grade_problem(field(kVize1), r.nnot1));
+  check(kVize2, grade_problem(field(kVize2), r.nnot2));
+  check(kFinal, grade_problem(field(kFinal), r.nnot3));
+  return good;
+}
+
 // A header row holds the six columns and a few others; a row with more
 // cells than this is wrong whatever its header, so only this many are kept.
 constexpr std::size_t kMaxCells = 256;
 
-// The students of the rows after the header; reading stops at the first
-// student more than a class can hold.
+// The students of the rows after the header, encoded straight into the
+// class file's bytes; reading stops at the first student more than a class
+// can hold. Once a problem is found, no more are stored.
 void read_rows(csv::Reader& reader, const csv::Record& header, const Places& places,
-               ProblemList& problems, std::vector<ogr>& rows) {
+               ProblemList& problems, std::vector<std::uint8_t>& records) {
   csv::Record record;
   std::size_t students = 0;
   while (reader.next(record)) {
@@ -397,10 +410,10 @@ void read_rows(csv::Reader& reader, const csv::Record& header, const Places& pla
                                     " cells and the header row " + std::to_string(header.cells));
       continue;
     }
-    std::vector<std::string> found;
-    const ogr r = student_of(record.fields, places, found);
-    for (const std::string& what : found) problems.add(record.line, what);
-    if (found.empty() && !problems.any()) rows.push_back(r);
+    ogr r;
+    if (!student_of(record, places, problems, r) || problems.any()) continue;
+    records.resize(records.size() + kOgrSize);
+    encode(r, records.data() + records.size() - kOgrSize);
   }
 }
 
@@ -476,8 +489,11 @@ std::optional<dyuz> weights_record(const std::string& file) {
 }
 
 std::optional<std::string> fold_name(std::string_view utf8, std::string& refused) {
-  std::string out;
-  if (!fold_name_into(utf8, out, refused)) return std::nullopt;
+  // One byte a character: the text's length is room enough.
+  std::string out(utf8.size(), '\0');
+  const std::size_t length = fold_name_into(utf8, out.data(), out.size(), refused);
+  if (length == kRefused) return std::nullopt;
+  out.resize(length);
   return out;
 }
 
@@ -587,7 +603,7 @@ Students read_students(std::string_view text, const std::string& label) {
   }
   // A row holds at least 8 bytes (two letters, a digit, five separators),
   // so the students' room is made once.
-  result.rows.reserve(std::min(kMaxStudents, text.size() / 8 + 1));
+  result.records.reserve(std::min(kMaxStudents, text.size() / 8 + 1) * kOgrSize);
   csv::Reader reader(text, separator_of(text), kMaxCells);
   csv::Record header;
   if (!reader.next(header)) {
@@ -600,16 +616,16 @@ Students read_students(std::string_view text, const std::string& label) {
   std::vector<std::string> header_problems;
   const auto places = find_columns(header.fields, header_problems);
   for (const std::string& what : header_problems) problems.add(header.line, what);
-  if (places) read_rows(reader, header, *places, problems, result.rows);
+  if (places) read_rows(reader, header, *places, problems, result.records);
   if (reader.unclosed_quote())
     problems.add(*reader.unclosed_quote(), "a quoted field is not closed");
   problems.finish();
-  if (!result.problems.empty()) result.rows.clear();
+  if (!result.problems.empty()) result.records.clear();
   return result;
 }
 
-Result store_class(const std::string& file, const std::vector<ogr>& students, const dyuz& weights,
-                   bool replace) {
+Result store_class(const std::string& file, std::span<const std::uint8_t> records,
+                   const dyuz& weights, bool replace) {
   char path[sizeof kDataDir + 13];
   data_path(path, file.c_str());
   dos::mkdir(kDataDir);
@@ -617,7 +633,7 @@ Result store_class(const std::string& file, const std::vector<ogr>& students, co
     return failure("class " + class_of(file) + " exists; --replace replaces it");
   }
   StoreFailure failed;
-  if (!put_class(file.c_str(), students, weights, failed)) {
+  if (!put_class(file.c_str(), records, weights, failed)) {
     return failure("cannot write " + host_path_of(failed.path) + ": " +
                    std::strerror(failed.cause));
   }

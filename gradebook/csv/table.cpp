@@ -82,23 +82,31 @@ bool Reader::next(Record& record) {
   if (text_.empty()) return false;
   record.line = line_;
   record.fields.clear();  // the vector keeps its room for the next record
-  record.fields.emplace_back();
   record.joined.clear();
-  record.cells = 1;
-  joining_ = false;
+  record.cells = 0;
   while (true) {
-    if (!text_.empty() && text_.front() == '"' && !quoted(record)) {
-      unclosed_quote_ = record.line;
-      return false;
+    add_field(record);
+    if (!text_.empty() && text_.front() == '"') {
+      if (!quoted(record)) {
+        unclosed_quote_ = record.line;
+        return false;
+      }
+      unquoted(record);
+    } else {
+      // The common field, unquoted from its start: a view of the text as it
+      // stands, found by one scan.
+      const char* const start = text_.data();
+      const char* const end = start + text_.size();
+      const char* at = start;
+      while (at != end && !ends_field_[static_cast<unsigned char>(*at)]) ++at;
+      const auto length = static_cast<std::size_t>(at - start);
+      if (record.cells == record.fields.size()) record.fields.back() = {start, length};
+      text_.remove_prefix(length);
     }
-    unquoted(record);
     if (text_.empty()) return true;
     const char c = text_.front();
     text_.remove_prefix(1);
-    if (c == separator_) {
-      add_field(record);
-      continue;
-    }
+    if (c == separator_) continue;
     if (c == '\r' && !text_.empty() && text_.front() == '\n') text_.remove_prefix(1);
     ++line_;
     return true;

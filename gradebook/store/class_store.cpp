@@ -34,16 +34,6 @@ bool same_name(const char* a, const char* b) {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes class_bytes(const std::vector<ogr>& students) {
-  Bytes bytes(students.size() * kOgrSize);
-  auto at = bytes.begin();
-  for (const ogr& r : students) {
-    const auto record = encode(r);
-    at = std::copy(record.begin(), record.end(), at);
-  }
-  return bytes;
-}
-
 // The whole records of the weights file without those naming the class,
 // then the new record: the file a removal of each old record and an append
 // of the new one would leave.
@@ -74,7 +64,7 @@ bool weights_bytes(const char* file, const dyuz& weights, Bytes& out) {
 
 // The temporary file `path` made afresh with these bytes, flushed to the
 // disk and closed.
-bool write_temp(const char* path, const Bytes& bytes) {
+bool write_temp(const char* path, std::span<const std::uint8_t> bytes) {
   bool written = open_empty_temp(path);
   written = written && (bytes.empty() || dr.write(bytes.data(), bytes.size()) == 1);
   written = written && dr.sync() == 0;
@@ -166,13 +156,13 @@ bool can_write_class(const char* file) {
   return dos::writable(path) == 0 && dos::writable(kWeightsPath) == 0;
 }
 
-bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& weights,
+bool put_class(const char* file, std::span<const std::uint8_t> records, const dyuz& weights,
                StoreFailure& failure) {
   char path[sizeof kDataDir + 13];
   data_path(path, file);
   if (dos::writable(path) != 0) return fail(failure, path);
   if (dos::writable(kWeightsPath) != 0) return fail(failure, kWeightsPath);
-  if (!write_temp(kClassTemp, class_bytes(students))) return fail(failure, path);
+  if (!write_temp(kClassTemp, records)) return fail(failure, path);
   Bytes new_weights;
   if (!weights_bytes(file, weights, new_weights) || !write_temp(kWeightsTemp, new_weights)) {
     return fail(failure, kWeightsPath);
@@ -183,6 +173,13 @@ bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& w
   }
   dos::unlink(kPutRecord);
   return true;
+}
+
+bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& weights,
+               StoreFailure& failure) {
+  Bytes records(students.size() * kOgrSize);
+  for (std::size_t i = 0; i < students.size(); ++i) encode(students[i], &records[i * kOgrSize]);
+  return put_class(file, records, weights, failure);
 }
 
 void finish_interrupted_put() {

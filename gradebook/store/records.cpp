@@ -22,15 +22,14 @@ std::int16_t get16(const std::uint8_t* in) {
 
 // A text field is written up to its terminator and zero after it: the bytes
 // after the terminator mean nothing, so they never carry stale data.
-// (A loop of the field's fixed length, which the compiler unrolls: a whole
+// (Loops of the field's fixed length, which the compiler unrolls: a whole
 // class is written record by record.)
 template <std::size_t N>
 void put_text(Bytes out, const char (&text)[N]) {
-  bool ended = false;
-  for (std::size_t i = 0; i < N; ++i) {
-    ended = ended || text[i] == 0;
-    out[i] = ended ? 0 : static_cast<std::uint8_t>(text[i]);
-  }
+  std::memcpy(out, text, N);
+  std::size_t end = 0;
+  while (end < N && text[end] != 0) ++end;
+  for (std::size_t i = end; i < N; ++i) out[i] = 0;
 }
 
 // A text written only where it differs from what was read.
@@ -57,14 +56,18 @@ constexpr std::size_t kYuz1 = 0, kYuz2 = 2, kYuz3 = 4, kDosis = 6;
 
 }  // namespace
 
+void encode(const ogr& r, std::uint8_t* out) {
+  put_text(out + kAd, r.ad);
+  put_text(out + kSoyad, r.soyad);
+  put16(out + kNot1, r.nnot1);
+  put16(out + kNot2, r.nnot2);
+  put16(out + kNot3, r.nnot3);
+  put_text(out + kOgrno, r.ogrno);
+}
+
 std::array<std::uint8_t, kOgrSize> encode(const ogr& r) {
-  std::array<std::uint8_t, kOgrSize> out{};
-  put_text(out.data() + kAd, r.ad);
-  put_text(out.data() + kSoyad, r.soyad);
-  put16(out.data() + kNot1, r.nnot1);
-  put16(out.data() + kNot2, r.nnot2);
-  put16(out.data() + kNot3, r.nnot3);
-  put_text(out.data() + kOgrno, r.ogrno);
+  std::array<std::uint8_t, kOgrSize> out;
+  encode(r, out.data());
   return out;
 }
 

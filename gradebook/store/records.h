@@ -29,6 +29,9 @@ constexpr std::size_t kOgrSize = 34;
 constexpr std::size_t kDyuzSize = 18;
 
 std::array<std::uint8_t, kOgrSize> encode(const ogr& r);
+// The same bytes written at `out` (kOgrSize of them): a whole class encoded
+// straight into its file's bytes.
+void encode(const ogr& r, std::uint8_t* out);
 std::array<std::uint8_t, kDyuzSize> encode(const dyuz& r);
 // r laid over a record's bytes as they were read: a text that reads as it
 // did keeps its bytes, whatever lay after its terminator; the grades and

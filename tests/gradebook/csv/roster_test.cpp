@@ -1,4 +1,6 @@
 // A class as CSV and CSV as a class (gradebook --export / --import).
+#include "gradebook/csv/roster.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "gradebook/csv/command.h"
-#include "gradebook/csv/roster.h"
 #include "gradebook/csv/table.h"
 #include "gradebook/csv/text.h"
 #include "gradebook/store/files.h"
@@ -427,15 +428,25 @@ gb::roster::Students read(const std::string& text) {
   return gb::roster::read_students(text, "roster.csv");
 }
 
-Result store(const std::vector<gb::ogr>& students, bool replace = false) {
-  return gb::roster::store_class("TARIH.dat", students, weights_of("TARIH.dat", 30, 30, 40),
-                                 replace);
+// The class file's bytes of the students read.
+Bytes records(const gb::roster::Students& students) {
+  return {students.records.begin(), students.records.end()};
+}
+
+Result store(const Bytes& records, bool replace = false) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(records.data());
+  return gb::roster::store_class("TARIH.dat", {bytes, records.size()},
+                                 weights_of("TARIH.dat", 30, 30, 40), replace);
+}
+
+Result store(const gb::roster::Students& students, bool replace = false) {
+  return store(records(students), replace);
 }
 
 TEST_F(RosterImport, StoresWhatTheScreensStoreForTheSameStudents) {
   const auto students = read(kRoster);
   ASSERT_TRUE(students.problems.empty()) << students.problems.at(0);
-  ASSERT_TRUE(store(students.rows).ok);
+  ASSERT_TRUE(store(students).ok);
   EXPECT_EQ(get("TARIH.dat"), records(kStudents));
   EXPECT_EQ(get("yuzde1.dat"), bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
   EXPECT_FALSE(fs::exists(host("degisim.dat")));
@@ -462,7 +473,7 @@ TEST_F(RosterImport, SemicolonsByteOrderMarkLineFeedsAndOtherColumnOrders) {
   for (const std::string& text : variants) {
     const auto students = read(text);
     ASSERT_TRUE(students.problems.empty()) << text << "\n" << students.problems.at(0);
-    EXPECT_EQ(records(students.rows), records(kStudents)) << text;
+    EXPECT_EQ(records(students), records(kStudents)) << text;
   }
 }
 
@@ -510,7 +521,7 @@ TEST_F(RosterImport, TheHeaderRowIsRequired) {
   EXPECT_EQ(read("Ali,Veli,123,50,50,50\r\n").problems.size(), 7u);
   const auto empty_class = read("Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n");
   EXPECT_TRUE(empty_class.problems.empty());
-  EXPECT_TRUE(empty_class.rows.empty());
+  EXPECT_TRUE(empty_class.records.empty());
 }
 
 // Rosters as Turkish spreadsheets and school lists write them: every header
@@ -549,7 +560,7 @@ TEST_F(RosterImport, TurkishSpreadsheetsRostersGiveTheSameStudents) {
   for (const Case& c : cases) {
     const auto students = read(c.text);
     ASSERT_TRUE(students.problems.empty()) << c.what << ": " << students.problems.at(0);
-    EXPECT_EQ(records(students.rows), records(kStudents)) << c.what;
+    EXPECT_EQ(records(students), records(kStudents)) << c.what;
     const bool converted = std::string(c.what) == "Windows-1254";
     EXPECT_EQ(students.notes, converted ? std::vector<std::string>{"roster.csv is not UTF-8: read "
                                                                    "as Windows-1254 (Turkish)"}
@@ -607,7 +618,7 @@ TEST_F(RosterImport, RowsThatASpreadsheetSpoiledAreRefused) {
     const auto students =
         read("Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n" + std::string(row) + "\r\n");
     EXPECT_EQ(students.problems, std::vector<std::string>{problem}) << row;
-    EXPECT_TRUE(students.rows.empty()) << row;
+    EXPECT_TRUE(students.records.empty()) << row;
   }
 }
 
@@ -623,7 +634,7 @@ TEST_F(RosterImport, OneApostropheBeforeAFormulaCharacterComesOff) {
                 "roster.csv:4: Ad \"'ALI\" holds \"'\", which the name field does not take"}));
   const auto good = read(lines({"Ad,Soyad,Ogr No,Vize 1,Vize 2,Final", "'@ALI,'@,1,0,0,0"}));
   ASSERT_TRUE(good.problems.empty()) << good.problems.at(0);
-  EXPECT_EQ(records(good.rows), records({typed("@ALI", "@", "1", 0, 0, 0)}));
+  EXPECT_EQ(records(good), records({typed("@ALI", "@", "1", 0, 0, 0)}));
 }
 
 TEST_F(RosterImport, AMillionBadRowsGiveAHundredProblemsAndTheirCount) {
@@ -640,17 +651,17 @@ TEST_F(RosterImport, NoMoreStudentsThanTheScreensCount) {
   for (std::size_t i = 0; i < gb::roster::kMaxStudents; ++i) text += "A,B,1,0,0,0\r\n,,,,,\r\n";
   const auto full = read(text);
   EXPECT_TRUE(full.problems.empty());
-  EXPECT_EQ(full.rows.size(), gb::roster::kMaxStudents);  // empty rows are no students
+  EXPECT_EQ(full.count(), gb::roster::kMaxStudents);  // empty rows are no students
   text += "A,B,1,0,0,0\r\nA,B,1,0,0,0\r\n";
   const auto over = read(text);
   EXPECT_EQ(over.problems, std::vector<std::string>{"roster.csv:65536: more than 32767 "
                                                     "students, the most a class can hold"});
-  EXPECT_TRUE(over.rows.empty());
+  EXPECT_TRUE(over.records.empty());
 }
 
 TEST_F(RosterImport, AnExistingClassIsRefusedUnlessReplaced) {
   put("tarih.DAT", class_file(2));
-  Result r = store(kStudents);
+  Result r = store(records(kStudents));
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.messages.at(0).find("TARIH exists"), std::string::npos);
   EXPECT_EQ(get("tarih.DAT"), class_file(2));
@@ -659,7 +670,7 @@ TEST_F(RosterImport, AnExistingClassIsRefusedUnlessReplaced) {
   // A weights record alone also names an existing class (the program's own check).
   fs::remove(host("tarih.DAT"));
   put("yuzde1.dat", bytes_of(weights_of("tarih.dat", 50, 50, 0)));
-  EXPECT_FALSE(store(kStudents).ok);
+  EXPECT_FALSE(store(records(kStudents)).ok);
   EXPECT_FALSE(fs::exists(host("TARIH.dat")));
 }
 
@@ -671,7 +682,7 @@ TEST_F(RosterImport, ReplacingRemovesEveryOldWeightsRecordAndKeepsTheOthers) {
                         bytes_of(weights_of("tarih.dat", 0, 0, 100)) + last);
   // Leftovers of an interrupted rewrite, in any spelling, add nothing.
   for (const char* name : {"degisim.dat", "DEGISIM.DAT"}) put(name, class_file(5));
-  ASSERT_TRUE(store(kStudents, true).ok);
+  ASSERT_TRUE(store(records(kStudents), true).ok);
   EXPECT_EQ(get("tarih.DAT"), records(kStudents));  // in place, its spelling kept
   EXPECT_FALSE(fs::exists(host("TARIH.dat")));
   EXPECT_EQ(get("yuzde1.dat"), other + last + bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
@@ -683,13 +694,13 @@ TEST_F(RosterImport, ReplacingRemovesEveryOldWeightsRecordAndKeepsTheOthers) {
 TEST_F(RosterImport, AFailedWriteLeavesTheOldClass) {
   put("TARIH.dat", class_file(2));
   fs::create_directory(host("degisim.dat"));  // the temporary file cannot be made
-  EXPECT_FALSE(store(kStudents, true).ok);
+  EXPECT_FALSE(store(records(kStudents), true).ok);
   EXPECT_EQ(get("TARIH.dat"), class_file(2));
   EXPECT_FALSE(fs::exists(host("yuzde1.dat")));
 }
 
 TEST_F(RosterImport, RoundTrip) {
-  ASSERT_TRUE(store(read(kRoster).rows).ok);
+  ASSERT_TRUE(store(read(kRoster)).ok);
   const Result exported = gb::roster::export_class("TARIH.dat");
   ASSERT_TRUE(exported.ok);
   EXPECT_EQ(exported.csv, lines({gb::roster::kHeader,
@@ -700,7 +711,7 @@ TEST_F(RosterImport, RoundTrip) {
   // And back: the same rows, the same bytes.
   const auto again = read(exported.csv);
   ASSERT_TRUE(again.problems.empty());
-  ASSERT_TRUE(store(again.rows, true).ok);
+  ASSERT_TRUE(store(again, true).ok);
   EXPECT_EQ(get("TARIH.dat"), records(kStudents));
   EXPECT_EQ(gb::roster::export_class("TARIH.dat").csv, exported.csv);
 }
@@ -722,7 +733,7 @@ TEST_F(RosterImport, ExportThenImportGivesTheSameClassFile) {
     ASSERT_TRUE(exported.ok);
     const auto again = read(exported.csv);
     ASSERT_TRUE(again.problems.empty()) << again.problems.at(0);
-    ASSERT_TRUE(store(again.rows, true).ok);
+    ASSERT_TRUE(store(again, true).ok);
     EXPECT_EQ(get("TARIH.dat"), file) << exported.csv;
   }
 }

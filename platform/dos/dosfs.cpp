@@ -392,6 +392,12 @@ std::int64_t Stream::length() const {
 
 int Stream::sync() { return fd_ >= 0 && ::fsync(fd_) == 0 ? 0 : -1; }
 
+void Stream::start_sync() {
+#ifdef SYNC_FILE_RANGE_WRITE
+  if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 int Stream::close() {
   if (fd_ < 0) return 0;
   const int result = ::close(std::exchange(fd_, -1));

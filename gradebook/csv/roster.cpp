@@ -94,29 +94,32 @@ constexpr std::size_t kRefused = SIZE_MAX;
 // kRefused with the first character refused in `refused`.
 std::size_t fold_name_into(std::string_view utf8, char* out, std::size_t room,
                            std::string& refused) {
-  std::size_t at = 0, stored = 0;
-  while (at < utf8.size()) {
+  // Kept in locals: a store through `out` could otherwise be taken to change them.
+  const char* const keys = kAsciiNameKeys.data();
+  const char* at = utf8.data();
+  const char* const end = at + utf8.size();
+  std::size_t stored = 0;
+  for (; at != end; ++stored) {
     // ASCII is its own code page 857 byte and no capital to fold: most names
     // are only that, and take the table's way.
-    const auto ascii = static_cast<unsigned char>(utf8[at]);
-    char key = ascii < 0x80 ? kAsciiNameKeys[ascii] : 0;
+    const auto ascii = static_cast<unsigned char>(*at);
+    char key = ascii < 0x80 ? keys[ascii] : 0;
     if (key != 0) {
       ++at;
     } else {
-      std::string_view rest = utf8.substr(at);
+      std::string_view rest(at, static_cast<std::size_t>(end - at));
+      const std::size_t before = rest.size();
       const char32_t c = fold_capital(cp857::next_utf8(rest));
-      const std::size_t length = utf8.size() - at - rest.size();
+      const std::size_t length = before - rest.size();
       const auto byte = cp857::from_unicode(c);
       key = byte ? name_key(*byte) : 0;
       if (key == 0) {
-        refused =
-            c == U'\uFFFD' ? "a byte that is not UTF-8" : std::string(utf8.substr(at, length));
+        refused = c == U'\uFFFD' ? "a byte that is not UTF-8" : std::string(at, length);
         return kRefused;
       }
       at += length;
     }
     if (stored < room) out[stored] = key;
-    ++stored;
   }
   return stored;
 }
@@ -338,11 +341,6 @@ Problem number_problem(std::string_view text, char (&out)[sizeof(ogr::ogrno)]) {
   return in_quotes(text) + " is not a number of 1 to 7 digits";
 }
 
-Problem grade_problem(std::string_view text, std::int16_t& out) {
-  if (!percent(text, out)) return in_quotes(text) + " is not a grade from 0 to 100";
-  return std::nullopt;
-}
-
 // The problems of an import as they are found: the first kMaxProblems
 // listed, the rest only counted, so a file of a million bad rows prints a
 // hundred lines and their count.
@@ -370,7 +368,9 @@ class ProblemList {
 // any field is wrong.
 bool student_of(const csv::Record& record, const Places& at, ProblemList& problems, ogr& r) {
   auto field = [&](Column c) -> std::string_view {
-    return at[c] < record.fields.size() ? unguarded(record.fields[at[c]]) : std::string_view();
+    const std::string_view text =
+        at[c] < record.fields.size() ? record.fields[at[c]] : std::string_view();
+    return text.empty() || text.front() != '\'' ? text : unguarded(text);
   };
   bool good = true;
   auto check = [&](Column c, const Problem& problem) {
@@ -378,12 +378,17 @@ bool student_of(const csv::Record& record, const Places& at, ProblemList& proble
     problems.add(record.line, label(c) + " " + *problem);
     good = false;
   };
+  // A grade is read three times a row: its message is made only when wrong.
+  auto grade = [&](Column c, std::int16_t& out) {
+    const std::string_view text = field(c);
+    if (!percent(text, out)) check(c, in_quotes(text) + " is not a grade from 0 to 100");
+  };
   check(kAd, name_problem(field(kAd), r.ad));
   check(kSoyad, name_problem(field(kSoyad), r.soyad));
   check(kOgrNo, number_problem(field(kOgrNo), r.ogrno));
-  check(kVize1, grade_problem(field(kVize1), r.nnot1));
-  check(kVize2, grade_problem(field(kVize2), r.nnot2));
-  check(kFinal, grade_problem(field(kFinal), r.nnot3));
+  grade(kVize1, r.nnot1);
+  grade(kVize2, r.nnot2);
+  grade(kFinal, r.nnot3);
   return good;
 }
 

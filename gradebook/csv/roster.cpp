@@ -89,6 +89,21 @@ void copy_text(char (&out)[N], std::string_view text) {
 // does not take.
 constexpr std::size_t kRefused = SIZE_MAX;
 
+// The key the name field stores for the character at `at` that the ASCII
+// table does not give (a letter beyond ASCII, or one refused), and its
+// length in bytes; 0, with the character in `refused`, when the field does
+// not take it. Apart from the loop below, which it would crowd.
+[[gnu::noinline]] char other_key(const char* at, const char* end, std::size_t& length,
+                                 std::string& refused) {
+  std::string_view rest(at, static_cast<std::size_t>(end - at));
+  const char32_t c = fold_capital(cp857::next_utf8(rest));
+  length = static_cast<std::size_t>(end - at) - rest.size();
+  const auto byte = cp857::from_unicode(c);
+  const char key = byte ? name_key(*byte) : 0;
+  if (key == 0) refused = c == U'\uFFFD' ? "a byte that is not UTF-8" : std::string(at, length);
+  return key;
+}
+
 // fold_name straight into `out`, at most `room` bytes of it (the characters
 // past them only counted): the number of characters the text folds to, or
 // kRefused with the first character refused in `refused`.
@@ -104,22 +119,10 @@ std::size_t fold_name_into(std::string_view utf8, char* out, std::size_t room,
     // are only that, and take the table's way.
     const auto ascii = static_cast<unsigned char>(*at);
     char key = ascii < 0x80 ? keys[ascii] : 0;
-    if (key != 0) {
-      ++at;
-    } else {
-      std::string_view rest(at, static_cast<std::size_t>(end - at));
-      const std::size_t before = rest.size();
-      const char32_t c = fold_capital(cp857::next_utf8(rest));
-      const std::size_t length = before - rest.size();
-      const auto byte = cp857::from_unicode(c);
-      key = byte ? name_key(*byte) : 0;
-      if (key == 0) {
-        refused = c == U'\uFFFD' ? "a byte that is not UTF-8" : std::string(at, length);
-        return kRefused;
-      }
-      at += length;
-    }
+    std::size_t length = 1;
+    if (key == 0 && (key = other_key(at, end, length, refused)) == 0) return kRefused;
     if (stored < room) out[stored] = key;
+    at += length;
   }
   return stored;
 }
@@ -442,22 +445,24 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   std::string bytes;
   int cause = fd < 0 ? errno : 0;
-  // A file's size, when it has one, is the room to make once (a pipe's is not known).
+  // One byte past the limit tells a file of exactly `limit` bytes from a larger one.
+  const std::size_t most = limit < SIZE_MAX ? limit + 1 : limit;
+  // A file's size, when it has one, is the room to make once, read into
+  // straight by one call (a pipe's is not known: it grows as it comes).
   struct stat status {};
   if (cause == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    bytes.reserve(std::min(static_cast<std::size_t>(status.st_size), limit) + 1);
+    bytes.resize(std::min(static_cast<std::size_t>(status.st_size) + 1, most));
   }
-  char buffer[65536];
-  while (cause == 0 && bytes.size() <= limit) {
-    // One byte past the limit tells a file of exactly `limit` bytes from a larger one.
-    const std::size_t left = limit - bytes.size();
-    const std::size_t room = left < sizeof buffer ? left + 1 : sizeof buffer;
-    const ssize_t n = ::read(fd, buffer, room);
+  std::size_t used = 0;
+  while (cause == 0 && used < most) {
+    if (used == bytes.size()) bytes.resize(used + std::min<std::size_t>(65536, most - used));
+    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) cause = errno;
     if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    used += static_cast<std::size_t>(n);
   }
+  bytes.resize(used);
   if (fd >= 0) ::close(fd);
   if (cause != 0) {
     error = "cannot read " + shown(path, 200) + ": " + std::strerror(cause);

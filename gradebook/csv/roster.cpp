@@ -399,14 +399,105 @@ bool student_of(const csv::Record& record, const Places& at, ProblemList& proble
 // cells than this is wrong whatever its header, so only this many are kept.
 constexpr std::size_t kMaxCells = 256;
 
+// Most rows of a roster are plain: unquoted cells, names of ASCII letters
+// the name field takes, a number and three grades as they should be. Such a
+// row is split, checked and encoded in one pass; any other (a quote, an
+// apostrophe, a letter beyond ASCII, a blank row, anything wrong) goes the
+// general way, which reads it again and says what is wrong with it.
+class PlainRows {
+ public:
+  PlainRows(const Places& places, std::size_t cells, char separator) : cells_(cells) {
+    column_.fill(kColumns);
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      if (places[c] < column_.size()) column_[places[c]] = static_cast<Column>(c);
+    }
+    for (const char c : {separator, '\n', '\r'}) ends_[static_cast<unsigned char>(c)] = true;
+    separator_ = separator;
+  }
+
+  // The row at the start of `text` into `r`: the row's length with its
+  // line end, or 0 when it is not plain.
+  std::size_t read(std::string_view text, ogr& r) const {
+    if (cells_ > column_.size()) return 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (std::size_t cell = 0; cell < cells_; ++cell) {
+      if (at != end && (*at == '"' || *at == '\'')) return 0;
+      const char* const start = at;
+      while (at != end && !ends_[static_cast<unsigned char>(*at)]) ++at;
+      if (!take(column_[cell], {start, static_cast<std::size_t>(at - start)}, r)) return 0;
+      const bool last = cell + 1 == cells_;
+      if (at == end) return last ? text.size() : 0;
+      const char c = *at++;
+      if ((c == separator_) == last) return 0;  // a separator after the last cell, or none before
+      if (c == '\r' && at != end && *at == '\n') ++at;
+    }
+    return static_cast<std::size_t>(at - text.data());
+  }
+
+ private:
+  static bool plain_name(std::string_view text, char (&out)[sizeof(ogr::ad)]) {
+    if (text.empty() || text.size() > kNameMax) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      const char key = byte < 0x80 ? kAsciiNameKeys[byte] : 0;
+      if (key == 0 || key == '?') return false;  // "?" is a lost letter
+      out[i] = key;
+    }
+    return true;
+  }
+
+  static bool take(Column column, std::string_view text, ogr& r) {
+    switch (column) {
+      case kAd:
+        return plain_name(text, r.ad);
+      case kSoyad:
+        return plain_name(text, r.soyad);
+      case kOgrNo:
+        if (text.empty() || text.size() > kNumberMax || !all_digits(text)) return false;
+        std::memcpy(r.ogrno, text.data(), text.size());
+        return true;
+      case kVize1:
+        return percent(text, r.nnot1);
+      case kVize2:
+        return percent(text, r.nnot2);
+      case kFinal:
+        return percent(text, r.nnot3);
+      case kColumns:
+        break;
+    }
+    return true;  // a cell no column reads
+  }
+
+  std::array<Column, kMaxCells> column_;  // kColumns for a cell no column reads
+  std::array<bool, 256> ends_{};          // the bytes that end a cell
+  std::size_t cells_;
+  char separator_;
+};
+
+void append(std::vector<std::uint8_t>& records, const ogr& r) {
+  records.resize(records.size() + kOgrSize);
+  encode(r, records.data() + records.size() - kOgrSize);
+}
+
 // The students of the rows after the header, encoded straight into the
 // class file's bytes; reading stops at the first student more than a class
 // can hold. Once a problem is found, no more are stored.
 void read_rows(csv::Reader& reader, const csv::Record& header, const Places& places,
                ProblemList& problems, std::vector<std::uint8_t>& records) {
+  const PlainRows plain(places, header.cells, reader.separator());
   csv::Record record;
   std::size_t students = 0;
-  while (reader.next(record)) {
+  while (true) {
+    ogr r;
+    const std::size_t plain_length = students < kMaxStudents ? plain.read(reader.rest(), r) : 0;
+    if (plain_length > 0) {
+      reader.skip_line(plain_length);
+      ++students;
+      if (!problems.any()) append(records, r);
+      continue;
+    }
+    if (!reader.next(record)) return;
     if (blank(record.fields)) continue;
     if (++students > kMaxStudents) {
       problems.add(record.line, "more than " + std::to_string(kMaxStudents) +
@@ -418,10 +509,10 @@ void read_rows(csv::Reader& reader, const csv::Record& header, const Places& pla
                                     " cells and the header row " + std::to_string(header.cells));
       continue;
     }
-    ogr r;
-    if (!student_of(record, places, problems, r) || problems.any()) continue;
-    records.resize(records.size() + kOgrSize);
-    encode(r, records.data() + records.size() - kOgrSize);
+    ogr checked;
+    if (student_of(record, places, problems, checked) && !problems.any()) {
+      append(records, checked);
+    }
   }
 }
 

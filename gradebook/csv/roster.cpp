@@ -475,10 +475,29 @@ class PlainRows {
   char separator_;
 };
 
-void append(std::vector<std::uint8_t>& records, const ogr& r) {
-  records.resize(records.size() + kOgrSize);
-  encode(r, records.data() + records.size() - kOgrSize);
-}
+// The class file's bytes as they are made: room made a block of records
+// at a time, the records encoded into it.
+class RecordBytes {
+ public:
+  explicit RecordBytes(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  RecordBytes(const RecordBytes&) = delete;
+  RecordBytes& operator=(const RecordBytes&) = delete;
+  ~RecordBytes() { bytes_.resize(used_); }
+  void append(const ogr& r) {
+    if (used_ == bytes_.size()) {
+      // Within the room made before while it lasts: a block past it would move every record.
+      const std::size_t block = used_ + kBlock * kOgrSize, room = bytes_.capacity();
+      bytes_.resize(used_ + kOgrSize <= room ? std::min(block, room) : block);
+    }
+    encode(r, bytes_.data() + used_);
+    used_ += kOgrSize;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1024;
+  std::vector<std::uint8_t>& bytes_;
+  std::size_t used_ = 0;
+};
 
 // The students of the rows after the header, encoded straight into the
 // class file's bytes; reading stops at the first student more than a class
@@ -486,6 +505,7 @@ void append(std::vector<std::uint8_t>& records, const ogr& r) {
 void read_rows(csv::Reader& reader, const csv::Record& header, const Places& places,
                ProblemList& problems, std::vector<std::uint8_t>& records) {
   const PlainRows plain(places, header.cells, reader.separator());
+  RecordBytes stored(records);
   csv::Record record;
   std::size_t students = 0;
   while (true) {
@@ -494,7 +514,7 @@ void read_rows(csv::Reader& reader, const csv::Record& header, const Places& pla
     if (plain_length > 0) {
       reader.skip_line(plain_length);
       ++students;
-      if (!problems.any()) append(records, r);
+      if (!problems.any()) stored.append(r);
       continue;
     }
     if (!reader.next(record)) return;
@@ -510,9 +530,7 @@ void read_rows(csv::Reader& reader, const csv::Record& header, const Places& pla
       continue;
     }
     ogr checked;
-    if (student_of(record, places, problems, checked) && !problems.any()) {
-      append(records, checked);
-    }
+    if (student_of(record, places, problems, checked) && !problems.any()) stored.append(checked);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "gradebook/csv/roster.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +55,21 @@ const std::array<char, 0x80> kAsciiNameKeys = [] {
 }();
 
 std::string text_of(const char* field) { return cp857::to_utf8(field); }
+
+// The pages of room the program is about to fill, mapped by one call: a
+// first write to each page one at a time costs several times more (a
+// roster and its class file are a megabyte each). Only a hint.
+void prefault(void* room, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(room);
+  const std::uintptr_t first = (start + page - 1) & ~(page - 1), end = (start + size) & ~(page - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)room;
+  (void)size;
+#endif
+}
 
 // "ALI.dat" as the class name the teacher knows, "ALI".
 std::string class_of(const std::string& file) {
@@ -487,14 +503,16 @@ class RecordBytes {
     if (used_ == bytes_.size()) {
       // Within the room made before while it lasts: a block past it would move every record.
       const std::size_t block = used_ + kBlock * kOgrSize, room = bytes_.capacity();
-      bytes_.resize(used_ + kOgrSize <= room ? std::min(block, room) : block);
+      const std::size_t size = used_ + kOgrSize <= room ? std::min(block, room) : block;
+      if (size <= room) prefault(bytes_.data() + used_, size - used_);
+      bytes_.resize(size);
     }
     encode(r, bytes_.data() + used_);
     used_ += kOgrSize;
   }
 
  private:
-  static constexpr std::size_t kBlock = 1024;
+  static constexpr std::size_t kBlock = 4096;
   std::vector<std::uint8_t>& bytes_;
   std::size_t used_ = 0;
 };
@@ -560,7 +578,10 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   // straight by one call (a pipe's is not known: it grows as it comes).
   struct stat status {};
   if (cause == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    bytes.resize(std::min(static_cast<std::size_t>(status.st_size) + 1, most));
+    const std::size_t room = std::min(static_cast<std::size_t>(status.st_size) + 1, most);
+    bytes.reserve(room);
+    prefault(bytes.data(), room);
+    bytes.resize(room);
   }
   std::size_t used = 0;
   while (cause == 0 && used < most) {

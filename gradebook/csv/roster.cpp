@@ -431,20 +431,22 @@ class PlainRows {
     separator_ = separator;
   }
 
-  // The row at the start of `text` into `r`: the row's length with its
-  // line end, or 0 when it is not plain.
-  std::size_t read(std::string_view text, ogr& r) const {
+  // The row at the start of `text` into `record`, a student's kOgrSize
+  // bytes, zeros before: the row's length with its line end, or 0 when it
+  // is not plain (then some of the bytes may be written).
+  std::size_t read(std::string_view text, std::uint8_t* record) const {
     if (cells_ > column_.size()) return 0;
     const char* at = text.data();
     const char* const end = at + text.size();
     for (std::size_t cell = 0; cell < cells_; ++cell) {
       if (at != end && (*at == '"' || *at == '\'')) return 0;
-      const char* const start = at;
-      while (at != end && !ends_[static_cast<unsigned char>(*at)]) ++at;
-      if (!take(column_[cell], {start, static_cast<std::size_t>(at - start)}, r)) return 0;
+      // Each cell read by one pass, which stops at the first byte its
+      // column does not take: the cell is plain when that byte ends it.
+      if (!take(column_[cell], at, end, record)) return 0;
       const bool last = cell + 1 == cells_;
       if (at == end) return last ? text.size() : 0;
       const char c = *at++;
+      if (!ends_[static_cast<unsigned char>(c)]) return 0;
       if ((c == separator_) == last) return 0;  // a separator after the last cell, or none before
       if (c == '\r' && at != end && *at == '\n') ++at;
     }
@@ -452,37 +454,58 @@ class PlainRows {
   }
 
  private:
-  static bool plain_name(std::string_view text, char (&out)[sizeof(ogr::ad)]) {
-    if (text.empty() || text.size() > kNameMax) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(text[i]);
+  static bool plain_name(const char*& at, const char* end, std::uint8_t* out) {
+    std::size_t length = 0;
+    for (; at != end; ++at, ++length) {
+      const auto byte = static_cast<unsigned char>(*at);
       const char key = byte < 0x80 ? kAsciiNameKeys[byte] : 0;
-      if (key == 0 || key == '?') return false;  // "?" is a lost letter
-      out[i] = key;
+      if (key == 0 || key == '?') break;  // "?" is a lost letter
+      if (length == kNameMax) return false;
+      out[length] = static_cast<std::uint8_t>(key);
     }
-    return true;
+    return length > 0;
   }
 
-  static bool take(Column column, std::string_view text, ogr& r) {
+  static bool plain_number(const char*& at, const char* end, std::uint8_t* out) {
+    std::size_t length = 0;
+    for (; at != end && *at >= '0' && *at <= '9'; ++at, ++length) {
+      if (length == kNumberMax) return false;
+      out[length] = static_cast<std::uint8_t>(*at);
+    }
+    return length > 0;
+  }
+
+  // As percent reads a grade: up to 3 digits (none is 0), at most 100.
+  static bool plain_grade(const char*& at, const char* end, std::uint8_t* out) {
+    int value = 0;
+    for (std::size_t length = 0; at != end && *at >= '0' && *at <= '9'; ++at) {
+      if (++length > 3) return false;
+      value = value * 10 + (*at - '0');
+    }
+    put_int16(out, static_cast<std::int16_t>(value));
+    return value <= 100;
+  }
+
+  bool take(Column column, const char*& at, const char* end, std::uint8_t* record) const {
     switch (column) {
       case kAd:
-        return plain_name(text, r.ad);
+        return plain_name(at, end, record + ogr_at::kAd);
       case kSoyad:
-        return plain_name(text, r.soyad);
+        return plain_name(at, end, record + ogr_at::kSoyad);
       case kOgrNo:
-        if (text.empty() || text.size() > kNumberMax || !all_digits(text)) return false;
-        std::memcpy(r.ogrno, text.data(), text.size());
-        return true;
+        return plain_number(at, end, record + ogr_at::kOgrno);
       case kVize1:
-        return percent(text, r.nnot1);
+        return plain_grade(at, end, record + ogr_at::kNnot1);
       case kVize2:
-        return percent(text, r.nnot2);
+        return plain_grade(at, end, record + ogr_at::kNnot2);
       case kFinal:
-        return percent(text, r.nnot3);
+        return plain_grade(at, end, record + ogr_at::kNnot3);
       case kColumns:
         break;
     }
-    return true;  // a cell no column reads
+    // A cell no column reads.
+    while (at != end && !ends_[static_cast<unsigned char>(*at)]) ++at;
+    return true;
   }
 
   std::array<Column, kMaxCells> column_;  // kColumns for a cell no column reads
@@ -492,14 +515,17 @@ class PlainRows {
 };
 
 // The class file's bytes as they are made: room made a block of records
-// at a time, the records encoded into it.
+// at a time, zeros, a record written into the next one and kept, or
+// encoded there.
 class RecordBytes {
  public:
   explicit RecordBytes(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
   RecordBytes(const RecordBytes&) = delete;
   RecordBytes& operator=(const RecordBytes&) = delete;
   ~RecordBytes() { bytes_.resize(used_); }
-  void append(const ogr& r) {
+
+  // The next record's bytes, all zeros.
+  std::uint8_t* next() {
     if (used_ == bytes_.size()) {
       // Within the room made before while it lasts: a block past it would move every record.
       const std::size_t block = used_ + kBlock * kOgrSize, room = bytes_.capacity();
@@ -507,8 +533,19 @@ class RecordBytes {
       if (size <= room) prefault(bytes_.data() + used_, size - used_);
       bytes_.resize(size);
     }
-    encode(r, bytes_.data() + used_);
-    used_ += kOgrSize;
+    return bytes_.data() + used_;
+  }
+  // The next record as written, or zeros again for the one after.
+  void keep(bool kept) {
+    if (kept) {
+      used_ += kOgrSize;
+    } else {
+      std::memset(bytes_.data() + used_, 0, kOgrSize);
+    }
+  }
+  void append(const ogr& r) {
+    encode(r, next());
+    keep(true);
   }
 
  private:
@@ -527,12 +564,14 @@ void read_rows(csv::Reader& reader, const csv::Record& header, const Places& pla
   csv::Record record;
   std::size_t students = 0;
   while (true) {
-    ogr r;
-    const std::size_t plain_length = students < kMaxStudents ? plain.read(reader.rest(), r) : 0;
+    std::size_t plain_length = 0;
+    if (students < kMaxStudents) {
+      plain_length = plain.read(reader.rest(), stored.next());
+      stored.keep(plain_length > 0 && !problems.any());
+    }
     if (plain_length > 0) {
       reader.skip_line(plain_length);
       ++students;
-      if (!problems.any()) stored.append(r);
       continue;
     }
     if (!reader.next(record)) return;

@@ -8,14 +8,7 @@ namespace {
 
 using Bytes = std::uint8_t*;
 
-// Little-endian 16-bit fields, written and read byte by byte so that the
-// host's byte order and the struct's layout never matter.
-void put16(Bytes out, std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  out[0] = static_cast<std::uint8_t>(bits & 0xFF);
-  out[1] = static_cast<std::uint8_t>(bits >> 8);
-}
-
+// Little-endian 16-bit fields are read byte by byte, as put_int16 writes them.
 std::int16_t get16(const std::uint8_t* in) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
 }
@@ -51,7 +44,8 @@ void get_text(char (&text)[N], const std::uint8_t* in, bool may_be_full) {
 }
 
 // Offsets of the fields in the two records.
-constexpr std::size_t kAd = 0, kSoyad = 10, kNot1 = 20, kNot2 = 22, kNot3 = 24, kOgrno = 26;
+constexpr std::size_t kAd = ogr_at::kAd, kSoyad = ogr_at::kSoyad, kNot1 = ogr_at::kNnot1,
+                      kNot2 = ogr_at::kNnot2, kNot3 = ogr_at::kNnot3, kOgrno = ogr_at::kOgrno;
 constexpr std::size_t kYuz1 = 0, kYuz2 = 2, kYuz3 = 4, kDosis = 6;
 
 }  // namespace
@@ -59,9 +53,9 @@ constexpr std::size_t kYuz1 = 0, kYuz2 = 2, kYuz3 = 4, kDosis = 6;
 void encode(const ogr& r, std::uint8_t* out) {
   put_text(out + kAd, r.ad);
   put_text(out + kSoyad, r.soyad);
-  put16(out + kNot1, r.nnot1);
-  put16(out + kNot2, r.nnot2);
-  put16(out + kNot3, r.nnot3);
+  put_int16(out + kNot1, r.nnot1);
+  put_int16(out + kNot2, r.nnot2);
+  put_int16(out + kNot3, r.nnot3);
   put_text(out + kOgrno, r.ogrno);
 }
 
@@ -77,18 +71,18 @@ std::array<std::uint8_t, kOgrSize> encode_over(const ogr& r,
   const ogr before = decode_ogr(stored.data());
   put_changed_text(out.data() + kAd, r.ad, before.ad);
   put_changed_text(out.data() + kSoyad, r.soyad, before.soyad);
-  put16(out.data() + kNot1, r.nnot1);
-  put16(out.data() + kNot2, r.nnot2);
-  put16(out.data() + kNot3, r.nnot3);
+  put_int16(out.data() + kNot1, r.nnot1);
+  put_int16(out.data() + kNot2, r.nnot2);
+  put_int16(out.data() + kNot3, r.nnot3);
   put_changed_text(out.data() + kOgrno, r.ogrno, before.ogrno);
   return out;
 }
 
 std::array<std::uint8_t, kDyuzSize> encode(const dyuz& r) {
   std::array<std::uint8_t, kDyuzSize> out{};
-  put16(out.data() + kYuz1, r.yuz1);
-  put16(out.data() + kYuz2, r.yuz2);
-  put16(out.data() + kYuz3, r.yuz3);
+  put_int16(out.data() + kYuz1, r.yuz1);
+  put_int16(out.data() + kYuz2, r.yuz2);
+  put_int16(out.data() + kYuz3, r.yuz3);
   put_text(out.data() + kDosis, r.dosis);
   return out;
 }

@@ -454,12 +454,26 @@ class PlainRows {
   }
 
  private:
+  static bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+  // The name field's key for each byte of a plain name: kAsciiNameKeys but
+  // for "?", a lost letter, and the bytes beyond ASCII.
+  static const std::array<char, 256>& plain_keys() {
+    static const std::array<char, 256> keys = [] {
+      std::array<char, 256> t{};
+      std::copy(kAsciiNameKeys.begin(), kAsciiNameKeys.end(), t.begin());
+      t['?'] = 0;
+      return t;
+    }();
+    return keys;
+  }
+
   static bool plain_name(const char*& at, const char* end, std::uint8_t* out) {
+    const char* const keys = plain_keys().data();
     std::size_t length = 0;
     for (; at != end; ++at, ++length) {
-      const auto byte = static_cast<unsigned char>(*at);
-      const char key = byte < 0x80 ? kAsciiNameKeys[byte] : 0;
-      if (key == 0 || key == '?') break;  // "?" is a lost letter
+      const char key = keys[static_cast<unsigned char>(*at)];
+      if (key == 0) break;
       if (length == kNameMax) return false;
       out[length] = static_cast<std::uint8_t>(key);
     }
@@ -468,7 +482,7 @@ class PlainRows {
 
   static bool plain_number(const char*& at, const char* end, std::uint8_t* out) {
     std::size_t length = 0;
-    for (; at != end && *at >= '0' && *at <= '9'; ++at, ++length) {
+    for (; at != end && is_digit(*at); ++at, ++length) {
       if (length == kNumberMax) return false;
       out[length] = static_cast<std::uint8_t>(*at);
     }
@@ -478,7 +492,7 @@ class PlainRows {
   // As percent reads a grade: up to 3 digits (none is 0), at most 100.
   static bool plain_grade(const char*& at, const char* end, std::uint8_t* out) {
     int value = 0;
-    for (std::size_t length = 0; at != end && *at >= '0' && *at <= '9'; ++at) {
+    for (std::size_t length = 0; at != end && is_digit(*at); ++at) {
       if (++length > 3) return false;
       value = value * 10 + (*at - '0');
     }

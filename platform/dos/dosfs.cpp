@@ -399,7 +399,8 @@ std::int64_t Stream::length() const {
 int Stream::sync() { return fd_ >= 0 && ::fsync(fd_) == 0 ? 0 : -1; }
 
 void Stream::start_sync() {
-#ifdef SYNC_FILE_RANGE_WRITE
+// The browser's file system names the call but has none.
+#if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
   if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
 }

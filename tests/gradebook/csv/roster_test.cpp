@@ -2,6 +2,7 @@
 #include "gradebook/csv/roster.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gradebook/csv/command.h"
@@ -19,6 +21,7 @@
 #include "gradebook/store/state.h"
 #include "platform/frame/options.h"
 #include "tests/gradebook/store/store_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace store_test {
 namespace {
@@ -637,6 +640,50 @@ TEST_F(RosterImport, OneApostropheBeforeAFormulaCharacterComesOff) {
   EXPECT_EQ(records(good), records({typed("@ALI", "@", "1", 0, 0, 0)}));
 }
 
+// Most rows are read a shorter way than a quoted or a Turkish one. Each row
+// here gives its record both as it is and with every cell in quotes (which
+// only the general way reads), whatever the line ends, the separator and the
+// columns around it.
+TEST_F(RosterImport, APlainRowGivesTheRecordTheGeneralWayGives) {
+  const std::pair<std::vector<std::string>, gb::ogr> rows[] = {
+      {{"ali", "kaya", "1234567", "70", "64", "80"}, typed("ALI", "KAYA", "1234567", 70, 64, 80)},
+      {{"Ali veli", "_x", "0012", "", "100", "0"}, typed("ALI_VELI", "_X", "0012", 0, 100, 0)},
+      {{"abcdefghi", ">@Z", "7", "100", "0", "1"}, typed("ABCDEFGHI", ">@Z", "7", 100, 0, 1)},
+      {{"a", "b", "1", "0", "0", "0"}, typed("A", "B", "1", 0, 0, 0)},
+  };
+  // The columns in another order, with one no column reads between them.
+  const std::vector<std::size_t> order = {5, 2, 0, 6, 1, 4, 3};
+  const std::vector<std::string> header = {"Ad",     "Soyad", "Ogr No", "Vize 1",
+                                           "Vize 2", "Final", "Not"};
+  auto text = [&](char separator, const std::string& end, bool quoted) {
+    auto row = [&](const std::vector<std::string>& cells) {
+      std::string out;
+      for (const std::size_t c : order) {
+        const std::string cell = c < cells.size() ? cells[c] : "x";
+        out +=
+            (out.empty() ? "" : std::string(1, separator)) + (quoted ? "\"" + cell + "\"" : cell);
+      }
+      return out;
+    };
+    std::string out = row(header);
+    for (const auto& r : rows) out += end + row(r.first);
+    return out;  // the last row without a line end
+  };
+  Bytes want;
+  for (const auto& row : rows) want += bytes_of(row.second);
+  for (const char separator : {',', ';'}) {
+    for (const std::string end : {"\n", "\r", "\r\n"}) {
+      for (const bool quoted : {false, true}) {
+        for (const std::string& last : {std::string(), end}) {
+          const auto students = read(text(separator, end, quoted) + last);
+          ASSERT_TRUE(students.problems.empty()) << students.problems.at(0);
+          EXPECT_EQ(records(students), want) << separator << quoted << last.size();
+        }
+      }
+    }
+  }
+}
+
 TEST_F(RosterImport, AMillionBadRowsGiveAHundredProblemsAndTheirCount) {
   std::string text = "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n";
   for (int i = 0; i < 250; ++i) text += "A,B,x,0,0,0\r\n";
@@ -982,6 +1029,28 @@ TEST_F(RosterCommand, AnImportReadsABoundedAmount) {
                        "more than a roster of 32767 students can be\n");
   }
   EXPECT_FALSE(fs::exists(host("A.dat")));
+}
+
+// A pipe has no size to make room by: it is read as it comes, whole, and
+// refused past the limit all the same.
+TEST(RosterFile, APipeIsReadWholeAndNoMoreThanTheLimit) {
+  const testsupport::TempDir dir("pipe");
+  const std::string pipe = (dir.path() / "roster").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  constexpr std::size_t kLimit = 300000;
+  for (const std::size_t size : {kLimit / 2 + 7, kLimit, kLimit + 1}) {
+    const std::string sent(size, 'x');
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << sent; });
+    std::string error;
+    const auto got = gb::roster::read_whole_file(pipe, error, kLimit);
+    writer.join();
+    if (size <= kLimit) {
+      EXPECT_EQ(got, sent) << size;
+    } else {
+      EXPECT_FALSE(got);
+      EXPECT_NE(error.find("is larger than 300000 bytes"), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace

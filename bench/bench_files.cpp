@@ -96,20 +96,23 @@ void BM_DeleteSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteSearch)->Unit(benchmark::kMillisecond);
 
-// What --import writes once the roster is read: the class file of kRecords
-// students and its weights record, put in place together.
+// What --import writes once the roster is read (its rows encoded as they
+// were read): the class file of kRecords students and its weights record,
+// put in place together.
 void BM_ImportWrite(benchmark::State& state) {
   BigClass big;
-  std::vector<gb::ogr> students(kRecords);
+  std::vector<std::uint8_t> records(kRecords * gb::kOgrSize);
   for (int i = 0; i < kRecords; ++i) {
-    std::snprintf(students[static_cast<std::size_t>(i)].ad, sizeof students[0].ad, "AD%d", i);
+    gb::ogr student;
+    std::snprintf(student.ad, sizeof student.ad, "AD%d", i);
+    gb::encode(student, &records[static_cast<std::size_t>(i) * gb::kOgrSize]);
   }
   gb::dyuz weights;
   weights.yuz3 = 100;
   std::snprintf(weights.dosis, sizeof weights.dosis, "%s", "BUYUK.dat");
   for (auto _ : state) {
     gb::StoreFailure failure;
-    if (!gb::put_class("BUYUK.dat", students, weights, failure)) state.SkipWithError("not written");
+    if (!gb::put_class("BUYUK.dat", records, weights, failure)) state.SkipWithError("not written");
   }
 }
 BENCHMARK(BM_ImportWrite)->Unit(benchmark::kMillisecond);
@@ -144,7 +147,7 @@ void BM_ImportRead(benchmark::State& state) {
     std::string error;
     const auto text = gb::roster::read_whole_file(roster.string(), error);
     const gb::roster::Students students = gb::roster::read_students(text.value_or(""), "roster");
-    if (students.rows.size() != kRecords) state.SkipWithError("the roster was not taken");
+    if (students.count() != kRecords) state.SkipWithError("the roster was not taken");
   }
   if (roster == made) fs::remove(made);
 }

@@ -118,7 +118,7 @@ int import_command() {
     for (const std::string& p : students.problems) std::cerr << p << "\n";
     return 1;
   }
-  const Result result = store_class(*file, students.rows, *weights, set(given.replace));
+  const Result result = store_class(*file, students.records, *weights, set(given.replace));
   close_all_files();
   return result.ok ? 0 : fail_all(result.messages);
 }

@@ -1,6 +1,7 @@
 #include "gradebook/csv/roster.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,21 @@ const std::array<char, 0x80> kAsciiNameKeys = [] {
 
 std::string text_of(const char* field) { return cp857::to_utf8(field); }
 
+// The pages of room the program is about to fill, mapped by one call: a
+// first write to each page one at a time costs several times more (a
+// roster and its class file are a megabyte each). Only a hint.
+void prefault(void* room, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(room);
+  const std::uintptr_t first = (start + page - 1) & ~(page - 1), end = (start + size) & ~(page - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)room;
+  (void)size;
+#endif
+}
+
 // "ALI.dat" as the class name the teacher knows, "ALI".
 std::string class_of(const std::string& file) {
   return text_of(file.substr(0, file.size() - 4).c_str());
@@ -85,35 +101,46 @@ void copy_text(char (&out)[N], std::string_view text) {
   std::memcpy(out, text.data(), std::min(text.size(), N));
 }
 
-// fold_name into `out`: true when the name field takes every character.
-// The name field stores one byte a character, so `out` is made as long as
-// the text and cut to what was stored.
-bool fold_name_into(std::string_view utf8, std::string& out, std::string& refused) {
-  out.resize(utf8.size());
-  std::size_t at = 0, stored = 0;
-  while (at < utf8.size()) {
+// What fold_name_into gives for a text holding a character the name field
+// does not take.
+constexpr std::size_t kRefused = SIZE_MAX;
+
+// The key the name field stores for the character at `at` that the ASCII
+// table does not give (a letter beyond ASCII, or one refused), and its
+// length in bytes; 0, with the character in `refused`, when the field does
+// not take it. Apart from the loop below, which it would crowd.
+[[gnu::noinline]] char other_key(const char* at, const char* end, std::size_t& length,
+                                 std::string& refused) {
+  std::string_view rest(at, static_cast<std::size_t>(end - at));
+  const char32_t c = fold_capital(cp857::next_utf8(rest));
+  length = static_cast<std::size_t>(end - at) - rest.size();
+  const auto byte = cp857::from_unicode(c);
+  const char key = byte ? name_key(*byte) : 0;
+  if (key == 0) refused = c == U'\uFFFD' ? "a byte that is not UTF-8" : std::string(at, length);
+  return key;
+}
+
+// fold_name straight into `out`, at most `room` bytes of it (the characters
+// past them only counted): the number of characters the text folds to, or
+// kRefused with the first character refused in `refused`.
+std::size_t fold_name_into(std::string_view utf8, char* out, std::size_t room,
+                           std::string& refused) {
+  // Kept in locals: a store through `out` could otherwise be taken to change them.
+  const char* const keys = kAsciiNameKeys.data();
+  const char* at = utf8.data();
+  const char* const end = at + utf8.size();
+  std::size_t stored = 0;
+  for (; at != end; ++stored) {
     // ASCII is its own code page 857 byte and no capital to fold: most names
     // are only that, and take the table's way.
-    const auto ascii = static_cast<unsigned char>(utf8[at]);
-    if (ascii < 0x80 && kAsciiNameKeys[ascii] != 0) {
-      out[stored++] = kAsciiNameKeys[ascii];
-      ++at;
-      continue;
-    }
-    std::string_view rest = utf8.substr(at);
-    const char32_t c = fold_capital(cp857::next_utf8(rest));
-    const std::size_t length = utf8.size() - at - rest.size();
-    const auto byte = cp857::from_unicode(c);
-    const char key = c == U'_' ? '_' : byte ? name_key(*byte) : 0;
-    if (key == 0) {
-      refused = c == U'\uFFFD' ? "a byte that is not UTF-8" : std::string(utf8.substr(at, length));
-      return false;
-    }
-    out[stored++] = key;
+    const auto ascii = static_cast<unsigned char>(*at);
+    char key = ascii < 0x80 ? keys[ascii] : 0;
+    std::size_t length = 1;
+    if (key == 0 && (key = other_key(at, end, length, refused)) == 0) return kRefused;
+    if (stored < room) out[stored] = key;
     at += length;
   }
-  out.resize(stored);
-  return true;
+  return stored;
 }
 
 // ---- Export -------------------------------------------------------------
@@ -306,50 +333,31 @@ Problem lost_letter(std::string_view text) {
          " holds \"?\", which a spreadsheet writes for a letter it could not save";
 }
 
+// A name into its field, which is all zeros before: the common case, a name
+// the field takes whole, is told by the fold alone.
 Problem name_problem(std::string_view text, char (&out)[sizeof(ogr::ad)]) {
-  std::string stored, refused;
-  const bool taken = fold_name_into(text, stored, refused);
+  std::string refused;
+  const std::size_t length = fold_name_into(text, out, kNameMax, refused);
+  // "?" is stored as itself: a name the field takes holds one only there.
+  const bool taken = length != kRefused && length <= kNameMax;
+  if (taken && length > 0 && std::find(out, out + length, '?') == out + length) return std::nullopt;
   if (text.empty()) return "is empty";
   if (auto lost = lost_letter(text)) return lost;
-  if (!taken) {
+  if (length == kRefused) {
     return in_quotes(text) + " holds " + in_quotes(refused) +
            ", which the name field does not take";
   }
-  if (stored.size() > kNameMax) return in_quotes(text) + " is longer than 9 characters";
-  copy_text(out, stored);
-  return std::nullopt;
+  return in_quotes(text) + " is longer than 9 characters";
 }
 
+// A number into its field, which is all zeros before.
 Problem number_problem(std::string_view text, char (&out)[sizeof(ogr::ogrno)]) {
-  if (auto lost = lost_letter(text)) return lost;
-  if (text.empty() || text.size() > kNumberMax || !all_digits(text)) {
-    return in_quotes(text) + " is not a number of 1 to 7 digits";
+  if (!text.empty() && text.size() <= kNumberMax && all_digits(text)) {
+    std::memcpy(out, text.data(), text.size());
+    return std::nullopt;
   }
-  copy_text(out, text);
-  return std::nullopt;
-}
-
-Problem grade_problem(std::string_view text, std::int16_t& out) {
-  if (!percent(text, out)) return in_quotes(text) + " is not a grade from 0 to 100";
-  return std::nullopt;
-}
-
-// Checks one row; each problem goes to `problems` without its place.
-ogr student_of(const csv::Fields& fields, const Places& at, std::vector<std::string>& problems) {
-  auto field = [&](Column c) -> std::string_view {
-    return at[c] < fields.size() ? unguarded(fields[at[c]]) : std::string_view();
-  };
-  auto check = [&](Column c, const Problem& problem) {
-    if (problem) problems.push_back(label(c) + " " + *problem);
-  };
-  ogr r;
-  check(kAd, name_problem(field(kAd), r.ad));
-  check(kSoyad, name_problem(field(kSoyad), r.soyad));
-  check(kOgrNo, number_problem(field(kOgrNo), r.ogrno));
-  check(kVize1, grade_problem(field(kVize1), r.nnot1));
-  check(kVize2, grade_problem(field(kVize2), r.nnot2));
-  check(kFinal, grade_problem(field(kFinal), r.nnot3));
-  return r;
+  if (auto lost = lost_letter(text)) return lost;
+  return in_quotes(text) + " is not a number of 1 to 7 digits";
 }
 
 // The problems of an import as they are found: the first kMaxProblems
@@ -375,17 +383,212 @@ class ProblemList {
   std::size_t count_ = 0;
 };
 
+// Checks one row of record.line into `r`; false, each problem added, when
+// any field is wrong.
+bool student_of(const csv::Record& record, const Places& at, ProblemList& problems, ogr& r) {
+  auto field = [&](Column c) -> std::string_view {
+    const std::string_view text =
+        at[c] < record.fields.size() ? record.fields[at[c]] : std::string_view();
+    return text.empty() || text.front() != '\'' ? text : unguarded(text);
+  };
+  bool good = true;
+  auto check = [&](Column c, const Problem& problem) {
+    if (!problem) return;
+    problems.add(record.line, label(c) + " " + *problem);
+    good = false;
+  };
+  // A grade is read three times a row: its message is made only when wrong.
+  auto grade = [&](Column c, std::int16_t& out) {
+    const std::string_view text = field(c);
+    if (!percent(text, out)) check(c, in_quotes(text) + " is not a grade from 0 to 100");
+  };
+  check(kAd, name_problem(field(kAd), r.ad));
+  check(kSoyad, name_problem(field(kSoyad), r.soyad));
+  check(kOgrNo, number_problem(field(kOgrNo), r.ogrno));
+  grade(kVize1, r.nnot1);
+  grade(kVize2, r.nnot2);
+  grade(kFinal, r.nnot3);
+  return good;
+}
+
 // A header row holds the six columns and a few others; a row with more
 // cells than this is wrong whatever its header, so only this many are kept.
 constexpr std::size_t kMaxCells = 256;
 
-// The students of the rows after the header; reading stops at the first
-// student more than a class can hold.
+// Most rows of a roster are plain: unquoted cells, names of ASCII letters
+// the name field takes, a number and three grades as they should be. Such a
+// row is split, checked and encoded in one pass; any other (a quote, an
+// apostrophe, a letter beyond ASCII, a blank row, anything wrong) goes the
+// general way, which reads it again and says what is wrong with it.
+class PlainRows {
+ public:
+  PlainRows(const Places& places, std::size_t cells, char separator) : cells_(cells) {
+    column_.fill(kColumns);
+    for (std::size_t c = 0; c < kColumns; ++c) {
+      if (places[c] < column_.size()) column_[places[c]] = static_cast<Column>(c);
+    }
+    for (const char c : {separator, '\n', '\r'}) ends_[static_cast<unsigned char>(c)] = true;
+    separator_ = separator;
+  }
+
+  // The row at the start of `text` into `record`, a student's kOgrSize
+  // bytes, zeros before: the row's length with its line end, or 0 when it
+  // is not plain (then some of the bytes may be written).
+  std::size_t read(std::string_view text, std::uint8_t* record) const {
+    if (cells_ > column_.size()) return 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (std::size_t cell = 0; cell < cells_; ++cell) {
+      if (at != end && (*at == '"' || *at == '\'')) return 0;
+      // Each cell read by one pass, which stops at the first byte its
+      // column does not take: the cell is plain when that byte ends it.
+      if (!take(column_[cell], at, end, record)) return 0;
+      const bool last = cell + 1 == cells_;
+      if (at == end) return last ? text.size() : 0;
+      const char c = *at++;
+      if (!ends_[static_cast<unsigned char>(c)]) return 0;
+      if ((c == separator_) == last) return 0;  // a separator after the last cell, or none before
+      if (c == '\r' && at != end && *at == '\n') ++at;
+    }
+    return static_cast<std::size_t>(at - text.data());
+  }
+
+ private:
+  static bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+  // The name field's key for each byte of a plain name: kAsciiNameKeys but
+  // for "?", a lost letter, and the bytes beyond ASCII.
+  static const std::array<char, 256>& plain_keys() {
+    static const std::array<char, 256> keys = [] {
+      std::array<char, 256> t{};
+      std::copy(kAsciiNameKeys.begin(), kAsciiNameKeys.end(), t.begin());
+      t['?'] = 0;
+      return t;
+    }();
+    return keys;
+  }
+
+  static bool plain_name(const char*& at, const char* end, std::uint8_t* out) {
+    const char* const keys = plain_keys().data();
+    std::size_t length = 0;
+    for (; at != end; ++at, ++length) {
+      const char key = keys[static_cast<unsigned char>(*at)];
+      if (key == 0) break;
+      if (length == kNameMax) return false;
+      out[length] = static_cast<std::uint8_t>(key);
+    }
+    return length > 0;
+  }
+
+  static bool plain_number(const char*& at, const char* end, std::uint8_t* out) {
+    std::size_t length = 0;
+    for (; at != end && is_digit(*at); ++at, ++length) {
+      if (length == kNumberMax) return false;
+      out[length] = static_cast<std::uint8_t>(*at);
+    }
+    return length > 0;
+  }
+
+  // As percent reads a grade: up to 3 digits (none is 0), at most 100.
+  static bool plain_grade(const char*& at, const char* end, std::uint8_t* out) {
+    int value = 0;
+    for (std::size_t length = 0; at != end && is_digit(*at); ++at) {
+      if (++length > 3) return false;
+      value = value * 10 + (*at - '0');
+    }
+    put_int16(out, static_cast<std::int16_t>(value));
+    return value <= 100;
+  }
+
+  bool take(Column column, const char*& at, const char* end, std::uint8_t* record) const {
+    switch (column) {
+      case kAd:
+        return plain_name(at, end, record + ogr_at::kAd);
+      case kSoyad:
+        return plain_name(at, end, record + ogr_at::kSoyad);
+      case kOgrNo:
+        return plain_number(at, end, record + ogr_at::kOgrno);
+      case kVize1:
+        return plain_grade(at, end, record + ogr_at::kNnot1);
+      case kVize2:
+        return plain_grade(at, end, record + ogr_at::kNnot2);
+      case kFinal:
+        return plain_grade(at, end, record + ogr_at::kNnot3);
+      case kColumns:
+        break;
+    }
+    // A cell no column reads.
+    while (at != end && !ends_[static_cast<unsigned char>(*at)]) ++at;
+    return true;
+  }
+
+  std::array<Column, kMaxCells> column_;  // kColumns for a cell no column reads
+  std::array<bool, 256> ends_{};          // the bytes that end a cell
+  std::size_t cells_;
+  char separator_;
+};
+
+// The class file's bytes as they are made: room made a block of records
+// at a time, zeros, a record written into the next one and kept, or
+// encoded there.
+class RecordBytes {
+ public:
+  explicit RecordBytes(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  RecordBytes(const RecordBytes&) = delete;
+  RecordBytes& operator=(const RecordBytes&) = delete;
+  ~RecordBytes() { bytes_.resize(used_); }
+
+  // The next record's bytes, all zeros.
+  std::uint8_t* next() {
+    if (used_ == bytes_.size()) {
+      // Within the room made before while it lasts: a block past it would move every record.
+      const std::size_t block = used_ + kBlock * kOgrSize, room = bytes_.capacity();
+      const std::size_t size = used_ + kOgrSize <= room ? std::min(block, room) : block;
+      if (size <= room) prefault(bytes_.data() + used_, size - used_);
+      bytes_.resize(size);
+    }
+    return bytes_.data() + used_;
+  }
+  // The next record as written, or zeros again for the one after.
+  void keep(bool kept) {
+    if (kept) {
+      used_ += kOgrSize;
+    } else {
+      std::memset(bytes_.data() + used_, 0, kOgrSize);
+    }
+  }
+  void append(const ogr& r) {
+    encode(r, next());
+    keep(true);
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 4096;
+  std::vector<std::uint8_t>& bytes_;
+  std::size_t used_ = 0;
+};
+
+// The students of the rows after the header, encoded straight into the
+// class file's bytes; reading stops at the first student more than a class
+// can hold. Once a problem is found, no more are stored.
 void read_rows(csv::Reader& reader, const csv::Record& header, const Places& places,
-               ProblemList& problems, std::vector<ogr>& rows) {
+               ProblemList& problems, std::vector<std::uint8_t>& records) {
+  const PlainRows plain(places, header.cells, reader.separator());
+  RecordBytes stored(records);
   csv::Record record;
   std::size_t students = 0;
-  while (reader.next(record)) {
+  while (true) {
+    std::size_t plain_length = 0;
+    if (students < kMaxStudents) {
+      plain_length = plain.read(reader.rest(), stored.next());
+      stored.keep(plain_length > 0 && !problems.any());
+    }
+    if (plain_length > 0) {
+      reader.skip_line(plain_length);
+      ++students;
+      continue;
+    }
+    if (!reader.next(record)) return;
     if (blank(record.fields)) continue;
     if (++students > kMaxStudents) {
       problems.add(record.line, "more than " + std::to_string(kMaxStudents) +
@@ -397,10 +600,8 @@ void read_rows(csv::Reader& reader, const csv::Record& header, const Places& pla
                                     " cells and the header row " + std::to_string(header.cells));
       continue;
     }
-    std::vector<std::string> found;
-    const ogr r = student_of(record.fields, places, found);
-    for (const std::string& what : found) problems.add(record.line, what);
-    if (found.empty() && !problems.any()) rows.push_back(r);
+    ogr checked;
+    if (student_of(record, places, problems, checked) && !problems.any()) stored.append(checked);
   }
 }
 
@@ -424,22 +625,27 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   std::string bytes;
   int cause = fd < 0 ? errno : 0;
-  // A file's size, when it has one, is the room to make once (a pipe's is not known).
+  // One byte past the limit tells a file of exactly `limit` bytes from a larger one.
+  const std::size_t most = limit < SIZE_MAX ? limit + 1 : limit;
+  // A file's size, when it has one, is the room to make once, read into
+  // straight by one call (a pipe's is not known: it grows as it comes).
   struct stat status {};
   if (cause == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    bytes.reserve(std::min(static_cast<std::size_t>(status.st_size), limit) + 1);
+    const std::size_t room = std::min(static_cast<std::size_t>(status.st_size) + 1, most);
+    bytes.reserve(room);
+    prefault(bytes.data(), room);
+    bytes.resize(room);
   }
-  char buffer[65536];
-  while (cause == 0 && bytes.size() <= limit) {
-    // One byte past the limit tells a file of exactly `limit` bytes from a larger one.
-    const std::size_t left = limit - bytes.size();
-    const std::size_t room = left < sizeof buffer ? left + 1 : sizeof buffer;
-    const ssize_t n = ::read(fd, buffer, room);
+  std::size_t used = 0;
+  while (cause == 0 && used < most) {
+    if (used == bytes.size()) bytes.resize(used + std::min<std::size_t>(65536, most - used));
+    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) cause = errno;
     if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    used += static_cast<std::size_t>(n);
   }
+  bytes.resize(used);
   if (fd >= 0) ::close(fd);
   if (cause != 0) {
     error = "cannot read " + shown(path, 200) + ": " + std::strerror(cause);
@@ -476,8 +682,11 @@ std::optional<dyuz> weights_record(const std::string& file) {
 }
 
 std::optional<std::string> fold_name(std::string_view utf8, std::string& refused) {
-  std::string out;
-  if (!fold_name_into(utf8, out, refused)) return std::nullopt;
+  // One byte a character: the text's length is room enough.
+  std::string out(utf8.size(), '\0');
+  const std::size_t length = fold_name_into(utf8, out.data(), out.size(), refused);
+  if (length == kRefused) return std::nullopt;
+  out.resize(length);
   return out;
 }
 
@@ -587,7 +796,7 @@ Students read_students(std::string_view text, const std::string& label) {
   }
   // A row holds at least 8 bytes (two letters, a digit, five separators),
   // so the students' room is made once.
-  result.rows.reserve(std::min(kMaxStudents, text.size() / 8 + 1));
+  result.records.reserve(std::min(kMaxStudents, text.size() / 8 + 1) * kOgrSize);
   csv::Reader reader(text, separator_of(text), kMaxCells);
   csv::Record header;
   if (!reader.next(header)) {
@@ -600,16 +809,16 @@ Students read_students(std::string_view text, const std::string& label) {
   std::vector<std::string> header_problems;
   const auto places = find_columns(header.fields, header_problems);
   for (const std::string& what : header_problems) problems.add(header.line, what);
-  if (places) read_rows(reader, header, *places, problems, result.rows);
+  if (places) read_rows(reader, header, *places, problems, result.records);
   if (reader.unclosed_quote())
     problems.add(*reader.unclosed_quote(), "a quoted field is not closed");
   problems.finish();
-  if (!result.problems.empty()) result.rows.clear();
+  if (!result.problems.empty()) result.records.clear();
   return result;
 }
 
-Result store_class(const std::string& file, const std::vector<ogr>& students, const dyuz& weights,
-                   bool replace) {
+Result store_class(const std::string& file, std::span<const std::uint8_t> records,
+                   const dyuz& weights, bool replace) {
   char path[sizeof kDataDir + 13];
   data_path(path, file.c_str());
   dos::mkdir(kDataDir);
@@ -617,7 +826,7 @@ Result store_class(const std::string& file, const std::vector<ogr>& students, co
     return failure("class " + class_of(file) + " exists; --replace replaces it");
   }
   StoreFailure failed;
-  if (!put_class(file.c_str(), students, weights, failed)) {
+  if (!put_class(file.c_str(), records, weights, failed)) {
     return failure("cannot write " + host_path_of(failed.path) + ": " +
                    std::strerror(failed.cause));
   }

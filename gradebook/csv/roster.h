@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,19 +96,21 @@ std::optional<dyuz> parse_weights(std::string_view text, const std::string& file
 // spellings; comma or semicolon; optional byte-order mark; a text that is
 // not UTF-8 read as Windows-1254, with a note). Every problem is a message
 // "label:LINE: ...", the first kMaxProblems of them and then their count;
-// more than kMaxStudents students is one.
+// more than kMaxStudents students is one. The students come encoded, as
+// the class file holds them; none when there is a problem.
 struct Students {
-  std::vector<ogr> rows;
+  std::vector<std::uint8_t> records;  // kOgrSize bytes a student
   std::vector<std::string> problems;
   std::vector<std::string> notes;
+  std::size_t count() const { return records.size() / kOgrSize; }
 };
 Students read_students(std::string_view text, const std::string& label);
 
-// Makes the class: refused when it exists (a class file or a weights record)
-// unless `replace`. The class file and its weights record are put in place
-// together by the store (put_class), so the class keeps its old pair or
+// Makes the class of these records (as Students holds them): refused when
+// it exists (a class file or a weights record) unless `replace`. The class file and its weights
+// record are put in place together by the store (put_class), so the class keeps its old pair or
 // gets the new one; a failure is "cannot write FILE: reason".
-Result store_class(const std::string& file, const std::vector<ogr>& students, const dyuz& weights,
-                   bool replace);
+Result store_class(const std::string& file, std::span<const std::uint8_t> records,
+                   const dyuz& weights, bool replace);
 
 }  // namespace gb::roster

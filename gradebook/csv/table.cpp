@@ -82,27 +82,41 @@ bool Reader::next(Record& record) {
   if (text_.empty()) return false;
   record.line = line_;
   record.fields.clear();  // the vector keeps its room for the next record
-  record.fields.emplace_back();
   record.joined.clear();
-  record.cells = 1;
-  joining_ = false;
+  record.cells = 0;
+  // The text in a local while the fields are read: a store into a field
+  // could otherwise be taken to change the member, and make it read again.
+  std::string_view text = text_;
   while (true) {
-    if (!text_.empty() && text_.front() == '"' && !quoted(record)) {
-      unclosed_quote_ = record.line;
-      return false;
+    add_field(record);
+    if (!text.empty() && text.front() == '"') {
+      text_ = text;
+      if (!quoted(record)) {
+        unclosed_quote_ = record.line;
+        return false;
+      }
+      unquoted(record);
+      text = text_;
+    } else {
+      // The common field, unquoted from its start: a view of the text as it
+      // stands, found by one scan.
+      std::size_t length = 0;
+      while (length < text.size() && !ends_field_[static_cast<unsigned char>(text[length])]) {
+        ++length;
+      }
+      if (record.cells == record.fields.size()) record.fields.back() = text.substr(0, length);
+      text.remove_prefix(length);
     }
-    unquoted(record);
-    if (text_.empty()) return true;
-    const char c = text_.front();
-    text_.remove_prefix(1);
-    if (c == separator_) {
-      add_field(record);
-      continue;
-    }
-    if (c == '\r' && !text_.empty() && text_.front() == '\n') text_.remove_prefix(1);
+    if (text.empty()) break;
+    const char c = text.front();
+    text.remove_prefix(1);
+    if (c == separator_) continue;
+    if (c == '\r' && !text.empty() && text.front() == '\n') text.remove_prefix(1);
     ++line_;
-    return true;
+    break;
   }
+  text_ = text;
+  return true;
 }
 
 Table read(std::string_view text, char separator) {

@@ -50,6 +50,14 @@ class Reader {
   // when the text ends inside a quoted field (then unclosed_quote is set).
   bool next(Record& record);
   std::optional<int> unclosed_quote() const { return unclosed_quote_; }
+  // For a caller that reads a record of one line itself: the text not read
+  // yet, the separator, and a step past the record and its line end.
+  std::string_view rest() const { return text_; }
+  char separator() const { return separator_; }
+  void skip_line(std::size_t bytes) {
+    text_.remove_prefix(bytes);
+    ++line_;
+  }
 
  private:
   void add_field(Record& record);

@@ -87,12 +87,18 @@ std::string in_quotes(std::string_view utf8_text) { return "\"" + shown(utf8_tex
 
 bool valid_utf8(std::string_view bytes) {
   while (!bytes.empty()) {
-    // ASCII, the most of a roster, eight bytes at a time.
-    std::uint64_t eight = 0;
-    if (bytes.size() >= sizeof eight) std::memcpy(&eight, bytes.data(), sizeof eight);
-    if (bytes.size() >= sizeof eight && (eight & 0x8080808080808080u) == 0) {
-      bytes.remove_prefix(sizeof eight);
-      continue;
+    // ASCII, the most of a roster, 32 bytes at a time, and the ASCII words
+    // before a letter beyond it eight at a time.
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    std::uint64_t words[4] = {};
+    if (bytes.size() >= sizeof words) {
+      std::memcpy(words, bytes.data(), sizeof words);
+      std::size_t ascii = ((words[0] | words[1] | words[2] | words[3]) & kHigh) == 0 ? 4 : 0;
+      while (ascii < 4 && (words[ascii] & kHigh) == 0) ++ascii;
+      if (ascii > 0) {
+        bytes.remove_prefix(ascii * sizeof words[0]);
+        continue;
+      }
     }
     if (static_cast<unsigned char>(bytes.front()) < 0x80) {
       bytes.remove_prefix(1);

@@ -34,16 +34,6 @@ bool same_name(const char* a, const char* b) {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes class_bytes(const std::vector<ogr>& students) {
-  Bytes bytes(students.size() * kOgrSize);
-  auto at = bytes.begin();
-  for (const ogr& r : students) {
-    const auto record = encode(r);
-    at = std::copy(record.begin(), record.end(), at);
-  }
-  return bytes;
-}
-
 // The whole records of the weights file without those naming the class,
 // then the new record: the file a removal of each old record and an append
 // of the new one would leave.
@@ -72,16 +62,22 @@ bool weights_bytes(const char* file, const dyuz& weights, Bytes& out) {
   return true;
 }
 
-// The temporary file `path` made afresh with these bytes, flushed to the
-// disk and closed.
-bool write_temp(const char* path, const Bytes& bytes) {
-  bool written = open_empty_temp(path);
-  written = written && (bytes.empty() || dr.write(bytes.data(), bytes.size()) == 1);
-  written = written && dr.sync() == 0;
+// The temporary file `path` made afresh in `temp` with these bytes, their
+// writing to the disk started (finish_temp waits for it).
+bool start_temp(const char* path, std::span<const std::uint8_t> bytes, dos::Stream& temp) {
+  const bool written =
+      open_empty_temp(path, temp) && (bytes.empty() || temp.write(bytes.data(), bytes.size()) == 1);
+  if (written) temp.start_sync();
+  return written;
+}
+
+// A temporary file flushed to the disk and closed.
+bool finish_temp(dos::Stream& temp) {
+  const bool synced = temp.sync() == 0;
   const int cause = errno;
-  const bool closed = dr.close() == 0;
+  const bool closed = temp.close() == 0;
   errno = cause;
-  return written && closed;
+  return synced && closed;
 }
 
 // The record of a put whose files are all written: the class file's name,
@@ -166,23 +162,39 @@ bool can_write_class(const char* file) {
   return dos::writable(path) == 0 && dos::writable(kWeightsPath) == 0;
 }
 
-bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& weights,
+bool put_class(const char* file, std::span<const std::uint8_t> records, const dyuz& weights,
                StoreFailure& failure) {
   char path[sizeof kDataDir + 13];
   data_path(path, file);
   if (dos::writable(path) != 0) return fail(failure, path);
   if (dos::writable(kWeightsPath) != 0) return fail(failure, kWeightsPath);
-  if (!write_temp(kClassTemp, class_bytes(students))) return fail(failure, path);
+  // Both files' bytes go to the disk together, so that one flush of the
+  // disk can take both; each is flushed before the record of the put.
+  dos::Stream class_temp, weights_temp;
+  if (!start_temp(kClassTemp, records, class_temp)) return fail(failure, path);
   Bytes new_weights;
-  if (!weights_bytes(file, weights, new_weights) || !write_temp(kWeightsTemp, new_weights)) {
+  if (!weights_bytes(file, weights, new_weights) ||
+      !start_temp(kWeightsTemp, new_weights, weights_temp)) {
     return fail(failure, kWeightsPath);
   }
-  if (!write_temp(kPutRecord, put_record(file, new_weights))) return fail(failure, path);
+  if (!finish_temp(class_temp)) return fail(failure, path);
+  if (!finish_temp(weights_temp)) return fail(failure, kWeightsPath);
+  dos::Stream record;
+  if (!start_temp(kPutRecord, put_record(file, new_weights), record) || !finish_temp(record)) {
+    return fail(failure, path);
+  }
   if (dos::replace_both(kWeightsTemp, kWeightsPath, kClassTemp, path) != 0) {
     return fail(failure, path);
   }
   dos::unlink(kPutRecord);
   return true;
+}
+
+bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& weights,
+               StoreFailure& failure) {
+  Bytes records(students.size() * kOgrSize);
+  for (std::size_t i = 0; i < students.size(); ++i) encode(students[i], &records[i * kOgrSize]);
+  return put_class(file, records, weights, failure);
 }
 
 void finish_interrupted_put() {

@@ -3,6 +3,8 @@
 // class's; and the names of the data folder the program keeps for itself.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,11 @@ struct StoreFailure {
 // new pair is put in place, at the next start should the program be killed. A
 // class file or weights file this user may not write is refused before
 // anything is written. True on success; false with `failure` filled.
+// `records` is the class file's bytes, kOgrSize a student as encode writes
+// them (an import encodes its rows straight into them).
+bool put_class(const char* file, std::span<const std::uint8_t> records, const dyuz& weights,
+               StoreFailure& failure);
+// The same for these students, encoded.
 bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& weights,
                StoreFailure& failure);
 

@@ -64,11 +64,13 @@ void take_dyuz(const std::uint8_t* bytes) { onem = decode_dyuz(bytes); }
 
 // A leftover temporary file from an interrupted run must add nothing: every
 // spelling of its name (degisim.dat, DEGISIM.DAT, ...) goes.
-bool open_empty_temp(const char* path) {
+bool open_empty_temp(const char* path, dos::Stream& stream) {
   if (dos::unlink_every(path) != 0) return false;
-  dr = dos::fopen(path, "a+");
-  return dr && dr.length() == 0;
+  stream = dos::fopen(path, "a+");
+  return stream && stream.length() == 0;
 }
+
+bool open_empty_temp(const char* path) { return open_empty_temp(path, dr); }
 
 bool abandon_temp(const char* path) {
   dr.close();

@@ -87,10 +87,11 @@ bool dosis_names(const char (&dosis)[12], const char* name);
 // file). The weights file is closed again.
 std::int32_t find_weights(const char* name);
 
-// The temporary file of a rewrite, opened empty into dr: every spelling of
-// its name left over from an interrupted run is deleted first. False when
-// it cannot be made so.
+// The temporary file of a rewrite, opened empty into dr (or `stream`):
+// every spelling of its name left over from an interrupted run is deleted
+// first. False when it cannot be made so.
 bool open_empty_temp(const char* path);
+bool open_empty_temp(const char* path, dos::Stream& stream);
 // Closes dr and deletes the temporary file; always false, for the caller's
 // failure.
 bool abandon_temp(const char* path);

@@ -8,29 +8,21 @@ namespace {
 
 using Bytes = std::uint8_t*;
 
-// Little-endian 16-bit fields, written and read byte by byte so that the
-// host's byte order and the struct's layout never matter.
-void put16(Bytes out, std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  out[0] = static_cast<std::uint8_t>(bits & 0xFF);
-  out[1] = static_cast<std::uint8_t>(bits >> 8);
-}
-
+// Little-endian 16-bit fields are read byte by byte, as put_int16 writes them.
 std::int16_t get16(const std::uint8_t* in) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
 }
 
 // A text field is written up to its terminator and zero after it: the bytes
 // after the terminator mean nothing, so they never carry stale data.
-// (A loop of the field's fixed length, which the compiler unrolls: a whole
+// (Loops of the field's fixed length, which the compiler unrolls: a whole
 // class is written record by record.)
 template <std::size_t N>
 void put_text(Bytes out, const char (&text)[N]) {
-  bool ended = false;
-  for (std::size_t i = 0; i < N; ++i) {
-    ended = ended || text[i] == 0;
-    out[i] = ended ? 0 : static_cast<std::uint8_t>(text[i]);
-  }
+  std::memcpy(out, text, N);
+  std::size_t end = 0;
+  while (end < N && text[end] != 0) ++end;
+  for (std::size_t i = end; i < N; ++i) out[i] = 0;
 }
 
 // A text written only where it differs from what was read.
@@ -52,19 +44,24 @@ void get_text(char (&text)[N], const std::uint8_t* in, bool may_be_full) {
 }
 
 // Offsets of the fields in the two records.
-constexpr std::size_t kAd = 0, kSoyad = 10, kNot1 = 20, kNot2 = 22, kNot3 = 24, kOgrno = 26;
+constexpr std::size_t kAd = ogr_at::kAd, kSoyad = ogr_at::kSoyad, kNot1 = ogr_at::kNnot1,
+                      kNot2 = ogr_at::kNnot2, kNot3 = ogr_at::kNnot3, kOgrno = ogr_at::kOgrno;
 constexpr std::size_t kYuz1 = 0, kYuz2 = 2, kYuz3 = 4, kDosis = 6;
 
 }  // namespace
 
+void encode(const ogr& r, std::uint8_t* out) {
+  put_text(out + kAd, r.ad);
+  put_text(out + kSoyad, r.soyad);
+  put_int16(out + kNot1, r.nnot1);
+  put_int16(out + kNot2, r.nnot2);
+  put_int16(out + kNot3, r.nnot3);
+  put_text(out + kOgrno, r.ogrno);
+}
+
 std::array<std::uint8_t, kOgrSize> encode(const ogr& r) {
-  std::array<std::uint8_t, kOgrSize> out{};
-  put_text(out.data() + kAd, r.ad);
-  put_text(out.data() + kSoyad, r.soyad);
-  put16(out.data() + kNot1, r.nnot1);
-  put16(out.data() + kNot2, r.nnot2);
-  put16(out.data() + kNot3, r.nnot3);
-  put_text(out.data() + kOgrno, r.ogrno);
+  std::array<std::uint8_t, kOgrSize> out;
+  encode(r, out.data());
   return out;
 }
 
@@ -74,18 +71,18 @@ std::array<std::uint8_t, kOgrSize> encode_over(const ogr& r,
   const ogr before = decode_ogr(stored.data());
   put_changed_text(out.data() + kAd, r.ad, before.ad);
   put_changed_text(out.data() + kSoyad, r.soyad, before.soyad);
-  put16(out.data() + kNot1, r.nnot1);
-  put16(out.data() + kNot2, r.nnot2);
-  put16(out.data() + kNot3, r.nnot3);
+  put_int16(out.data() + kNot1, r.nnot1);
+  put_int16(out.data() + kNot2, r.nnot2);
+  put_int16(out.data() + kNot3, r.nnot3);
   put_changed_text(out.data() + kOgrno, r.ogrno, before.ogrno);
   return out;
 }
 
 std::array<std::uint8_t, kDyuzSize> encode(const dyuz& r) {
   std::array<std::uint8_t, kDyuzSize> out{};
-  put16(out.data() + kYuz1, r.yuz1);
-  put16(out.data() + kYuz2, r.yuz2);
-  put16(out.data() + kYuz3, r.yuz3);
+  put_int16(out.data() + kYuz1, r.yuz1);
+  put_int16(out.data() + kYuz2, r.yuz2);
+  put_int16(out.data() + kYuz3, r.yuz3);
   put_text(out.data() + kDosis, r.dosis);
   return out;
 }

@@ -29,6 +29,26 @@ constexpr std::size_t kOgrSize = 34;
 constexpr std::size_t kDyuzSize = 18;
 
 std::array<std::uint8_t, kOgrSize> encode(const ogr& r);
+// The same bytes written at `out` (kOgrSize of them): a whole class encoded
+// straight into its file's bytes.
+void encode(const ogr& r, std::uint8_t* out);
+
+// Where each field of a student lies in its kOgrSize bytes, for a writer
+// that puts a record's fields straight into zeroed bytes as it reads them
+// (an import): the texts as their bytes (zeros after them), the grades by
+// put_int16.
+namespace ogr_at {
+inline constexpr std::size_t kAd = 0, kSoyad = 10, kNnot1 = 20, kNnot2 = 22, kNnot3 = 24,
+                             kOgrno = 26;
+}
+
+// A 16-bit field, little-endian, written byte by byte so that the host's
+// byte order never matters.
+inline void put_int16(std::uint8_t* out, std::int16_t value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  out[0] = static_cast<std::uint8_t>(bits & 0xFF);
+  out[1] = static_cast<std::uint8_t>(bits >> 8);
+}
 std::array<std::uint8_t, kDyuzSize> encode(const dyuz& r);
 // r laid over a record's bytes as they were read: a text that reads as it
 // did keeps its bytes, whatever lay after its terminator; the grades and

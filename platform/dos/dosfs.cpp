@@ -130,6 +130,12 @@ std::optional<Components> parse(const char* path) {
 // The host entry of folder `dir` that DOS would take for `name`: the exact
 // spelling first, else the first case-insensitive match in sorted order.
 std::optional<std::string> lookup(const fs::path& dir, std::string_view name) {
+  // The exact spelling, when the folder holds it (and not as a link), is the
+  // answer without reading the whole folder: most names are found so.
+  if (const auto host = host_name(name); host && dos_name(*host) == name) {
+    struct stat info {};
+    if (::lstat((dir / *host).c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) return *host;
+  }
   std::error_code error;
   std::vector<std::pair<std::string, std::string>> matches;  // host name, DOS name
   for (const auto& entry : fs::directory_iterator(dir, error)) {
@@ -391,6 +397,13 @@ std::int64_t Stream::length() const {
 }
 
 int Stream::sync() { return fd_ >= 0 && ::fsync(fd_) == 0 ? 0 : -1; }
+
+void Stream::start_sync() {
+// The browser's file system names the call but has none.
+#if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
+  if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
 
 int Stream::close() {
   if (fd_ < 0) return 0;

@@ -73,7 +73,13 @@ class Stream {
   int seek(std::int64_t offset);  // from the start; 0 on success
   std::int64_t length() const;    // size in bytes, -1 when closed
   int sync();                     // flushes to the disk; 0 on success
-  int close();                    // 0 on success; closing a closed stream is harmless
+  // Starts writing the bytes written so far to the disk and returns at once,
+  // so that the disk works on them while the program goes on: a sync after
+  // it then waits for less, and the syncs of several files started so can
+  // be done by one flush of the disk. Only a hint (a failure is the sync's
+  // to tell); where the system lacks it, nothing.
+  void start_sync();
+  int close();  // 0 on success; closing a closed stream is harmless
 
  private:
   friend Stream fopen(const char* path, const char* mode);

@@ -19,7 +19,6 @@
 
 #include <filesystem>
 
-#include "platform/backends/speechd_sink.h"
 #include "platform/backends/window_module.h"
 #endif
 
@@ -72,16 +71,24 @@ std::filesystem::path window_module() {
   return fs::path(VELKORA_WINDOW_MODULE_INSTALLED) / kWindowModule;
 }
 
-// Loaded only here, so the tasks that end before a window opens never load
-// SDL. Never unloaded: the back end's code runs until the program ends.
+// The module's entry `name`, the module loaded the first time (only from
+// here, so the tasks that end before a window opens never load SDL nor
+// speech-dispatcher's client). Never unloaded: its code runs until the
+// program ends. Nothing, with the loader's reason, when it cannot be had.
+void* module_entry(const char* name, std::string& reason) {
+  static void* const module = ::dlopen(window_module().c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* entry = module ? ::dlsym(module, name) : nullptr;
+  if (!entry) reason = ::dlerror();
+  return entry;
+}
+
 std::unique_ptr<Backend> window_backend(const Settings& settings, const ProgramInfo& info) {
-  void* module = ::dlopen(window_module().c_str(), RTLD_NOW | RTLD_LOCAL);
-  void* entry = module ? ::dlsym(module, kMakeWindowBackend) : nullptr;
-  if (!entry) {
-    std::cerr << info.name << ": cannot load the window: " << ::dlerror() << "\n";
+  std::string reason;
+  const auto make = reinterpret_cast<MakeWindowBackend>(module_entry(kMakeWindowBackend, reason));
+  if (!make) {
+    std::cerr << info.name << ": cannot load the window: " << reason << "\n";
     return nullptr;
   }
-  const auto make = reinterpret_cast<MakeWindowBackend>(entry);
   return std::unique_ptr<Backend>(make(SdlConfig{settings.scale, settings.screenshots, info.name,
                                                  settings.integer_scale, settings.fullscreen}));
 }
@@ -94,7 +101,8 @@ void add_speech(const Settings& settings, const ProgramInfo& info,
                 std::vector<std::unique_ptr<speech::Sink>>& sinks) {
   if (!settings.speech) return;
   std::string reason;
-  if (auto sink = speech_dispatcher(info.name, reason)) {
+  const auto make = reinterpret_cast<MakeSpeechSink>(module_entry(kMakeSpeechSink, reason));
+  if (auto sink = std::unique_ptr<speech::Sink>(make ? make(info.name, reason) : nullptr)) {
     sinks.push_back(std::move(sink));
   } else {
     // One line: the client library's reasons run over several.

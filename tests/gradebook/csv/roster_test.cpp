@@ -1,5 +1,8 @@
 // A class as CSV and CSV as a class (gradebook --export / --import).
+#include "gradebook/csv/roster.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -8,16 +11,17 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gradebook/csv/command.h"
-#include "gradebook/csv/roster.h"
 #include "gradebook/csv/table.h"
 #include "gradebook/csv/text.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/frame/options.h"
 #include "tests/gradebook/store/store_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace store_test {
 namespace {
@@ -427,15 +431,25 @@ gb::roster::Students read(const std::string& text) {
   return gb::roster::read_students(text, "roster.csv");
 }
 
-Result store(const std::vector<gb::ogr>& students, bool replace = false) {
-  return gb::roster::store_class("TARIH.dat", students, weights_of("TARIH.dat", 30, 30, 40),
-                                 replace);
+// The class file's bytes of the students read.
+Bytes records(const gb::roster::Students& students) {
+  return {students.records.begin(), students.records.end()};
+}
+
+Result store(const Bytes& records, bool replace = false) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(records.data());
+  return gb::roster::store_class("TARIH.dat", {bytes, records.size()},
+                                 weights_of("TARIH.dat", 30, 30, 40), replace);
+}
+
+Result store(const gb::roster::Students& students, bool replace = false) {
+  return store(records(students), replace);
 }
 
 TEST_F(RosterImport, StoresWhatTheScreensStoreForTheSameStudents) {
   const auto students = read(kRoster);
   ASSERT_TRUE(students.problems.empty()) << students.problems.at(0);
-  ASSERT_TRUE(store(students.rows).ok);
+  ASSERT_TRUE(store(students).ok);
   EXPECT_EQ(get("TARIH.dat"), records(kStudents));
   EXPECT_EQ(get("yuzde1.dat"), bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
   EXPECT_FALSE(fs::exists(host("degisim.dat")));
@@ -462,7 +476,7 @@ TEST_F(RosterImport, SemicolonsByteOrderMarkLineFeedsAndOtherColumnOrders) {
   for (const std::string& text : variants) {
     const auto students = read(text);
     ASSERT_TRUE(students.problems.empty()) << text << "\n" << students.problems.at(0);
-    EXPECT_EQ(records(students.rows), records(kStudents)) << text;
+    EXPECT_EQ(records(students), records(kStudents)) << text;
   }
 }
 
@@ -510,7 +524,7 @@ TEST_F(RosterImport, TheHeaderRowIsRequired) {
   EXPECT_EQ(read("Ali,Veli,123,50,50,50\r\n").problems.size(), 7u);
   const auto empty_class = read("Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n");
   EXPECT_TRUE(empty_class.problems.empty());
-  EXPECT_TRUE(empty_class.rows.empty());
+  EXPECT_TRUE(empty_class.records.empty());
 }
 
 // Rosters as Turkish spreadsheets and school lists write them: every header
@@ -549,7 +563,7 @@ TEST_F(RosterImport, TurkishSpreadsheetsRostersGiveTheSameStudents) {
   for (const Case& c : cases) {
     const auto students = read(c.text);
     ASSERT_TRUE(students.problems.empty()) << c.what << ": " << students.problems.at(0);
-    EXPECT_EQ(records(students.rows), records(kStudents)) << c.what;
+    EXPECT_EQ(records(students), records(kStudents)) << c.what;
     const bool converted = std::string(c.what) == "Windows-1254";
     EXPECT_EQ(students.notes, converted ? std::vector<std::string>{"roster.csv is not UTF-8: read "
                                                                    "as Windows-1254 (Turkish)"}
@@ -607,7 +621,7 @@ TEST_F(RosterImport, RowsThatASpreadsheetSpoiledAreRefused) {
     const auto students =
         read("Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n" + std::string(row) + "\r\n");
     EXPECT_EQ(students.problems, std::vector<std::string>{problem}) << row;
-    EXPECT_TRUE(students.rows.empty()) << row;
+    EXPECT_TRUE(students.records.empty()) << row;
   }
 }
 
@@ -623,7 +637,51 @@ TEST_F(RosterImport, OneApostropheBeforeAFormulaCharacterComesOff) {
                 "roster.csv:4: Ad \"'ALI\" holds \"'\", which the name field does not take"}));
   const auto good = read(lines({"Ad,Soyad,Ogr No,Vize 1,Vize 2,Final", "'@ALI,'@,1,0,0,0"}));
   ASSERT_TRUE(good.problems.empty()) << good.problems.at(0);
-  EXPECT_EQ(records(good.rows), records({typed("@ALI", "@", "1", 0, 0, 0)}));
+  EXPECT_EQ(records(good), records({typed("@ALI", "@", "1", 0, 0, 0)}));
+}
+
+// Most rows are read a shorter way than a quoted or a Turkish one. Each row
+// here gives its record both as it is and with every cell in quotes (which
+// only the general way reads), whatever the line ends, the separator and the
+// columns around it.
+TEST_F(RosterImport, APlainRowGivesTheRecordTheGeneralWayGives) {
+  const std::pair<std::vector<std::string>, gb::ogr> rows[] = {
+      {{"ali", "kaya", "1234567", "70", "64", "80"}, typed("ALI", "KAYA", "1234567", 70, 64, 80)},
+      {{"Ali veli", "_x", "0012", "", "100", "0"}, typed("ALI_VELI", "_X", "0012", 0, 100, 0)},
+      {{"abcdefghi", ">@Z", "7", "100", "0", "1"}, typed("ABCDEFGHI", ">@Z", "7", 100, 0, 1)},
+      {{"a", "b", "1", "0", "0", "0"}, typed("A", "B", "1", 0, 0, 0)},
+  };
+  // The columns in another order, with one no column reads between them.
+  const std::vector<std::size_t> order = {5, 2, 0, 6, 1, 4, 3};
+  const std::vector<std::string> header = {"Ad",     "Soyad", "Ogr No", "Vize 1",
+                                           "Vize 2", "Final", "Not"};
+  auto text = [&](char separator, const std::string& end, bool quoted) {
+    auto row = [&](const std::vector<std::string>& cells) {
+      std::string out;
+      for (const std::size_t c : order) {
+        const std::string cell = c < cells.size() ? cells[c] : "x";
+        out +=
+            (out.empty() ? "" : std::string(1, separator)) + (quoted ? "\"" + cell + "\"" : cell);
+      }
+      return out;
+    };
+    std::string out = row(header);
+    for (const auto& r : rows) out += end + row(r.first);
+    return out;  // the last row without a line end
+  };
+  Bytes want;
+  for (const auto& row : rows) want += bytes_of(row.second);
+  for (const char separator : {',', ';'}) {
+    for (const std::string end : {"\n", "\r", "\r\n"}) {
+      for (const bool quoted : {false, true}) {
+        for (const std::string& last : {std::string(), end}) {
+          const auto students = read(text(separator, end, quoted) + last);
+          ASSERT_TRUE(students.problems.empty()) << students.problems.at(0);
+          EXPECT_EQ(records(students), want) << separator << quoted << last.size();
+        }
+      }
+    }
+  }
 }
 
 TEST_F(RosterImport, AMillionBadRowsGiveAHundredProblemsAndTheirCount) {
@@ -640,17 +698,17 @@ TEST_F(RosterImport, NoMoreStudentsThanTheScreensCount) {
   for (std::size_t i = 0; i < gb::roster::kMaxStudents; ++i) text += "A,B,1,0,0,0\r\n,,,,,\r\n";
   const auto full = read(text);
   EXPECT_TRUE(full.problems.empty());
-  EXPECT_EQ(full.rows.size(), gb::roster::kMaxStudents);  // empty rows are no students
+  EXPECT_EQ(full.count(), gb::roster::kMaxStudents);  // empty rows are no students
   text += "A,B,1,0,0,0\r\nA,B,1,0,0,0\r\n";
   const auto over = read(text);
   EXPECT_EQ(over.problems, std::vector<std::string>{"roster.csv:65536: more than 32767 "
                                                     "students, the most a class can hold"});
-  EXPECT_TRUE(over.rows.empty());
+  EXPECT_TRUE(over.records.empty());
 }
 
 TEST_F(RosterImport, AnExistingClassIsRefusedUnlessReplaced) {
   put("tarih.DAT", class_file(2));
-  Result r = store(kStudents);
+  Result r = store(records(kStudents));
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.messages.at(0).find("TARIH exists"), std::string::npos);
   EXPECT_EQ(get("tarih.DAT"), class_file(2));
@@ -659,7 +717,7 @@ TEST_F(RosterImport, AnExistingClassIsRefusedUnlessReplaced) {
   // A weights record alone also names an existing class (the program's own check).
   fs::remove(host("tarih.DAT"));
   put("yuzde1.dat", bytes_of(weights_of("tarih.dat", 50, 50, 0)));
-  EXPECT_FALSE(store(kStudents).ok);
+  EXPECT_FALSE(store(records(kStudents)).ok);
   EXPECT_FALSE(fs::exists(host("TARIH.dat")));
 }
 
@@ -671,7 +729,7 @@ TEST_F(RosterImport, ReplacingRemovesEveryOldWeightsRecordAndKeepsTheOthers) {
                         bytes_of(weights_of("tarih.dat", 0, 0, 100)) + last);
   // Leftovers of an interrupted rewrite, in any spelling, add nothing.
   for (const char* name : {"degisim.dat", "DEGISIM.DAT"}) put(name, class_file(5));
-  ASSERT_TRUE(store(kStudents, true).ok);
+  ASSERT_TRUE(store(records(kStudents), true).ok);
   EXPECT_EQ(get("tarih.DAT"), records(kStudents));  // in place, its spelling kept
   EXPECT_FALSE(fs::exists(host("TARIH.dat")));
   EXPECT_EQ(get("yuzde1.dat"), other + last + bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
@@ -683,13 +741,13 @@ TEST_F(RosterImport, ReplacingRemovesEveryOldWeightsRecordAndKeepsTheOthers) {
 TEST_F(RosterImport, AFailedWriteLeavesTheOldClass) {
   put("TARIH.dat", class_file(2));
   fs::create_directory(host("degisim.dat"));  // the temporary file cannot be made
-  EXPECT_FALSE(store(kStudents, true).ok);
+  EXPECT_FALSE(store(records(kStudents), true).ok);
   EXPECT_EQ(get("TARIH.dat"), class_file(2));
   EXPECT_FALSE(fs::exists(host("yuzde1.dat")));
 }
 
 TEST_F(RosterImport, RoundTrip) {
-  ASSERT_TRUE(store(read(kRoster).rows).ok);
+  ASSERT_TRUE(store(read(kRoster)).ok);
   const Result exported = gb::roster::export_class("TARIH.dat");
   ASSERT_TRUE(exported.ok);
   EXPECT_EQ(exported.csv, lines({gb::roster::kHeader,
@@ -700,7 +758,7 @@ TEST_F(RosterImport, RoundTrip) {
   // And back: the same rows, the same bytes.
   const auto again = read(exported.csv);
   ASSERT_TRUE(again.problems.empty());
-  ASSERT_TRUE(store(again.rows, true).ok);
+  ASSERT_TRUE(store(again, true).ok);
   EXPECT_EQ(get("TARIH.dat"), records(kStudents));
   EXPECT_EQ(gb::roster::export_class("TARIH.dat").csv, exported.csv);
 }
@@ -722,7 +780,7 @@ TEST_F(RosterImport, ExportThenImportGivesTheSameClassFile) {
     ASSERT_TRUE(exported.ok);
     const auto again = read(exported.csv);
     ASSERT_TRUE(again.problems.empty()) << again.problems.at(0);
-    ASSERT_TRUE(store(again.rows, true).ok);
+    ASSERT_TRUE(store(again, true).ok);
     EXPECT_EQ(get("TARIH.dat"), file) << exported.csv;
   }
 }
@@ -971,6 +1029,28 @@ TEST_F(RosterCommand, AnImportReadsABoundedAmount) {
                        "more than a roster of 32767 students can be\n");
   }
   EXPECT_FALSE(fs::exists(host("A.dat")));
+}
+
+// A pipe has no size to make room by: it is read as it comes, whole, and
+// refused past the limit all the same.
+TEST(RosterFile, APipeIsReadWholeAndNoMoreThanTheLimit) {
+  const testsupport::TempDir dir("pipe");
+  const std::string pipe = (dir.path() / "roster").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  constexpr std::size_t kLimit = 300000;
+  for (const std::size_t size : {kLimit / 2 + 7, kLimit, kLimit + 1}) {
+    const std::string sent(size, 'x');
+    std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << sent; });
+    std::string error;
+    const auto got = gb::roster::read_whole_file(pipe, error, kLimit);
+    writer.join();
+    if (size <= kLimit) {
+      EXPECT_EQ(got, sent) << size;
+    } else {
+      EXPECT_FALSE(got);
+      EXPECT_NE(error.find("is larger than 300000 bytes"), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace

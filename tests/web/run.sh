@@ -19,11 +19,7 @@ if [[ ${1:-} == *.mjs ]]; then
   shift
 fi
 
-if ! command -v emcc >/dev/null; then
-  echo "SKIP: emcc is missing (Debian's emscripten; scripts/install-packages installs it)"
-  exit 77
-fi
-for tool in node /usr/bin/chromium /usr/bin/python3 "$build/gradebook"; do
+for tool in emcc node /usr/bin/chromium /usr/bin/python3 "$build/gradebook"; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup)" >&2; exit 1; }
 done
 modules="$here/node_modules"

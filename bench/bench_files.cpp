@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "gradebook/csv/roster.h"
+#include "gradebook/tasks/roster.h"
 #include "gradebook/records/record_form.h"
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/records.h"
 #include "gradebook/store/state.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 
 namespace {
 
@@ -145,8 +145,8 @@ void BM_ImportRead(benchmark::State& state) {
   }
   for (auto _ : state) {
     std::string error;
-    const auto text = gb::roster::read_whole_file(roster.string(), error);
-    const gb::roster::Students students = gb::roster::read_students(text.value_or(""), "roster");
+    const auto text = gb::tasks::read_whole_file(roster.string(), error);
+    const gb::tasks::Students students = gb::tasks::read_students(text.value_or(""), "roster");
     if (students.count() != kRecords) state.SkipWithError("the roster was not taken");
   }
   if (roster == made) fs::remove(made);

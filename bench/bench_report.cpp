@@ -12,10 +12,10 @@
 #include <fstream>
 #include <string>
 
-#include "gradebook/csv/print.h"
-#include "gradebook/csv/roster.h"
+#include "gradebook/tasks/print.h"
+#include "gradebook/tasks/roster.h"
 #include "gradebook/store/records.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void BM_Export(benchmark::State& state) {
   big_class();
   std::size_t size = 0;
   for (auto _ : state) {
-    const auto result = gb::roster::export_class("BUYUK.dat");
+    const auto result = gb::tasks::export_class("BUYUK.dat");
     size = result.csv.size();
     benchmark::DoNotOptimize(result.csv.data());
   }

@@ -23,7 +23,7 @@
 #include "gradebook/store/state.h"
 #include "platform/backends/test_backend.h"
 #include "platform/dos/console.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 #include "platform/dos/graphics.h"
 #include "platform/frame/runtime.h"
 #include "platform/frame/speech.h"

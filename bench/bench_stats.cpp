@@ -16,7 +16,7 @@
 #include "gradebook/store/files.h"
 #include "gradebook/store/records.h"
 #include "gradebook/store/state.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 #include "tests/gradebook/stats/pass_by_pass.h"
 
 namespace {

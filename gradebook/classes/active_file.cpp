@@ -14,7 +14,7 @@
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 #include "platform/dos/graphics.h"
 
 namespace gb {

@@ -1,7 +1,7 @@
 // gradebook: a teacher's grade book.
 #include <string>
 
-#include "gradebook/csv/command.h"
+#include "gradebook/tasks/command.h"
 #include "gradebook/kit/settings.h"
 #include "gradebook/kit/spoken.h"
 #include "gradebook/shell/opening.h"
@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
             " pixels of triplex: any 11 characters, or about 20 of an address (default: " +
             gb::contact + ")",
         &gb::contact}},
-      gb::roster::run_command,
+      gb::tasks::run_command,
   };
-  for (platform::ExtraOption& option : gb::roster::options()) info.extra.push_back(option);
+  for (platform::ExtraOption& option : gb::tasks::options()) info.extra.push_back(option);
   // The name Turkish teachers look for beside the program's own, which
   // scripts and window rules look for.
   info.title = "Sınıf Not Defteri (gradebook)";

@@ -11,7 +11,7 @@
 #include <span>
 
 #include "gradebook/store/records.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 
 namespace gb {
 

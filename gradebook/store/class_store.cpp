@@ -9,7 +9,7 @@
 
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 
 namespace gb {
 namespace {

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "gradebook/store/records.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 
 namespace gb {
 

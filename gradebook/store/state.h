@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "gradebook/store/records.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 
 namespace gb {
 

@@ -12,7 +12,7 @@
 
 #include "platform/backends/keymap.h"
 #include "platform/backends/x_display.h"
-#include "platform/dos/cp857.h"
+#include "platform/files/cp857.h"
 #include "platform/picture/png.h"
 #include "platform/picture/view.h"
 

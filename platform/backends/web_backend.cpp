@@ -8,7 +8,7 @@
 #include <deque>
 
 #include "platform/backends/web_keys.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 #include "platform/picture/view.h"
 
 // ---- The page's side --------------------------------------------------------
@@ -108,13 +108,10 @@ WebBackend::~WebBackend() = default;
 
 void WebBackend::end(int status) { end_program(status); }
 
-// From here on every change to drive C is saved before the next wait, and
-// an end by dos::exit is shown, with or without a window (a task of the
-// command line runs without one).
+// From here on every change to drive C is saved before the next wait.
 void WebBackend::mount_storage(const std::filesystem::path& folder) {
   js_mount_storage(folder.c_str());
   dos::on_change(mark_storage_changed);
-  dos::on_exit(end_program);
 }
 
 bool WebBackend::open(const char* title, std::string&) {

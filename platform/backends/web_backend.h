@@ -31,7 +31,7 @@ class WebBackend : public Backend {
   // holds drive C) and loads what an earlier visit saved there. Before start.
   static void mount_storage(const std::filesystem::path& folder);
   // The program ends with status: what it wrote last is saved, then the page
-  // shows the end. dos::exit calls it too once the storage is mounted.
+  // shows the end. The frame calls it at every end of the program.
   static void end(int status);
   // Announcements into the page: its screen-reader text and live region.
   static std::unique_ptr<speech::Sink> speech_sink();

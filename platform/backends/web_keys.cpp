@@ -1,6 +1,6 @@
 #include "platform/backends/web_keys.h"
 
-#include "platform/dos/cp857.h"
+#include "platform/files/cp857.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "platform/dos/console.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 
 namespace platform {
 

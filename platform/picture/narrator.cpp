@@ -6,7 +6,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/dos/cp857.h"
+#include "platform/files/cp857.h"
 
 namespace speech {
 namespace {

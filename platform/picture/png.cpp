@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host_file.h"
+#include "platform/files/host_file.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 #include "gradebook/stats/figures.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -12,7 +12,7 @@
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 #include "platform/frame/runtime.h"
 #include "tests/gradebook/harness.h"
 

@@ -9,7 +9,7 @@
 #include "gradebook/records/entries.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 #include "tests/gradebook/records/records_fixture.h"
 
 namespace gbtest {

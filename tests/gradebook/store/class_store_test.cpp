@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gradebook/csv/roster.h"
+#include "gradebook/tasks/roster.h"
 #include "gradebook/store/state.h"
 #include "tests/gradebook/store/store_fixture.h"
 #include "tests/support/full_disk.h"
@@ -47,12 +47,12 @@ TEST(KeptNames, TheWeightsFileAndTheTemporaryFilesWhateverTheCase) {
 TEST(KeptNames, AreRefusedAsClassNamesOfTheCommandLine) {
   for (const char* typed : {"degisim", "DEGISIM", "Degisim"}) {
     std::string error;
-    EXPECT_FALSE(gb::roster::class_file_name(typed, error)) << typed;
+    EXPECT_FALSE(gb::tasks::class_file_name(typed, error)) << typed;
     EXPECT_EQ(error, "class name \"" + std::string(typed) +
                          "\" is the name of one of the program's own files");
   }
   std::string error;
-  EXPECT_EQ(gb::roster::class_file_name("degisik", error), "DEGISIK.dat");
+  EXPECT_EQ(gb::tasks::class_file_name("degisik", error), "DEGISIK.dat");
 }
 
 // The weights file the old removal of each record and append of the new one

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "gradebook/store/state.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 
 namespace store_test {
 

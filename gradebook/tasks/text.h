@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace gb::roster {
+namespace gb::tasks {
 
 // A text for a message, on one line and of bounded length: control
 // characters (and the invisible marks that turn text right to left) as
@@ -28,4 +28,4 @@ std::string utf8_of_1254(std::string_view bytes);
 // Ğ ğ to g, Ü ü to u, Ö ö to o, Ç ç to c), spaces left out.
 std::string folded_header(std::string_view utf8);
 
-}  // namespace gb::roster
+}  // namespace gb::tasks

@@ -17,7 +17,7 @@
 
 #include "gradebook/store/records.h"
 
-namespace gb::roster {
+namespace gb::tasks {
 
 inline constexpr char kHeader[] = "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama";
 
@@ -113,4 +113,4 @@ Students read_students(std::string_view text, const std::string& label);
 Result store_class(const std::string& file, std::span<const std::uint8_t> records,
                    const dyuz& weights, bool replace);
 
-}  // namespace gb::roster
+}  // namespace gb::tasks

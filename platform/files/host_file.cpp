@@ -1,4 +1,4 @@
-#include "platform/dos/host_file.h"
+#include "platform/files/host_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // A class as CSV and CSV as a class (gradebook --export / --import).
-#include "gradebook/csv/roster.h"
+#include "gradebook/tasks/roster.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "gradebook/csv/command.h"
-#include "gradebook/csv/table.h"
-#include "gradebook/csv/text.h"
+#include "gradebook/tasks/command.h"
+#include "gradebook/tasks/table.h"
+#include "gradebook/tasks/text.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/frame/options.h"
@@ -27,7 +27,7 @@ namespace store_test {
 namespace {
 
 namespace fs = std::filesystem;
-using gb::roster::Result;
+using gb::tasks::Result;
 
 // A student as the entry form's fields store it: names in code page 857 as
 // the name field folds them, the number's digits, the grades.
@@ -149,22 +149,22 @@ TEST(RosterText, MessagesShowControlsEscapedAndLongTextsCut) {
                                                            return e + "...";
                                                          }()},
   };
-  for (const auto& [text, want] : cases) EXPECT_EQ(gb::roster::shown(text), want) << want;
+  for (const auto& [text, want] : cases) EXPECT_EQ(gb::tasks::shown(text), want) << want;
   // A 100 MB field stays a few dozen characters in its message.
-  EXPECT_EQ(gb::roster::in_quotes(std::string(100 << 20, 'x')).size(), 45u);
+  EXPECT_EQ(gb::tasks::in_quotes(std::string(100 << 20, 'x')).size(), 45u);
 }
 
 TEST(RosterText, Utf8IsValidatedAndWindows1254Converted) {
   for (const char* good : {"", "ascii", "\xC5\x9F", "\xEF\xBF\xBD", "\xF0\x9F\x98\x80"}) {
-    EXPECT_TRUE(gb::roster::valid_utf8(good)) << good;
+    EXPECT_TRUE(gb::tasks::valid_utf8(good)) << good;
   }
   for (const char* bad : {"\xFE", "\xC5", "\xC0\x80", "\xED\xA0\x80",
                           "\xDE"
                           "ule"}) {
-    EXPECT_FALSE(gb::roster::valid_utf8(bad)) << bad;
+    EXPECT_FALSE(gb::tasks::valid_utf8(bad)) << bad;
   }
   // Windows-1254: Ş ş Ğ ğ İ ı Ç ç Ö ö Ü ü, and 0x81, which it leaves undefined.
-  EXPECT_EQ(gb::roster::utf8_of_1254("\xDE\xFE\xD0\xF0\xDD\xFD\xC7\xE7\xD6\xF6\xDC\xFC;A\x81"),
+  EXPECT_EQ(gb::tasks::utf8_of_1254("\xDE\xFE\xD0\xF0\xDD\xFD\xC7\xE7\xD6\xF6\xDC\xFC;A\x81"),
             "\xC5\x9E\xC5\x9F\xC4\x9E\xC4\x9F\xC4\xB0\xC4\xB1\xC3\x87\xC3\xA7\xC3\x96\xC3\xB6"
             "\xC3\x9C\xC3\xBC;A\xEF\xBF\xBD");
 }
@@ -180,7 +180,7 @@ TEST(RosterText, HeadersFoldTurkishLettersCaseAndSpaces) {
       {" 1. Vize ", "1.vize"},
       {"\xC5\x9E\xC3\x9C\xC3\x87", "suc"},
   };
-  for (const auto& [header, folded] : cases) EXPECT_EQ(gb::roster::folded_header(header), folded);
+  for (const auto& [header, folded] : cases) EXPECT_EQ(gb::tasks::folded_header(header), folded);
 }
 
 // ---- Names, class names, weights, the mean ------------------------------
@@ -213,7 +213,7 @@ TEST(RosterNames, FoldedAsTheNameFieldStoresThem) {
   };
   for (const Case& c : cases) {
     std::string refused;
-    const auto stored = gb::roster::fold_name(c.utf8, refused);
+    const auto stored = gb::tasks::fold_name(c.utf8, refused);
     if (c.stored) {
       EXPECT_EQ(stored, std::string(c.stored)) << c.utf8;
     } else {
@@ -236,7 +236,7 @@ TEST(RosterNames, WrittenInTurkishCapitalsForPeople) {
       {"", ""},
   };
   for (const auto& [stored, people] : cases)
-    EXPECT_EQ(gb::roster::name_in_capitals(stored), people) << stored;
+    EXPECT_EQ(gb::tasks::name_in_capitals(stored), people) << stored;
 }
 
 TEST(RosterNames, ClassNamesFollowTheProgramsRules) {
@@ -259,7 +259,7 @@ TEST(RosterNames, ClassNamesFollowTheProgramsRules) {
   };
   for (const Case& c : cases) {
     std::string error;
-    const auto file = gb::roster::class_file_name(c.typed, error);
+    const auto file = gb::tasks::class_file_name(c.typed, error);
     if (c.file) {
       EXPECT_EQ(file, std::string(c.file)) << c.typed;
     } else {
@@ -271,28 +271,28 @@ TEST(RosterNames, ClassNamesFollowTheProgramsRules) {
 
 TEST(RosterWeights, ThreePercentagesAddingUpTo100) {
   std::string error;
-  const auto w = gb::roster::parse_weights("30,30,40", "ABCDEFGH.dat", error);
+  const auto w = gb::tasks::parse_weights("30,30,40", "ABCDEFGH.dat", error);
   ASSERT_TRUE(w);
   EXPECT_EQ(bytes_of(*w), bytes_of(weights_of("ABCDEFGH.dat", 30, 30, 40)));
-  EXPECT_TRUE(gb::roster::parse_weights("100,0,0", "A.dat", error));
+  EXPECT_TRUE(gb::tasks::parse_weights("100,0,0", "A.dat", error));
   for (const char* bad : {"30,30", "30,30,40,0", "30,30,30", "101,0,-1", "a,b,c", "", "100,,0",
                           "0100,0,0", "30;30;40", "30,30,40,"}) {
-    EXPECT_FALSE(gb::roster::parse_weights(bad, "A.dat", error)) << bad;
+    EXPECT_FALSE(gb::tasks::parse_weights(bad, "A.dat", error)) << bad;
   }
-  gb::roster::parse_weights("30,30,30", "A.dat", error);
+  gb::tasks::parse_weights("30,30,30", "A.dat", error);
   EXPECT_NE(error.find("add up to 90"), std::string::npos) << error;
 }
 
 TEST(RosterMean, WeightedWithTwoDecimals) {
   const gb::dyuz w = weights_of("A.dat", 30, 30, 40);
-  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", 70, 64, 80), w), "72.20");
-  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", 68, 0, 100), w), "60.40");
-  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", 0, 0, 0), w), "0.00");
-  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", 100, 100, 100), w), "100.00");
-  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", 33, 33, 34), weights_of("A", 33, 33, 34)),
+  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 70, 64, 80), w), "72.20");
+  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 68, 0, 100), w), "60.40");
+  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 0, 0, 0), w), "0.00");
+  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 100, 100, 100), w), "100.00");
+  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 33, 33, 34), weights_of("A", 33, 33, 34)),
             "33.34");
   // A damaged file's values still give an exact figure, not an overflow.
-  EXPECT_EQ(gb::roster::mean(typed("A", "B", "1", -32768, 0, 0), weights_of("A", 100, 0, 0)),
+  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", -32768, 0, 0), weights_of("A", 100, 0, 0)),
             "-32768.00");
 }
 
@@ -324,18 +324,18 @@ TEST_F(RosterExport, RowsInFileOrderWithTheWeightedMean) {
   put("tarih.DAT", turkish_class());  // found whatever the case
   put("yuzde1.dat",
       bytes_of(weights_of("X.dat", 50, 0, 50)) + bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
-  const Result r = gb::roster::export_class("TARIH.dat");
+  const Result r = gb::tasks::export_class("TARIH.dat");
   ASSERT_TRUE(r.ok);
   EXPECT_TRUE(r.messages.empty());
   EXPECT_EQ(r.csv,
-            lines({gb::roster::kHeader, kTurkishRows[0] + "72.20", kTurkishRows[1] + "60.40"}));
+            lines({gb::tasks::kHeader, kTurkishRows[0] + "72.20", kTurkishRows[1] + "60.40"}));
 }
 
 TEST_F(RosterExport, WithoutAWeightsRecordTheMeanIsEmptyWithANote) {
   put("TARIH.dat", turkish_class());
-  const Result r = gb::roster::export_class("TARIH.dat");
+  const Result r = gb::tasks::export_class("TARIH.dat");
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.csv, lines({gb::roster::kHeader, kTurkishRows[0], kTurkishRows[1]}));
+  EXPECT_EQ(r.csv, lines({gb::tasks::kHeader, kTurkishRows[0], kTurkishRows[1]}));
   ASSERT_EQ(r.messages.size(), 1u);
   EXPECT_NE(r.messages[0].find("TARIH has no weights"), std::string::npos);
 }
@@ -343,16 +343,16 @@ TEST_F(RosterExport, WithoutAWeightsRecordTheMeanIsEmptyWithANote) {
 TEST_F(RosterExport, AnEmptyClassIsTheHeaderAlone) {
   put("BOS.dat", "");
   put("yuzde1.dat", bytes_of(weights_of("BOS.dat", 30, 30, 40)));
-  EXPECT_EQ(gb::roster::export_class("BOS.dat").csv, lines({gb::roster::kHeader}));
+  EXPECT_EQ(gb::tasks::export_class("BOS.dat").csv, lines({gb::tasks::kHeader}));
 }
 
 TEST_F(RosterExport, AMissingOrUnreadableClassIsAnError) {
-  Result r = gb::roster::export_class("YOK.dat");
+  Result r = gb::tasks::export_class("YOK.dat");
   EXPECT_FALSE(r.ok);
   ASSERT_EQ(r.messages.size(), 1u);
   EXPECT_NE(r.messages[0].find("no class YOK"), std::string::npos) << r.messages[0];
   fs::create_directory(host("KLASOR.dat"));
-  r = gb::roster::export_class("KLASOR.dat");
+  r = gb::tasks::export_class("KLASOR.dat");
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.messages.at(0).find("cannot read"), std::string::npos) << r.messages[0];
 }
@@ -365,19 +365,19 @@ TEST_F(RosterExport, CellsThatStartAFormulaGetAnApostrophe) {
   };
   for (const auto& [name, cell] : cases) {
     put("TARIH.dat", bytes_of(typed(name, "B", "1", 0, 0, 0)));
-    const Result r = gb::roster::export_class("TARIH.dat");
+    const Result r = gb::tasks::export_class("TARIH.dat");
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.csv, lines({gb::roster::kHeader, std::string(cell) + ",B,1,0,0,0,"})) << name;
+    EXPECT_EQ(r.csv, lines({gb::tasks::kHeader, std::string(cell) + ",B,1,0,0,0,"})) << name;
   }
   put("TARIH.dat", bytes_of(typed("A", "B", "=1", 0, 0, 0)));  // an old file's number
-  EXPECT_EQ(gb::roster::export_class("TARIH.dat").csv,
-            lines({gb::roster::kHeader, "A,B,'=1,0,0,0,"}));
+  EXPECT_EQ(gb::tasks::export_class("TARIH.dat").csv,
+            lines({gb::tasks::kHeader, "A,B,'=1,0,0,0,"}));
 }
 
 TEST_F(RosterExport, ForSpreadsheetsInATurkishLocale) {
   put("TARIH.dat", turkish_class());
   put("yuzde1.dat", bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
-  const Result r = gb::roster::export_class("TARIH.dat", gb::roster::Style::kExcel);
+  const Result r = gb::tasks::export_class("TARIH.dat", gb::tasks::Style::kExcel);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.csv, "\xEF\xBB\xBF" + lines({"Ad;Soyad;Ogr No;Vize 1;Vize 2;Final;Ortalama",
                                            "\xC5\x9E"
@@ -392,9 +392,9 @@ TEST_F(RosterExport, BytesTheCodePageLeavesUndefinedAreNamedWithTheRow) {
   put("TARIH.dat", records({typed("ALI", "B", "1", 0, 0, 0), typed("A\xD5"
                                                                    "B",
                                                                    "C\xE7\xF2", "1", 0, 0, 0)}));
-  const Result r = gb::roster::export_class("TARIH.dat");
+  const Result r = gb::tasks::export_class("TARIH.dat");
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.csv, lines({gb::roster::kHeader, "ALI,B,1,0,0,0,", "AB,C,1,0,0,0,"}));
+  EXPECT_EQ(r.csv, lines({gb::tasks::kHeader, "ALI,B,1,0,0,0,", "AB,C,1,0,0,0,"}));
   EXPECT_EQ(r.messages,
             (std::vector<std::string>{
                 "class TARIH has no weights record; Ortalama is left empty",
@@ -427,22 +427,22 @@ const std::string kRoster = lines({
     "Ali veli,\xC4\xB0nce,0012,,100,0,anything",
 });
 
-gb::roster::Students read(const std::string& text) {
-  return gb::roster::read_students(text, "roster.csv");
+gb::tasks::Students read(const std::string& text) {
+  return gb::tasks::read_students(text, "roster.csv");
 }
 
 // The class file's bytes of the students read.
-Bytes records(const gb::roster::Students& students) {
+Bytes records(const gb::tasks::Students& students) {
   return {students.records.begin(), students.records.end()};
 }
 
 Result store(const Bytes& records, bool replace = false) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(records.data());
-  return gb::roster::store_class("TARIH.dat", {bytes, records.size()},
+  return gb::tasks::store_class("TARIH.dat", {bytes, records.size()},
                                  weights_of("TARIH.dat", 30, 30, 40), replace);
 }
 
-Result store(const gb::roster::Students& students, bool replace = false) {
+Result store(const gb::tasks::Students& students, bool replace = false) {
   return store(records(students), replace);
 }
 
@@ -519,7 +519,7 @@ TEST_F(RosterImport, EveryProblemOfEveryRowIsListedAndNothingIsWritten) {
 
 TEST_F(RosterImport, TheHeaderRowIsRequired) {
   EXPECT_EQ(read("").problems, (std::vector<std::string>{"roster.csv:1: no header row (" +
-                                                         std::string(gb::roster::kHeader) + ")"}));
+                                                         std::string(gb::tasks::kHeader) + ")"}));
   // No column found: six missing, and the cells that are none of them named.
   EXPECT_EQ(read("Ali,Veli,123,50,50,50\r\n").problems.size(), 7u);
   const auto empty_class = read("Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n");
@@ -688,17 +688,17 @@ TEST_F(RosterImport, AMillionBadRowsGiveAHundredProblemsAndTheirCount) {
   std::string text = "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n";
   for (int i = 0; i < 250; ++i) text += "A,B,x,0,0,0\r\n";
   const auto students = read(text);
-  ASSERT_EQ(students.problems.size(), gb::roster::kMaxProblems + 1);
+  ASSERT_EQ(students.problems.size(), gb::tasks::kMaxProblems + 1);
   EXPECT_EQ(students.problems[99], "roster.csv:101: Ogr No \"x\" is not a number of 1 to 7 digits");
   EXPECT_EQ(students.problems[100], "roster.csv: 250 problems in all; the first 100 are listed");
 }
 
 TEST_F(RosterImport, NoMoreStudentsThanTheScreensCount) {
   std::string text = "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n";
-  for (std::size_t i = 0; i < gb::roster::kMaxStudents; ++i) text += "A,B,1,0,0,0\r\n,,,,,\r\n";
+  for (std::size_t i = 0; i < gb::tasks::kMaxStudents; ++i) text += "A,B,1,0,0,0\r\n,,,,,\r\n";
   const auto full = read(text);
   EXPECT_TRUE(full.problems.empty());
-  EXPECT_EQ(full.count(), gb::roster::kMaxStudents);  // empty rows are no students
+  EXPECT_EQ(full.count(), gb::tasks::kMaxStudents);  // empty rows are no students
   text += "A,B,1,0,0,0\r\nA,B,1,0,0,0\r\n";
   const auto over = read(text);
   EXPECT_EQ(over.problems, std::vector<std::string>{"roster.csv:65536: more than 32767 "
@@ -748,9 +748,9 @@ TEST_F(RosterImport, AFailedWriteLeavesTheOldClass) {
 
 TEST_F(RosterImport, RoundTrip) {
   ASSERT_TRUE(store(read(kRoster)).ok);
-  const Result exported = gb::roster::export_class("TARIH.dat");
+  const Result exported = gb::tasks::export_class("TARIH.dat");
   ASSERT_TRUE(exported.ok);
-  EXPECT_EQ(exported.csv, lines({gb::roster::kHeader,
+  EXPECT_EQ(exported.csv, lines({gb::tasks::kHeader,
                                  "\xC5\x9E"
                                  "ULE,\xC3\x87"
                                  "A\xC4\x9ELAR,1234567,70,64,80,72.20",
@@ -760,7 +760,7 @@ TEST_F(RosterImport, RoundTrip) {
   ASSERT_TRUE(again.problems.empty());
   ASSERT_TRUE(store(again, true).ok);
   EXPECT_EQ(get("TARIH.dat"), records(kStudents));
-  EXPECT_EQ(gb::roster::export_class("TARIH.dat").csv, exported.csv);
+  EXPECT_EQ(gb::tasks::export_class("TARIH.dat").csv, exported.csv);
 }
 
 // What the name field can hold comes back byte for byte: "@" names behind
@@ -775,8 +775,8 @@ TEST_F(RosterImport, ExportThenImportGivesTheSameClassFile) {
                                     "_@>", "7654321", 100, 0, 50)});
   put("TARIH.dat", file);
   put("yuzde1.dat", bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
-  for (const auto style : {gb::roster::Style::kPlain, gb::roster::Style::kExcel}) {
-    const Result exported = gb::roster::export_class("TARIH.dat", style);
+  for (const auto style : {gb::tasks::Style::kPlain, gb::tasks::Style::kExcel}) {
+    const Result exported = gb::tasks::export_class("TARIH.dat", style);
     ASSERT_TRUE(exported.ok);
     const auto again = read(exported.csv);
     ASSERT_TRUE(again.problems.empty()) << again.problems.at(0);
@@ -790,25 +790,25 @@ TEST_F(RosterImport, ExportThenImportGivesTheSameClassFile) {
 class RosterCommand : public StoreTest {
  protected:
   void TearDown() override {
-    gb::roster::reset_options();
+    gb::tasks::reset_options();
     StoreTest::TearDown();
   }
 
   // Runs gradebook's command line; out and err get what it printed.
   std::optional<int> run(std::vector<std::string> args) {
-    gb::roster::reset_options();
+    gb::tasks::reset_options();
     const bool own_drive = std::find(args.begin(), args.end(), "--drive-c") != args.end();
     if (!own_drive) args.insert(args.begin(), {"--drive-c", (outside_ / "c").string()});
     args.insert(args.begin(), "gradebook");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
-    platform::ProgramInfo info{"gradebook", "test", gb::roster::options(), nullptr};
+    platform::ProgramInfo info{"gradebook", "test", gb::tasks::options(), nullptr};
     const auto line = platform::parse_command_line(static_cast<int>(argv.size()), argv.data(), info,
                                                    {"", outside_.string()});
     if (!line.run) return line.status;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const auto status = gb::roster::run_command(line.settings);
+    const auto status = gb::tasks::run_command(line.settings);
     out = testing::internal::GetCapturedStdout();
     err = testing::internal::GetCapturedStderr();
     return status;
@@ -830,7 +830,7 @@ TEST_F(RosterCommand, ImportThenExportToStandardOutputAndToAFile) {
   EXPECT_EQ(get("TARIH.dat"), records(kStudents));
   EXPECT_EQ(run({"--export", "Tarih"}), 0);
   const std::string csv = out;
-  EXPECT_EQ(csv.substr(0, csv.find("\r\n")), gb::roster::kHeader);
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n")), gb::tasks::kHeader);
   EXPECT_EQ(run({"--export", "TARIH", "--output", (outside_ / "out.csv").string()}), 0);
   EXPECT_EQ(out, "");
   EXPECT_EQ(file("out.csv").empty(), false);
@@ -1021,7 +1021,7 @@ TEST_F(RosterCommand, ListsTheClassesWithTheirStudentsAndWeights) {
 // Endless or huge input is refused after reading at most a roster's size.
 TEST_F(RosterCommand, AnImportReadsABoundedAmount) {
   const std::string big = file("big.csv");
-  { std::ofstream(big, std::ios::binary) << std::string(gb::roster::kMaxRosterBytes + 1, ','); }
+  { std::ofstream(big, std::ios::binary) << std::string(gb::tasks::kMaxRosterBytes + 1, ','); }
   for (const std::string& input : {std::string("/dev/zero"), big}) {
     EXPECT_EQ(run({"--import", input, "--class", "a", "--weights", "30,30,40"}), 1);
     EXPECT_EQ(err, "gradebook: cannot read " + input +
@@ -1042,7 +1042,7 @@ TEST(RosterFile, APipeIsReadWholeAndNoMoreThanTheLimit) {
     const std::string sent(size, 'x');
     std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << sent; });
     std::string error;
-    const auto got = gb::roster::read_whole_file(pipe, error, kLimit);
+    const auto got = gb::tasks::read_whole_file(pipe, error, kLimit);
     writer.join();
     if (size <= kLimit) {
       EXPECT_EQ(got, sent) << size;

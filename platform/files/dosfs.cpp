@@ -1,4 +1,4 @@
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos/cp857.h"
+#include "platform/files/cp857.h"
 
 namespace dos {
 namespace {
@@ -29,7 +29,6 @@ using Components = std::vector<std::string>;
 fs::path g_root;       // the host folder of drive C
 Components g_current;  // the DOS current folder, as names found on the host
 void (*g_change_hook)() = nullptr;
-void (*g_exit_hook)(int) = nullptr;
 
 // Passes a result on, telling the hook when it is a success.
 int changed_if(bool success) {
@@ -558,13 +557,6 @@ int writable(const char* path) {
   }
   return may_write(folder->host);
 }
-
-void exit(int status) {
-  if (g_exit_hook) g_exit_hook(status);
-  std::exit(status);
-}
-
-void on_exit(void (*hook)(int status)) { g_exit_hook = hook; }
 
 void on_change(void (*hook)()) { g_change_hook = hook; }
 

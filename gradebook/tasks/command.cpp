@@ -1,4 +1,4 @@
-#include "gradebook/csv/command.h"
+#include "gradebook/tasks/command.h"
 
 #include <cstdio>
 #include <ctime>
@@ -6,16 +6,16 @@
 #include <iostream>
 #include <string>
 
-#include "gradebook/csv/output.h"
-#include "gradebook/csv/overview.h"
-#include "gradebook/csv/print.h"
-#include "gradebook/csv/roster.h"
-#include "gradebook/csv/text.h"
+#include "gradebook/tasks/output.h"
+#include "gradebook/tasks/overview.h"
+#include "gradebook/tasks/print.h"
+#include "gradebook/tasks/roster.h"
+#include "gradebook/tasks/text.h"
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/state.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 
-namespace gb::roster {
+namespace gb::tasks {
 namespace {
 
 // No argument holds a zero byte, so it marks an option not given (an empty
@@ -191,4 +191,4 @@ std::optional<int> run_command(const platform::Settings& settings) {
 
 void reset_options() { given = {}; }
 
-}  // namespace gb::roster
+}  // namespace gb::tasks

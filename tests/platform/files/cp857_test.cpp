@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/dos/cp857.h"
+#include "platform/files/cp857.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/frame/app.h"
 #include "platform/frame/settings.h"
 
-namespace gb::roster {
+namespace gb::tasks {
 
 // The options of both tasks, to add to the program's own.
 std::vector<platform::ExtraOption> options();
@@ -24,4 +24,4 @@ std::optional<int> run_command(const platform::Settings& settings);
 // Forgets the options' values (for tests).
 void reset_options();
 
-}  // namespace gb::roster
+}  // namespace gb::tasks

@@ -1,4 +1,4 @@
-#include "gradebook/csv/table.h"
+#include "gradebook/tasks/table.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "gradebook/csv/print.h"
+#include "gradebook/tasks/print.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 
-#include "gradebook/csv/roster.h"
+#include "gradebook/tasks/roster.h"
 #include "gradebook/store/files.h"
-#include "platform/dos/cp857.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/cp857.h"
+#include "platform/files/dosfs.h"
 
 namespace gb::print {
 namespace {
@@ -157,10 +157,10 @@ void row(std::string& out, std::size_t index, const ogr& s, const std::optional<
   out += "<tr>";
   cell(out, number(static_cast<long long>(index + 1)), true);
   cell(out, cp857::to_utf8(s.ogrno), false);
-  cell(out, roster::name_in_capitals(s.ad), false);
-  cell(out, roster::name_in_capitals(s.soyad), false);
+  cell(out, tasks::name_in_capitals(s.ad), false);
+  cell(out, tasks::name_in_capitals(s.soyad), false);
   for (const GradeField g : kGrades) cell(out, number(s.*g), true);
-  std::string mean = w ? roster::mean(s, *w) : "";
+  std::string mean = w ? tasks::mean(s, *w) : "";
   std::replace(mean.begin(), mean.end(), '.', ',');
   cell(out, mean, true);
   out += "</tr>\n";
@@ -356,15 +356,15 @@ std::string date_of(std::time_t when) {
 Loaded load(const std::string& file, const std::string& date) {
   Loaded loaded;
   std::string error;
-  const auto bytes = roster::read_class_file(file, error);
+  const auto bytes = tasks::read_class_file(file, error);
   if (!bytes) {
     loaded.messages.push_back(error);
     return loaded;
   }
   loaded.ok = true;
-  loaded.report.name = roster::name_in_capitals(file.substr(0, file.size() - 4).c_str());
+  loaded.report.name = tasks::name_in_capitals(file.substr(0, file.size() - 4).c_str());
   loaded.report.date = date;
-  loaded.report.weights = roster::weights_record(file);
+  loaded.report.weights = tasks::weights_record(file);
   if (!loaded.report.weights) {
     loaded.messages.push_back("class " + loaded.report.name +
                               " has no weights record; Ortalama is left empty");

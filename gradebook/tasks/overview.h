@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace gb::roster {
+namespace gb::tasks {
 
 // One line per class of the data folder, in the order of their names:
 // "TARIH: 2 students, weights 30,30,40", "FIZIK: 0 students, no weights
@@ -14,4 +14,4 @@ namespace gb::roster {
 // name is shown in Turkish capitals as --export takes it. Reads only.
 std::vector<std::string> list_classes();
 
-}  // namespace gb::roster
+}  // namespace gb::tasks

@@ -1,4 +1,4 @@
-#include "gradebook/csv/roster.h"
+#include "gradebook/tasks/roster.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -14,16 +14,16 @@
 #include <filesystem>
 #include <utility>
 
-#include "gradebook/csv/table.h"
-#include "gradebook/csv/text.h"
+#include "gradebook/tasks/table.h"
+#include "gradebook/tasks/text.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
-#include "platform/dos/cp857.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/cp857.h"
+#include "platform/files/dosfs.h"
 
-namespace gb::roster {
+namespace gb::tasks {
 namespace {
 
 constexpr std::size_t kNameMax = sizeof(ogr::ad) - 1;       // 9
@@ -833,4 +833,4 @@ Result store_class(const std::string& file, std::span<const std::uint8_t> record
   return {true, "", {}};
 }
 
-}  // namespace gb::roster
+}  // namespace gb::tasks

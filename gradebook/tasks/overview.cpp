@@ -1,4 +1,4 @@
-#include "gradebook/csv/overview.h"
+#include "gradebook/tasks/overview.h"
 
 #include <cstdint>
 #include <cstring>
@@ -6,12 +6,12 @@
 #include <map>
 #include <optional>
 
-#include "gradebook/csv/roster.h"
+#include "gradebook/tasks/roster.h"
 #include "gradebook/store/files.h"
-#include "platform/dos/cp857.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/cp857.h"
+#include "platform/files/dosfs.h"
 
-namespace gb::roster {
+namespace gb::tasks {
 namespace {
 
 namespace fs = std::filesystem;
@@ -104,4 +104,4 @@ std::vector<std::string> list_classes() {
   return out;
 }
 
-}  // namespace gb::roster
+}  // namespace gb::tasks

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

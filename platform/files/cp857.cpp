@@ -1,4 +1,4 @@
-#include "platform/dos/cp857.h"
+#include "platform/files/cp857.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "gradebook/csv/text.h"
+#include "gradebook/tasks/text.h"
 
 #include <iconv.h>
 
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/dos/cp857.h"
+#include "platform/files/cp857.h"
 
-namespace gb::roster {
+namespace gb::tasks {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -150,4 +150,4 @@ std::string folded_header(std::string_view text) {
   return out;
 }
 
-}  // namespace gb::roster
+}  // namespace gb::tasks

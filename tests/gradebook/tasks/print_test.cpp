@@ -2,7 +2,7 @@
 // weighted means, each exam's figures against the figures the detailed
 // report screen reads from the same file, and the chart's bars against the
 // bars the statistics screen draws for it.
-#include "gradebook/csv/print.h"
+#include "gradebook/tasks/print.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "gradebook/stats/entries.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
-#include "platform/dos/dosfs.h"
+#include "platform/files/dosfs.h"
 #include "tests/gradebook/class_files.h"
 #include "tests/gradebook/harness.h"
 

@@ -122,13 +122,6 @@ int replace_both(const char* from1, const char* to1, const char* from2, const ch
 // -1 with errno saying why (EROFS, EACCES, ENOENT).
 int writable(const char* path);
 
-// Ends the program with status; the end hook runs first.
-[[noreturn]] void exit(int status);
-// Called with the status just before the program ends by exit (the web
-// page shows the end: a suspended program's runtime cannot tell it). One
-// hook; nullptr removes it.
-void on_exit(void (*hook)(int status));
-
 // Called after each change to drive C: bytes written, a file or folder
 // made, a file renamed, replaced or removed. A back end that keeps drive C
 // in storage of its own (the browser's) marks it there and saves it before

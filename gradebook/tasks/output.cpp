@@ -1,4 +1,4 @@
-#include "gradebook/csv/output.h"
+#include "gradebook/tasks/output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "gradebook/csv/text.h"
+#include "gradebook/tasks/text.h"
 #include "gradebook/store/files.h"
-#include "platform/dos/dosfs.h"
-#include "platform/dos/host_file.h"
+#include "platform/files/dosfs.h"
+#include "platform/files/host_file.h"
 
 namespace gb {
 namespace {
@@ -53,7 +53,7 @@ bool same_file_as_one_in(const fs::path& path, const fs::path& folder) {
 }
 
 int write_error(const std::string& output, const std::string& cause) {
-  std::cerr << "gradebook: cannot write " << roster::shown(output, 200) << ": " << cause << "\n";
+  std::cerr << "gradebook: cannot write " << tasks::shown(output, 200) << ": " << cause << "\n";
   return 1;
 }
 
@@ -82,10 +82,10 @@ std::optional<std::string> refuse_output(const std::string& output) {
   const fs::path folder = data_folder();
   const fs::path target = fs::weakly_canonical(fs::absolute(output, code), code);
   // What cannot be resolved cannot be shown to lie outside the folder.
-  if (code) return "cannot write " + roster::shown(output, 200) + ": " + code.message();
+  if (code) return "cannot write " + tasks::shown(output, 200) + ": " + code.message();
   if (!inside(target, folder) && !same_file_as_one_in(target, folder)) return std::nullopt;
-  return "cannot write " + roster::shown(output, 200) + ": it is a file of the data folder " +
-         roster::shown(folder.string(), 200) + ", which holds the classes";
+  return "cannot write " + tasks::shown(output, 200) + ": it is a file of the data folder " +
+         tasks::shown(folder.string(), 200) + ", which holds the classes";
 }
 
 int write_output(const std::string& output, const std::string& text) {

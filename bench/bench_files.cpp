@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "gradebook/tasks/roster.h"
 #include "gradebook/records/record_form.h"
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/records.h"
 #include "gradebook/store/state.h"
+#include "gradebook/tasks/roster.h"
 #include "platform/files/dosfs.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "gradebook/store/state.h"
 #include "platform/backends/test_backend.h"
 #include "platform/dos/console.h"
-#include "platform/files/dosfs.h"
 #include "platform/dos/graphics.h"
+#include "platform/files/dosfs.h"
 #include "platform/frame/runtime.h"
 #include "platform/frame/start.h"
 

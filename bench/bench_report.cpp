@@ -12,9 +12,9 @@
 #include <fstream>
 #include <string>
 
+#include "gradebook/store/records.h"
 #include "gradebook/tasks/print.h"
 #include "gradebook/tasks/roster.h"
-#include "gradebook/store/records.h"
 #include "platform/files/dosfs.h"
 
 namespace {

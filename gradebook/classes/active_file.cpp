@@ -14,8 +14,8 @@
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
-#include "platform/files/dosfs.h"
 #include "platform/dos/graphics.h"
+#include "platform/files/dosfs.h"
 
 namespace gb {
 

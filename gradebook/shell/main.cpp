@@ -1,11 +1,11 @@
 // gradebook: a teacher's grade book.
 #include <string>
 
-#include "gradebook/tasks/command.h"
 #include "gradebook/kit/settings.h"
 #include "gradebook/kit/spoken.h"
 #include "gradebook/shell/opening.h"
 #include "gradebook/shell/startup.h"
+#include "gradebook/tasks/command.h"
 #include "platform/frame/app.h"
 #include "platform/frame/speech.h"
 

@@ -6,13 +6,13 @@
 #include <iostream>
 #include <string>
 
+#include "gradebook/store/class_store.h"
+#include "gradebook/store/state.h"
 #include "gradebook/tasks/output.h"
 #include "gradebook/tasks/overview.h"
 #include "gradebook/tasks/print.h"
 #include "gradebook/tasks/roster.h"
 #include "gradebook/tasks/text.h"
-#include "gradebook/store/class_store.h"
-#include "gradebook/store/state.h"
 #include "platform/files/dosfs.h"
 
 namespace gb::tasks {

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "gradebook/tasks/text.h"
 #include "gradebook/store/files.h"
+#include "gradebook/tasks/text.h"
 #include "platform/files/dosfs.h"
 #include "platform/files/host_file.h"
 

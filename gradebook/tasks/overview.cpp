@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
-#include "gradebook/tasks/roster.h"
 #include "gradebook/store/files.h"
+#include "gradebook/tasks/roster.h"
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "gradebook/tasks/roster.h"
 #include "gradebook/store/files.h"
+#include "gradebook/tasks/roster.h"
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
 

@@ -14,12 +14,12 @@
 #include <filesystem>
 #include <utility>
 
-#include "gradebook/tasks/table.h"
-#include "gradebook/tasks/text.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
+#include "gradebook/tasks/table.h"
+#include "gradebook/tasks/text.h"
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
 

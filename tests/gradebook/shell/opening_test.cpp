@@ -20,8 +20,8 @@
 #include "gradebook/shell/startup.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
-#include "platform/files/dosfs.h"
 #include "platform/dos/graphics.h"
+#include "platform/files/dosfs.h"
 #include "platform/frame/runtime.h"
 #include "tests/gradebook/harness.h"
 

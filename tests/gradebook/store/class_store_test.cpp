@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "gradebook/tasks/roster.h"
 #include "gradebook/store/state.h"
+#include "gradebook/tasks/roster.h"
 #include "tests/gradebook/store/store_fixture.h"
 #include "tests/support/full_disk.h"
 

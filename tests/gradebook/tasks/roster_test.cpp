@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "gradebook/store/files.h"
+#include "gradebook/store/state.h"
 #include "gradebook/tasks/command.h"
 #include "gradebook/tasks/table.h"
 #include "gradebook/tasks/text.h"
-#include "gradebook/store/files.h"
-#include "gradebook/store/state.h"
 #include "platform/frame/options.h"
 #include "tests/gradebook/store/store_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -439,7 +439,7 @@ Bytes records(const gb::tasks::Students& students) {
 Result store(const Bytes& records, bool replace = false) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(records.data());
   return gb::tasks::store_class("TARIH.dat", {bytes, records.size()},
-                                 weights_of("TARIH.dat", 30, 30, 40), replace);
+                                weights_of("TARIH.dat", 30, 30, 40), replace);
 }
 
 Result store(const gb::tasks::Students& students, bool replace = false) {

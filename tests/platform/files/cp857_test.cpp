@@ -1,8 +1,8 @@
+#include "platform/files/cp857.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "platform/files/cp857.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "platform/files/dosfs.h"
+
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -13,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/files/dosfs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

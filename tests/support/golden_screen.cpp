@@ -1,0 +1,170 @@
+#include "tests/support/golden_screen.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "platform/frame/runtime.h"
+#include "platform/picture/png.h"
+#include "tests/support/screen_dump.h"
+
+#ifndef VELKORA_SCREENS_DIR
+#error "VELKORA_SCREENS_DIR names the folder of the reviewed screens"
+#endif
+
+namespace testsupport {
+namespace {
+
+constexpr std::size_t kPixels = static_cast<std::size_t>(gfx::kWidth) * gfx::kHeight;
+
+// A PNG of the screen's size, row by row. libpng reports errors by longjmp,
+// so no C++ object lives between the setjmp and the library's calls.
+bool write_png(std::FILE* out, int depth, int type, const png_color* palette, int colours,
+               const std::vector<png_byte>& rows, std::size_t stride) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, out);
+  png_set_IHDR(png, info, gfx::kWidth, gfx::kHeight, depth, type, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (palette) png_set_PLTE(png, info, palette, colours);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  for (int y = 0; y < gfx::kHeight; ++y) png_write_row(png, &rows[y * stride]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool write_file(const std::filesystem::path& path, int depth, int type, const png_color* palette,
+                int colours, const std::vector<png_byte>& rows, std::size_t stride) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path.parent_path(), ignored);
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  const bool written = write_png(out, depth, type, palette, colours, rows, stride);
+  return std::fclose(out) == 0 && written;
+}
+
+// The differences: bright magenta where the pixels differ, elsewhere the
+// reviewed picture at a third of its brightness.
+bool save_difference(const gfx::Bitmap& want, const gfx::Bitmap& got,
+                     const std::filesystem::path& path) {
+  std::vector<png_byte> rgb(kPixels * 3);
+  for (std::size_t i = 0; i < kPixels; ++i) {
+    const std::uint32_t c = want.data()[i] == got.data()[i]
+                                ? (gfx::kPalette[want.data()[i] & 15] / 3) & 0x3F3F3F
+                                : 0xFF00FF;
+    rgb[i * 3] = static_cast<png_byte>(c >> 16);
+    rgb[i * 3 + 1] = static_cast<png_byte>(c >> 8);
+    rgb[i * 3 + 2] = static_cast<png_byte>(c);
+  }
+  return write_file(path, 8, PNG_COLOR_TYPE_RGB, nullptr, 0, rgb, gfx::kWidth * 3);
+}
+
+bool updating() {
+  const char* update = std::getenv("VELKORA_UPDATE_SCREENS");
+  return update && *update && std::string(update) != "0";
+}
+
+// Where the output of a name goes: its folders as part of the file name.
+std::filesystem::path output_for(const std::string& name, const char* suffix) {
+  std::string flat = name;
+  for (char& c : flat)
+    if (c == '/') c = '.';
+  return output_dir() / (flat + suffix);
+}
+
+bool same(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+  return std::equal(a.data(), a.data() + kPixels, b.data());
+}
+
+// Writes the picture of a name when it differs. Two checks of one name in a
+// run must see one picture: the second is failed rather than written over
+// the first.
+::testing::AssertionResult update(const std::string& name, const gfx::Bitmap& screen,
+                                  const std::optional<gfx::Bitmap>& old) {
+  static std::map<std::string, gfx::Bitmap> written;
+  const auto [kept, first] = written.try_emplace(name, screen);
+  if (!first && !same(kept->second, screen)) {
+    save_indexed_png(screen, output_for(name, ".actual.png"));
+    return ::testing::AssertionFailure()
+           << "two checks of " << name << " in this run see different screens; the second is "
+           << output_for(name, ".actual.png");
+  }
+  std::ofstream(output_dir() / "screens-used.txt", std::ios::app) << name << "\n";
+  if (old && same(*old, screen)) return ::testing::AssertionSuccess();
+  if (!save_indexed_png(screen, golden_path(name)))
+    return ::testing::AssertionFailure() << "cannot write " << golden_path(name);
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+std::filesystem::path golden_path(const std::string& name) {
+  return std::filesystem::path(VELKORA_SCREENS_DIR) / (name + ".png");
+}
+
+bool save_indexed_png(const gfx::Bitmap& screen, const std::filesystem::path& path) {
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i) {
+    palette[i] = {static_cast<png_byte>(gfx::kPalette[i] >> 16),
+                  static_cast<png_byte>(gfx::kPalette[i] >> 8),
+                  static_cast<png_byte>(gfx::kPalette[i])};
+  }
+  constexpr std::size_t stride = gfx::kWidth / 2;
+  std::vector<png_byte> rows(stride * gfx::kHeight);
+  for (std::size_t i = 0; i < kPixels; i += 2) {
+    rows[i / 2] =
+        static_cast<png_byte>(((screen.data()[i] & 15) << 4) | (screen.data()[i + 1] & 15));
+  }
+  return write_file(path, 4, PNG_COLOR_TYPE_PALETTE, palette, 16, rows, stride);
+}
+
+::testing::AssertionResult screen_is(const std::string& name, const gfx::Bitmap& screen) {
+  const std::optional<gfx::Bitmap> want = platform::load_png(golden_path(name));
+  if (updating()) return update(name, screen, want);
+  if (!want) {
+    save_indexed_png(screen, output_for(name, ".actual.png"));
+    return ::testing::AssertionFailure() << "no reviewed screen " << golden_path(name)
+                                         << " (scripts/update-screens makes it; the screen is in "
+                                         << output_for(name, ".actual.png") << ")";
+  }
+  std::size_t differing = 0, first = 0;
+  int x1 = gfx::kWidth, y1 = gfx::kHeight, x2 = -1, y2 = -1;
+  for (std::size_t i = 0; i < kPixels; ++i) {
+    if (want->data()[i] == screen.data()[i]) continue;
+    if (differing++ == 0) first = i;
+    const int x = static_cast<int>(i % gfx::kWidth), y = static_cast<int>(i / gfx::kWidth);
+    x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  const std::filesystem::path actual = output_for(name, ".actual.png");
+  const std::filesystem::path diff = output_for(name, ".diff.png");
+  save_indexed_png(screen, actual);
+  save_difference(*want, screen, diff);
+  return ::testing::AssertionFailure()
+         << "the screen is not " << golden_path(name) << ": " << differing
+         << " pixels differ, the first at (" << first % gfx::kWidth << "," << first / gfx::kWidth
+         << "), colour " << int{screen.data()[first]} << " where " << int{want->data()[first]}
+         << " was reviewed; all within (" << x1 << "," << y1 << ")-(" << x2 << "," << y2
+         << "). The screen: " << actual << ", the differences: " << diff;
+}
+
+::testing::AssertionResult screen_is(const std::string& name) {
+  return screen_is(name, platform::screen());
+}
+
+}  // namespace testsupport

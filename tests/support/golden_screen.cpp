@@ -64,12 +64,12 @@ bool save_difference(const gfx::Bitmap& want, const gfx::Bitmap& got,
                      const std::filesystem::path& path) {
   std::vector<png_byte> rgb(kPixels * 3);
   for (std::size_t i = 0; i < kPixels; ++i) {
-    const std::uint32_t c = want.data()[i] == got.data()[i]
-                                ? (gfx::kPalette[want.data()[i] & 15] / 3) & 0x3F3F3F
-                                : 0xFF00FF;
-    rgb[i * 3] = static_cast<png_byte>(c >> 16);
-    rgb[i * 3 + 1] = static_cast<png_byte>(c >> 8);
-    rgb[i * 3 + 2] = static_cast<png_byte>(c);
+    const bool differs = want.data()[i] != got.data()[i];
+    const std::uint32_t c = differs ? 0xFF00FF : gfx::kPalette[want.data()[i] & 15];
+    for (int k = 0; k < 3; ++k) {
+      const auto channel = static_cast<png_byte>(c >> (16 - 8 * k));
+      rgb[i * 3 + k] = differs ? channel : static_cast<png_byte>(channel / 3);
+    }
   }
   return write_file(path, 8, PNG_COLOR_TYPE_RGB, nullptr, 0, rgb, gfx::kWidth * 3);
 }

@@ -74,6 +74,24 @@ bool save_difference(const gfx::Bitmap& want, const gfx::Bitmap& got,
   return write_file(path, 8, PNG_COLOR_TYPE_RGB, nullptr, 0, rgb, gfx::kWidth * 3);
 }
 
+// How two pictures differ: the count of differing pixels, the first of
+// them in reading order, and the box around them all.
+struct Difference {
+  std::size_t pixels = 0, first = 0;
+  gfx::Dirty box;
+};
+
+Difference compare(const gfx::Bitmap& want, const gfx::Bitmap& got) {
+  Difference d;
+  for (std::size_t i = 0; i < kPixels; ++i) {
+    if (want.data()[i] == got.data()[i]) continue;
+    if (d.pixels++ == 0) d.first = i;
+    const int x = static_cast<int>(i % gfx::kWidth), y = static_cast<int>(i / gfx::kWidth);
+    d.box.add(x, y, x, y);
+  }
+  return d;
+}
+
 bool updating() {
   const char* update = std::getenv("VELKORA_UPDATE_SCREENS");
   return update && *update && std::string(update) != "0";
@@ -94,7 +112,8 @@ bool same(const gfx::Bitmap& a, const gfx::Bitmap& b) {
 // Writes the picture of a name when it differs. Two checks of one name in a
 // run must see one picture: the second is failed rather than written over
 // the first.
-::testing::AssertionResult update(const std::string& name, const gfx::Bitmap& screen,
+::testing::AssertionResult update(const std::filesystem::path& golden, const std::string& name,
+                                  const gfx::Bitmap& screen,
                                   const std::optional<gfx::Bitmap>& old) {
   static std::map<std::string, gfx::Bitmap> written;
   const auto [kept, first] = written.try_emplace(name, screen);
@@ -106,8 +125,8 @@ bool same(const gfx::Bitmap& a, const gfx::Bitmap& b) {
   }
   std::ofstream(output_dir() / "screens-used.txt", std::ios::app) << name << "\n";
   if (old && same(*old, screen)) return ::testing::AssertionSuccess();
-  if (!save_indexed_png(screen, golden_path(name)))
-    return ::testing::AssertionFailure() << "cannot write " << golden_path(name);
+  if (!save_indexed_png(screen, golden))
+    return ::testing::AssertionFailure() << "cannot write " << golden;
   return ::testing::AssertionSuccess();
 }
 
@@ -134,33 +153,33 @@ bool save_indexed_png(const gfx::Bitmap& screen, const std::filesystem::path& pa
 }
 
 ::testing::AssertionResult screen_is(const std::string& name, const gfx::Bitmap& screen) {
-  const std::optional<gfx::Bitmap> want = platform::load_png(golden_path(name));
-  if (updating()) return update(name, screen, want);
-  if (!want) {
-    save_indexed_png(screen, output_for(name, ".actual.png"));
-    return ::testing::AssertionFailure() << "no reviewed screen " << golden_path(name)
-                                         << " (scripts/update-screens makes it; the screen is in "
-                                         << output_for(name, ".actual.png") << ")";
-  }
-  std::size_t differing = 0, first = 0;
-  int x1 = gfx::kWidth, y1 = gfx::kHeight, x2 = -1, y2 = -1;
-  for (std::size_t i = 0; i < kPixels; ++i) {
-    if (want->data()[i] == screen.data()[i]) continue;
-    if (differing++ == 0) first = i;
-    const int x = static_cast<int>(i % gfx::kWidth), y = static_cast<int>(i / gfx::kWidth);
-    x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
-  }
-  if (differing == 0) return ::testing::AssertionSuccess();
+  return screen_matches(golden_path(name), name, screen);
+}
+
+::testing::AssertionResult screen_matches(const std::filesystem::path& golden,
+                                          const std::string& name, const gfx::Bitmap& screen) {
+  const std::optional<gfx::Bitmap> want = platform::load_png(golden);
+  if (updating()) return update(golden, name, screen, want);
   const std::filesystem::path actual = output_for(name, ".actual.png");
+  if (!want) {
+    save_indexed_png(screen, actual);
+    return ::testing::AssertionFailure()
+           << "no reviewed screen " << golden
+           << " (scripts/update-screens makes it; the screen is in " << actual << ")";
+  }
+  const Difference d = compare(*want, screen);
+  if (d.pixels == 0) return ::testing::AssertionSuccess();
   const std::filesystem::path diff = output_for(name, ".diff.png");
   save_indexed_png(screen, actual);
   save_difference(*want, screen, diff);
+  const int x = static_cast<int>(d.first % gfx::kWidth),
+            y = static_cast<int>(d.first / gfx::kWidth);
   return ::testing::AssertionFailure()
-         << "the screen is not " << golden_path(name) << ": " << differing
-         << " pixels differ, the first at (" << first % gfx::kWidth << "," << first / gfx::kWidth
-         << "), colour " << int{screen.data()[first]} << " where " << int{want->data()[first]}
-         << " was reviewed; all within (" << x1 << "," << y1 << ")-(" << x2 << "," << y2
-         << "). The screen: " << actual << ", the differences: " << diff;
+         << "the screen is not " << golden << ": " << d.pixels << " pixels differ, the first at ("
+         << x << "," << y << "), colour " << int{screen.get(x, y)} << " where "
+         << int{want->get(x, y)} << " was reviewed; all within (" << d.box.x1 << "," << d.box.y1
+         << ")-(" << d.box.x2 << "," << d.box.y2 << "). The screen: " << actual
+         << ", the differences: " << diff;
 }
 
 ::testing::AssertionResult screen_is(const std::string& name) {

@@ -29,6 +29,11 @@ std::filesystem::path golden_path(const std::string& name);
 // The running program's screen.
 ::testing::AssertionResult screen_is(const std::string& name);
 
+// The check against the picture at `golden`; `name` names the output files.
+// (screen_is gives it the reviewed picture of the name.)
+::testing::AssertionResult screen_matches(const std::filesystem::path& golden,
+                                          const std::string& name, const gfx::Bitmap& screen);
+
 // Writes a picture as a 4-bit PNG in the palette's colours.
 bool save_indexed_png(const gfx::Bitmap& screen, const std::filesystem::path& path);
 

@@ -89,9 +89,9 @@ const ScreenCase kScreens[] = {
     {"AGradeAbove100IsAskedAgainUnderTheRedPanel", "range", {kForm + "ali\rveli\r101\r"}},
     {"TheRangeMessageStays", "range-stays", {kForm + "ali\rveli\r101\r100\r60\r"}},
     // The surname is not reached.
-    {"AnEmptyNameIsAskedAgain", "empty-name", {kForm + "\r"}},
+    {"AnEmptyNameIsAskedAgain", "form", {kForm + "\r"}},
     // After Yeni the form is empty again with no choice highlighted.
-    {"YeniEmptiesTheForm", "second-record", {kForm + kAliKeys + "\r"}},
+    {"YeniEmptiesTheForm", "form", {kForm + kAliKeys + "\r"}},
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
@@ -251,7 +251,7 @@ TEST_F(FirstRecordsTest, EveryRecordStartsOnYeni) {
   form(kAyseKeys + "\r");  // Enter at once: Yeni
   run();
   EXPECT_EQ(get("ALI.dat"), kAyse);
-  EXPECT_TRUE(shows("first-second-record")) << "the next record is read";
+  EXPECT_TRUE(shows("first-form")) << "the next record is read";
   restart();
   form(kAliKeys + "\r" + kAyseKeys);
   run();
@@ -267,7 +267,7 @@ TEST_F(FirstRecordsTest, ARecordThatCannotBeWrittenLeavesTheStoredOnes) {
     ASSERT_TRUE(full.set());
     run();
   }
-  EXPECT_TRUE(shows("first-write-failed"));
+  EXPECT_TRUE(shows("write-failure-box"));
   EXPECT_EQ(get("ALI.dat"), kAli);
   restart();
   form(kAliKeys + "\r" + kAyseKeys + "\rx");
@@ -292,7 +292,7 @@ TEST_F(FirstRecordsTest, AnOldClassFileThatCannotGoStaysWhole) {
     create("ali", "");
     run();
   }
-  EXPECT_TRUE(shows("first-old-file-stays"));
+  EXPECT_TRUE(shows("write-failure-box"));
   EXPECT_EQ(get("ALI.dat"), Bytes(68, 'k'));
 }
 
@@ -309,8 +309,8 @@ TEST_F(FirstRecordsTest, AKeptNameOrAnUnwritableClassIsRefusedBeforeAnyWrite) {
     const char* screen;
   } cases[] = {
       {"the temporary file's name", "degisim", nullptr, "first-hata1"},
-      {"an unwritable class file", "ali", "ALI.dat", "first-write-refused"},
-      {"an unwritable weights file", "veli", "yuzde1.dat", "first-write-refused"},
+      {"an unwritable class file", "ali", "ALI.dat", "write-failure-box"},
+      {"an unwritable weights file", "veli", "yuzde1.dat", "write-failure-box"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

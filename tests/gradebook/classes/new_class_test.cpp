@@ -217,7 +217,7 @@ TEST_F(NewClassTest, ARemovalThatCannotBeWrittenChangesNothing) {
     ASSERT_TRUE(full.set());
     visit("ali\re");
   }
-  EXPECT_TRUE(shows("new-class-removal-failed"));
+  EXPECT_TRUE(shows("write-failure-box"));
   EXPECT_EQ(get("yuzde1.dat"), file);
   EXPECT_FALSE(exists("yuzde2.dat"));
   EXPECT_FALSE(gb::dy.is_open() || gb::dr.is_open());

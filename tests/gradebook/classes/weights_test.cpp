@@ -135,7 +135,7 @@ TEST_F(WeightsTest, ARecordThatCannotBeWrittenLeavesTheFileAsItWas) {
     ASSERT_TRUE(locked.ok());
     weigh("ali", "30\r30\r40\r");
   }
-  EXPECT_TRUE(shows("weights-unwritable"));
+  EXPECT_TRUE(shows("write-failure-box"));
   EXPECT_EQ(get("yuzde1.dat"), kOther);
   EXPECT_FALSE(exists("ALI.dat"));
   restart();

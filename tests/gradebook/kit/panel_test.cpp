@@ -149,14 +149,14 @@ TEST_P(MessageBoxTest, AKeyRepaintsTheWorkAreaAndGoesToTheMainMenuLoop) {
   run_screens_from(show_box);
   EXPECT_FALSE(g_box_returned);
   EXPECT_EQ(gb::menu.bar_left, 120);
-  EXPECT_TRUE(shows("message-key-then-right")) << "the work area repainted, Ogrenci lit";
+  EXPECT_TRUE(shows("menu-bar-2")) << "the work area repainted, Ogrenci lit";
 }
 
 TEST_P(MessageBoxTest, AnExtendedKeyLeavesItsScanCodeForTheMainMenuLoop) {
   g_box = &GetParam();
   backend_.ext(dos::kF1);
   run_screens_from(show_box);
-  EXPECT_TRUE(shows("message-then-file-menu")) << "F1 opened the File menu";
+  EXPECT_TRUE(shows("menu-file-1")) << "F1 opened the File menu";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxTest, ::testing::ValuesIn(kBoxes),

@@ -39,7 +39,7 @@ class BrowserTest : public GradebookTest {
 // ILK highlighted.
 TEST_F(BrowserTest, ArrivalShowsRecordOneWithIlkAndTheWholeForm) {
   browse(3, {});
-  EXPECT_TRUE(shows("browser-arrival"));
+  EXPECT_TRUE(shows("browser-record-1-ilk-ilk"));
   EXPECT_EQ(gb::he, 120);
   EXPECT_EQ(gb::ge, 190);
 }
@@ -153,8 +153,8 @@ TEST_F(BrowserTest, EveryWayOutMakesListingCurrent) {
     int records;
     std::vector<std::uint8_t> keys;
     const char* screen;  // browser-<screen>.png
-  } ways[] = {{"Esc", 3, {dos::kEsc}, "esc-then-listing-menu"},
-              {"CIKIS", 3, {L, E}, "cikis-then-listing-menu"},
+  } ways[] = {{"Esc", 3, {dos::kEsc}, "way-out-then-listing-menu"},
+              {"CIKIS", 3, {L, E}, "way-out-then-listing-menu"},
               {"empty class", 0, {'x'}, "empty-then-listing-menu"}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);

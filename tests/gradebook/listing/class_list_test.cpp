@@ -126,10 +126,8 @@ TEST_F(ClassListTest, EveryWayOutMakesListingCurrent) {
     const char* name;
     int students;
     std::vector<std::uint8_t> keys;
-    const char* screen;  // list-<screen>.png
-  } ways[] = {{"short list", 3, {'x'}, "short-then-listing-menu"},
-              {"long list", 12, {D, dos::kEsc}, "long-then-listing-menu"},
-              {"empty class", 0, {'x'}, "empty-then-listing-menu"}};
+  } ways[] = {
+      {"short list", 3, {'x'}}, {"long list", 12, {D, dos::kEsc}}, {"empty class", 0, {'x'}}};
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
     restart();
@@ -144,7 +142,7 @@ TEST_F(ClassListTest, EveryWayOutMakesListingCurrent) {
     run_screens_from(gb::full_list_from_menu);
     EXPECT_EQ(gb::menu.bar_left, 215);
     EXPECT_EQ(gb::menu.bar_right, 330);
-    EXPECT_TRUE(shows(std::string("list-") + way.screen))
+    EXPECT_TRUE(shows("list-way-out-then-listing-menu"))
         << "Enter in the main loop opened the Listing menu";
   }
 }

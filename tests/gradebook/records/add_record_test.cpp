@@ -123,7 +123,7 @@ TEST_F(AddRecord, ARecordThatCannotBeWrittenIsReportedAndNotKeptInPart) {
       ASSERT_TRUE(full.set());
       run(gb::sorkayit);
     }
-    EXPECT_TRUE(shows("add-write-failed"));
+    EXPECT_TRUE(shows("write-failure-box-alone"));
     EXPECT_EQ(class_bytes(), kOne + kOne);
 
     restart();

@@ -189,7 +189,7 @@ TEST_F(DeleteRecord, ARewriteThatCannotBeWrittenIsReportedAndTheFileStays) {
     ASSERT_TRUE(full.set());
     run(gb::once);
   }
-  EXPECT_TRUE(shows("delete-write-failed"));
+  EXPECT_TRUE(shows("write-failure-box-alone"));
   EXPECT_EQ(class_bytes(), file);
   EXPECT_FALSE(std::filesystem::exists(drive_ / "zermin" / "degisim.dat"));
 

@@ -179,7 +179,7 @@ TEST_F(EditRecord, ARecordThatCannotBeWrittenIsReportedAndTheFileStays) {
     ASSERT_TRUE(full.set());
     run(gb::onceduzelt);
   }
-  EXPECT_TRUE(shows("edit-write-failed"));
+  EXPECT_TRUE(shows("write-failure-box-alone"));
   EXPECT_EQ(class_bytes(), kAli + kAyse + kCan);
 }
 

@@ -197,7 +197,7 @@ TEST_F(Search, SpaceSearchesAgainInTheSameClassAndEscEnds) {
   search(3, "300");
   backend_.key(' ');
   run(gb::adara);
-  EXPECT_TRUE(shows("search-dialog-again")) << "the dialog again";
+  EXPECT_TRUE(shows("search-dialog-3")) << "the dialog again";
   EXPECT_TRUE(gb::ls.is_open()) << "the class stays open for the next search";
 
   restart();

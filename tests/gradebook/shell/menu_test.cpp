@@ -130,7 +130,7 @@ TEST_F(GradebookTest, EscInAMenuRepaintsTheWorkArea) {
 TEST_F(GradebookTest, F5ThenEnterShowsAboutAndTheLoopAnswersAtOnce) {
   backend_.ext(dos::kF5).key(13);
   run_screens_from(gb::menuciz);
-  EXPECT_TRUE(shows("about-from-menu"));
+  EXPECT_TRUE(shows("about"));
   EXPECT_EQ(bgi::getcolor(), 3);
   restart();
   backend_.ext(dos::kF5).ext(dos::kDown).ext(dos::kF1);
@@ -267,7 +267,7 @@ TEST_F(GradebookTest, ListingWithAnActiveClassShowsNoMessageBox) {
     if (key) backend_.key(' ');
     run_screens_from(gb::menuciz);
     if (!key) {
-      EXPECT_TRUE(shows("listing-empty-class")) << "the browser's notice, no message box";
+      EXPECT_TRUE(shows("browser-empty")) << "the browser's notice, no message box";
       EXPECT_TRUE(gb::ls.is_open()) << "the browser holds the class file";
     } else {
       EXPECT_FALSE(gb::ls.is_open()) << "the main menu loop starts with every file closed";

@@ -73,9 +73,9 @@ const BarsCase kBars[] = {
     {"OneStudentSecondExam", "one-student-exam-2", {{73, 20, 100}}, 2},
     {"OneStudentFinal", "one-student-exam-3", {{73, 20, 100}}, 3},
     // The case the chart was drawn to: x 448-454 from y 60, "1" at (1,58).
-    {"OneStudentAt73", "one-student-at-73", {{73, 0, 0}}, 1},
+    {"OneStudentAt73", "one-student-exam-1", {{73, 0, 0}}, 1},
     // Grade 100 ends at x 616, beside the arrow of the axis.
-    {"OneStudentAt100", "one-student-at-100", {{100, 0, 0}}, 1},
+    {"OneStudentAt100", "one-student-exam-3", {{100, 0, 0}}, 1},
     // 360 / 7 = 51: seven students reach y 63, not 60.
     {"SevenShareAGrade", "seven-share-a-grade", times(7, {88, 0, 0}), 1},
     {"SevenOnTwoGrades", "seven-on-two-grades", times(4, {0, 0, 0}) + times(3, {0, 50, 0}), 2},

@@ -35,7 +35,7 @@ TEST_F(PanelTest, OutlineFaceBevelAndUntouchedRingForBothKinds) {
   const struct {
     int tip;
     const char* screen;
-  } kinds[] = {{0, "panel-raised"}, {1, "panel-pressed"}};
+  } kinds[] = {{0, "panel-pressed"}, {1, "panel-raised"}};
   for (const auto& c : kinds) {
     SCOPED_TRACE(c.screen);
     background();
@@ -63,8 +63,9 @@ TEST_F(PanelTest, EmptyCaptionStillSetsTheTextStyle) {
   }
 }
 
-// The caption in black, 14 pixels in; two pixels lower on a pressed panel.
-TEST_F(PanelTest, CaptionInBlackLowerOnAPressedPanel) {
+// The caption in black, 14 pixels in; two pixels lower on a raised panel
+// (below) than on a pressed one (above).
+TEST_F(PanelTest, CaptionInBlackLowerOnARaisedPanel) {
   gb::buton(100, 100, 300, 140, 15, "Ab", 0);
   gb::buton(100, 200, 300, 240, 15, "Ab", 1);
   EXPECT_TRUE(shows("panel-captions"));

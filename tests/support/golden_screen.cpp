@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -12,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/host_file.h"
 #include "platform/frame/runtime.h"
 #include "platform/picture/png.h"
 #include "tests/support/screen_dump.h"
@@ -25,53 +25,32 @@ namespace {
 
 constexpr std::size_t kPixels = static_cast<std::size_t>(gfx::kWidth) * gfx::kHeight;
 
-// A PNG of the screen's size, row by row. libpng reports errors by longjmp,
-// so no C++ object lives between the setjmp and the library's calls.
-bool write_png(std::FILE* out, int depth, int type, const png_color* palette, int colours,
-               const std::vector<png_byte>& rows, std::size_t stride) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, out);
-  png_set_IHDR(png, info, gfx::kWidth, gfx::kHeight, depth, type, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (palette) png_set_PLTE(png, info, palette, colours);
-  png_set_compression_level(png, 9);
-  png_write_info(png, info);
-  for (int y = 0; y < gfx::kHeight; ++y) png_write_row(png, &rows[y * stride]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-bool write_file(const std::filesystem::path& path, int depth, int type, const png_color* palette,
-                int colours, const std::vector<png_byte>& rows, std::size_t stride) {
+// The rows as a PNG file, made with its folder; the smallest zlib can make,
+// as the reviewed pictures are kept in the tree.
+bool write_file(const std::filesystem::path& path, platform::PngLayout layout,
+                const std::vector<std::uint8_t>& rows) {
+  layout.compression = 9;
+  std::string bytes;
+  if (!platform::encode_png(rows, layout, bytes)) return false;
   std::error_code ignored;
   std::filesystem::create_directories(path.parent_path(), ignored);
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  const bool written = write_png(out, depth, type, palette, colours, rows, stride);
-  return std::fclose(out) == 0 && written;
+  return platform::replace_file(path, bytes, platform::new_file_mode()) == 0;
 }
 
 // The differences: bright magenta where the pixels differ, elsewhere the
 // reviewed picture at a third of its brightness.
 bool save_difference(const gfx::Bitmap& want, const gfx::Bitmap& got,
                      const std::filesystem::path& path) {
-  std::vector<png_byte> rgb(kPixels * 3);
+  std::vector<std::uint8_t> rgb(kPixels * 3);
   for (std::size_t i = 0; i < kPixels; ++i) {
     const bool differs = want.data()[i] != got.data()[i];
     const std::uint32_t c = differs ? 0xFF00FF : gfx::kPalette[want.data()[i] & 15];
     for (int k = 0; k < 3; ++k) {
-      const auto channel = static_cast<png_byte>(c >> (16 - 8 * k));
-      rgb[i * 3 + k] = differs ? channel : static_cast<png_byte>(channel / 3);
+      const auto channel = static_cast<std::uint8_t>(c >> (16 - 8 * k));
+      rgb[i * 3 + k] = differs ? channel : static_cast<std::uint8_t>(channel / 3);
     }
   }
-  return write_file(path, 8, PNG_COLOR_TYPE_RGB, nullptr, 0, rgb, gfx::kWidth * 3);
+  return write_file(path, {8, PNG_COLOR_TYPE_RGB, gfx::kWidth * 3}, rgb);
 }
 
 // How two pictures differ: the count of differing pixels, the first of
@@ -137,19 +116,13 @@ std::filesystem::path golden_path(const std::string& name) {
 }
 
 bool save_indexed_png(const gfx::Bitmap& screen, const std::filesystem::path& path) {
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
-    palette[i] = {static_cast<png_byte>(gfx::kPalette[i] >> 16),
-                  static_cast<png_byte>(gfx::kPalette[i] >> 8),
-                  static_cast<png_byte>(gfx::kPalette[i])};
-  }
-  constexpr std::size_t stride = gfx::kWidth / 2;
-  std::vector<png_byte> rows(stride * gfx::kHeight);
+  constexpr std::size_t stride = gfx::kWidth / 2;  // two pixels a byte
+  std::vector<std::uint8_t> rows(stride * gfx::kHeight);
   for (std::size_t i = 0; i < kPixels; i += 2) {
     rows[i / 2] =
-        static_cast<png_byte>(((screen.data()[i] & 15) << 4) | (screen.data()[i + 1] & 15));
+        static_cast<std::uint8_t>(((screen.data()[i] & 15) << 4) | (screen.data()[i + 1] & 15));
   }
-  return write_file(path, 4, PNG_COLOR_TYPE_PALETTE, palette, 16, rows, stride);
+  return write_file(path, {4, PNG_COLOR_TYPE_PALETTE, stride, gfx::kPalette.data(), 16}, rows);
 }
 
 ::testing::AssertionResult screen_is(const std::string& name, const gfx::Bitmap& screen) {

@@ -22,10 +22,14 @@ void append(png_structp png, png_bytep data, png_size_t size) {
   out->append(reinterpret_cast<const char*>(data), size);
 }
 
-// The picture as PNG bytes in out. libpng reports errors by longjmp, so the
-// setjmp stays here, where no C++ object lives between it and the library's
-// calls.
-bool encode(const std::vector<png_byte>& rgb, std::string& out) {
+}  // namespace
+
+// libpng reports errors by longjmp, so the setjmp stays here, where no C++
+// object lives between it and the library's calls.
+bool encode_png(const std::vector<std::uint8_t>& rows, const PngLayout& layout, std::string& out) {
+  if (rows.size() < layout.stride * gfx::kHeight) return false;
+  out.clear();
+  out.reserve(rows.size() + 65536);  // more than libpng adds to any picture of the screen's size
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -34,24 +38,30 @@ bool encode(const std::vector<png_byte>& rgb, std::string& out) {
     return false;
   }
   png_set_write_fn(png, &out, append, nullptr);
-  png_set_IHDR(png, info, gfx::kWidth, gfx::kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, gfx::kWidth, gfx::kHeight, layout.depth, layout.colour_type,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[256];
+  for (int i = 0; i < layout.colours && i < 256; ++i) {
+    palette[i] = {static_cast<png_byte>(layout.palette[i] >> 16),
+                  static_cast<png_byte>(layout.palette[i] >> 8),
+                  static_cast<png_byte>(layout.palette[i])};
+  }
+  if (layout.colours > 0) png_set_PLTE(png, info, palette, std::min(layout.colours, 256));
+  if (layout.compression >= 0) png_set_compression_level(png, layout.compression);
   png_write_info(png, info);
   for (int y = 0; y < gfx::kHeight; ++y) {
-    png_write_row(png, &rgb[static_cast<std::size_t>(y) * gfx::kWidth * 3]);
+    png_write_row(png, &rows[static_cast<std::size_t>(y) * layout.stride]);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
-}  // namespace
-
 // The picture goes to a temporary file beside the target and takes the
 // target's name only once it is written whole and on the disk, so a full
 // disk or a failing folder leaves no file (nor a part of one) behind.
 bool save_png(const gfx::Bitmap& screen, const std::filesystem::path& path, std::string* reason) {
-  std::vector<png_byte> rgb(static_cast<std::size_t>(gfx::kWidth) * gfx::kHeight * 3);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(gfx::kWidth) * gfx::kHeight * 3);
   for (std::size_t i = 0; i < static_cast<std::size_t>(gfx::kWidth) * gfx::kHeight; ++i) {
     const std::uint32_t c = gfx::kPalette[screen.data()[i] & 15];
     rgb[i * 3] = static_cast<png_byte>(c >> 16);
@@ -59,8 +69,9 @@ bool save_png(const gfx::Bitmap& screen, const std::filesystem::path& path, std:
     rgb[i * 3 + 2] = static_cast<png_byte>(c);
   }
   std::string bytes;
-  bytes.reserve(rgb.size() + 65536);  // more than any 640 x 480 RGB picture takes
-  const int error = encode(rgb, bytes) ? replace_file(path, bytes, new_file_mode()) : ENOMEM;
+  const PngLayout layout{8, PNG_COLOR_TYPE_RGB, gfx::kWidth * 3};
+  const int error =
+      encode_png(rgb, layout, bytes) ? replace_file(path, bytes, new_file_mode()) : ENOMEM;
   if (error != 0 && reason) *reason = "cannot write " + path.string() + ": " + std::strerror(error);
   return error == 0;
 }

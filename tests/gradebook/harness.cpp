@@ -14,6 +14,7 @@
 #include "platform/frame/runtime.h"
 #include "platform/frame/start.h"
 #include "platform/picture/png.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/screen_dump.h"
 
 namespace gbtest {
@@ -82,6 +83,15 @@ void GradebookTest::snap(const std::string& name) const {
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
   platform::save_png(platform::screen(), dir / (name + ".png"));
+}
+
+::testing::AssertionResult GradebookTest::shows(const std::string& name) {
+  return testsupport::screen_is("gradebook/" + name);
+}
+
+::testing::AssertionResult GradebookTest::shows(const std::string& name,
+                                                const gfx::Bitmap& screen) {
+  return testsupport::screen_is("gradebook/" + name, screen);
 }
 
 int GradebookTest::px(int x, int y) { return platform::screen().get(x, y); }

@@ -51,6 +51,10 @@ class GradebookTest : public ::testing::Test {
 
   // Saves the screen as <test output>/<name>.png when VELKORA_SAVE_SCREENS is set.
   void snap(const std::string& name) const;
+  // The screen (the running one, or a kept picture) against the reviewed
+  // picture tests/screens/gradebook/<name>.png (tests/support/golden_screen.h).
+  static ::testing::AssertionResult shows(const std::string& name);
+  static ::testing::AssertionResult shows(const std::string& name, const gfx::Bitmap& screen);
 
   static int px(int x, int y);
   // A panel drawn highlighted (face 1, pressed bevel) or plain (face 4, raised).

@@ -17,7 +17,6 @@
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 #include "platform/frame/runtime.h"
-#include "platform/picture/png.h"
 #include "tests/pawnboard/session.h"
 
 namespace {
@@ -28,16 +27,8 @@ using platform::TestBackend;
 constexpr int kLeft = 0, kRight = 1;
 constexpr int kStep = 100;  // virtual ms between events: each is seen on its own pass
 
-struct Pixel {
-  int x, y, colour;
-};
-
 bool inside(int x, int y, int x1, int y1, int x2, int y2) {
   return x >= x1 && x <= x2 && y >= y1 && y <= y2;
-}
-
-void save(const std::string& name) {
-  platform::save_png(platform::screen(), testsupport::output_dir() / (name + ".png"));
 }
 
 // Moves in a few steps, as a hand does, so that the drag loop sees the way.
@@ -93,89 +84,14 @@ void expect_same_off_target(const std::vector<std::uint8_t>& board) {
   EXPECT_EQ(differing, 0);
 }
 
+// The source square (outline 8, black inside) with the pawn (head, body
+// and the upper half of a disc of radius 11), the target square (outline 8,
+// a gap, red inside), the text and the pointer at (50,50).
 TEST(Board, DrawsSquaresPawnTextAndPointer) {
-  const std::vector<std::uint8_t> board = untouched_board();
-  auto at = [&](int x, int y) { return board[static_cast<std::size_t>(y * gfx::kWidth + x)]; };
-  const Pixel expected[] = {
-      // source square: outline 8, black inside
-      {480, 70, 8},
-      {530, 70, 8},
-      {480, 120, 8},
-      {530, 120, 8},
-      {505, 70, 8},
-      {480, 95, 8},
-      {479, 70, 0},
-      {531, 120, 0},
-      {481, 71, 0},
-      {484, 74, 0},
-      {526, 116, 0},
-      // target square: outline 8, a gap, red inside
-      {60, 70, 8},
-      {110, 120, 8},
-      {85, 70, 8},
-      {61, 71, 0},
-      {63, 73, 0},
-      {64, 74, 4},
-      {106, 116, 4},
-      {107, 117, 0},
-      {85, 95, 4},
-      // pawn, m = 505: head outline and filled inside
-      {505, 82, 15},
-      {502, 85, 15},
-      {508, 85, 15},
-      {505, 84, 15},
-      {505, 81, 0},
-      // body outline and filled inside
-      {498, 93, 15},
-      {512, 93, 15},
-      {505, 96, 15},
-      {502, 92, 15},
-      {497, 93, 0},
-      {513, 93, 0},
-      // base: the upper half of a disc of radius 11 at (505,110), filled
-      {505, 99, 15},
-      {505, 105, 15},
-      {494, 110, 15},
-      {516, 110, 15},
-      {500, 108, 15},
-      {493, 110, 0},
-      {517, 110, 0},
-      {505, 111, 0},
-      {495, 101, 0},
-      // the pointer at (50,50)
-      {50, 50, 15},
-      {50, 56, 15},
-      {56, 53, 15},
-      {49, 50, 0},
-  };
-  for (const Pixel& p : expected) EXPECT_EQ(at(p.x, p.y), p.colour) << p.x << "," << p.y;
-
-  // Nothing white in the source square outside the pawn.
-  for (int y = 71; y < 120; ++y) {
-    for (int x = 481; x < 530; ++x) {
-      if (!inside(x, y, 494, 82, 516, 110)) {
-        EXPECT_NE(at(x, y), 15) << x << "," << y;
-      }
-    }
-  }
-
-  // The text: what outtextxy draws for it in colour 15, and nothing else
-  // around it.
-  Session reference;
-  reference.open_graphics();
-  bgi::setcolor(15);
-  bgi::outtextxy(200, 400, "  Press Any Key To EXIT  ");
-  int white = 0;
-  for (int y = 380; y < 430; ++y) {
-    for (int x = 150; x < 450; ++x) {
-      EXPECT_EQ(at(x, y), Session::pixel(x, y)) << x << "," << y;
-      white += Session::pixel(x, y) == 15;
-      if (x < 216) {
-        EXPECT_EQ(at(x, y), 0) << "the two leading blanks at " << x << "," << y;
-      }
-    }
-  }
-  EXPECT_GT(white, 50);
+  Session s;
+  s.backend.key('a');
+  ASSERT_EQ(pawnboard::pawnboard_main(), 0);
+  EXPECT_TRUE(Session::shows("board"));
 }
 
 TEST(Board, PointerStartsAtFiftyFifty) {
@@ -188,7 +104,6 @@ TEST(Board, PointerStartsAtFiftyFifty) {
   EXPECT_EQ(pawnboard::X, 50);
   EXPECT_EQ(pawnboard::Y, 50);
   EXPECT_FALSE(s.backend.is_open());  // graphics closed
-  save("pawnboard-board");
 }
 
 TEST(Board, WanderingPointerLeavesNoTrace) {
@@ -212,9 +127,7 @@ TEST(Board, PointerStaysAfterAClickThatDoesNotMove) {
   s.backend.mouse_move(520, 112).wait(kStep).mouse_down(kLeft).wait(kStep);
   s.backend.mouse_up(kLeft).wait(kStep).key('a');
   ASSERT_EQ(pawnboard::pawnboard_main(), 0);
-  EXPECT_EQ(Session::pixel(520, 112), 15);
-  EXPECT_EQ(Session::pixel(521, 113), 15);
-  EXPECT_EQ(Session::pixel(526, 115), 15);
+  EXPECT_TRUE(Session::shows("board-pointer-on-the-pawn"));
 }
 
 struct ClampCase {
@@ -364,21 +277,11 @@ TEST(Drag, CopyFollowsTheMouseDuringTheDrag) {
   b.mouse_up(kLeft).wait(kStep);
   finish(b);
   ASSERT_EQ(pawnboard::pawnboard_main(), 0);
-  const gfx::Bitmap& shown = s.backend.paused;
-  platform::save_png(shown, testsupport::output_dir() / "pawnboard-dragging.png");
   // The copy of (485,75)-(525,115), with its top left corner at the mouse,
-  // exclusive-or'ed onto the black background there.
-  int white = 0;
-  for (int dy = 0; dy <= 40; ++dy) {
-    for (int dx = 0; dx <= 40; ++dx) {
-      EXPECT_EQ(shown.get(250 + dx, 200 + dy), shown.get(485 + dx, 75 + dy)) << dx << "," << dy;
-      white += shown.get(250 + dx, 200 + dy) == 15;
-    }
-  }
-  EXPECT_GT(white, 100);
-  EXPECT_EQ(shown.get(249, 200), 0);
-  EXPECT_EQ(shown.get(291, 241), 0);
-  EXPECT_EQ(Session::pixel(255, 215), 0);  // and gone once the drag is over
+  // exclusive-or'ed onto the black background there; gone once the drag is
+  // over.
+  EXPECT_TRUE(Session::shows("board-dragging", s.backend.paused));
+  EXPECT_TRUE(Session::shows("board"));
   // Each pass shows the copy for 50 ms.
   ASSERT_FALSE(s.backend.pauses.empty());
   for (int ms : s.backend.pauses) EXPECT_EQ(ms, 50);
@@ -395,7 +298,7 @@ TEST(Drag, DropDrawsAPawnEachTimeAndFreesTheCopy) {
   }
   finish(b);
   ASSERT_EQ(pawnboard::pawnboard_main(), 0);
-  save("pawnboard-dropped");
+  EXPECT_TRUE(Session::shows("board-dropped"));
   EXPECT_TRUE(pawn_on_target());
   expect_same_off_target(board);
   EXPECT_TRUE(pawnboard::haf.empty());

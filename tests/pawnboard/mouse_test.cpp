@@ -192,56 +192,49 @@ void paint_pattern(int x0, int y0, int size) {
   }
 }
 
-TEST(PutHead, DrawsTheArrowAndRestoresWhatItCovered) {
+// The arrow over the pattern: its pixels in the colour asked, nothing else
+// of the pattern touched; the buffer holds what the arrow covers.
+TEST(PutHead, DrawsTheArrow) {
   Session s;
   s.open_graphics();
   paint_pattern(90, 90, 30);
-  const std::vector<std::uint8_t> before = Session::pixels();
-
   pawnboard::Put_Head(100, 100, 15);
-  const gfx::Point arrow[] = {{100, 100}, {100, 106}, {102, 103}, {105, 107},
-                              {106, 103}, {101, 101}, {101, 103}, {103, 103}};
-  for (const gfx::Point& p : arrow) {
-    EXPECT_EQ(Session::pixel(p.x, p.y), 15) << p.x << "," << p.y;
-  }
-  int changed = 0;
-  for (int y = 90; y < 120; ++y) {
-    for (int x = 90; x < 120; ++x) {
-      const int now = Session::pixel(x, y);
-      if (now == before[static_cast<std::size_t>(y * gfx::kWidth + x)]) continue;
-      ++changed;
-      EXPECT_TRUE(x >= 100 && x <= 106 && y >= 100 && y <= 107) << x << "," << y;
-      EXPECT_EQ(now, 15) << x << "," << y;
-    }
-  }
-  EXPECT_GT(changed, 10);
+  EXPECT_TRUE(Session::shows("head-over-a-pattern"));
   EXPECT_EQ(pawnboard::Head_Buf.size(), bgi::imagesize(0, 0, 8, 8));
   EXPECT_EQ(pawnboard::ply[0], pawnboard::ply[12]);
   EXPECT_EQ(pawnboard::ply[1], pawnboard::ply[13]);
-
-  pawnboard::Put_Head(100, 100, 0);
-  EXPECT_EQ(Session::pixels(), before);
 }
 
-TEST(PutHead, RemovingBeforeAnyDrawingChangesNothing) {
-  Session s;
-  s.open_graphics();
-  paint_pattern(90, 90, 30);
-  const std::vector<std::uint8_t> before = Session::pixels();
-  pawnboard::Put_Head(100, 100, 0);
-  EXPECT_EQ(Session::pixels(), before);
-}
+// Colour 0 takes the arrow away: each series of calls leaves the pattern as
+// it was.
+struct HeadCall {
+  std::int16_t x, y;
+  std::uint8_t colour;
+};
 
-TEST(PutHead, RestoresTheLatestOfTwoDrawings) {
-  Session s;
-  s.open_graphics();
-  paint_pattern(90, 90, 40);
-  const std::vector<std::uint8_t> before = Session::pixels();
-  pawnboard::Put_Head(100, 100, 15);
-  pawnboard::Put_Head(100, 100, 0);
-  pawnboard::Put_Head(110, 104, 14);
-  pawnboard::Put_Head(110, 104, 0);
-  EXPECT_EQ(Session::pixels(), before);
+struct HeadCase {
+  const char* name;
+  int pattern;  // the side of the pattern from (90, 90)
+  std::vector<HeadCall> calls;
+};
+
+TEST(PutHead, RestoresWhatItCovered) {
+  const HeadCase cases[] = {
+      {"drawn, then removed", 30, {{100, 100, 15}, {100, 100, 0}}},
+      {"removed before any drawing", 30, {{100, 100, 0}}},
+      {"the latest of two drawings",
+       40,
+       {{100, 100, 15}, {100, 100, 0}, {110, 104, 14}, {110, 104, 0}}},
+  };
+  for (const HeadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    s.open_graphics();
+    paint_pattern(90, 90, c.pattern);
+    const std::vector<std::uint8_t> before = Session::pixels();
+    for (const HeadCall& call : c.calls) pawnboard::Put_Head(call.x, call.y, call.colour);
+    EXPECT_EQ(Session::pixels(), before);
+  }
 }
 
 struct PrintCase {

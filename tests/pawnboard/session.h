@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pawnboard/board.h"
@@ -11,6 +12,7 @@
 #include "platform/frame/runtime.h"
 #include "platform/frame/start.h"
 #include "platform/picture/bitmap.h"
+#include "tests/support/golden_screen.h"
 #include "tests/support/screen_dump.h"
 
 namespace pawnboard_test {
@@ -63,6 +65,13 @@ class Session {
   }
 
   static int pixel(int x, int y) { return platform::screen().get(x, y); }
+  // The screen against tests/screens/pawnboard/<name>.png.
+  static ::testing::AssertionResult shows(const std::string& name) {
+    return testsupport::screen_is("pawnboard/" + name);
+  }
+  static ::testing::AssertionResult shows(const std::string& name, const gfx::Bitmap& screen) {
+    return testsupport::screen_is("pawnboard/" + name, screen);
+  }
   static std::vector<std::uint8_t> pixels() {
     const gfx::Bitmap& s = platform::screen();
     return {s.data(), s.data() + gfx::kWidth * gfx::kHeight};

@@ -17,11 +17,6 @@
 namespace gbtest {
 namespace {
 
-constexpr Box kCurrentBox = {300, 100, 500, 130};
-constexpr Box kMessage = {140, 355, 560, 380};  // where both messages are drawn
-constexpr char kNotFound[] = "Bu Ada Sahip bir Dosya Bunamadi!";
-constexpr char kDone[] = "Aktif Dosyayi Butun Islemlerde Kullanabilirsiniz";
-
 class ActiveFileTest : public ClassesTest {
  protected:
   // F1, "Aktif Dosya", then the keys.
@@ -35,21 +30,9 @@ class ActiveFileTest : public ClassesTest {
 
 TEST_F(ActiveFileTest, FirstVisitShowsNoActiveFile) {
   visit("");
-  snap("aktif-first");
-  EXPECT_TRUE(panel_is({100, 100, 550, 130}, 3, 0));
-  EXPECT_TRUE(panel_is({100, 140, 550, 170}, 3, 0));
-  EXPECT_TRUE(panel_is(kCurrentBox, 0, 0));
-  EXPECT_TRUE(panel_is({300, 140, 500, 170}, 0, 0));
-  EXPECT_TRUE(panel_is({100, 200, 550, 230}, 4, 0));
-  EXPECT_TRUE(panel_is({100, 240, 550, 270}, 1, 0));
-  EXPECT_TRUE(text_at(110, 115, "Su Andaki Aktif Dosya", 1, 3));
-  EXPECT_TRUE(text_at(110, 155, "Yeni Aktif Dosya", 1, 3));
-  EXPECT_TRUE(text_at(320, 115, "Aktif Dosya Yok", 3, 0));
-  EXPECT_TRUE(text_at(120, 215, "< BOSLUK >", 14, 4));
-  EXPECT_TRUE(text_at(130, 255, "< ESC >", 14, 1));
-  EXPECT_TRUE(text_at(230, 215, "Aktif Dosyayi Degistir", 15, 4));
-  EXPECT_TRUE(text_at(230, 255, "Iptal", 15, 1));
-  EXPECT_EQ(count({100, 400, 550, 430}, 15), 0) << "no hint before Space";
+  // The current and the new file's boxes, "Aktif Dosya Yok", the keys; no
+  // hint before Space.
+  EXPECT_TRUE(shows("active-first"));
 }
 
 // What stands in the current-file box for each dnr.
@@ -57,27 +40,23 @@ TEST_F(ActiveFileTest, ShowsTheActivePathOnlyWhenItsFileOpens) {
   put("ALI.dat", "");
   set_active("c:\\zermin\\ALI.dat");
   visit("");
-  EXPECT_TRUE(text_at(320, 115, "c:\\zermin\\ALI.dat", 3, 0));
+  EXPECT_TRUE(shows("active-current-ali"));
   restart();
   set_active("c:\\zermin\\GITTI.dat");  // chosen once, deleted since
   visit("");
-  EXPECT_TRUE(text_at(320, 115, "Aktif Dosya Yok", 3, 0));
+  EXPECT_TRUE(shows("active-first")) << "Aktif Dosya Yok";
 }
 
 TEST_F(ActiveFileTest, ANameInAnyCaseMakesItsClassActive) {
   put("ALI.dat", Bytes(34, 'x'));
   visit(" aLi\r");
-  snap("aktif-done");
   EXPECT_STREQ(gb::dnr, "c:\\zermin\\ALI.dat");
   EXPECT_STREQ(gb::dfr, "ALI.dat");
   EXPECT_STREQ(gb::dft, "ALI.dat");
   EXPECT_STREQ(gb::dnm, "ALI.dat");
-  EXPECT_TRUE(panel_is({100, 400, 550, 430}, 15, 0));
-  EXPECT_TRUE(text_at(150, 415, "Dosyanin Uzantisini ve Yolunu Yazmayiniz", 4, 15));
-  EXPECT_TRUE(cells(45, 10, "ALI ", 7)) << "the name echoed, the mark gone";
-  EXPECT_TRUE(text_at(320, 115, "c:\\zermin\\ALI.dat", 14, 0));
-  EXPECT_TRUE(text_at(140, 360, kDone, 14));
-  EXPECT_GT(count(kMessage, 0), 100) << "the message's shadow";
+  // The hint, the name echoed without the mark, the new path in yellow and
+  // the message on its shadow.
+  EXPECT_TRUE(shows("active-done"));
   EXPECT_TRUE(gb::open_active_class()) << "the class works for the other operations";
 }
 
@@ -96,12 +75,9 @@ TEST_F(ActiveFileTest, AMissingNameLeavesNoClassActiveAndSaysSo) {
   put("ALI.dat", "");
   set_active("c:\\zermin\\ALI.dat");
   visit(" yok\r");
-  snap("aktif-failed");
   EXPECT_STREQ(gb::dnr, "c:\\zermin\\YOK.dat") << "the name that failed is kept";
   EXPECT_STREQ(gb::dft, "YOK.dat");
-  EXPECT_TRUE(text_at(180, 360, kNotFound, 14));
-  EXPECT_GT(count(kMessage, 0), 100) << "the message's shadow";
-  EXPECT_TRUE(text_at(320, 115, "Aktif Dosya Yok", 3, 0)) << "the screen again";
+  EXPECT_TRUE(shows("active-failed")) << "the message on its shadow, Aktif Dosya Yok";
   EXPECT_FALSE(gb::open_active_class());
   EXPECT_FALSE(exists("YOK.dat")) << "nothing is created";
 }
@@ -117,9 +93,7 @@ TEST_F(ActiveFileTest, FailureThenEscLeavesNoClassActive) {
 
 TEST_F(ActiveFileTest, SpaceAgainErasesTheOldFailureMessage) {
   visit(" yok\r ");
-  snap("aktif-retry");
-  EXPECT_EQ(count_not(kMessage, 8), 0) << "the failure message is gone";
-  EXPECT_TRUE(cells(45, 10, "_", 7)) << "the field waits again";
+  EXPECT_TRUE(shows("active-retry")) << "the failure message gone, the field waiting again";
 }
 
 TEST_F(ActiveFileTest, EnterAndOtherKeysDoNothing) {

@@ -18,18 +18,8 @@
 namespace gbtest {
 namespace {
 
-constexpr Box kButtons[] = {{470, 150, 530, 180}, {470, 210, 530, 240}, {470, 270, 530, 300}};
-constexpr Box kValueBoxes[] = {{140, 100, 300, 140},
-                               {140, 160, 300, 200},
-                               {140, 220, 200, 260},
-                               {140, 280, 200, 320},
-                               {140, 340, 200, 380}};
-constexpr Box kNumberBox = {460, 340, 540, 380};
 constexpr Box kWorkArea = {20, 49, 619, 446};
 const Bytes kWeights = weights_bytes(30, 30, 40, "ALI.dat");
-
-// The face of a value box without the text cells' overhang.
-Box face(const Box& b) { return {b.x1 + 4, b.y1 + 4, b.x2 - 4, b.y2 - 4}; }
 
 class FirstRecordsTest : public ClassesTest {
  protected:
@@ -40,18 +30,19 @@ class FirstRecordsTest : public ClassesTest {
   }
   // Enter at the question, a key for the reminder, then the form's keys.
   void form(const std::string& keys) { create("ali", "\r " + keys); }
-  void down(int times = 1) {
-    for (int i = 0; i < times; ++i) backend_.ext(dos::kDown);
-  }
-  void up(int times = 1) {
-    for (int i = 0; i < times; ++i) backend_.ext(dos::kUp);
-  }
-  // The choice panel with the i-th button highlighted and the others not.
-  void expect_choice(int i) {
-    for (int b = 0; b < 3; ++b) EXPECT_TRUE(b == i ? lit(kButtons[b]) : plain(kButtons[b])) << b;
-    EXPECT_TRUE(text_at(480, 165, "Yeni", 14));
-    EXPECT_TRUE(text_at(480, 225, "Tamam", 14));
-    EXPECT_TRUE(text_at(480, 275, "Iptal", 14));
+  void down() { backend_.ext(dos::kDown); }
+  void up() { backend_.ext(dos::kUp); }
+  // Typed text, or "down" and "up" for the arrows.
+  void steps(const std::vector<std::string>& keys) {
+    for (const std::string& step : keys) {
+      if (step == "down") {
+        down();
+      } else if (step == "up") {
+        up();
+      } else {
+        type(step);
+      }
+    }
   }
   bool ended() {
     return count(kWorkArea, 8) == 600 * 398 && gb::menu.bar_left == 20 &&
@@ -66,34 +57,65 @@ const std::string kAyseKeys = "ay\x9F\x65\rkaya\r100\r\r0\r42\r";
 const Bytes kAyse = student_bytes("AY\x9F\x45", "KAYA", 100, 0, 0, "42");
 const std::string kCanKeys = "can\rtan\r1\r2\r3\r9\r";
 
-TEST_F(FirstRecordsTest, QuestionScreen) {
+// Scripts from the question on (the new class "ali" with weights 30/30/40),
+// and the screen each ends on.
+struct ScreenCase {
+  const char* name;
+  const char* screen;              // first-<screen>.png
+  std::vector<std::string> steps;  // typed text, or "down", "up"
+};
+
+// Enter at the question, a key for the reminder: the form.
+const std::string kForm = "\r ";
+
+const ScreenCase kScreens[] = {
+    {"Question", "question", {}},
+    {"OtherKeysAtTheQuestionAreIgnored", "question", {"x1 ", "down"}},
+    {"EscAtTheQuestionTellsWhereToAddRecords", "later", {"\x1b"}},
+    {"EnterShowsTheReminder", "reminder", {"\r"}},
+    // The fields' names, their empty boxes, the cursor in the first; no
+    // choice highlighted while the fields are read.
+    {"ThenTheForm", "form", {kForm}},
+    // Each field echoed in its place, then the choice on Yeni.
+    {"FieldsInTheirOrderAndPlaces", "choice-yeni", {kForm + kAliKeys}},
+    {"DownMovesToTamam", "choice-tamam", {kForm + kAliKeys, "down"}},
+    {"DownTwiceToIptal", "choice-iptal", {kForm + kAliKeys, "down", "down"}},
+    {"DownWrapsToYeni", "choice-yeni", {kForm + kAliKeys, "down", "down", "down"}},
+    {"UpWrapsToIptal", "choice-iptal", {kForm + kAliKeys, "up"}},
+    {"UpTwiceToTamam", "choice-tamam", {kForm + kAliKeys, "up", "up"}},
+    {"DownDownUpIsTamam", "choice-tamam", {kForm + kAliKeys, "down", "down", "up"}},
+    {"EmptyGradeShowsX", "empty-grade", {kForm + "ali\rveli\r50\r\r70\r1\r"}},
+    // The red panel's message, the box cleared and the grade asked again.
+    {"AGradeAbove100IsAskedAgainUnderTheRedPanel", "range", {kForm + "ali\rveli\r101\r"}},
+    {"TheRangeMessageStays", "range-stays", {kForm + "ali\rveli\r101\r100\r60\r"}},
+    // The surname is not reached.
+    {"AnEmptyNameIsAskedAgain", "form", {kForm + "\r"}},
+    // After Yeni the form is empty again with no choice highlighted.
+    {"YeniEmptiesTheForm", "form", {kForm + kAliKeys + "\r"}},
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstRecordsScreenTest : public FirstRecordsTest,
+                               public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(FirstRecordsScreenTest, EndsOnItsScreen) {
   create("ali", "");
+  steps(GetParam().steps);
   run();
-  snap("first-question");
-  EXPECT_EQ(px(500, 120), 15) << "the white panel";
-  EXPECT_EQ(px(315, 102), 0) << "its top bevel";
-  EXPECT_EQ(px(315, 178), 15) << "its bottom bevel";
-  EXPECT_TRUE(panel_is({80, 100, 140, 180}, 4, 1));
-  EXPECT_TRUE(text_at(160, 140, "Simdi \x98lk Kayitlari Girmek \x98\x63in <Enter> Tusuna", 4, 15));
-  EXPECT_TRUE(text_at(160, 160, "Daha Sonra Girmek \x98\x63inse <ESC> Tusuna Basiniz", 4, 15));
-  EXPECT_EQ(get("ALI.dat"), "") << "the class file exists, empty";
+  EXPECT_TRUE(shows(std::string("first-") + GetParam().screen));
 }
 
-TEST_F(FirstRecordsTest, OtherKeysAtTheQuestionAreIgnored) {
-  create("ali", "x1 ");
-  down();
+INSTANTIATE_TEST_SUITE_P(Keys, FirstRecordsScreenTest, ::testing::ValuesIn(kScreens),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(FirstRecordsTest, TheClassFileExistsEmptyAtTheQuestion) {
+  create("ali", "");
   run();
-  EXPECT_TRUE(text_at(160, 140, "Simdi \x98lk Kayitlari Girmek \x98\x63in <Enter> Tusuna", 4, 15));
+  EXPECT_EQ(get("ALI.dat"), "");
 }
 
 TEST_F(FirstRecordsTest, EscAtTheQuestionLeavesAnEmptyClass) {
-  gb::menu.bar_left = 120;
-  create("ali", "\x1b");
-  run();
-  snap("first-later");
-  EXPECT_TRUE(text_at(160, 140, "Daha Sonra Bu Sinifa Kayit Eklemek Icin", 4, 15));
-  EXPECT_TRUE(text_at(160, 160, "<Ogrenci> Menusunden Ekleme Menusunu Seciniz", 4, 15));
-  restart();
   gb::menu.bar_left = 120;
   create("ali", "\x1bx");
   run();
@@ -146,9 +168,7 @@ TEST_F(FirstRecordsTest, ANameDosCannotCreateShowsHata1) {
     restart();
     create(name, "");
     run();
-    snap("first-hata1");
-    EXPECT_TRUE(text_at(100, 100, "Yazdiginiz Dosya Olustulamiyor.", 4, 15));
-    EXPECT_TRUE(text_at(100, 180, "Lutfen Dosya Ismini Dos Formatina Uygun Girin", 4, 15));
+    EXPECT_TRUE(shows("first-hata1"));
     EXPECT_EQ(get("yuzde1.dat").size(), 18u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive_ / "zermin"), {}), 1);
   }
@@ -159,57 +179,7 @@ TEST_F(FirstRecordsTest, ANameDosCannotCreateShowsHata1) {
   EXPECT_FALSE(gb::dosy.is_open());
 }
 
-TEST_F(FirstRecordsTest, EnterShowsTheReminderThenTheForm) {
-  create("ali", "\r");
-  run();
-  snap("first-reminder");
-  EXPECT_TRUE(text_at(160, 140, "Lutfen Kayitlarinizda Ad Soyad ve Not ", 4, 15));
-  EXPECT_TRUE(text_at(160, 160, "Yazmayi Unutmayiniz", 4, 15));
-  restart();
-  form("");
-  run();
-  snap("first-form");
-  EXPECT_EQ(px(250, 80), 8) << "the body";
-  EXPECT_EQ(px(52, 85), 15) << "its left bevel";
-  EXPECT_EQ(px(250, 72), 0) << "its top bevel";
-  EXPECT_TRUE(panel_is({425, 70, 450, 400}, 4, 1));
-  EXPECT_TRUE(panel_is({450, 70, 550, 400}, 8, 0));
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_TRUE(panel_is({60, 90 + 60 * i, 420, 140 + 60 * i}, 8, 0)) << i;
-    EXPECT_TRUE(panel_is(kValueBoxes[i], 0, 0)) << i;
-  }
-  EXPECT_TRUE(panel_is(kNumberBox, 0, 0));
-  for (const Box& b : kButtons) EXPECT_TRUE(plain(b)) << "no choice while the fields are read";
-  const struct {
-    int y;
-    const char* text;
-  } names[] = {{115, "Ad"}, {175, "Soyad"}, {235, "1. Vize"}, {295, "2. Vize"}, {355, "Final"}};
-  for (const auto& n : names) EXPECT_TRUE(text_at(70, n.y, n.text, 15, 8));
-  EXPECT_TRUE(text_at(480, 165, "Yeni", 14));
-  EXPECT_TRUE(text_at(480, 225, "Tamam", 14));
-  EXPECT_TRUE(text_at(480, 275, "Iptal", 14));
-  EXPECT_TRUE(cells(20, 8, "_", 15));
-}
-
-// Where each field is typed and echoed, in their order.
-TEST_F(FirstRecordsTest, FieldsInTheirOrderAndPlaces) {
-  form(kAliKeys);
-  run();
-  snap("first-choice");
-  EXPECT_TRUE(cells(20, 8, "ALI", 15));
-  EXPECT_TRUE(cells(20, 12, "VELI", 15));
-  EXPECT_TRUE(cells(20, 16, "50", 15));
-  EXPECT_TRUE(cells(20, 19, "60", 15));
-  EXPECT_TRUE(cells(20, 23, "70", 15));
-  EXPECT_TRUE(cells(60, 23, "1234567", 15));
-  expect_choice(0);
-}
-
-TEST_F(FirstRecordsTest, EmptyGradeShowsXAndStoresZero) {
-  form("ali\rveli\r50\r\r70\r1\r");
-  run();
-  EXPECT_TRUE(cells(21, 19, "X", 15));
-  restart();
+TEST_F(FirstRecordsTest, AnEmptyGradeIsStoredAsZero) {
   form("ali\rveli\r50\r\r70\r1\r");
   down();
   backend_.key(13);
@@ -217,31 +187,15 @@ TEST_F(FirstRecordsTest, EmptyGradeShowsXAndStoresZero) {
   EXPECT_EQ(get("ALI.dat"), student_bytes("ALI", "VELI", 50, 0, 70, "1"));
 }
 
-TEST_F(FirstRecordsTest, AGradeAbove100IsAskedAgainUnderTheRedPanel) {
-  form("ali\rveli\r101\r");
-  run();
-  snap("first-range");
-  EXPECT_TRUE(panel_is({100, 420, 400, 439}, 4, 0));
-  EXPECT_TRUE(text_at(120, 427, "Notlar 0-100 Araliginda Olmali", 0, 4));
-  EXPECT_TRUE(cells(20, 16, "_  ", 15)) << "the box cleared, the grade asked again";
-  restart();
+TEST_F(FirstRecordsTest, AGradeAbove100IsAskedAgain) {
   form("ali\rveli\r101\r100\r60\r999\r70\r5\r");
   down();
   backend_.key(13);
   run();
   EXPECT_EQ(get("ALI.dat"), student_bytes("ALI", "VELI", 100, 60, 70, "5"));
-  restart();
-  form("ali\rveli\r101\r100\r60\r");
-  run();
-  EXPECT_TRUE(panel_is({100, 420, 400, 439}, 4, 0)) << "the message stays";
 }
 
 TEST_F(FirstRecordsTest, EmptyNamesAndNumberAreAskedAgain) {
-  form("\r");
-  run();
-  EXPECT_TRUE(cells(20, 8, "_", 15));
-  EXPECT_TRUE(cells(20, 12, " ", 15)) << "the surname is not reached";
-  restart();
   form("\rali\r\r\rveli\r1\r2\r3\r\r\r77\r");
   down();
   backend_.key(13);
@@ -276,15 +230,7 @@ class ChoiceTest : public FirstRecordsTest, public ::testing::WithParamInterface
 
 TEST_P(ChoiceTest, LeavesTheRecordsInEntryOrder) {
   form("");
-  for (const std::string& step : GetParam().steps) {
-    if (step == "down") {
-      down();
-    } else if (step == "up") {
-      up();
-    } else {
-      type(step);
-    }
-  }
+  steps(GetParam().steps);
   run();
   EXPECT_EQ(get("ALI.dat"), GetParam().file);
   EXPECT_TRUE(ended());
@@ -294,33 +240,9 @@ TEST_P(ChoiceTest, LeavesTheRecordsInEntryOrder) {
 INSTANTIATE_TEST_SUITE_P(Keys, ChoiceTest, ::testing::ValuesIn(kChoices),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(FirstRecordsTest, ArrowsMoveTheHighlight) {
-  const struct {
-    int downs, ups, lit;
-  } cases[] = {{1, 0, 1}, {2, 0, 2}, {3, 0, 0}, {0, 1, 2}, {0, 2, 1}, {2, 1, 1}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.downs << " down, " << c.ups << " up");
-    restart();
-    form(kAliKeys);
-    down(c.downs);
-    up(c.ups);
-    run();
-    expect_choice(c.lit);
-  }
-}
-
-// After Yeni the form is empty again with no choice highlighted, and the
-// next record's choice starts on Yeni; so does the next class's, whatever
-// the last one ended with.
+// The next record's choice starts on Yeni; so does the next class's,
+// whatever the last one ended with.
 TEST_F(FirstRecordsTest, EveryRecordStartsOnYeni) {
-  form(kAliKeys + "\r");
-  run();
-  snap("first-second-record");
-  EXPECT_TRUE(cells(20, 8, "_        ", 15));
-  for (int i = 1; i < 5; ++i) EXPECT_EQ(count(face(kValueBoxes[i]), 15), 0) << i;
-  EXPECT_EQ(count(face(kNumberBox), 15), 0);
-  for (const Box& b : kButtons) EXPECT_TRUE(plain(b));
-  restart();
   form(kAliKeys);
   down();
   type("\r");  // this class ends on Tamam
@@ -329,11 +251,11 @@ TEST_F(FirstRecordsTest, EveryRecordStartsOnYeni) {
   form(kAyseKeys + "\r");  // Enter at once: Yeni
   run();
   EXPECT_EQ(get("ALI.dat"), kAyse);
-  EXPECT_TRUE(cells(20, 8, "_", 15)) << "the next record is read";
+  EXPECT_TRUE(shows("first-form")) << "the next record is read";
   restart();
   form(kAliKeys + "\r" + kAyseKeys);
   run();
-  expect_choice(0);
+  EXPECT_TRUE(shows("first-second-choice"));
 }
 
 // A record that cannot be written is reported; the records stored before
@@ -345,8 +267,7 @@ TEST_F(FirstRecordsTest, ARecordThatCannotBeWrittenLeavesTheStoredOnes) {
     ASSERT_TRUE(full.set());
     run();
   }
-  snap("first-write-failed");
-  EXPECT_TRUE(text_at(100, 100, "Kayit Dosyaya Yazilamadi", 4, 15));
+  EXPECT_TRUE(shows("write-failure-box"));
   EXPECT_EQ(get("ALI.dat"), kAli);
   restart();
   form(kAliKeys + "\r" + kAyseKeys + "\rx");
@@ -371,8 +292,7 @@ TEST_F(FirstRecordsTest, AnOldClassFileThatCannotGoStaysWhole) {
     create("ali", "");
     run();
   }
-  snap("first-old-file-stays");
-  EXPECT_TRUE(text_at(100, 100, "Kayit Dosyaya Yazilamadi", 4, 15));
+  EXPECT_TRUE(shows("write-failure-box"));
   EXPECT_EQ(get("ALI.dat"), Bytes(68, 'k'));
 }
 
@@ -386,11 +306,11 @@ TEST_F(FirstRecordsTest, AKeptNameOrAnUnwritableClassIsRefusedBeforeAnyWrite) {
     const char* what;
     const char* name;
     const char* locked;  // the file made unwritable, or nullptr
-    const char* line1;
+    const char* screen;
   } cases[] = {
-      {"the temporary file's name", "degisim", nullptr, "Yazdiginiz Dosya Olustulamiyor."},
-      {"an unwritable class file", "ali", "ALI.dat", "Kayit Dosyaya Yazilamadi"},
-      {"an unwritable weights file", "veli", "yuzde1.dat", "Kayit Dosyaya Yazilamadi"},
+      {"the temporary file's name", "degisim", nullptr, "first-hata1"},
+      {"an unwritable class file", "ali", "ALI.dat", "write-failure-box"},
+      {"an unwritable weights file", "veli", "yuzde1.dat", "write-failure-box"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -408,7 +328,7 @@ TEST_F(FirstRecordsTest, AKeptNameOrAnUnwritableClassIsRefusedBeforeAnyWrite) {
       type(std::string(c.name) + "\r");
       run();
     }
-    EXPECT_TRUE(text_at(100, 100, c.line1, 4, 15));
+    EXPECT_TRUE(shows(c.screen));
     EXPECT_EQ(get("yuzde1.dat"), weights);
     EXPECT_EQ(get("DEGISIM.dat"), Bytes(34, 'd'));
     EXPECT_EQ(get("ALI.dat"), Bytes(68, 'k'));

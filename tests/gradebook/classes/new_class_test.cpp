@@ -18,7 +18,6 @@ namespace {
 
 constexpr char kWarning[] = "Bu Dosya Mevcut ! ";
 constexpr char kQuestion[] = "Bu Dosya Ismini Onayliyor musunuz? [e/h] ";
-constexpr Box kTitleStrip = {104, 104, 136, 296};
 constexpr Box kWorkArea = {20, 49, 619, 446};
 
 class NewClassTest : public ClassesTest {
@@ -39,18 +38,13 @@ class NewClassTest : public ClassesTest {
 
 TEST_F(NewClassTest, NameScreen) {
   visit("");
-  snap("yeni-name");
-  EXPECT_TRUE(panel_is({80, 80, 520, 320}, 8, 1));
-  EXPECT_TRUE(panel_is({100, 100, 500, 300}, 4, 0));
-  EXPECT_TRUE(panel_is({100, 100, 140, 300}, 8, 0));
-  EXPECT_TRUE(panel_is({160, 140, 260, 170}, 0, 0));
-  EXPECT_GT(count(kTitleStrip, 15), 150) << "the vertical title";
   EXPECT_TRUE(naming());
+  EXPECT_TRUE(shows("new-class-name")) << "the panels, the vertical title, the prompt";
 }
 
 TEST_F(NewClassTest, TypedNameIsEchoedInCapitals) {
   visit("ali");
-  EXPECT_TRUE(cells(23, 10, "ALI_", 15));
+  EXPECT_TRUE(shows("new-class-name-typed"));
 }
 
 // Without a record of the class the question comes at once, over the name
@@ -58,12 +52,9 @@ TEST_F(NewClassTest, TypedNameIsEchoedInCapitals) {
 TEST_F(NewClassTest, ANewNameIsConfirmedAtOnce) {
   put("yuzde1.dat", weights_bytes(30, 30, 40, "VELI.dat"));
   visit("ali\r");
-  snap("yeni-confirm");
   EXPECT_FALSE(warned());
   EXPECT_TRUE(confirming());
-  EXPECT_TRUE(panel_is({160, 190, 280, 220}, 0, 0));
-  EXPECT_TRUE(cells(23, 13, "ALI.dat", 15));
-  EXPECT_GT(count(kTitleStrip, 15), 150) << "the name screen stays";
+  EXPECT_TRUE(shows("new-class-confirm")) << "the name screen stays";
   EXPECT_STREQ(gb::sinif, "ALI");
   EXPECT_STREQ(gb::yed, "ALI");
 }
@@ -115,15 +106,8 @@ TEST_F(NewClassTest, AnEightLetterClassWithoutTerminatorIsFound) {
 TEST_F(NewClassTest, WarningScreen) {
   put("yuzde1.dat", weights_bytes(30, 30, 40, "ALI.dat"));
   visit("ali\r");
-  snap("yeni-warning");
-  EXPECT_TRUE(panel_is({90, 100, 500, 400}, 4, 1));
-  EXPECT_EQ(px(515, 90), 0) << "the shadow";
-  EXPECT_TRUE(panel_is({460, 300, 480, 360}, 0, 0));
-  EXPECT_TRUE(panel_is({460, 370, 480, 380}, 0, 0));
   EXPECT_TRUE(warned());
-  EXPECT_TRUE(text_at(120, 170, "Devam Etmeyi Secerseniz Eski Dosya Silinecek", 15, 4));
-  EXPECT_TRUE(text_at(140, 200, "Eski Dosyayi Korumaniz Onerilir", 15, 4));
-  EXPECT_TRUE(text_at(100, 230, "Bu Dosyadaki Kayitlari Silmek Istermisiniz ?[e/h] ", 15));
+  EXPECT_TRUE(shows("new-class-warning"));
 }
 
 // "e" removes the first record naming the class, and only it; the question
@@ -138,14 +122,10 @@ TEST_F(NewClassTest, YesRemovesOnlyTheFirstMatchingRecord) {
     restart();
     put("yuzde1.dat", before + first + between + second);
     visit(std::string("ali\r") + answer);
-    snap("yeni-after-yes");
     EXPECT_EQ(get("yuzde1.dat"), before + between + second);
     EXPECT_FALSE(exists("yuzde2.dat"));
     EXPECT_TRUE(confirming());
-    EXPECT_TRUE(panel_is({100, 100, 500, 300}, 4, 0));
-    EXPECT_TRUE(panel_is({100, 100, 140, 300}, 8, 0));
-    EXPECT_EQ(count(kTitleStrip, 15), 0) << "no title";
-    EXPECT_FALSE(text_at(150, 120, "Sinif Adini Giriniz", 15, 4)) << "no prompt";
+    EXPECT_TRUE(shows("new-class-after-yes")) << "the frame, no title, no prompt";
   }
 }
 
@@ -237,8 +217,7 @@ TEST_F(NewClassTest, ARemovalThatCannotBeWrittenChangesNothing) {
     ASSERT_TRUE(full.set());
     visit("ali\re");
   }
-  snap("yeni-removal-failed");
-  EXPECT_TRUE(text_at(100, 100, "Kayit Dosyaya Yazilamadi", 4, 15));
+  EXPECT_TRUE(shows("write-failure-box"));
   EXPECT_EQ(get("yuzde1.dat"), file);
   EXPECT_FALSE(exists("yuzde2.dat"));
   EXPECT_FALSE(gb::dy.is_open() || gb::dr.is_open());

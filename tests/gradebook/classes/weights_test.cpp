@@ -15,7 +15,6 @@ namespace {
 
 constexpr char kRange[] = "100 den Buyuk Sayi Girilemez";
 constexpr char kSum[] = "3 Notun Y\x81zdelik Dilimleri Toplami 100 Olmali";
-constexpr Box kBoxes[] = {{150, 250, 200, 290}, {250, 250, 300, 290}, {350, 250, 400, 290}};
 const Bytes kOther = weights_bytes(10, 20, 70, "VELI.dat");  // another class's record
 
 class WeightsTest : public ClassesTest {
@@ -33,16 +32,7 @@ class WeightsTest : public ClassesTest {
 
 TEST_F(WeightsTest, Screen) {
   weigh("ali", "");
-  snap("weights");
-  EXPECT_TRUE(panel_is({100, 150, 450, 300}, 4, 1));
-  EXPECT_TRUE(panel_is({100, 150, 120, 300}, 8, 1));
-  for (const Box& b : kBoxes) EXPECT_TRUE(panel_is(b, 0, 0));
-  EXPECT_TRUE(text_at(130, 170, "S\x8Dnav Yuzdeliklerini Giriniz", 15, 4));
-  EXPECT_TRUE(text_at(150, 230, "1.Vize", 15, 4));
-  EXPECT_TRUE(text_at(250, 230, "2.Vize", 15, 4));
-  EXPECT_TRUE(text_at(355, 230, "Final", 15, 4));
-  EXPECT_TRUE(cells(21, 18, "_", 15));
-  EXPECT_EQ(count({16, 45, 623, 99}, 4), 0) << "the name screen is gone";
+  EXPECT_TRUE(shows("weights")) << "the name screen gone, the first box waiting";
 }
 
 // Keys for the weights and the record stored, appended after the records
@@ -94,30 +84,22 @@ INSTANTIATE_TEST_SUITE_P(Keys, WeightsStoreTest, ::testing::ValuesIn(kStores),
 // weights before it stay.
 TEST_F(WeightsTest, ARefusedWeightIsClearedAndAskedAgain) {
   weigh("ali", "30\r101\r");
-  snap("weights-range");
-  EXPECT_TRUE(cells(21, 18, "30", 15));
-  EXPECT_TRUE(cells(33, 18, "_  ", 15));
-  EXPECT_TRUE(text_at(150, 400, kRange, 14));
+  EXPECT_TRUE(shows("weights-range"));
 }
 
 TEST_F(WeightsTest, AWrongSumClearsAllThreeBoxes) {
   weigh("ali", "30\r30\r30\r");
-  snap("weights-sum");
-  EXPECT_TRUE(cells(21, 18, "_  ", 15));
-  for (const Box& b : {kBoxes[1], kBoxes[2]})
-    EXPECT_EQ(count({b.x1 + 4, b.y1 + 4, b.x2 - 4, b.y2 - 4}, 15), 0) << b.x1;
-  EXPECT_TRUE(text_at(100, 420, kSum, 14));
+  EXPECT_TRUE(shows("weights-sum")) << "the three boxes cleared, the message below";
 }
 
 TEST_F(WeightsTest, EmptyFirstWeightWaitsInItsField) {
   weigh("ali", "\r\r");
-  EXPECT_TRUE(cells(21, 18, "_", 15));
-  EXPECT_EQ(count({254, 254, 296, 286}, 15), 0) << "the second weight is not reached";
+  EXPECT_TRUE(shows("weights")) << "the second weight is not reached";
 }
 
 TEST_F(WeightsTest, EachFieldTakesThreeDigits) {
   weigh("ali", "12345");
-  EXPECT_TRUE(cells(21, 18, "123_", 15));
+  EXPECT_TRUE(shows("weights-three-digits"));
 }
 
 // An eight-letter name fills the 12 bytes of dosis: no terminator.
@@ -153,9 +135,7 @@ TEST_F(WeightsTest, ARecordThatCannotBeWrittenLeavesTheFileAsItWas) {
     ASSERT_TRUE(locked.ok());
     weigh("ali", "30\r30\r40\r");
   }
-  snap("weights-unwritable");
-  EXPECT_TRUE(text_at(100, 100, "Kayit Dosyaya Yazilamadi", 4, 15));
-  EXPECT_TRUE(text_at(100, 140, "Disk Dolu Veya Dosya Yazmaya Kapali", 4, 15));
+  EXPECT_TRUE(shows("write-failure-box"));
   EXPECT_EQ(get("yuzde1.dat"), kOther);
   EXPECT_FALSE(exists("ALI.dat"));
   restart();

@@ -218,8 +218,8 @@ TEST_P(FieldTest, KeysAgainstBufferCellsAndOutcome) {
   EXPECT_EQ(cells, c.cells);
   EXPECT_EQ(g_returned, c.outcome == kReturned);
   if (c.outcome == kAbandoned) {
-    EXPECT_EQ(count({136, 49, 619, 446}, 8), 484 * 398) << "the work area is cleared";
-    EXPECT_TRUE(lit({27, 55, 125, 85})) << "F1 reached the main menu loop";
+    EXPECT_TRUE(shows("field-abandoned-then-file-menu"))
+        << "the work area cleared, F1 reached the main menu loop";
   }
 }
 

@@ -27,53 +27,20 @@ class PanelTest : public GradebookTest {
   static constexpr int kBackground = 6;
 };
 
-struct BevelCase {
-  int tip;
-  int top_right, bottom_left;  // the two corners whose lines agree
-  int left, top, right, bottom;
-};
-
-// Corners where the lines disagree: the later line wins, black in both kinds.
-constexpr BevelCase kBevels[] = {
-    {1, 15, 0, 0, 15, 15, 0},
-    {0, 0, 15, 15, 0, 0, 15},
-};
-
+// Both kinds on the background: the outline in dark grey, the bevel lines
+// 2 pixels in (where two lines meet at a corner and disagree the later
+// wins, black in both kinds), the face from 4 pixels in to its corners; the
+// rings 1 and 3 pixels in keep what was there, and so does the outside.
 TEST_F(PanelTest, OutlineFaceBevelAndUntouchedRingForBothKinds) {
-  const int x1 = 100, y1 = 100, x2 = 200, y2 = 160;
-  for (const BevelCase& c : kBevels) {
-    SCOPED_TRACE(::testing::Message() << "tip " << c.tip);
+  const struct {
+    int tip;
+    const char* screen;
+  } kinds[] = {{0, "panel-pressed"}, {1, "panel-raised"}};
+  for (const auto& c : kinds) {
+    SCOPED_TRACE(c.screen);
     background();
-    gb::buton(x1, y1, x2, y2, 2, "", static_cast<std::int16_t>(c.tip));
-    // Outline in dark grey on all four sides.
-    for (int x : {x1, 150, x2}) EXPECT_EQ(px(x, y1), 8) << x;
-    for (int x : {x1, 150, x2}) EXPECT_EQ(px(x, y2), 8) << x;
-    for (int y : {y1, 130, y2}) EXPECT_EQ(px(x1, y), 8) << y;
-    for (int y : {y1, 130, y2}) EXPECT_EQ(px(x2, y), 8) << y;
-    // Bevel lines 2 pixels in.
-    EXPECT_EQ(px(x1 + 2, 130), c.left);
-    EXPECT_EQ(px(150, y1 + 2), c.top);
-    EXPECT_EQ(px(x2 - 2, 130), c.right);
-    EXPECT_EQ(px(150, y2 - 2), c.bottom);
-    EXPECT_EQ(px(x1 + 2, y1 + 2), 0);
-    EXPECT_EQ(px(x2 - 2, y2 - 2), 0);
-    EXPECT_EQ(px(x2 - 2, y1 + 2), c.top_right);
-    EXPECT_EQ(px(x1 + 2, y2 - 2), c.bottom_left);
-    // The face from 4 pixels in, to its corners.
-    EXPECT_EQ(px(x1 + 4, y1 + 4), 2);
-    EXPECT_EQ(px(x2 - 4, y2 - 4), 2);
-    EXPECT_EQ(count({x1 + 4, y1 + 4, x2 - 4, y2 - 4}, 2), (x2 - x1 - 7) * (y2 - y1 - 7));
-    // The rings 1 and 3 pixels in keep what was there; outside is untouched.
-    for (int i : {1, 3}) {
-      EXPECT_EQ(px(x1 + i, 130), kBackground);
-      EXPECT_EQ(px(x2 - i, 130), kBackground);
-      EXPECT_EQ(px(150, y1 + i), kBackground);
-      EXPECT_EQ(px(150, y2 - i), kBackground);
-      EXPECT_EQ(px(x1 + i, y1 + i), kBackground);
-      EXPECT_EQ(px(x2 - i, y2 - i), kBackground);
-    }
-    EXPECT_EQ(px(x1 - 1, y1 - 1), kBackground);
-    EXPECT_EQ(px(x2 + 1, y2 + 1), kBackground);
+    gb::buton(100, 100, 200, 160, 2, "", static_cast<std::int16_t>(c.tip));
+    EXPECT_TRUE(shows(c.screen));
     // What it leaves current: colour 0, default font, horizontal, size by kind.
     EXPECT_EQ(bgi::getcolor(), 0);
     const gfx::TextStyle style = platform::painter().text_style();
@@ -96,11 +63,12 @@ TEST_F(PanelTest, EmptyCaptionStillSetsTheTextStyle) {
   }
 }
 
+// The caption in black, 14 pixels in; two pixels lower on a raised panel
+// (below) than on a pressed one (above).
 TEST_F(PanelTest, CaptionInBlackLowerOnARaisedPanel) {
-  for (int tip : {0, 1}) {
-    gb::buton(100, 100, 300, 140, 15, "Ab", static_cast<std::int16_t>(tip));
-    EXPECT_TRUE(text_at(114, 107 + 2 * tip, "Ab", 0, 15)) << "tip " << tip;
-  }
+  gb::buton(100, 100, 300, 140, 15, "Ab", 0);
+  gb::buton(100, 200, 300, 240, 15, "Ab", 1);
+  EXPECT_TRUE(shows("panel-captions"));
 }
 
 // Highlights move by drawing the other kind over the same rectangle: only
@@ -128,59 +96,28 @@ TEST_F(PanelTest, OneKindOverTheOtherChangesOnlyFaceAndBevel) {
 
 TEST_F(PanelTest, PanelsBeyondTheScreenAreClipped) {
   gb::buton(0, 0, 650, 480, 8, "", 0);
-  EXPECT_EQ(px(0, 0), 8);
-  EXPECT_EQ(px(639, 476), 8);   // the face reaches the right edge
-  EXPECT_EQ(px(639, 478), 15);  // the bottom bevel is on the screen
-  EXPECT_EQ(px(639, 479), kBackground);
-  EXPECT_EQ(px(2, 240), 15);
-  EXPECT_EQ(px(1, 240), kBackground);
+  // The face reaches the right edge; the bottom bevel is on the screen.
+  EXPECT_TRUE(shows("panel-clipped"));
 }
 
 TEST_F(PanelTest, SilRepaintsTheWorkArea) {
   gb::sil();
-  EXPECT_EQ(px(16, 45), 8);
-  EXPECT_EQ(px(18, 240), 15);  // pressed: white left bevel
-  EXPECT_EQ(px(300, 47), 0);   // black top bevel
-  EXPECT_EQ(px(300, 300), 8);
-  EXPECT_EQ(px(621, 240), 0);
-  EXPECT_EQ(px(15, 240), kBackground);
-  EXPECT_EQ(px(624, 240), kBackground);
-  EXPECT_EQ(px(300, 44), kBackground);
-  EXPECT_EQ(px(300, 451), kBackground);
+  EXPECT_TRUE(shows("panel-work-area")) << "pressed, from (16,45) to (623,450)";
 }
 
 // ---- message boxes -------------------------------------------------------
 
-struct BoxLine {
-  int y;
-  const char* text;
-};
-
+// Each box over the menu bar and the work area: its lines in red on white,
+// the exclamation mark below.
 struct MessageBoxCase {
   const char* name;
   void (*show)();
-  int bottom;
-  std::vector<BoxLine> lines;
 };
 
 const MessageBoxCase kBoxes[] = {
-    {"hata2",
-     gb::hata2,
-     180,
-     {{100, "Yazdiginiz Dosya Acilamiyor."},
-      {120, "Yazdiginiz Dosya C:\\zermin Dizininde Bulunmuyor"},
-      {140, "Veya Su Anda Aktif Degil"},
-      {160, "Aktif Dosya Ismine Bu Dosyanin Ismini Veriniz"}}},
-    {"hata1",
-     gb::hata1,
-     200,
-     {{100, "Yazdiginiz Dosya Olustulamiyor."},
-      {140, "Yazdiginiz Dosya Ismi Dos Formatina Uygun Degil"},
-      {180, "Lutfen Dosya Ismini Dos Formatina Uygun Girin"}}},
-    {"show_write_failure",
-     gb::show_write_failure,
-     180,
-     {{100, "Kayit Dosyaya Yazilamadi"}, {140, "Disk Dolu Veya Dosya Yazmaya Kapali"}}},
+    {"hata2", gb::hata2},
+    {"hata1", gb::hata1},
+    {"show_write_failure", gb::show_write_failure},
 };
 
 const MessageBoxCase* g_box = nullptr;
@@ -202,28 +139,8 @@ TEST_P(MessageBoxTest, BoxTextsAndMarkThenOneKey) {
   g_box = &GetParam();
   g_box_returned = false;
   run_screens_from(show_box);  // waits for its key: the script is empty
-  snap(GetParam().name);
   EXPECT_FALSE(g_box_returned);
-  const int bottom = GetParam().bottom;
-  EXPECT_EQ(px(80, 80), 8);
-  EXPECT_EQ(px(550, bottom), 8);
-  EXPECT_EQ(px(300, bottom - 10), 15);
-  EXPECT_EQ(px(84, 90), 15);
-  EXPECT_EQ(px(300, bottom + 5), 8);  // the work area below
-  for (const BoxLine& l : GetParam().lines) EXPECT_TRUE(text_at(100, l.y, l.text, 4, 15));
-  // Nothing on the rows between the lines.
-  for (int y = 100; y <= bottom - 10; y += 20) {
-    bool listed = false;
-    for (const BoxLine& l : GetParam().lines) listed = listed || l.y == y;
-    if (!listed) {
-      EXPECT_EQ(count({90, y, 540, y + 7}, 15), 451 * 8) << y;
-    }
-  }
-  // The exclamation mark: a bar and a dot.
-  EXPECT_EQ(px(310, 300), 4);
-  EXPECT_EQ(px(310, 380), 4);
-  EXPECT_EQ(px(310, 360), 8);
-  EXPECT_EQ(px(300, 250), 8);
+  EXPECT_TRUE(shows(std::string("message-") + GetParam().name));
 }
 
 TEST_P(MessageBoxTest, AKeyRepaintsTheWorkAreaAndGoesToTheMainMenuLoop) {
@@ -232,17 +149,15 @@ TEST_P(MessageBoxTest, AKeyRepaintsTheWorkAreaAndGoesToTheMainMenuLoop) {
   backend_.key('x').ext(dos::kRight);  // the box takes 'x'; the loop then moves right
   run_screens_from(show_box);
   EXPECT_FALSE(g_box_returned);
-  EXPECT_EQ(count({20, 50, 619, 446}, 8), 600 * 397);
-  EXPECT_TRUE(lit({120, 10, 210, 36}));
-  EXPECT_TRUE(plain({20, 10, 115, 36}));
   EXPECT_EQ(gb::menu.bar_left, 120);
+  EXPECT_TRUE(shows("menu-bar-2")) << "the work area repainted, Ogrenci lit";
 }
 
 TEST_P(MessageBoxTest, AnExtendedKeyLeavesItsScanCodeForTheMainMenuLoop) {
   g_box = &GetParam();
   backend_.ext(dos::kF1);
   run_screens_from(show_box);
-  EXPECT_TRUE(lit({27, 55, 125, 85}));  // F1 opened the File menu
+  EXPECT_TRUE(shows("menu-file-1")) << "F1 opened the File menu";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxTest, ::testing::ValuesIn(kBoxes),

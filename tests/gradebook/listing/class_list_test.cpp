@@ -1,5 +1,5 @@
 // The full class list behind "Tüm Liste": rows, weights, count and the long
-// list's window read off the screen after key scripts.
+// list's window, on the screen after key scripts.
 #include "gradebook/listing/class_list.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +19,7 @@
 namespace gbtest {
 namespace {
 
-constexpr Box kDownFace = {54, 414, 96, 436};
-constexpr Box kUpFace = {124, 414, 166, 436};
 constexpr Box kWorkArea = {20, 49, 619, 446};
-constexpr Box kRowsArea = {20, 79, 619, 401};
-constexpr Box kClosingNote = {180, 420, 300, 427};  // where "Listeleme Bitti" stands
-
-// The face colour of row slot 0-10.
-int row_face(int slot) { return slot % 2 == 0 ? 0 : 4; }
 
 class ClassListTest : public GradebookTest {
  protected:
@@ -45,40 +38,6 @@ class ClassListTest : public GradebookTest {
     run_screens_from(gb::menuciz);
   }
 
-  // Student `record` (from 1) in row slot `slot`.
-  static ::testing::AssertionResult row(int slot, int record) {
-    const gb::ogr s = student(record);
-    const int y = 90 + 30 * slot, bg = row_face(slot);
-    for (const auto& [x, text] :
-         std::vector<std::pair<int, std::string>>{{30, std::to_string(record)},
-                                                  {80, s.ogrno},
-                                                  {150, s.ad},
-                                                  {270, s.soyad},
-                                                  {420, std::to_string(s.nnot1)},
-                                                  {490, std::to_string(s.nnot2)},
-                                                  {550, std::to_string(s.nnot3)}}) {
-      auto r = text_at(x, y, text, 14, bg);
-      if (!r) return r << " (slot " << slot << ", record " << record << ")";
-    }
-    return ::testing::AssertionSuccess();
-  }
-
-  static int yellow_in_slot(int slot) {
-    return count({20, 79 + 30 * slot, 619, 101 + 30 * slot}, 14);
-  }
-
-  void expect_window(int first) {
-    for (int slot = 0; slot < 11; ++slot) EXPECT_TRUE(row(slot, first + slot));
-  }
-
-  void expect_weights_and_count(const std::string& count_text) {
-    for (const auto& [x, text] : std::vector<std::pair<int, std::string>>{
-             {430, "%"}, {440, "20"}, {500, "%"}, {510, "30"}, {560, "%"}, {570, "50"}})
-      EXPECT_TRUE(text_at(x, 430, text, 14)) << text;
-    EXPECT_TRUE(text_at(340, 415, "Mevcut", 14));
-    EXPECT_TRUE(text_at(350, 435, count_text, 14));
-  }
-
   void expect_left_for_main_menu() {
     EXPECT_FALSE(gb::ls.is_open());
     EXPECT_EQ(gb::menu.bar_left, 215);
@@ -86,79 +45,53 @@ class ClassListTest : public GradebookTest {
   }
 };
 
-TEST_F(ClassListTest, TableFrameHeadingsAndWhiteTriangles) {
+// The table's frame and headings, the first eleven rows, the weights and
+// the count, the arrow buttons plain with white triangles; no "Listeleme
+// Bitti".
+TEST_F(ClassListTest, TwelveStudentsAreALongList) {
   list(12, {});
-  snap("list-long-start");
-  for (const auto& [x, text] : std::vector<std::pair<int, std::string>>{{20, "Sira"},
-                                                                        {85, "Ogr No"},
-                                                                        {160, "Ad"},
-                                                                        {270, "Soyad"},
-                                                                        {420, "1.Vize"},
-                                                                        {490, "2.Vize"},
-                                                                        {550, "Final"}})
-    EXPECT_TRUE(text_at(x, 60, text, 15)) << text;
-  EXPECT_TRUE(text_at(70, 425, "\x1F", 15, 8));
-  EXPECT_TRUE(text_at(140, 425, "\x1E", 15, 8));
-  EXPECT_EQ(px(30, 70), 8) << "header face";
-  EXPECT_EQ(px(300, 420), 6) << "bottom bar face";
-  EXPECT_EQ(px(408, 200), 15) << "a separator's raised bevel";
-  EXPECT_EQ(px(73, 200), 15) << "the first column's separator";
+  EXPECT_TRUE(shows("list-long"));
+  EXPECT_TRUE(gb::ls.is_open());
+  restart();
+  list(12, {}, 20);
+  EXPECT_TRUE(shows("list-long")) << "a part of a record after the last is no row";
 }
 
+// "Listeleme Bitti", the arrow buttons blank; the list waits for its key.
 TEST_F(ClassListTest, OneStudentIsAShortList) {
   list(1, {});
-  snap("list-one");
-  EXPECT_TRUE(row(0, 1));
-  for (int slot = 1; slot < 11; ++slot) EXPECT_EQ(yellow_in_slot(slot), 0) << "slot " << slot;
-  EXPECT_TRUE(text_at(180, 420, "Listeleme Bitti", 14));
-  expect_weights_and_count("1");
-  EXPECT_EQ(count(kDownFace, 0), 43 * 23) << "the down-arrow button blank";
-  EXPECT_EQ(count(kUpFace, 0), 43 * 23) << "the up-arrow button blank";
+  EXPECT_TRUE(shows("list-one"));
   EXPECT_TRUE(gb::ls.is_open()) << "waiting for its key";
 }
 
 TEST_F(ClassListTest, ElevenStudentsAreAShortListAndOneKeyLeaves) {
   list(11, {});
-  snap("list-eleven");
-  expect_window(1);
-  EXPECT_TRUE(text_at(180, 420, "Listeleme Bitti", 14));
-  expect_weights_and_count("11");
-  EXPECT_EQ(count(kDownFace, 0), 43 * 23);
-  EXPECT_EQ(count(kUpFace, 0), 43 * 23);
+  EXPECT_TRUE(shows("list-eleven"));
   restart();
   gb::menu.bar_left = 20;
   list(11, {'x'});
   expect_left_for_main_menu();
 }
 
-TEST_F(ClassListTest, TwelveStudentsAreALongList) {
-  list(12, {}, 20);
-  expect_window(1);
-  expect_weights_and_count("12");
-  EXPECT_EQ(count(kClosingNote, 14), 0) << "no \"Listeleme Bitti\"";
-  EXPECT_EQ(px(90, 420), 8) << "down-arrow button plain";
-  EXPECT_EQ(px(160, 420), 8) << "up-arrow button plain";
-  EXPECT_TRUE(gb::ls.is_open());
-}
-
+// The window of eleven rows, and the arrow button of the last move
+// highlighted; the triangles white until the first arrow key.
 struct ScrollCase {
   const char* name;
   std::vector<std::uint8_t> keys;
-  int first;      // record in the top row
-  int down_face;  // 1 highlighted, 8 plain
-  int up_face;
+  int first;           // record in the top row
+  const char* screen;  // list-<screen>.png
 };
 
 constexpr std::uint8_t D = dos::kDown, U = dos::kUp;
 
 const ScrollCase kScrolls[] = {
-    {"DownShowsTwoToTwelve", {D}, 2, 1, 8},
-    {"DownOnLastWindowStays", {D, D, D}, 2, 1, 8},
-    {"UpGoesBack", {D, U}, 1, 8, 1},
-    {"UpOnFirstWindowStays", {U}, 1, 8, 1},
-    {"ExtendedDownCountsOnlyItsScanCode", {0, D}, 2, 1, 8},
-    {"LettersPAndHActAsDownAndUp", {'P', 'P', 'H'}, 1, 8, 1},
-    {"OtherKeysIgnored", {'a', 13, dos::kLeft, dos::kRight}, 1, 8, 8},
+    {"DownShowsTwoToTwelve", {D}, 2, "down"},
+    {"DownOnLastWindowStays", {D, D, D}, 2, "down"},
+    {"UpGoesBack", {D, U}, 1, "up"},
+    {"UpOnFirstWindowStays", {U}, 1, "up"},
+    {"ExtendedDownCountsOnlyItsScanCode", {0, D}, 2, "down"},
+    {"LettersPAndHActAsDownAndUp", {'P', 'P', 'H'}, 1, "up"},
+    {"OtherKeysIgnored", {'a', 13, dos::kLeft, dos::kRight}, 1, "long"},
 };
 
 void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
@@ -168,15 +101,8 @@ class ScrollTest : public ClassListTest, public ::testing::WithParamInterface<Sc
 TEST_P(ScrollTest, MovesTheWindowWithinTheClass) {
   const ScrollCase& c = GetParam();
   list(12, c.keys);
-  snap(std::string("list-") + c.name);
-  expect_window(c.first);
   EXPECT_EQ(gb::up, c.first);
-  EXPECT_EQ(px(90, 420), c.down_face);
-  EXPECT_EQ(px(160, 420), c.up_face);
-  const int triangles = c.down_face == 1 || c.up_face == 1 ? 14 : 15;
-  EXPECT_TRUE(text_at(70, 425, "\x1F", triangles)) << "white until the first arrow key";
-  EXPECT_TRUE(text_at(140, 425, "\x1E", triangles));
-  EXPECT_EQ(count(kClosingNote, 14), 0);
+  EXPECT_TRUE(shows(std::string("list-") + c.screen));
   EXPECT_TRUE(gb::ls.is_open());
 }
 
@@ -189,7 +115,7 @@ TEST_F(ClassListTest, EscLeavesTheLongListForTheMainMenu) {
   expect_left_for_main_menu();
   restart();
   list(30, {D, dos::kEsc, dos::kEnter});
-  EXPECT_TRUE(lit({222, 55, 425, 85})) << "Enter reopens the Listing menu";
+  EXPECT_TRUE(shows("list-esc-then-listing-menu")) << "Enter reopens the Listing menu";
 }
 
 // Every way out makes the Listing entry current, r and p together, whatever
@@ -216,7 +142,8 @@ TEST_F(ClassListTest, EveryWayOutMakesListingCurrent) {
     run_screens_from(gb::full_list_from_menu);
     EXPECT_EQ(gb::menu.bar_left, 215);
     EXPECT_EQ(gb::menu.bar_right, 330);
-    EXPECT_TRUE(lit({222, 55, 425, 85})) << "Enter in the main loop opened the Listing menu";
+    EXPECT_TRUE(shows("list-way-out-then-listing-menu"))
+        << "Enter in the main loop opened the Listing menu";
   }
 }
 
@@ -226,8 +153,7 @@ TEST_F(ClassListTest, WeightsOfTheFirstRecordNamingTheClassInAnyCase) {
   write_weights(drive_, {weights(1, 2, 97, "ALI.DA"), weights(5, 5, 90, "VELI.DAT"),
                          weights(20, 30, 50, "Ali.Dat"), weights(40, 40, 20, "ali.dat")});
   start({});
-  expect_weights_and_count("2");
-  EXPECT_TRUE(row(1, 2));
+  EXPECT_TRUE(shows("list-weights-20-30-50"));
 }
 
 // No weights for the class: the empty table stays; the Listing menu takes
@@ -249,17 +175,14 @@ TEST_F(ClassListTest, WithoutWeightsTheEmptyTableAndOneKey) {
     write_class(drive_, "ali.dat", 3);
     c.weights_file(drive_);
     start({});
-    snap("list-no-weights");
-    EXPECT_EQ(count(kRowsArea, 14), 0) << "no rows";
-    EXPECT_EQ(count({340, 410, 619, 446}, 14), 0) << "no weights, no count";
-    EXPECT_TRUE(text_at(20, 60, "Sira", 15, 8)) << "the table stays";
+    EXPECT_TRUE(shows("list-no-weights")) << "the table stays: no rows, no weights, no count";
     EXPECT_FALSE(gb::ls.is_open()) << "both files closed";
     EXPECT_FALSE(gb::dy.is_open());
     restart();
     write_class(drive_, "ali.dat", 3);
     c.weights_file(drive_);
     start({' ', 0, dos::kLeft});
-    EXPECT_TRUE(lit({120, 10, 210, 36})) << "the main menu loop took Left after one key";
+    EXPECT_TRUE(shows("list-no-weights-then-left")) << "the main menu loop took Left after one key";
   }
 }
 
@@ -270,11 +193,7 @@ TEST_F(ClassListTest, EmptyClassShowsTheNoticeThenOneKeyLeaves) {
     SCOPED_TRACE(::testing::Message() << bytes << " bytes");
     restart();
     list(0, {}, bytes);
-    snap("list-empty");
-    EXPECT_TRUE(text_at(160, 120, "Dosyada Kayit Bulunmuyor!", 15, 4));
-    EXPECT_TRUE(text_at(120, 140, " Devam Etmek Icin Bir Tusa Basiniz", 15, 4));
-    EXPECT_EQ(px(515, 170), 4) << "row 4 of the table, no black panel";
-    EXPECT_TRUE(text_at(440, 430, "20", 14)) << "the weights were drawn";
+    EXPECT_TRUE(shows("list-empty")) << "the notice over the table and the weights";
     restart();
     gb::menu.bar_left = 20;
     list(0, {'x'}, bytes);

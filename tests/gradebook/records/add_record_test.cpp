@@ -39,22 +39,7 @@ TEST_F(AddRecord, TheFormShowsTheAcceptedValuesAndTheChoice) {
   lay_class("");
   type_record(backend_.wait(1), "ali", "veli", "123", "50", "", "100");
   run(gb::sorkayit);
-  snap_as("choice");
-  EXPECT_TRUE(text_at(130, 80, "Kayit", 15));
-  const char* labels[] = {"Ad", "Soyad", "Ogr No", "Vize 1", "Vize 2", "Final"};
-  const char* values[] = {"ALI", "VELI", "123", "50", "0", "100"};
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_TRUE(text_at(60, 165 + 40 * i, labels[i], 15));
-    EXPECT_TRUE(text_at(140, 165 + 40 * i, values[i], 15, 0));
-  }
-  EXPECT_EQ(px(45, 250), 8) << "body";
-  EXPECT_EQ(px(115, 75), 4) << "title box";
-  EXPECT_TRUE(text_at(340, 200, "Kayit Edilsin mi?", 14));
-  EXPECT_TRUE(text_at(340, 260, "Bosluk _Yeni Kayit", 14));
-  EXPECT_TRUE(text_at(340, 300, "Enter _Kaydet Ve Cik", 14));
-  EXPECT_TRUE(text_at(340, 340, "Esc _ Iptal", 14));
-  EXPECT_GT(count({345, 208, 345 + 17 * 8, 212}, 0), 10) << "the shadow of the question";
-  EXPECT_GT(count({540, 40, 600, 400}, 15), 100) << "the contact line, vertical";
+  EXPECT_TRUE(shows("add-choice")) << "and the contact line, vertical";
   EXPECT_EQ(class_bytes(), "") << "nothing is stored before the choice";
 }
 
@@ -97,10 +82,7 @@ TEST_F(AddRecord, AGradeAbove100AndAnEmptyTextAreAskedAgain) {
   lay_class("");
   backend_.wait(1).keys("\ra\r\rb\r\r1\r50\r101\r");
   run(gb::sorkayit);
-  snap_as("after_101");
-  EXPECT_EQ(count({134, 314, 196, 336}, 15), 0) << "the box of Vize 2 is cleared";
-  EXPECT_TRUE(text_at(140, 285, "50", 15, 0));
-  EXPECT_TRUE(text_at(140, 165, "A", 15, 0));
+  EXPECT_TRUE(shows("add-after-101")) << "the box of Vize 2 cleared, the others kept";
 
   backend_.keys("100\r7\r\r");
   run(gb::sorkayit);
@@ -119,8 +101,7 @@ TEST_F(AddRecord, WithoutAnActiveClassTheOpenFailureBoxAndNoForm) {
   gb::dnr[0] = 0;
   backend_.wait(1);
   run(gb::sorkayit);
-  EXPECT_TRUE(open_failure_shown());
-  EXPECT_EQ(count({50, 190, 120, 380}, 4), 0) << "no label boxes of the form";
+  EXPECT_TRUE(shows("add-no-active-class")) << "the open failure box, no form";
 }
 
 // A record the file cannot take: the box says so, the file keeps its bytes
@@ -142,8 +123,7 @@ TEST_F(AddRecord, ARecordThatCannotBeWrittenIsReportedAndNotKeptInPart) {
       ASSERT_TRUE(full.set());
       run(gb::sorkayit);
     }
-    snap_as(c.full_disk ? "full" : "read_only");
-    EXPECT_TRUE(write_failure_shown());
+    EXPECT_TRUE(shows("write-failure-box-alone"));
     EXPECT_EQ(class_bytes(), kOne + kOne);
 
     restart();

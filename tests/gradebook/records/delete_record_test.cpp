@@ -72,10 +72,9 @@ TEST_F(DeleteRecord, NoAgreeingRecordShowsTheNotFoundNotice) {
     type_form(backend_, c.ad, c.soyad, c.no);
     run(gb::once);
     EXPECT_TRUE(text_at(120, 150, "Silinecek Kayit Kaynak Dosyada Mevcut Degil", 15, 4));
-    EXPECT_EQ(px(105, 150), 4);
     EXPECT_EQ(class_bytes(), kAli + kAliKaya + kAyse);
   }
-  snap_as("not_found");
+  EXPECT_TRUE(shows("delete-not-found")) << "the notice over the form";
 }
 
 TEST_F(DeleteRecord, NotFoundAndEmptyFormEndInTheMainLoopWithTheFileUntouched) {
@@ -95,23 +94,13 @@ TEST_F(DeleteRecord, AnEmptyFormShowsTheNotesAndTheNotice) {
   lay_class(kAli);
   backend_.wait(1).keys("\r\r\r");
   run(gb::once);
-  snap_as("notes");
-  EXPECT_TRUE(text_at(230, 135, "Kayit Silme", 15, 4));
-  EXPECT_TRUE(text_at(150, 180, "Ad", 15, 4));
-  EXPECT_TRUE(text_at(140, 230, "Soyad", 15, 4));
-  EXPECT_TRUE(text_at(140, 280, "Ogr No", 15, 4));
-  EXPECT_TRUE(text_at(160, 425, "Sadece Bir Bilgiyi Girmeniz Yeterlidir", 15, 4));
-  EXPECT_TRUE(text_at(240, 180, "Ad Bilinmiyor", 14, 0));
-  EXPECT_TRUE(text_at(220, 230, "Soyad Bilinmiyor", 14, 0));
-  EXPECT_TRUE(text_at(220, 280, "Ogr No Bilinmiyor", 14, 0));
+  EXPECT_TRUE(shows("delete-notes"));
 
   restart();
   lay_class(kAli);
   backend_.wait(1).keys("\r\r\rx");
   run(gb::once);
-  snap_as("empty_notice");
-  EXPECT_TRUE(text_at(120, 65, "Hic Bir Bilgi Bilinmeden Kayit Silinemez", 15, 4));
-  EXPECT_TRUE(text_at(240, 180, "Ad Bilinmiyor", 14, 0)) << "the form stays underneath";
+  EXPECT_TRUE(shows("delete-empty-notice")) << "the form stays underneath";
   EXPECT_EQ(class_bytes(), kAli);
 }
 
@@ -119,19 +108,7 @@ TEST_F(DeleteRecord, TheDisplayShowsTheRecordAndItsKeys) {
   lay_class(kAli + kAyse);
   type_form(backend_, "", "", "300");
   run(gb::once);
-  snap_as("display");
-  EXPECT_TRUE(text_at(130, 80, "Silme", 15));
-  const char* labels[] = {"Ad", "Soyad", "Ogr No", "Vize 1", "Vize 2", "Final"};
-  const char* values[] = {"AYSE", "VELI", "300", "70", "80", "90"};
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_TRUE(text_at(60, 165 + 40 * i, labels[i], 15, 4));
-    EXPECT_TRUE(text_at(140, 165 + 40 * i, values[i], 14, 0));
-  }
-  EXPECT_TRUE(text_at(350, 200, "ESC _ Iptal ", 14));
-  EXPECT_TRUE(text_at(350, 230, "Bosluk _ Yeni Silme ", 14));
-  EXPECT_TRUE(text_at(350, 260, "Enter _ Sil Ve Cik", 14));
-  EXPECT_GT(count({200, 405, 560, 438}, 14), 100) << "the contact line on the bottom bar";
-  EXPECT_GT(count({355, 208, 500, 212}, 0), 10) << "the shadow of the keys";
+  EXPECT_TRUE(shows("delete-display")) << "the record, its keys, the contact line below";
 }
 
 // At the first change to the data folder (the temporary file of the
@@ -183,9 +160,8 @@ TEST_F(DeleteRecord, SpaceDeletesAndTheSameInputThenOffersTheNextAgreeingRecord)
   backend_.key(' ');
   type_form(backend_, "ALI", "VELI", "");
   run(gb::once);
-  snap_as("second");
   EXPECT_EQ(class_bytes(), kAyse + kAliVeli2);
-  EXPECT_TRUE(text_at(140, 245, "400", 14, 0)) << "the second ALI VELI is offered";
+  EXPECT_TRUE(shows("delete-second-offered")) << "the second ALI VELI is offered";
   type_form(backend_, "ALI", "VELI", "");
   backend_.key('\r');
   run(gb::once);
@@ -213,8 +189,7 @@ TEST_F(DeleteRecord, ARewriteThatCannotBeWrittenIsReportedAndTheFileStays) {
     ASSERT_TRUE(full.set());
     run(gb::once);
   }
-  snap_as("write_failure");
-  EXPECT_TRUE(write_failure_shown());
+  EXPECT_TRUE(shows("write-failure-box-alone"));
   EXPECT_EQ(class_bytes(), file);
   EXPECT_FALSE(std::filesystem::exists(drive_ / "zermin" / "degisim.dat"));
 

@@ -27,52 +27,27 @@ TEST_F(EditRecord, TheTwoColumnsShowTheRecordAndTheKeyBar) {
   lay_class(kAli + kAyse);
   find_number(backend_, "300");
   run(gb::onceduzelt);
-  snap_as("columns");
-  EXPECT_TRUE(text_at(130, 80, "ESKI", 15));
-  EXPECT_TRUE(text_at(430, 80, "YENI", 15));
-  const char* labels[] = {"Ad", "Soyad", "Ogr No", "Vize 1", "Vize 2", "Final"};
-  const char* values[] = {"AYSE", "KARA", "300", "70", "80", "90"};
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_TRUE(text_at(60, 165 + 40 * i, labels[i], 15, 4));
-    EXPECT_TRUE(text_at(330, 165 + 40 * i, labels[i], 15, 4));
-    EXPECT_TRUE(text_at(140, 165 + 40 * i, values[i], 14, 0));
-    EXPECT_TRUE(text_at(410, 165 + 40 * i, values[i], 15, 0));
-  }
-  for (const auto& [x, y, t] : {std::tuple{50, 415, "1"},
-                                {50, 425, "2"},
-                                {170, 415, "3"},
-                                {170, 425, "4"},
-                                {300, 415, "5"},
-                                {300, 425, "6"},
-                                {430, 415, "Bosluk"},
-                                {430, 425, "Esc"}}) {
-    EXPECT_TRUE(text_at(x, y, t, 14));
-  }
-  EXPECT_TRUE(text_at(470, 415, "  - Tamam", 15));
-  EXPECT_TRUE(text_at(450, 425, " - Iptal", 15));
-  EXPECT_TRUE(text_at(60, 415, " - Ad", 15));
-  EXPECT_TRUE(text_at(310, 425, " - Vize 3", 15));
+  // ESKI in yellow, YENI in white, the key bar below.
+  EXPECT_TRUE(shows("edit-columns"));
 }
 
 TEST_F(EditRecord, TheEditFormHasItsOwnTitleAndNotices) {
   lay_class(kAli);
   backend_.wait(1).keys("\r\r\r");
   run(gb::onceduzelt);
-  EXPECT_TRUE(text_at(230, 135, "Kayit D\x81zeltme", 15, 4));
-  EXPECT_TRUE(text_at(240, 180, "Ad Bilinmiyor", 14, 0));
+  EXPECT_TRUE(shows("edit-notes"));
 
   restart();
   lay_class(kAli);
   backend_.wait(1).keys("\r\r\rx");
   run(gb::onceduzelt);
-  EXPECT_TRUE(text_at(120, 65, "Hic Bir Bilgi Bilinmeden D\x81zeltme Yapilamaz", 15, 4));
+  EXPECT_TRUE(shows("edit-empty-notice"));
 
   restart();
   lay_class(kAli);
   find_number(backend_, "999");
   run(gb::onceduzelt);
-  snap_as("not_found");
-  EXPECT_TRUE(text_at(120, 150, "D\x81zeltilecek Kayit Kaynak Dosyada Mevcut Degil", 15, 4));
+  EXPECT_TRUE(shows("edit-not-found"));
 }
 
 // A grade typed again: digits 0-100 kept as typed, anything else 0.
@@ -132,7 +107,7 @@ TEST_F(EditRecord, SpaceStoresEveryChangeInPlace) {
     EXPECT_FALSE(gb::ls.is_open()) << "Space closes the class file";
     EXPECT_TRUE(text_at(150, 150, "Duzeltilecek Baska Kayit Var mi ? [e/h]", 1, 14));
   }
-  snap_as("question");
+  EXPECT_TRUE(shows("edit-question"));
 }
 
 TEST_F(EditRecord, EscLeavesTheFileAsItWasAfterChanges) {
@@ -204,8 +179,7 @@ TEST_F(EditRecord, ARecordThatCannotBeWrittenIsReportedAndTheFileStays) {
     ASSERT_TRUE(full.set());
     run(gb::onceduzelt);
   }
-  snap_as("write_failure");
-  EXPECT_TRUE(write_failure_shown());
+  EXPECT_TRUE(shows("write-failure-box-alone"));
   EXPECT_EQ(class_bytes(), kAli + kAyse + kCan);
 }
 

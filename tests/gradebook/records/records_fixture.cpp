@@ -130,11 +130,6 @@ void RecordsTest::read_only_after(int after_waits) {
   };
 }
 
-void RecordsTest::snap_as(const std::string& tag) const {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  snap(std::string(info->test_suite_name()) + "." + info->name() + "." + tag);
-}
-
 ::testing::AssertionResult RecordsTest::write_failure_shown() {
   auto shown = text_at(100, 100, "Kayit Dosyaya Yazilamadi", 4);
   if (shown) shown = text_at(100, 140, "Disk Dolu Veya Dosya Yazmaya Kapali", 4);

@@ -52,9 +52,6 @@ class RecordsTest : public GradebookTest {
   void make_read_only();  // at once
   void TearDown() override;
 
-  // Saves a screen (VELKORA_SAVE_SCREENS) under the test's name and a tag.
-  void snap_as(const std::string& tag) const;
-
   // The box that tells that a record could not be written, and the one
   // that tells that the class file cannot be opened.
   static ::testing::AssertionResult write_failure_shown();

@@ -34,7 +34,7 @@ class Search : public RecordsTest {
   }
 
   // "Bulunan", "Su Anda" and the student number of the record on show.
-  static ::testing::AssertionResult shows(int found, int on_show, const char* ogrno) {
+  static ::testing::AssertionResult result(int found, int on_show, const char* ogrno) {
     auto ok = text_at(500, 205, std::to_string(found), 14, 0);
     if (ok) ok = text_at(500, 285, std::to_string(on_show), 14, 0);
     if (ok) ok = text_at(260, 245, ogrno, 14, 0);
@@ -51,25 +51,17 @@ class Search : public RecordsTest {
 TEST_F(Search, EachKindHasItsDialog) {
   struct Case {
     int kind;
-    int title_x;
     const char* title;
-    int label_x;
-    const char* label;
   };
-  for (const Case c : {Case{1, 230, "Ada G\x94re Arama", 160, "Ad"},
-                       Case{2, 220, "Soyada G\x94re Arama", 150, "Soyad"},
-                       Case{3, 200, "Ogr. Nosuna G\x94re Arama", 160, "No"}}) {
+  for (const Case c : {Case{1, "Ada G\x94re Arama"}, Case{2, "Soyada G\x94re Arama"},
+                       Case{3, "Ogr. Nosuna G\x94re Arama"}}) {
     SCOPED_TRACE(c.title);
     restart();
     lay_class(kAli);
     gb::menu.search_kind = static_cast<std::int16_t>(c.kind);
     backend_.wait(1);
     run(gb::adara);
-    snap_as("dialog" + std::to_string(c.kind));
-    EXPECT_TRUE(text_at(c.title_x, 135, c.title, 15, 4));
-    EXPECT_TRUE(text_at(c.label_x, 180, c.label, 15, 4));
-    EXPECT_EQ(px(515, 265), 8) << "the back panel";
-    EXPECT_EQ(px(300, 180), 0) << "the key field";
+    EXPECT_TRUE(shows("search-dialog-" + std::to_string(c.kind)));
   }
 }
 
@@ -114,7 +106,7 @@ TEST_F(Search, AKeyFindsTheRecordsWhoseFieldEqualsItWhole) {
     if (c.found == 0) {
       EXPECT_TRUE(no_match());
     } else {
-      EXPECT_TRUE(shows(c.found, 1, c.first_ogrno));
+      EXPECT_TRUE(result(c.found, 1, c.first_ogrno));
     }
   }
 }
@@ -123,25 +115,10 @@ TEST_F(Search, TheResultScreenShowsTheFirstMatch) {
   lay_class(kAyse + kAli + kAli2);
   search(1, "ali");
   run(gb::adara);
-  snap_as("result");
-  const char* captions[] = {"Ad", "Soyad", "Ogr No", "Vize 1", "Vize 2", "Vize 3"};
-  const char* values[] = {"ALI", "VELI", "12", "10", "20", "30"};
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_TRUE(text_at(170, 165 + 40 * i, captions[i], 15, 4));
-    EXPECT_TRUE(text_at(260, 165 + 40 * i, values[i], 14, 0));
-  }
-  EXPECT_TRUE(text_at(40, 245, "Dosya Adi", 15, 4));
-  EXPECT_TRUE(text_at(30, 285, "SINIF.dat", 14, 0));
-  EXPECT_TRUE(text_at(495, 165, "Bulunan", 15, 4));
-  EXPECT_TRUE(text_at(495, 245, "Su Anda", 15, 4));
-  EXPECT_TRUE(shows(2, 1, "12"));
-  EXPECT_TRUE(text_at(150, 425, " ESC Men\x81 ", 14, 8));
-  EXPECT_TRUE(text_at(300, 425, " BOSLUK Tekrar Arama ", 14, 8));
-  EXPECT_TRUE(text_at(500, 345, "\x11", 14, 8));
-  EXPECT_TRUE(text_at(550, 345, "\x10", 14, 8));
-  EXPECT_FALSE(arrow_lit(kLeftArrow));
-  EXPECT_FALSE(arrow_lit(kRightArrow));
-  EXPECT_EQ(px(430, 375), 15) << "the ornament";
+  // The captions and the first match's values, the class file's name, the
+  // counts, the keys and the arrows, neither lit, and the ornament.
+  EXPECT_TRUE(shows("search-result"));
+  EXPECT_TRUE(result(2, 1, "12"));
 }
 
 // The arrows (and M, K, which a screen loop takes for them) move through
@@ -174,11 +151,11 @@ TEST_F(Search, TheArrowsMoveThroughTheMatchesAndStopAtTheEnds) {
         backend_.key(static_cast<std::uint8_t>(ch));
     }
     run(gb::adara);
-    EXPECT_TRUE(shows(3, m.on_show, m.ogrno));
+    EXPECT_TRUE(result(3, m.on_show, m.ogrno));
     EXPECT_EQ(arrow_lit(kRightArrow), m.right_lit);
     EXPECT_EQ(arrow_lit(kLeftArrow), !m.right_lit);
   }
-  snap_as("moved");
+  EXPECT_TRUE(shows("search-moved"));
 }
 
 TEST_F(Search, OneMatchStaysOnShowWhicheverWayItMoves) {
@@ -186,7 +163,7 @@ TEST_F(Search, OneMatchStaysOnShowWhicheverWayItMoves) {
   search(1, "AYSE");
   backend_.ext(dos::kRight).ext(dos::kLeft).ext(dos::kRight);
   run(gb::adara);
-  EXPECT_TRUE(shows(1, 1, "300"));
+  EXPECT_TRUE(result(1, 1, "300"));
 }
 
 // Every match is kept: past twenty the count is true and the last one can
@@ -202,8 +179,8 @@ TEST_F(Search, MoreThanTwentyMatchesAreAllCountedAndShown) {
   search(2, "can");
   for (int i = 0; i < 30; ++i) backend_.ext(dos::kRight);
   run(gb::adara);
-  snap_as("twenty_five");
-  EXPECT_TRUE(shows(25, 25, "1024"));
+  EXPECT_TRUE(shows("search-twenty-five"));
+  EXPECT_TRUE(result(25, 25, "1024"));
   EXPECT_TRUE(text_at(260, 285, "24", 14, 0));
   EXPECT_EQ(class_bytes(), file) << "the search never writes";
 }
@@ -213,14 +190,14 @@ TEST_F(Search, SpaceSearchesAgainInTheSameClassAndEscEnds) {
   search(3, "300");
   backend_.key(' ').keys("400\r");
   run(gb::adara);
-  EXPECT_TRUE(shows(1, 1, "400")) << "the second key's match";
+  EXPECT_TRUE(result(1, 1, "400")) << "the second key's match";
 
   restart();
   lay_class(kAli + kAyse);
   search(3, "300");
   backend_.key(' ');
   run(gb::adara);
-  EXPECT_TRUE(text_at(200, 135, "Ogr. Nosuna G\x94re Arama", 15, 4)) << "the dialog again";
+  EXPECT_TRUE(shows("search-dialog-3")) << "the dialog again";
   EXPECT_TRUE(gb::ls.is_open()) << "the class stays open for the next search";
 
   restart();
@@ -238,9 +215,7 @@ TEST_F(Search, TheNoMatchNoticeEndsInTheMainLoop) {
   lay_class(kAli);
   search(1, "ZEKI");
   run(gb::adara);
-  snap_as("no_match");
-  EXPECT_TRUE(no_match());
-  EXPECT_EQ(px(105, 150), 4);
+  EXPECT_TRUE(shows("search-no-match"));
 
   restart();
   lay_class(kAli);

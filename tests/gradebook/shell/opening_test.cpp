@@ -74,24 +74,17 @@ std::vector<int> about_delays() {
   return d;
 }
 
+// The title screen as the first wait for a key finds it, before the first
+// block (whose colour is drawn by lot).
 TEST_F(StartupTest, TitleScreen) {
   std::optional<gfx::Bitmap> title;
-  on_sleep_ = [&](int) {
-    if (!title) title = platform::screen();
+  backend_.on_pump = [&] {
+    if (!title && backend_.is_open()) title = platform::screen();
   };
   backend_.wait(10).key('a');
   run_program();
   ASSERT_TRUE(title.has_value());
-  platform::screen() = *title;
-  snap("title");
-  EXPECT_EQ(px(300, 300), 8);
-  EXPECT_EQ(px(0, 0), 8) << "outline";
-  EXPECT_EQ(px(2, 240), 15) << "pressed bevel";
-  EXPECT_EQ(px(638, 240), 0) << "the right bevel sits at 638";
-  EXPECT_EQ(px(639, 240), 0) << "the ring: nothing was there";
-  EXPECT_EQ(count({0, 471, 639, 479}, 0), 640 * 9) << "the bottom nine rows stay black";
-  EXPECT_GT(count({150, 10, 500, 70}, 14), 300) << "the title";
-  EXPECT_GT(count({155, 15, 505, 75}, 0), 100) << "its shadow";
+  EXPECT_TRUE(shows("title", *title));
 }
 
 TEST_F(StartupTest, EscInTheMainLoopEndsWithStatusZero) {
@@ -104,10 +97,7 @@ TEST_F(StartupTest, EscInTheMainLoopEndsWithStatusZero) {
   ASSERT_GE(all.size(), tail.size());
   EXPECT_EQ(std::vector<int>(all.end() - static_cast<std::ptrdiff_t>(tail.size()), all.end()),
             tail);
-  snap("shutdown");
-  EXPECT_EQ(px(300, 450), 8) << "the whole screen dark grey";
-  EXPECT_EQ(px(10, 470), 8);
-  EXPECT_EQ(px(350, 250), 1) << "the About drawing";
+  EXPECT_TRUE(shows("shutdown")) << "the About drawing on a dark grey screen";
 }
 
 TEST_F(StartupTest, EscAndCikisGiveTheSamePicture) {
@@ -186,37 +176,27 @@ TEST_F(StartupTest, TheFirstScreensKeyIsUsedUp) {
 TEST_F(StartupTest, AnExtendedKeysScanCodePassesBothScreens) {
   backend_.wait(200).ext(dos::kF1);
   run_program();
-  EXPECT_TRUE(lit({27, 55, 125, 85})) << "F1 opened the File menu";
-  EXPECT_TRUE(lit({20, 10, 115, 36}));
+  EXPECT_TRUE(shows("menu-file-1")) << "F1 opened the File menu";
   EXPECT_LT(sleeps_.back().at, 200u) << "the second screen ended at once";
 }
 
 TEST_F(StartupTest, TheSecondScreensKeyIsTheMainLoopsFirst) {
   backend_.wait(100).key('a').wait(500).key(13);
   run_program();
-  EXPECT_TRUE(lit({27, 55, 125, 85})) << "Enter opened the File menu";
+  EXPECT_TRUE(shows("menu-file-1-by-enter")) << "Enter opened the File menu";
 }
 
 TEST_F(StartupTest, SecondScreenBallAndLetters) {
+  // The black panel, the four letters, and the ball during its pause.
   std::optional<gfx::Bitmap> ball;
-  int il = 0, jl = 0;
   on_sleep_ = [&](int ms) {
     if (ms != 20 || backend_.now_ms() < 400 || ball) return;
     ball = platform::screen();
-    il = gb::il;
-    jl = gb::jl;
   };
   backend_.wait(100).key('a').wait(1000).ext(dos::kUp);
   run_program();
   ASSERT_TRUE(ball.has_value());
-  platform::screen() = *ball;
-  snap("opening2");
-  EXPECT_EQ(px(10, 10), 0) << "black panel";
-  EXPECT_EQ(px(638, 240), 0);
-  EXPECT_EQ(px(2, 240), 15) << "its pressed bevel";
-  for (int x : {70, 230, 410, 590}) EXPECT_GT(count({x, 240, x + 60, 330}, 15), 50) << x;
-  EXPECT_EQ(px(il + 15, jl), 14) << "the ball shows during its pause";
-  EXPECT_EQ(px(il, jl - 15), 14);
+  EXPECT_TRUE(shows("opening2-ball", *ball));
 }
 
 TEST_F(StartupTest, FirstScreenStartsOverAfter2501Blocks) {
@@ -341,25 +321,16 @@ TEST_F(StartupTest, ALetterPopsWhereTheBallCrossesItsRow) {
     }
   }
   EXPECT_GT(white_during * 4, white_after * 5) << "bigger during the pause";
-  platform::screen() = *popped;
-  snap("opening2-pop");
+  EXPECT_TRUE(shows("opening2-pop", *popped));
 }
 
 TEST_F(StartupTest, AboutScreen) {
   backend_.wait(100).key('a').wait(100).ext(dos::kF5).key(13);
   run_program();
-  snap("about");
   const std::size_t from = first_sleep_after(200);
   EXPECT_EQ(delays_from(from), about_delays());
   EXPECT_EQ(bgi::getcolor(), 3);
-  for (int i = 5; i <= 200; i += 5) {
-    EXPECT_EQ(px(250 + i, 400 - i), 1) << i;  // each bar's front edge, to y 400 - i
-    EXPECT_EQ(px(250 - i, 400 - i), 1) << i;
-  }
-  for (int radius : {10, 20, 30, 40}) EXPECT_EQ(px(220, 145 + radius), 1) << radius;
-  EXPECT_GT(count({205, 105, 400, 160}, 15), 200) << "Orvek";
-  EXPECT_GT(count({550, 70, 600, 450}, 15), 200) << "the contact line";
-  EXPECT_GT(count({200, 400, 450, 450}, 15), 200) << "the title";
+  EXPECT_TRUE(shows("about"));
 }
 
 TEST_F(StartupTest, TheContactLineIsASetting) {

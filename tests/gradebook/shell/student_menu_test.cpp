@@ -30,18 +30,17 @@ TEST_F(StudentMenu, EachEntryStartsItsScreen) {
   struct Case {
     const char* entry;
     std::vector<Key> keys;
-    int x, y;
-    const char* text;
+    const char* screen;  // its first screen: student-menu-<screen>.png
   };
   const Key down = {true, dos::kDown}, up = {true, dos::kUp}, right = {true, dos::kRight},
             enter = {false, '\r'}, f2 = {true, dos::kF2};
   const Case cases[] = {
-      {"Ekleme", {f2, up, enter}, 130, 80, "Kayit"},
-      {"Silme", {f2, down, down, enter}, 230, 135, "Kayit Silme"},
-      {"D\x81zeltme", {f2, down, enter}, 230, 135, "Kayit D\x81zeltme"},
-      {"Ada G\x94re Arama", {f2, right, enter}, 230, 135, "Ada G\x94re Arama"},
-      {"Soyada G\x94re Arama", {f2, right, down, enter}, 220, 135, "Soyada G\x94re Arama"},
-      {"Numaraya G\x94re Ara", {f2, right, up, enter}, 200, 135, "Ogr. Nosuna G\x94re Arama"},
+      {"Ekleme", {f2, up, enter}, "add"},
+      {"Silme", {f2, down, down, enter}, "delete"},
+      {"D\x81zeltme", {f2, down, enter}, "edit"},
+      {"Ada G\x94re Arama", {f2, right, enter}, "search-by-name"},
+      {"Soyada G\x94re Arama", {f2, right, down, enter}, "search-by-surname"},
+      {"Numaraya G\x94re Ara", {f2, right, up, enter}, "search-by-number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -55,7 +54,7 @@ TEST_F(StudentMenu, EachEntryStartsItsScreen) {
         backend_.key(k.value);
     }
     run(gb::menuciz);
-    EXPECT_TRUE(text_at(c.x, c.y, c.text, 15));
+    EXPECT_TRUE(shows(std::string("student-menu-") + c.screen));
   }
 }
 

@@ -1,5 +1,5 @@
 // The detailed report: each exam's highest and lowest grade with their
-// counts and the mean at the columns' coordinates, reached from the chart.
+// counts and the mean in the columns, reached from the chart.
 #include "gradebook/stats/report.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,6 @@ namespace gbtest {
 namespace {
 
 constexpr int kValueX[] = {150, 355, 555};
-constexpr int kCaptionX[] = {30, 235, 440};
-constexpr int kPanelX[][2] = {{140, 215}, {345, 420}, {550, 615}};
-constexpr int kRowY[][2] = {{135, 165}, {165, 195}, {210, 240}, {240, 270}, {290, 320}};
 constexpr int kValueY[] = {150, 180, 225, 255, 305};
 
 // The five values of a column, top to bottom.
@@ -41,37 +38,15 @@ class ReportTest : public GradebookTest {
   }
   void run() { run_screens_from(gb::menuciz); }
 
-  static void expect_frame() {
-    const char* headings[] = {"1.Vize", "2.Vize", "Final"};
-    const int heading_x[] = {50, 255, 460};
-    for (int c = 0; c < 3; ++c) {
-      EXPECT_TRUE(text_at(heading_x[c], 75, headings[c], 15));
-      EXPECT_EQ(px(heading_x[c] - 10, 70), 4) << "red heading panel";
-      EXPECT_EQ(px(kCaptionX[c], 350), 8) << "grey column panel";
-      EXPECT_TRUE(text_at(kCaptionX[c], 150, "En Yuksek Not", 15));
-      EXPECT_TRUE(text_at(kCaptionX[c], 225, "En Dusuk  Not", 15));
-      EXPECT_TRUE(text_at(kCaptionX[c], 305, "Art. Ort", 15));
-      for (const auto& row : kRowY)
-        EXPECT_EQ(px(kPanelX[c][1] - 6, row[0] + 5), 0) << "value panel";
-    }
-    EXPECT_EQ(px(5, 200), 4) << "left strip red";
-    EXPECT_EQ(px(632, 200), 4) << "right strip red";
-    EXPECT_TRUE(lit({200, 405, 450, 435})) << "the blue prompt panel";
-    EXPECT_TRUE(text_at(210, 420, "Devam Icin Bir Tusa Basiniz", 14));
-  }
   static void expect_column(int c, const Column& values) {
     for (int row = 0; row < 5; ++row)
       EXPECT_TRUE(only_text(kValueX[c], kValueY[row], values[row], 14)) << "column " << c + 1;
-  }
-  // No value in any panel.
-  static void expect_no_values() {
-    for (const auto& x : kPanelX)
-      EXPECT_EQ(count({x[0], 135, x[1], 320}, 14), 0) << "panels from x " << x[0];
   }
 };
 
 struct ReportCase {
   const char* name;
+  const char* screen;  // report-<screen>.png
   std::vector<Grades> grades;
   std::array<Column, 3> columns;
 };
@@ -84,30 +59,33 @@ TEST_P(ReportValuesTest, HighestLowestAndMeanOfEachExam) {
   const ReportCase& c = GetParam();
   report(c.grades);
   run();
-  snap(std::string("report-") + c.name);
-  expect_frame();
   for (int col = 0; col < 3; ++col) expect_column(col, c.columns[col]);
+  EXPECT_TRUE(shows(std::string("report-") + c.screen)) << "the columns' frame, the prompt";
 }
 
 const ReportCase kReports[] = {
     // The fraction of the mean is dropped: 50 and 51 give 50.
     {"FiftyAndFiftyOne",
+     "fifty-and-fifty-one",
      {{50, 0, 77}, {51, 100, 77}},
      {{{"51", "1 Kisi", "50", "1 Kisi", "50"},
        {"100", "1 Kisi", "0", "1 Kisi", "50"},
        {"77", "2 Kisi", "77", "2 Kisi", "77"}}}},
     {"ZeroZeroHundred",
+     "zero-zero-hundred",
      {{0, 0, 100}, {0, 0, 100}, {100, 0, 100}},
      {{{"100", "1 Kisi", "0", "2 Kisi", "33"},
        {"0", "3 Kisi", "0", "3 Kisi", "0"},
        {"100", "3 Kisi", "100", "3 Kisi", "100"}}}},
     // 328 full marks sum to 32800, past 16 bits: the mean is still 100.
     {"FullMarks328",
+     "full-marks-328",
      times(328, {100, 100, 100}),
      {{{"100", "328 Kisi", "100", "328 Kisi", "100"},
        {"100", "328 Kisi", "100", "328 Kisi", "100"},
        {"100", "328 Kisi", "100", "328 Kisi", "100"}}}},
     {"ThousandOfNinetyNineAndOne",
+     "thousand-of-ninety-nine-and-one",
      times(999, {99, 1, 60}) + times(1, {1, 99, 61}),
      {{{"99", "999 Kisi", "1", "1 Kisi", "98"},
        {"99", "1 Kisi", "1", "999 Kisi", "1"},
@@ -115,6 +93,7 @@ const ReportCase kReports[] = {
     // Grades no screen stores, as a foreign file may hold them: the highest
     // starts at 0 and the lowest at 100, as the old passes did.
     {"OutsideTheScale",
+     "outside-the-scale",
      {{-5, 101, 100}, {-7, 101, 100}, {-6, 50, 100}},
      {{{"0", "0 Kisi", "-7", "1 Kisi", "-6"},
        {"101", "2 Kisi", "50", "1 Kisi", "84"},
@@ -149,8 +128,8 @@ TEST_F(ReportTest, KeyEndsInTheMainMenuLoop) {
   EXPECT_EQ(gb::menu.bar_left, 335);
   EXPECT_EQ(gb::menu.bar_right, 465);
   EXPECT_FALSE(gb::ls.is_open());
-  EXPECT_TRUE(lit({342, 55, 550, 85})) << "Enter in the main loop opened General information";
-  EXPECT_EQ(px(300, 300), 8) << "the report is gone";
+  // The report is gone; Enter in the main loop opened General information.
+  EXPECT_TRUE(shows("report-then-general-menu"));
 }
 
 // The class removed or emptied while the question waits: the columns show
@@ -173,9 +152,7 @@ TEST_F(ReportTest, ClassGoneSinceTheChart) {
       }
     };
     run();
-    snap(std::string("report-") + (removed ? "removed" : "emptied"));
-    expect_frame();
-    expect_no_values();
+    EXPECT_TRUE(shows("report-without-values"));
     EXPECT_FALSE(gb::ls.is_open());
   }
 }
@@ -183,8 +160,7 @@ TEST_F(ReportTest, ClassGoneSinceTheChart) {
 // Entered directly with no class at all: the same empty columns.
 TEST_F(ReportTest, NoClassShowsEmptyColumns) {
   run_screens_from(gb::ayrinti1);
-  expect_frame();
-  expect_no_values();
+  EXPECT_TRUE(shows("report-no-class"));
 }
 
 }  // namespace

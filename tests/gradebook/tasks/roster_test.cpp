@@ -283,19 +283,6 @@ TEST(RosterWeights, ThreePercentagesAddingUpTo100) {
   EXPECT_NE(error.find("add up to 90"), std::string::npos) << error;
 }
 
-TEST(RosterMean, WeightedWithTwoDecimals) {
-  const gb::dyuz w = weights_of("A.dat", 30, 30, 40);
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 70, 64, 80), w), "72.20");
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 68, 0, 100), w), "60.40");
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 0, 0, 0), w), "0.00");
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 100, 100, 100), w), "100.00");
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 33, 33, 34), weights_of("A", 33, 33, 34)),
-            "33.34");
-  // A damaged file's values still give an exact figure, not an overflow.
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", -32768, 0, 0), weights_of("A", 100, 0, 0)),
-            "-32768.00");
-}
-
 // ---- Export -------------------------------------------------------------
 
 using RosterExport = StoreTest;

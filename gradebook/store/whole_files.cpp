@@ -32,15 +32,17 @@ std::optional<std::vector<std::uint8_t>> read_whole(const char* path, ReadFailur
   return bytes;
 }
 
-std::optional<std::vector<ogr>> read_class(const char* file, ReadFailure& failure) {
+std::optional<std::vector<std::uint8_t>> read_class_file(const char* file, ReadFailure& failure) {
   char path[sizeof kDataDir + 13];
   data_path(path, file);
-  const auto bytes = read_whole(path, failure);
-  if (!bytes) return std::nullopt;
+  return read_whole(path, failure);
+}
+
+std::vector<ogr> students_of(std::span<const std::uint8_t> bytes) {
   std::vector<ogr> students;
-  students.reserve(bytes->size() / kOgrSize);
-  for (std::size_t at = 0; at + kOgrSize <= bytes->size(); at += kOgrSize) {
-    students.push_back(decode_ogr(bytes->data() + at));
+  students.reserve(bytes.size() / kOgrSize);
+  for (std::size_t at = 0; at + kOgrSize <= bytes.size(); at += kOgrSize) {
+    students.push_back(decode_ogr(bytes.data() + at));
   }
   return students;
 }

@@ -26,10 +26,12 @@ struct ReadFailure {
 // or nothing and why.
 std::optional<std::vector<std::uint8_t>> read_whole(const char* path, ReadFailure& failure);
 
-// The students of the class file "c:\zermin\" + file, its whole records in
-// order: bytes after the last whole record are ignored, as the program
-// ignores them.
-std::optional<std::vector<ogr>> read_class(const char* file, ReadFailure& failure);
+// The bytes of the class file "c:\zermin\" + file.
+std::optional<std::vector<std::uint8_t>> read_class_file(const char* file, ReadFailure& failure);
+
+// The students of a class file's bytes, its whole records in order: bytes
+// after the last whole record are ignored, as the program ignores them.
+std::vector<ogr> students_of(std::span<const std::uint8_t> bytes);
 
 // Every whole record of the weights file; none when it is missing or
 // cannot be read (a class then has no weights record).

@@ -36,17 +36,14 @@ char32_t fold_capital(char32_t c) {
 // What the name field stores for each ASCII character (the "_" it stores for
 // a space, and for "_" itself), taken once from the field's own table; and
 // the same without "?" for a scan that stops there.
-using AsciiKeys = std::array<char, 0x80>;
-AsciiKeys ascii_keys(QuestionMark question_mark) {
-  AsciiKeys keys{};
-  for (std::size_t c = 0; c < keys.size(); ++c) {
+NameKeys name_keys(QuestionMark question_mark) {
+  NameKeys keys{};
+  for (std::size_t c = 0; c < 0x80; ++c) {
     keys[c] = c == '_' ? '_' : name_key(static_cast<std::uint8_t>(c));
   }
   if (question_mark == QuestionMark::kStops) keys['?'] = 0;
   return keys;
 }
-const AsciiKeys kStoredKeys = ascii_keys(QuestionMark::kStored);
-const AsciiKeys kStoppingKeys = ascii_keys(QuestionMark::kStops);
 
 // The character at `at` folded, and its length in bytes.
 char32_t folded_at(const char* at, const char* end, std::size_t& length) {
@@ -56,36 +53,17 @@ char32_t folded_at(const char* at, const char* end, std::size_t& length) {
   return c;
 }
 
-// The key the name field stores for the character beyond ASCII at `at`, and
-// its length in bytes; 0 when the field does not take it. Apart from the
-// loop of scan_name, which it would crowd.
-[[gnu::noinline]] char other_key(const char* at, const char* end, std::size_t& length) {
-  const auto byte = cp857::from_unicode(folded_at(at, end, length));
-  return byte ? name_key(*byte) : 0;
-}
-
 std::string text_of(const char* field) { return cp857::to_utf8(field); }
 
 }  // namespace
 
-NameScan scan_name(const char* at, const char* end, QuestionMark question_mark, char* out,
-                   std::size_t room) {
-  // Kept in locals: a store through `out` could otherwise be taken to change them.
-  const char* const keys =
-      (question_mark == QuestionMark::kStops ? kStoppingKeys : kStoredKeys).data();
-  std::size_t stored = 0;
-  while (at != end) {
-    // ASCII is its own code page 857 byte and no capital to fold: most names
-    // are only that, and take the table's way.
-    const auto byte = static_cast<unsigned char>(*at);
-    std::size_t length = 1;
-    const char key = byte < 0x80 ? keys[byte] : other_key(at, end, length);
-    if (key == 0) break;
-    if (stored < room) out[stored] = key;
-    ++stored;
-    at += length;
-  }
-  return {at, stored};
+const std::array<NameKeys, 2> kNameKeys = {name_keys(QuestionMark::kStored),
+                                           name_keys(QuestionMark::kStops)};
+
+// Apart from the loop of scan_name, which it would crowd.
+[[gnu::noinline]] char other_name_key(const char* at, const char* end, std::size_t& length) {
+  const auto byte = cp857::from_unicode(folded_at(at, end, length));
+  return byte ? name_key(*byte) : 0;
 }
 
 std::string refused_at(const char* at, const char* end) {
@@ -145,10 +123,11 @@ std::string class_of(const std::string& file) {
   return text_of(file.substr(0, file.size() - 4).c_str());
 }
 
-std::optional<std::vector<ogr>> read_class(const std::string& file, std::string& error) {
+std::optional<std::vector<std::uint8_t>> read_class_file(const std::string& file,
+                                                         std::string& error) {
   ReadFailure failure;
-  auto students = gb::read_class(file.c_str(), failure);
-  if (students) return students;
+  auto bytes = gb::read_class_file(file.c_str(), failure);
+  if (bytes) return bytes;
   switch (failure.kind) {
     case ReadFailure::kMissing:
       error = "no class " + class_of(file) + " (no file " + text_of(file.c_str()) + " in " +

@@ -4,7 +4,9 @@
 // message that says why it cannot be.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,15 +25,25 @@ std::optional<std::string> fold_name(std::string_view utf8, std::string& refused
 // fold_name from `at` on, a character at a time, up to the first character
 // the field does not take (or "?", when it stops there: a roster's "?" is a
 // letter a spreadsheet lost, not a question mark). The keys go to `out`, at
-// most `room` of them (the characters past them only counted). Where it
-// stopped, and how many characters it read.
+// most `room` of them; a text longer than that ends the scan at the
+// character past them, counted as room + 1. Where it stopped, and how many
+// characters it read.
 enum class QuestionMark { kStored, kStops };
 struct NameScan {
   const char* stop;
   std::size_t length;
 };
-NameScan scan_name(const char* at, const char* end, QuestionMark question_mark, char* out,
-                   std::size_t room);
+inline NameScan scan_name(const char* at, const char* end, QuestionMark question_mark, char* out,
+                          std::size_t room);
+
+// What the name field stores for each byte that is a character of its own
+// (ASCII; 0 for one it does not take and for the bytes beyond ASCII), one
+// table for each QuestionMark, as scan_name takes them.
+using NameKeys = std::array<char, 256>;
+extern const std::array<NameKeys, 2> kNameKeys;
+// The key the name field stores for the character beyond ASCII at `at`, and
+// its length in bytes; 0 when the field does not take it.
+char other_name_key(const char* at, const char* end, std::size_t& length);
 
 // The character at `at` (where a scan stopped) as a message names it: its
 // text, or "a byte that is not UTF-8".
@@ -55,9 +67,30 @@ std::optional<std::string> class_file_name(std::string_view typed, std::string& 
 // "ALI.dat" as the class name the teacher knows, "ALI".
 std::string class_of(const std::string& file);
 
-// The students of the class file "c:\zermin\" + file (found whatever the
+// The bytes of the class file "c:\zermin\" + file (found whatever the
 // case), read without writing anything; nothing and why in `error` ("no
 // class ALI (no file ALI.dat in ...)", "cannot read PATH: why").
-std::optional<std::vector<ogr>> read_class(const std::string& file, std::string& error);
+std::optional<std::vector<std::uint8_t>> read_class_file(const std::string& file,
+                                                         std::string& error);
+
+// Inline: it reads every name of a roster.
+NameScan scan_name(const char* at, const char* end, QuestionMark question_mark, char* out,
+                   std::size_t room) {
+  // Kept in locals: a store through `out` could otherwise be taken to change them.
+  const char* const keys = kNameKeys[static_cast<std::size_t>(question_mark)].data();
+  std::size_t stored = 0;
+  while (at != end) {
+    // ASCII is its own code page 857 byte and no capital to fold: most names
+    // are only that, and take the table's way.
+    const auto byte = static_cast<unsigned char>(*at);
+    std::size_t length = 1;
+    char key = keys[byte];
+    if (key == 0 && (byte < 0x80 || (key = other_name_key(at, end, length)) == 0)) break;
+    if (stored == room) return {at, room + 1};  // one too many: the rest is not read
+    out[stored++] = key;
+    at += length;
+  }
+  return {at, stored};
+}
 
 }  // namespace gb::tasks

@@ -1,6 +1,7 @@
 #include "gradebook/tasks/columns.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "gradebook/stats/means.h"
 #include "gradebook/tasks/classes.h"
@@ -10,40 +11,22 @@
 namespace gb::tasks {
 namespace {
 
+constexpr std::size_t kName = sizeof(ogr::ad), kNumber = sizeof(ogr::ogrno), kGrade = 2;
+static_assert(sizeof(ogr::soyad) == kName);
+
 constexpr Column kColumns[] = {
-    {"Ad", {"Ad", "Ad\u0131"}, Kind::kName, [](ogr& r) { return std::span<char>(r.ad); }, nullptr},
-    {"Soyad",
-     {"Soyad", "Soyad\u0131"},
-     Kind::kName,
-     [](ogr& r) { return std::span<char>(r.soyad); },
-     nullptr},
+    {"Ad", {"Ad", "Ad\u0131"}, Kind::kName, ogr_at::kAd, kName},
+    {"Soyad", {"Soyad", "Soyad\u0131"}, Kind::kName, ogr_at::kSoyad, kName},
     {"Ogr No",
      {"Ogr No", "\u00D6\u011Fr No", "\u00D6\u011Frenci No", "Numara", "No"},
      Kind::kNumber,
-     [](ogr& r) { return std::span<char>(r.ogrno); },
-     nullptr},
-    {"Vize 1", {"Vize 1", "1. Vize", "1.Vize"}, Kind::kGrade, nullptr, &ogr::nnot1},
-    {"Vize 2", {"Vize 2", "2. Vize", "2.Vize"}, Kind::kGrade, nullptr, &ogr::nnot2},
-    {"Final", {"Final"}, Kind::kGrade, nullptr, &ogr::nnot3},
-    {"Ortalama", {"Ortalama"}, Kind::kMean, nullptr, nullptr},
+     ogr_at::kOgrno,
+     kNumber},
+    {"Vize 1", {"Vize 1", "1. Vize", "1.Vize"}, Kind::kGrade, ogr_at::kNnot1, kGrade},
+    {"Vize 2", {"Vize 2", "2. Vize", "2.Vize"}, Kind::kGrade, ogr_at::kNnot2, kGrade},
+    {"Final", {"Final"}, Kind::kGrade, ogr_at::kNnot3, kGrade},
+    {"Ortalama", {"Ortalama"}, Kind::kMean},
 };
-
-bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
-// Digits into `out`, at most its size less the terminator (the rest only
-// counted).
-CellRead read_number(const char* at, const char* end, std::span<char> out) {
-  std::size_t length = 0;
-  for (; at != end && is_digit(*at); ++at, ++length) {
-    if (length + 1 < out.size()) out[length] = *at;
-  }
-  return {at, length > 0 && length < out.size()};
-}
-
-CellRead read_name(const char* at, const char* end, std::span<char> out) {
-  const NameScan scan = scan_name(at, end, QuestionMark::kStops, out.data(), out.size() - 1);
-  return {scan.stop, scan.length > 0 && scan.length < out.size()};
-}
 
 // A spreadsheet that cannot save a letter in the code page it writes puts
 // "?" in its place, so a "?" is taken for a lost letter, not for itself.
@@ -58,7 +41,8 @@ std::string name_problem(std::string_view text) {
   if (text.empty()) return "is empty";
   if (holds_lost_letter(text)) return lost_letter(text);
   const char* const end = text.data() + text.size();
-  const NameScan scan = scan_name(text.data(), end, QuestionMark::kStops, nullptr, 0);
+  std::string keys(text.size(), '\0');  // one byte a character at least
+  const NameScan scan = scan_name(text.data(), end, QuestionMark::kStops, keys.data(), keys.size());
   if (scan.stop != end) {
     return in_quotes(text) + " holds " + in_quotes(refused_at(scan.stop, end)) +
            ", which the name field does not take";
@@ -87,30 +71,6 @@ std::string header_row(char separator) {
   return row;
 }
 
-CellRead read_grade(const char* at, const char* end, std::int16_t& out) {
-  int value = 0;
-  std::size_t length = 0;
-  for (; at != end && is_digit(*at); ++at) {
-    if (++length <= 3) value = value * 10 + (*at - '0');
-  }
-  out = static_cast<std::int16_t>(value);
-  return {at, length <= 3 && value <= 100};  // "0100" is no grade
-}
-
-CellRead read_cell(const Column& column, const char* at, const char* end, ogr& r) {
-  switch (column.kind) {
-    case Kind::kName:
-      return read_name(at, end, column.text(r));
-    case Kind::kNumber:
-      return read_number(at, end, column.text(r));
-    case Kind::kGrade:
-      return read_grade(at, end, r.*column.grade);
-    case Kind::kMean:
-      break;
-  }
-  return {at, true};
-}
-
 std::string cell_problem(const Column& column, std::string_view text) {
   switch (column.kind) {
     case Kind::kName:
@@ -126,16 +86,22 @@ std::string cell_problem(const Column& column, std::string_view text) {
   return "";
 }
 
-std::string cell_text(const Column& column, ogr& r, const dyuz* weights, char mark) {
+std::string field_text(const Column& column, const std::uint8_t* record) {
+  const auto* text = reinterpret_cast<const char*>(record + column.at);
+  return std::string(text, strnlen(text, column.size - 1));
+}
+
+std::string cell_text(const Column& column, const std::uint8_t* record, const dyuz* weights,
+                      char mark) {
   switch (column.kind) {
     case Kind::kName:
-      return guarded(name_in_capitals(column.text(r).data(), Dotless::kKept));
+      return guarded(name_in_capitals(field_text(column, record).c_str(), Dotless::kKept));
     case Kind::kNumber:
-      return guarded(cp857::to_utf8(column.text(r).data()));
+      return guarded(cp857::to_utf8(field_text(column, record)));
     case Kind::kGrade:
-      return std::to_string(r.*column.grade);
+      return std::to_string(get_int16(record + column.at));
     case Kind::kMean:
-      return weights ? hundredths_text(weighted_mean(r, *weights), mark) : "";
+      return weights ? hundredths_text(weighted_mean(decode_ogr(record), *weights), mark) : "";
   }
   return "";
 }

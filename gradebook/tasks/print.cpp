@@ -335,8 +335,8 @@ std::string date_of(std::time_t when) {
 Loaded load(const std::string& file, const std::string& date) {
   Loaded loaded;
   std::string error;
-  auto students = tasks::read_class(file, error);
-  if (!students) {
+  const auto bytes = tasks::read_class_file(file, error);
+  if (!bytes) {
     loaded.messages.push_back(error);
     return loaded;
   }
@@ -348,7 +348,7 @@ Loaded load(const std::string& file, const std::string& date) {
     loaded.messages.push_back("class " + loaded.report.name +
                               " has no weights record; Ortalama is left empty");
   }
-  loaded.report.students = std::move(*students);
+  loaded.report.students = students_of(*bytes);
   return loaded;
 }
 

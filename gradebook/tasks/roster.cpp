@@ -50,9 +50,9 @@ void copy_text(char (&out)[N], std::string_view text) {
 
 // The bytes of a field that code page 857 leaves undefined, which its text
 // in UTF-8 cannot hold.
-std::string undefined_bytes(const char* field) {
+std::string undefined_bytes(const std::string& field) {
   std::string found;
-  for (const char* at = field; *at != 0; ++at) {
+  for (const char* at = field.c_str(); *at != 0; ++at) {
     const auto byte = static_cast<std::uint8_t>(*at);
     if (cp857::to_unicode(byte) != 0) continue;
     char text[8];
@@ -63,11 +63,11 @@ std::string undefined_bytes(const char* field) {
 }
 
 // Notes for the bytes of a student's texts that the CSV cannot hold.
-void note_undefined(ogr& r, std::size_t row, const std::string& file,
+void note_undefined(const std::uint8_t* record, std::size_t row, const std::string& file,
                     std::vector<std::string>& notes) {
   for (const Column& c : columns()) {
-    if (!c.text) continue;
-    const std::string bytes = undefined_bytes(c.text(r).data());
+    if (c.kind != Kind::kName && c.kind != Kind::kNumber) continue;
+    const std::string bytes = undefined_bytes(field_text(c, record));
     if (bytes.empty()) continue;
     notes.push_back("class " + class_of(file) + ", student " + std::to_string(row) + ": " +
                     c.header + " holds " + bytes +
@@ -75,10 +75,11 @@ void note_undefined(ogr& r, std::size_t row, const std::string& file,
   }
 }
 
-csv::Row row_of(ogr& r, const dyuz* weights, Style style) {
+csv::Row row_of(const std::uint8_t* record, const dyuz* weights, Style style) {
   csv::Row row;
+  row.reserve(columns().size());
   for (const Column& c : columns()) {
-    row.push_back(cell_text(c, r, weights, style == Style::kExcel ? ',' : '.'));
+    row.push_back(cell_text(c, record, weights, style == Style::kExcel ? ',' : '.'));
   }
   return row;
 }
@@ -183,9 +184,10 @@ class ProblemList {
   std::size_t count_ = 0;
 };
 
-// Checks one row of record.line into `r`, zeros before; false, each problem
-// added, when any field is wrong.
-bool student_of(const csv::Record& record, const Places& at, ProblemList& problems, ogr& r) {
+// Checks one row of record.line into a student's bytes, zeros before;
+// false, each problem added, when any field is wrong.
+bool student_of(const csv::Record& record, const Places& at, ProblemList& problems,
+                std::uint8_t* student) {
   bool good = true;
   for (const Column& c : columns()) {
     if (!read_by_import(c)) continue;
@@ -193,7 +195,7 @@ bool student_of(const csv::Record& record, const Places& at, ProblemList& proble
     const std::string_view text =
         unguarded(place < record.fields.size() ? record.fields[place] : std::string_view());
     const char* const end = text.data() + text.size();
-    const CellRead read = read_cell(c, text.data(), end, r);
+    const CellRead read = read_cell(c, text.data(), end, student);
     if (read.good && read.stop == end) continue;
     problems.add(record.line, std::string(c.header) + " " + cell_problem(c, text));
     good = false;
@@ -223,16 +225,16 @@ class PlainRows {
     separator_ = separator;
   }
 
-  // The row at the start of `text` into `r`, zeros before: the row's length
-  // with its line end, or 0 when it is not plain (then some of the fields
-  // may be written).
-  std::size_t read(std::string_view text, ogr& r) const {
+  // The row at the start of `text` into `student`, a student's kOgrSize
+  // bytes, zeros before: the row's length with its line end, or 0 when it
+  // is not plain (then some of the bytes may be written).
+  std::size_t read(std::string_view text, std::uint8_t* student) const {
     if (cells_ > column_.size()) return 0;
     const char* at = text.data();
     const char* const end = at + text.size();
     for (std::size_t cell = 0; cell < cells_; ++cell) {
       if (at != end && (*at == '"' || *at == '\'')) return 0;
-      if (!take(column_[cell], at, end, r)) return 0;
+      if (!take(column_[cell], at, end, student)) return 0;
       const bool last = cell + 1 == cells_;
       if (at == end) return last ? text.size() : 0;
       const char c = *at++;
@@ -244,9 +246,9 @@ class PlainRows {
   }
 
  private:
-  bool take(const Column* column, const char*& at, const char* end, ogr& r) const {
+  bool take(const Column* column, const char*& at, const char* end, std::uint8_t* student) const {
     if (column) {
-      const CellRead read = read_cell(*column, at, end, r);
+      const CellRead read = read_cell(*column, at, end, student);
       at = read.stop;
       return read.good;
     }
@@ -261,8 +263,8 @@ class PlainRows {
   char separator_;
 };
 
-// The class file's bytes as they are made: room made a block of records at
-// a time, each student encoded into the next record.
+// The class file's bytes as they are made: room made a block of records
+// at a time, zeros, a record written into the next one and kept, or not.
 class RecordBytes {
  public:
   explicit RecordBytes(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
@@ -270,7 +272,8 @@ class RecordBytes {
   RecordBytes& operator=(const RecordBytes&) = delete;
   ~RecordBytes() { bytes_.resize(used_); }
 
-  void append(const ogr& r) {
+  // The next record's bytes, all zeros.
+  std::uint8_t* next() {
     if (used_ == bytes_.size()) {
       // Within the room made before while it lasts: a block past it would move every record.
       const std::size_t block = used_ + kBlock * kOgrSize, room = bytes_.capacity();
@@ -278,8 +281,15 @@ class RecordBytes {
       if (size <= room) prefault(bytes_.data() + used_, size - used_);
       bytes_.resize(size);
     }
-    encode(r, bytes_.data() + used_);
-    used_ += kOgrSize;
+    return bytes_.data() + used_;
+  }
+  // The next record as written, or zeros again for the one after.
+  void keep(bool kept) {
+    if (kept) {
+      used_ += kOgrSize;
+    } else {
+      std::memset(bytes_.data() + used_, 0, kOgrSize);
+    }
   }
 
  private:
@@ -288,9 +298,9 @@ class RecordBytes {
   std::size_t used_ = 0;
 };
 
-// The students of the rows after the header, encoded straight into the
-// class file's bytes; reading stops at the first student more than a class
-// can hold. Once a problem is found, no more are stored.
+// The students of the rows after the header, read straight into the class
+// file's bytes; reading stops at the first student more than a class can
+// hold. Once a problem is found, no more are stored.
 void read_rows(csv::Reader& reader, const csv::Record& header, const Places& places,
                ProblemList& problems, std::vector<std::uint8_t>& records) {
   const PlainRows plain(places, header.cells, reader.separator());
@@ -298,14 +308,15 @@ void read_rows(csv::Reader& reader, const csv::Record& header, const Places& pla
   csv::Record record;
   std::size_t students = 0;
   while (true) {
-    ogr student;
+    std::size_t plain_length = 0;
     if (students < kMaxStudents) {
-      if (const std::size_t length = plain.read(reader.rest(), student)) {
-        if (!problems.any()) stored.append(student);
-        reader.skip_line(length);
-        ++students;
-        continue;
-      }
+      plain_length = plain.read(reader.rest(), stored.next());
+      stored.keep(plain_length > 0 && !problems.any());
+    }
+    if (plain_length > 0) {
+      reader.skip_line(plain_length);
+      ++students;
+      continue;
     }
     if (!reader.next(record)) return;
     if (blank(record.fields)) continue;
@@ -319,8 +330,8 @@ void read_rows(csv::Reader& reader, const csv::Record& header, const Places& pla
                                     " cells and the header row " + std::to_string(header.cells));
       continue;
     }
-    ogr checked;
-    if (student_of(record, places, problems, checked) && !problems.any()) stored.append(checked);
+    const bool good = student_of(record, places, problems, stored.next());
+    stored.keep(good && !problems.any());
   }
 }
 
@@ -380,8 +391,8 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
 
 Result export_class(const std::string& file, Style style) {
   std::string error;
-  auto students = read_class(file, error);
-  if (!students) return failure(error);
+  const auto bytes = read_class_file(file, error);
+  if (!bytes) return failure(error);
   const char separator = style == Style::kExcel ? ';' : ',';
   Result result{
       true, (style == Style::kExcel ? "\xEF\xBB\xBF" : "") + header_row(separator) + "\r\n", {}};
@@ -390,10 +401,11 @@ Result export_class(const std::string& file, Style style) {
     result.messages.push_back("class " + class_of(file) +
                               " has no weights record; Ortalama is left empty");
   }
-  for (std::size_t i = 0; i < students->size(); ++i) {
-    ogr& r = (*students)[i];
-    note_undefined(r, i + 1, file, result.messages);
-    result.csv += csv::format(row_of(r, weights ? &*weights : nullptr, style), separator);
+  // Whole records only: bytes after the last one are ignored, as the program ignores them.
+  for (std::size_t at = 0; at + kOgrSize <= bytes->size(); at += kOgrSize) {
+    const std::uint8_t* record = bytes->data() + at;
+    note_undefined(record, at / kOgrSize + 1, file, result.messages);
+    result.csv += csv::format(row_of(record, weights ? &*weights : nullptr, style), separator);
   }
   return result;
 }

@@ -11,23 +11,6 @@
 namespace gb::tasks {
 namespace {
 
-constexpr std::size_t kName = sizeof(ogr::ad), kNumber = sizeof(ogr::ogrno), kGrade = 2;
-static_assert(sizeof(ogr::soyad) == kName);
-
-constexpr Column kColumns[] = {
-    {"Ad", {"Ad", "Ad\u0131"}, Kind::kName, ogr_at::kAd, kName},
-    {"Soyad", {"Soyad", "Soyad\u0131"}, Kind::kName, ogr_at::kSoyad, kName},
-    {"Ogr No",
-     {"Ogr No", "\u00D6\u011Fr No", "\u00D6\u011Frenci No", "Numara", "No"},
-     Kind::kNumber,
-     ogr_at::kOgrno,
-     kNumber},
-    {"Vize 1", {"Vize 1", "1. Vize", "1.Vize"}, Kind::kGrade, ogr_at::kNnot1, kGrade},
-    {"Vize 2", {"Vize 2", "2. Vize", "2.Vize"}, Kind::kGrade, ogr_at::kNnot2, kGrade},
-    {"Final", {"Final"}, Kind::kGrade, ogr_at::kNnot3, kGrade},
-    {"Ortalama", {"Ortalama"}, Kind::kMean},
-};
-
 // A spreadsheet that cannot save a letter in the code page it writes puts
 // "?" in its place, so a "?" is taken for a lost letter, not for itself.
 bool holds_lost_letter(std::string_view text) { return text.find('?') != std::string_view::npos; }
@@ -60,7 +43,6 @@ std::string guarded(std::string text) { return starts_formula(text) ? "'" + text
 
 }  // namespace
 
-std::span<const Column> columns() { return kColumns; }
 
 std::string header_row(char separator) {
   std::string row;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,11 +32,30 @@ struct Column {
   std::size_t size = 0;  // the field's bytes: a text's terminator is one of them
 };
 
+inline constexpr std::size_t kNameSize = sizeof(ogr::ad), kNumberSize = sizeof(ogr::ogrno),
+                             kGradeSize = 2;
+static_assert(sizeof(ogr::soyad) == kNameSize);
+
 // The export's columns in order.
-std::span<const Column> columns();
+inline constexpr Column kColumns[] = {
+    {"Ad", {"Ad", "Ad\u0131"}, Kind::kName, ogr_at::kAd, kNameSize},
+    {"Soyad", {"Soyad", "Soyad\u0131"}, Kind::kName, ogr_at::kSoyad, kNameSize},
+    {"Ogr No",
+     {"Ogr No", "\u00D6\u011Fr No", "\u00D6\u011Frenci No", "Numara", "No"},
+     Kind::kNumber,
+     ogr_at::kOgrno,
+     kNumberSize},
+    {"Vize 1", {"Vize 1", "1. Vize", "1.Vize"}, Kind::kGrade, ogr_at::kNnot1, kGradeSize},
+    {"Vize 2", {"Vize 2", "2. Vize", "2.Vize"}, Kind::kGrade, ogr_at::kNnot2, kGradeSize},
+    {"Final", {"Final"}, Kind::kGrade, ogr_at::kNnot3, kGradeSize},
+    {"Ortalama", {"Ortalama"}, Kind::kMean},
+};
+
+inline constexpr std::size_t kColumnCount = std::size(kColumns);
+inline std::span<const Column> columns() { return kColumns; }
 
 // Does an import read the column into the student (all but the mean)?
-inline bool read_by_import(const Column& column) { return column.kind != Kind::kMean; }
+constexpr bool read_by_import(const Column& column) { return column.kind != Kind::kMean; }
 
 // The headers of every column with `separator` between them.
 std::string header_row(char separator);
@@ -100,7 +120,7 @@ inline CellRead read_name(const char* at, const char* end, char* out, std::size_
 
 }  // namespace cells
 
-CellRead read_grade(const char* at, const char* end, std::int16_t& out) {
+inline CellRead read_grade(const char* at, const char* end, std::int16_t& out) {
   int value = 0;
   for (std::size_t length = 0; at != end && cells::is_digit(*at); ++at) {
     if (++length > 3) return {at, false};  // "0100" is no grade
@@ -110,7 +130,8 @@ CellRead read_grade(const char* at, const char* end, std::int16_t& out) {
   return {at, value <= 100};
 }
 
-CellRead read_cell(const Column& column, const char* at, const char* end, std::uint8_t* record) {
+inline CellRead read_cell(const Column& column, const char* at, const char* end,
+                          std::uint8_t* record) {
   char* const text = reinterpret_cast<char*>(record + column.at);
   switch (column.kind) {
     case Kind::kName:

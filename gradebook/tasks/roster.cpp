@@ -216,10 +216,12 @@ constexpr std::size_t kMaxCells = 256;
 class PlainRows {
  public:
   PlainRows(const Places& places, std::size_t cells, char separator) : cells_(cells) {
-    column_.fill(nullptr);
+    column_.fill(kNoColumn);
     for (const Column& c : columns()) {
       const std::size_t place = places[index_of(c)];
-      if (read_by_import(c) && place < column_.size()) column_[place] = &c;
+      if (read_by_import(c) && place < column_.size()) {
+        column_[place] = static_cast<std::uint8_t>(index_of(c));
+      }
     }
     for (const char c : {separator, '\n', '\r'}) ends_[static_cast<unsigned char>(c)] = true;
     separator_ = separator;
@@ -234,7 +236,9 @@ class PlainRows {
     const char* const end = at + text.size();
     for (std::size_t cell = 0; cell < cells_; ++cell) {
       if (at != end && (*at == '"' || *at == '\'')) return 0;
-      if (!take(column_[cell], at, end, student)) return 0;
+      if (!take(column_[cell], at, end, student, std::make_index_sequence<kColumnCount>())) {
+        return 0;
+      }
       const bool last = cell + 1 == cells_;
       if (at == end) return last ? text.size() : 0;
       const char c = *at++;
@@ -246,19 +250,28 @@ class PlainRows {
   }
 
  private:
-  bool take(const Column* column, const char*& at, const char* end, std::uint8_t* student) const {
-    if (column) {
-      const CellRead read = read_cell(*column, at, end, student);
-      at = read.stop;
-      return read.good;
-    }
+  // The cell read by column I of the table, its field's place and size
+  // known to the compiler.
+  template <std::size_t I>
+  static bool take_column(const char*& at, const char* end, std::uint8_t* student) {
+    const CellRead read = read_cell(kColumns[I], at, end, student);
+    at = read.stop;
+    return read.good;
+  }
+
+  template <std::size_t... I>
+  bool take(std::uint8_t column, const char*& at, const char* end, std::uint8_t* student,
+            std::index_sequence<I...>) const {
+    bool good = true;
+    if (((column == I && (good = take_column<I>(at, end, student), true)) || ...)) return good;
     // A cell no column reads.
     while (at != end && !ends_[static_cast<unsigned char>(*at)]) ++at;
     return true;
   }
 
-  std::array<const Column*, kMaxCells> column_;  // nullptr for a cell no column reads
-  std::array<bool, 256> ends_{};                 // the bytes that end a cell
+  static constexpr std::uint8_t kNoColumn = 0xFF;
+  std::array<std::uint8_t, kMaxCells> column_;  // kNoColumn for a cell no column reads
+  std::array<bool, 256> ends_{};                // the bytes that end a cell
   std::size_t cells_;
   char separator_;
 };

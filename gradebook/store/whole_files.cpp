@@ -7,6 +7,7 @@
 
 #include "gradebook/store/files.h"
 #include "platform/files/dosfs.h"
+#include "platform/files/host_file.h"
 
 namespace gb {
 
@@ -23,8 +24,11 @@ std::optional<std::vector<std::uint8_t>> read_whole(const char* path, ReadFailur
   }
   errno = 0;
   dos::Stream stream = dos::fopen(path, "r");
-  std::vector<std::uint8_t> bytes(
-      static_cast<std::size_t>(std::max<std::int64_t>(stream.length(), 0)));
+  const auto size = static_cast<std::size_t>(std::max<std::int64_t>(stream.length(), 0));
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(size);
+  platform::prefault(bytes.data(), size);
+  bytes.resize(size);
   if (!stream || (!bytes.empty() && stream.read(bytes.data(), bytes.size()) != 1)) {
     failure = {ReadFailure::kUnreadable, *host, errno != 0 ? errno : EIO};
     return std::nullopt;
@@ -41,6 +45,7 @@ std::optional<std::vector<std::uint8_t>> read_class_file(const char* file, ReadF
 std::vector<ogr> students_of(std::span<const std::uint8_t> bytes) {
   std::vector<ogr> students;
   students.reserve(bytes.size() / kOgrSize);
+  platform::prefault(students.data(), students.capacity() * sizeof(ogr));
   for (std::size_t at = 0; at + kOgrSize <= bytes.size(); at += kOgrSize) {
     students.push_back(decode_ogr(bytes.data() + at));
   }

@@ -1,7 +1,6 @@
 #include "gradebook/tasks/roster.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,24 +20,10 @@
 #include "gradebook/tasks/text.h"
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
+#include "platform/files/host_file.h"
 
 namespace gb::tasks {
 namespace {
-
-// The pages of room the program is about to fill, mapped by one call: a
-// first write to each page one at a time costs several times more (a
-// roster and its class file are a megabyte each). Only a hint.
-void prefault(void* room, std::size_t size) {
-#ifdef MADV_POPULATE_WRITE
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<std::uintptr_t>(room);
-  const std::uintptr_t first = (start + page - 1) & ~(page - 1), end = (start + size) & ~(page - 1);
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-  (void)room;
-  (void)size;
-#endif
-}
 
 template <std::size_t N>
 void copy_text(char (&out)[N], std::string_view text) {
@@ -291,7 +276,7 @@ class RecordBytes {
       // Within the room made before while it lasts: a block past it would move every record.
       const std::size_t block = used_ + kBlock * kOgrSize, room = bytes_.capacity();
       const std::size_t size = used_ + kOgrSize <= room ? std::min(block, room) : block;
-      if (size <= room) prefault(bytes_.data() + used_, size - used_);
+      if (size <= room) platform::prefault(bytes_.data() + used_, size - used_);
       bytes_.resize(size);
     }
     return bytes_.data() + used_;
@@ -377,7 +362,7 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   if (cause == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
     const std::size_t room = std::min(static_cast<std::size_t>(status.st_size) + 1, most);
     bytes.reserve(room);
-    prefault(bytes.data(), room);
+    platform::prefault(bytes.data(), room);
     bytes.resize(room);
   }
   std::size_t used = 0;

@@ -43,7 +43,6 @@ std::string guarded(std::string text) { return starts_formula(text) ? "'" + text
 
 }  // namespace
 
-
 std::string header_row(char separator) {
   std::string row;
   for (const Column& c : kColumns) {

@@ -25,8 +25,10 @@ namespace gb::tasks {
 enum class Kind { kName, kNumber, kGrade, kMean };
 
 struct Column {
-  const char* header;                    // as the export writes it and messages name it
-  std::array<const char*, 5> spellings;  // what an import takes for it; nullptr after the last
+  const char* header;  // as the export writes it and messages name it
+  // The headers an import takes for it, nullptr after the last: the program's
+  // own first, then the spellings of spreadsheets and school lists.
+  std::array<const char*, 5> spellings;
   Kind kind;
   std::size_t at = 0;    // where its field lies in a student's kOgrSize bytes (ogr_at)
   std::size_t size = 0;  // the field's bytes: a text's terminator is one of them

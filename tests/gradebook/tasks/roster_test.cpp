@@ -314,8 +314,8 @@ TEST_F(RosterExport, RowsInFileOrderWithTheWeightedMean) {
   const Result r = gb::tasks::export_class("TARIH.dat");
   ASSERT_TRUE(r.ok);
   EXPECT_TRUE(r.messages.empty());
-  EXPECT_EQ(r.csv,
-            lines({gb::tasks::kHeader, kTurkishRows[0] + "72.20", kTurkishRows[1] + "60.40"}));
+  EXPECT_EQ(r.csv, lines({"Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama", kTurkishRows[0] + "72.20",
+                          kTurkishRows[1] + "60.40"}));
 }
 
 TEST_F(RosterExport, WithoutAWeightsRecordTheMeanIsEmptyWithANote) {

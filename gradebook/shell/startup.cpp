@@ -13,6 +13,7 @@
 #include "gradebook/shell/menus.h"
 #include "gradebook/shell/opening.h"
 #include "gradebook/store/class_store.h"
+#include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
@@ -64,8 +65,8 @@ int run_gradebook() {
   }
   reset_shell_state();
   platform::on_quit([] { throw Shutdown{0}; });
-  dos::mkdir("c:\\zermin");
-  dos::chdir("c:\\zermin");
+  dos::mkdir(kDataDir);
+  dos::chdir(kDataDir);
   finish_interrupted_put();
   try {
     graphicac();

@@ -9,6 +9,7 @@
 
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
+#include "gradebook/store/whole_files.h"
 #include "platform/files/dosfs.h"
 
 namespace gb {
@@ -38,24 +39,20 @@ using Bytes = std::vector<std::uint8_t>;
 // then the new record: the file a removal of each old record and an append
 // of the new one would leave.
 bool weights_bytes(const char* file, const dyuz& weights, Bytes& out) {
-  dos::Stream old = dos::fopen(kWeightsPath, "r");
+  ReadFailure failure;
+  const auto whole = read_whole(kWeightsPath, failure);
   // A weights file that is there but cannot be read is not taken for none:
   // the other classes' records would be lost.
-  if (!old) {
-    const int cause = errno;
-    if (dos::find(kWeightsPath)) {
-      errno = cause;
-      return false;
-    }
+  if (!whole && failure.kind != ReadFailure::kMissing) {
+    errno = failure.kind == ReadFailure::kNotAFile ? EISDIR : failure.cause;
+    return false;
   }
-  if (old) {
-    Bytes whole(static_cast<std::size_t>(count(old, kDyuzSize)) * kDyuzSize);
-    if (!whole.empty() && old.read(whole.data(), whole.size()) != 1) return false;
-    for (std::size_t at = 0; at < whole.size(); at += kDyuzSize) {
-      if (dosis_names(decode_dyuz(whole.data() + at).dosis, file)) continue;
-      out.insert(out.end(), whole.begin() + static_cast<std::ptrdiff_t>(at),
-                 whole.begin() + static_cast<std::ptrdiff_t>(at + kDyuzSize));
-    }
+  // Whole records only: a partial one after them is left out.
+  const std::size_t size = whole ? whole->size() / kDyuzSize * kDyuzSize : 0;
+  for (std::size_t at = 0; at < size; at += kDyuzSize) {
+    if (dosis_names(decode_dyuz(whole->data() + at).dosis, file)) continue;
+    out.insert(out.end(), whole->begin() + static_cast<std::ptrdiff_t>(at),
+               whole->begin() + static_cast<std::ptrdiff_t>(at + kDyuzSize));
   }
   const auto record = encode(weights);
   out.insert(out.end(), record.begin(), record.end());
@@ -80,11 +77,10 @@ bool finish_temp(dos::Stream& temp) {
   return synced && closed;
 }
 
-// The record of a put whose files are all written: the class file's name,
-// the new weights file's length, then its bytes. Once it is whole on the
-// disk the put is decided, and a start that finds it finishes the moves.
-constexpr char kPutRecord[] = "c:\\zermin\\degisim.log";
-
+// The record of a put whose files are all written (kPutRecord): the class
+// file's name, the new weights file's length, then its bytes. Once it is
+// whole on the disk the put is decided, and a start that finds it finishes
+// the moves.
 Bytes put_record(const char* file, const Bytes& weights) {
   const std::string head = std::string(file) + "\n" + std::to_string(weights.size()) + "\n";
   Bytes bytes(head.begin(), head.end());
@@ -117,22 +113,14 @@ std::optional<Put> parse_put(const Bytes& bytes) {
   return put;
 }
 
-// The whole file, or false when there is none or it cannot be read.
-bool read_whole(const char* path, Bytes& bytes) {
-  dos::Stream stream = dos::fopen(path, "r");
-  if (!stream) return false;
-  bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(stream.length(), 0)));
-  return bytes.empty() || stream.read(bytes.data(), bytes.size()) == 1;
-}
-
 // The moves of a decided put that a kill left undone. The weights
 // temporary file holds the new weights until they are swapped in, and the
 // old ones after; the class temporary file is there until it is moved.
 bool finish_moves(const Put& put) {
-  Bytes weights;
-  if (read_whole(kWeightsTemp, weights)) {
-    const bool moved = weights == put.weights ? dos::replace(kWeightsTemp, kWeightsPath) == 0
-                                              : dos::unlink(kWeightsTemp) == 0;
+  ReadFailure failure;
+  if (const auto weights = read_whole(kWeightsTemp, failure)) {
+    const bool moved = *weights == put.weights ? dos::replace(kWeightsTemp, kWeightsPath) == 0
+                                               : dos::unlink(kWeightsTemp) == 0;
     if (!moved) return false;
   }
   if (!dos::find(kClassTemp)) return true;
@@ -151,8 +139,7 @@ bool fail(StoreFailure& failure, const char* path) {
 }  // namespace
 
 bool is_kept_name(const char* file) {
-  static const char* const kKept[] = {kWeightsPath, kClassTemp, kWeightsTemp};
-  return std::any_of(std::begin(kKept), std::end(kKept),
+  return std::any_of(std::begin(kKeptPaths), std::end(kKeptPaths),
                      [file](const char* path) { return same_name(base_name(path), file); });
 }
 
@@ -198,9 +185,10 @@ bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& w
 }
 
 void finish_interrupted_put() {
-  Bytes bytes;
-  if (!read_whole(kPutRecord, bytes)) return;
-  if (const auto put = parse_put(bytes)) {
+  ReadFailure failure;
+  const auto bytes = read_whole(kPutRecord, failure);
+  if (!bytes) return;
+  if (const auto put = parse_put(*bytes)) {
     if (!finish_moves(*put)) return;  // kept for a start that can write
   } else {
     // Cut short while it was written: nothing had moved yet.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gradebook/store/state.h"
+#include "gradebook/store/whole_files.h"
 
 namespace gb {
 namespace {
@@ -15,16 +16,6 @@ std::int64_t offset(std::int32_t i, std::size_t size) {
 }
 
 char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The number of the first record from here on naming the class file, or -1.
-std::int32_t search_weights(dos::Stream& stream, const char* name) {
-  const std::int32_t n = count(stream, kDyuzSize);
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (!read_weights(stream, i)) return -1;
-    if (dosis_names(onem.dosis, name)) return i;
-  }
-  return -1;
-}
 
 // Records go through a buffer of this many whole records: a read and a
 // write per buffer instead of per record.
@@ -81,6 +72,11 @@ bool abandon_temp(const char* path) {
 static_assert(kDyuzSize <= kOgrSize);
 const RecordFile kClassFile = {kOgrSize, kClassTemp, take_ogr};
 const RecordFile kWeightsFile = {kDyuzSize, kWeightsTemp, take_dyuz};
+
+std::filesystem::path data_folder_host() {
+  if (const auto found = dos::find(kDataDir)) return *found;
+  return dos::drive_c() / kDataFolderName;
+}
 
 void data_path(char* out, std::size_t out_size, const char* name) {
   std::snprintf(out, out_size, "%s\\%s", kDataDir, name);
@@ -190,10 +186,11 @@ bool dosis_names(const char (&dosis)[12], const char* name) {
 }
 
 std::int32_t find_weights(const char* name) {
-  dy = dos::fopen(kWeightsPath, "r");
-  const std::int32_t found = dy ? search_weights(dy, name) : -1;
-  dy.close();
-  return found;
+  const std::vector<dyuz> records = read_weights_file();
+  const dyuz* found = weights_of(records, name);
+  if (!found) return -1;
+  onem = *found;
+  return static_cast<std::int32_t>(found - records.data());
 }
 
 bool rewrite_without(dos::Stream& old, const char* old_path, const RecordFile& kind,
@@ -214,12 +211,9 @@ bool remove_record(std::int32_t k) {
 }
 
 Removal remove_weights(const char* name) {
-  dy = dos::fopen(kWeightsPath, "r");
-  const std::int32_t k = dy ? search_weights(dy, name) : -1;
-  if (k < 0) {
-    dy.close();
-    return Removal::kNotFound;
-  }
+  const std::int32_t k = find_weights(name);
+  dy = k >= 0 ? dos::fopen(kWeightsPath, "r") : dos::Stream();
+  if (!dy) return Removal::kNotFound;
   return rewrite_without(dy, kWeightsPath, kWeightsFile, k) ? Removal::kRemoved : Removal::kFailed;
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 #include "gradebook/store/records.h"
@@ -18,10 +19,37 @@
 
 namespace gb {
 
+// The data folder, and the DOS path of a file in it, made when the program is built.
 inline constexpr char kDataDir[] = "c:\\zermin";
-inline constexpr char kWeightsPath[] = "c:\\zermin\\yuzde1.dat";
-inline constexpr char kClassTemp[] = "c:\\zermin\\degisim.dat";
-inline constexpr char kWeightsTemp[] = "c:\\zermin\\yuzde2.dat";
+template <std::size_t N>
+struct DataPath {
+  char text[sizeof kDataDir + N] = {};  // kDataDir, "\\", the name, its terminator
+  constexpr explicit DataPath(const char (&name)[N]) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 1 < sizeof kDataDir; ++i) text[at++] = kDataDir[i];
+    text[at++] = '\\';
+    for (std::size_t i = 0; i < N; ++i) text[at++] = name[i];
+  }
+};
+
+// The files the program keeps for itself in the data folder: the weights
+// file, the temporary files of a rewrite, and the record of a put whose
+// files are being moved (class_store).
+inline constexpr DataPath kWeightsFileName("yuzde1.dat");
+inline constexpr DataPath kClassTempName("degisim.dat");
+inline constexpr DataPath kWeightsTempName("yuzde2.dat");
+inline constexpr DataPath kPutRecordName("degisim.log");
+inline constexpr const char* kWeightsPath = kWeightsFileName.text;
+inline constexpr const char* kClassTemp = kClassTempName.text;
+inline constexpr const char* kWeightsTemp = kWeightsTempName.text;
+inline constexpr const char* kPutRecord = kPutRecordName.text;
+// Those of them a class name could take (NAME.dat): no class may be named so.
+inline constexpr const char* kKeptPaths[] = {kWeightsPath, kClassTemp, kWeightsTemp};
+
+// The data folder's name in drive C's root ("zermin").
+inline constexpr const char* kDataFolderName = kDataDir + 3;
+// The host folder of the data folder: where it is, or where it would be made.
+std::filesystem::path data_folder_host();
 
 // What differs between the two kinds of record file.
 struct RecordFile {
@@ -82,9 +110,9 @@ bool overwrite_record(dos::Stream& stream, std::int32_t i,
 // bytes exact; the field ends at its first zero or after 12 bytes.
 bool dosis_names(const char (&dosis)[12], const char* name);
 
-// Reads the weights file in order into onem and gives the number of the
-// first record naming the class file, or -1 (also when there is no weights
-// file). The weights file is closed again.
+// The number of the first weights record naming the class file, that
+// record in onem; -1 (onem as it was) when none does, also when there is no
+// weights file. The weights file is read whole (weights_of) and not left open.
 std::int32_t find_weights(const char* name);
 
 // The temporary file of a rewrite, opened empty into dr (or `stream`):

@@ -8,10 +8,7 @@ namespace {
 
 using Bytes = std::uint8_t*;
 
-// Little-endian 16-bit fields are read byte by byte, as put_int16 writes them.
-std::int16_t get16(const std::uint8_t* in) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
-}
+std::int16_t get16(const std::uint8_t* in) { return get_int16(in); }
 
 // A text field is written up to its terminator and zero after it: the bytes
 // after the terminator mean nothing, so they never carry stale data.

@@ -49,6 +49,9 @@ inline void put_int16(std::uint8_t* out, std::int16_t value) {
   out[0] = static_cast<std::uint8_t>(bits & 0xFF);
   out[1] = static_cast<std::uint8_t>(bits >> 8);
 }
+inline std::int16_t get_int16(const std::uint8_t* in) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(in[0] | (in[1] << 8)));
+}
 std::array<std::uint8_t, kDyuzSize> encode(const dyuz& r);
 // r laid over a record's bytes as they were read: a text that reads as it
 // did keeps its bytes, whatever lay after its terminator; the grades and

@@ -24,8 +24,7 @@ namespace fs = std::filesystem;
 // is not there yet.
 fs::path data_folder() {
   std::error_code code;
-  const auto found = dos::find(kDataDir);
-  const fs::path folder = found ? *found : dos::drive_c() / "zermin";
+  const fs::path folder = data_folder_host();
   const fs::path resolved = fs::weakly_canonical(folder, code);
   return code ? folder : resolved;
 }

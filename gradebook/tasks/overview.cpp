@@ -6,8 +6,10 @@
 #include <map>
 #include <optional>
 
+#include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
-#include "gradebook/tasks/roster.h"
+#include "gradebook/store/whole_files.h"
+#include "gradebook/tasks/classes.h"
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
 
@@ -16,21 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program's own files, which are no class.
-constexpr const char* kOwnFiles[] = {kWeightsPath, kClassTemp, kWeightsTemp};
-
 std::string upper_ascii(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return text;
-}
-
-bool own_file(const std::string& file) {
-  for (const char* path : kOwnFiles) {
-    if (upper_ascii(std::string(path).substr(sizeof kDataDir)) == upper_ascii(file)) return true;
-  }
-  return false;
 }
 
 // The class file name ("TARIH.dat") of a host name the program opens as a
@@ -41,7 +33,8 @@ std::optional<std::string> class_file_of(const std::string& host_name) {
   if (upper_ascii(bytes.substr(bytes.size() - 4)) != ".DAT") return std::nullopt;
   std::string error;
   const auto file = class_file_name(host_name.substr(0, host_name.size() - 4), error);
-  if (!file || upper_ascii(*file) != upper_ascii(bytes) || own_file(*file)) return std::nullopt;
+  if (!file || upper_ascii(*file) != upper_ascii(bytes) || is_kept_name(file->c_str()))
+    return std::nullopt;
   return file;
 }
 
@@ -52,14 +45,6 @@ std::string name_of(const std::string& file) {
 std::string weights_text(const dyuz& w) {
   return "weights " + std::to_string(w.yuz1) + "," + std::to_string(w.yuz2) + "," +
          std::to_string(w.yuz3);
-}
-
-// The first weights record naming the class file, as the program finds it.
-const dyuz* weights_of(const std::vector<dyuz>& records, const std::string& file) {
-  for (const dyuz& w : records) {
-    if (dosis_names(w.dosis, file.c_str())) return &w;
-  }
-  return nullptr;
 }
 
 std::size_t students_in(const std::string& file) {
@@ -80,13 +65,13 @@ std::string students_text(std::size_t n) {
 std::vector<std::string> list_classes() {
   std::map<std::string, std::string> lines;  // by class file name
   const auto folder = dos::find(kDataDir);
-  const std::vector<dyuz> records = weights_records();
+  const std::vector<dyuz> records = read_weights_file();
   std::error_code code;
   if (folder) {
     for (fs::directory_iterator it(*folder, code), end; !code && it != end; it.increment(code)) {
       const auto file = class_file_of(it->path().filename().string());
       if (!file || !it->is_regular_file(code)) continue;
-      const dyuz* w = weights_of(records, *file);
+      const dyuz* w = weights_of(records, file->c_str());
       lines[upper_ascii(*file)] = name_of(*file) + ": " + students_text(students_in(*file)) + ", " +
                                   (w ? weights_text(*w) : "no weights record");
     }
@@ -94,7 +79,7 @@ std::vector<std::string> list_classes() {
   for (const dyuz& w : records) {
     const std::string file(w.dosis, strnlen(w.dosis, sizeof w.dosis));
     const bool named = file.size() > 4 && upper_ascii(file.substr(file.size() - 4)) == ".DAT";
-    if (!named || weights_of(records, file) != &w || lines.count(upper_ascii(file))) {
+    if (!named || weights_of(records, file.c_str()) != &w || lines.count(upper_ascii(file))) {
       continue;
     }
     lines[upper_ascii(file)] = name_of(file) + ": no class file, " + weights_text(w);

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "gradebook/store/files.h"
-#include "gradebook/tasks/roster.h"
+#include "gradebook/stats/means.h"
+#include "gradebook/store/whole_files.h"
+#include "gradebook/tasks/classes.h"
 #include "platform/files/cp857.h"
-#include "platform/files/dosfs.h"
 
 namespace gb::print {
 namespace {
@@ -160,9 +160,7 @@ void row(std::string& out, std::size_t index, const ogr& s, const std::optional<
   cell(out, tasks::name_in_capitals(s.ad), false);
   cell(out, tasks::name_in_capitals(s.soyad), false);
   for (const GradeField g : kGrades) cell(out, number(s.*g), true);
-  std::string mean = w ? tasks::mean(s, *w) : "";
-  std::replace(mean.begin(), mean.end(), '.', ',');
-  cell(out, mean, true);
+  cell(out, w ? hundredths_text(weighted_mean(s, *w), ',') : "", true);
   out += "</tr>\n";
 }
 
@@ -170,7 +168,8 @@ void mean_line(std::string& out, const ClassReport& r) {
   if (!r.weights) return;
   const auto m = mean_of_means(r.students, *r.weights);
   if (!m) return;
-  out += "<p class=\"note mean\">Ağırlıklı ortalamaların ortalaması: " + with_comma(*m) + "</p>\n";
+  out += "<p class=\"note mean\">Ağırlıklı ortalamaların ortalaması: " + hundredths_text(*m, ',') +
+         "</p>\n";
 }
 
 void list_pages_of(std::string& out, Pages& pages, const ClassReport& r) {
@@ -310,26 +309,6 @@ std::array<double, kTopGrade + 1> bar_heights(const GradeCounts& counts, std::si
   return heights;
 }
 
-std::optional<std::int64_t> mean_of_means(std::span<const ogr> students, const dyuz& w) {
-  if (students.empty()) return std::nullopt;
-  std::int64_t sum = 0;  // in hundredths of a grade
-  for (const ogr& s : students) {
-    sum += std::int64_t{s.nnot1} * w.yuz1 + std::int64_t{s.nnot2} * w.yuz2 +
-           std::int64_t{s.nnot3} * w.yuz3;
-  }
-  const auto n = static_cast<std::int64_t>(students.size());
-  const std::int64_t size = (2 * (sum < 0 ? -sum : sum) + n) / (2 * n);
-  return sum < 0 ? -size : size;
-}
-
-std::string with_comma(std::int64_t hundredths) {
-  const std::int64_t size = hundredths < 0 ? -hundredths : hundredths;
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%lld,%02lld", hundredths < 0 ? "-" : "",
-                static_cast<long long>(size / 100), static_cast<long long>(size % 100));
-  return text;
-}
-
 std::string html(const ClassReport& report) {
   std::string out;
   out.reserve(4096 + report.students.size() * 220);
@@ -364,16 +343,12 @@ Loaded load(const std::string& file, const std::string& date) {
   loaded.ok = true;
   loaded.report.name = tasks::name_in_capitals(file.substr(0, file.size() - 4).c_str());
   loaded.report.date = date;
-  loaded.report.weights = tasks::weights_record(file);
+  loaded.report.weights = weights_record(file.c_str());
   if (!loaded.report.weights) {
     loaded.messages.push_back("class " + loaded.report.name +
                               " has no weights record; Ortalama is left empty");
   }
-  // Whole records only, as the program reads them.
-  for (std::size_t at = 0; at + kOgrSize <= bytes->size(); at += kOgrSize) {
-    loaded.report.students.push_back(
-        decode_ogr(reinterpret_cast<const std::uint8_t*>(bytes->data() + at)));
-  }
+  loaded.report.students = students_of(*bytes);
   return loaded;
 }
 

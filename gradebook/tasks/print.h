@@ -45,13 +45,6 @@ int total_pages(std::size_t students);
 // flat, the tallest bar is 360 and the others in proportion.
 std::array<double, kTopGrade + 1> bar_heights(const GradeCounts& counts, std::size_t students);
 
-// The weighted mean of every student, averaged, in hundredths rounded to
-// the nearest (halves away from zero); nothing for an empty class.
-std::optional<std::int64_t> mean_of_means(std::span<const ogr> students, const dyuz& w);
-
-// A number of hundredths with a decimal comma: 7220 -> "72,20".
-std::string with_comma(std::int64_t hundredths);
-
 std::string html(const ClassReport& report);
 
 // "31.12.2026" for a moment in local time.

@@ -1,7 +1,6 @@
 #include "gradebook/tasks/roster.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,89 +10,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 
-#include "gradebook/kit/field.h"
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
-#include "gradebook/store/state.h"
+#include "gradebook/store/whole_files.h"
+#include "gradebook/tasks/columns.h"
 #include "gradebook/tasks/table.h"
 #include "gradebook/tasks/text.h"
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
+#include "platform/files/host_file.h"
 
 namespace gb::tasks {
 namespace {
-
-constexpr std::size_t kNameMax = sizeof(ogr::ad) - 1;       // 9
-constexpr std::size_t kNumberMax = sizeof(ogr::ogrno) - 1;  // 7
-constexpr std::size_t kClassNameMax = sizeof(sinif) - 1;    // 8
-
-// The Turkish capitals the name field lacks, and the letters it takes for
-// them: Ç Ğ Ö Ş Ü as ç ğ ö ş ü, İ as I.
-constexpr std::pair<char32_t, char32_t> kCapitals[] = {
-    {0x00C7, 0x00E7}, {0x011E, 0x011F}, {0x00D6, 0x00F6},
-    {0x015E, 0x015F}, {0x00DC, 0x00FC}, {0x0130, U'I'},
-};
-
-char32_t fold_capital(char32_t c) {
-  for (const auto& [capital, taken] : kCapitals) {
-    if (c == capital) return taken;
-  }
-  return c;
-}
-
-// What the name field stores for each ASCII character (the "_" it stores for
-// a space, and for "_" itself), taken once from the field's own table.
-const std::array<char, 0x80> kAsciiNameKeys = [] {
-  std::array<char, 0x80> keys{};
-  for (std::size_t c = 0; c < keys.size(); ++c) {
-    keys[c] = c == '_' ? '_' : name_key(static_cast<std::uint8_t>(c));
-  }
-  return keys;
-}();
-
-std::string text_of(const char* field) { return cp857::to_utf8(field); }
-
-// The pages of room the program is about to fill, mapped by one call: a
-// first write to each page one at a time costs several times more (a
-// roster and its class file are a megabyte each). Only a hint.
-void prefault(void* room, std::size_t size) {
-#ifdef MADV_POPULATE_WRITE
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<std::uintptr_t>(room);
-  const std::uintptr_t first = (start + page - 1) & ~(page - 1), end = (start + size) & ~(page - 1);
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-  (void)room;
-  (void)size;
-#endif
-}
-
-// "ALI.dat" as the class name the teacher knows, "ALI".
-std::string class_of(const std::string& file) {
-  return text_of(file.substr(0, file.size() - 4).c_str());
-}
-
-bool all_digits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A grade or weight as the digit field takes it: up to 3 digits (empty is
-// 0), at most 100; false when the text is none. (A flag and an out value,
-// not an optional: it is read three times a row.)
-bool percent(std::string_view text, std::int16_t& out) {
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-    if (value > 100) return false;  // also ends a long run of digits at once
-  }
-  if (text.size() > 3) return false;  // "0100" is no grade
-  out = static_cast<std::int16_t>(value);
-  return true;
-}
 
 template <std::size_t N>
 void copy_text(char (&out)[N], std::string_view text) {
@@ -101,80 +31,13 @@ void copy_text(char (&out)[N], std::string_view text) {
   std::memcpy(out, text.data(), std::min(text.size(), N));
 }
 
-// What fold_name_into gives for a text holding a character the name field
-// does not take.
-constexpr std::size_t kRefused = SIZE_MAX;
-
-// The key the name field stores for the character at `at` that the ASCII
-// table does not give (a letter beyond ASCII, or one refused), and its
-// length in bytes; 0, with the character in `refused`, when the field does
-// not take it. Apart from the loop below, which it would crowd.
-[[gnu::noinline]] char other_key(const char* at, const char* end, std::size_t& length,
-                                 std::string& refused) {
-  std::string_view rest(at, static_cast<std::size_t>(end - at));
-  const char32_t c = fold_capital(cp857::next_utf8(rest));
-  length = static_cast<std::size_t>(end - at) - rest.size();
-  const auto byte = cp857::from_unicode(c);
-  const char key = byte ? name_key(*byte) : 0;
-  if (key == 0) refused = c == U'\uFFFD' ? "a byte that is not UTF-8" : std::string(at, length);
-  return key;
-}
-
-// fold_name straight into `out`, at most `room` bytes of it (the characters
-// past them only counted): the number of characters the text folds to, or
-// kRefused with the first character refused in `refused`.
-std::size_t fold_name_into(std::string_view utf8, char* out, std::size_t room,
-                           std::string& refused) {
-  // Kept in locals: a store through `out` could otherwise be taken to change them.
-  const char* const keys = kAsciiNameKeys.data();
-  const char* at = utf8.data();
-  const char* const end = at + utf8.size();
-  std::size_t stored = 0;
-  for (; at != end; ++stored) {
-    // ASCII is its own code page 857 byte and no capital to fold: most names
-    // are only that, and take the table's way.
-    const auto ascii = static_cast<unsigned char>(*at);
-    char key = ascii < 0x80 ? keys[ascii] : 0;
-    std::size_t length = 1;
-    if (key == 0 && (key = other_key(at, end, length, refused)) == 0) return kRefused;
-    if (stored < room) out[stored] = key;
-    at += length;
-  }
-  return stored;
-}
-
 // ---- Export -------------------------------------------------------------
-
-std::optional<std::string> read_host_file(const std::string& file, std::string& error) {
-  char path[sizeof kDataDir + 13];
-  data_path(path, file.c_str());
-  const auto host = dos::find(path);
-  if (!host) {
-    error = "no class " + class_of(file) + " (no file " + text_of(file.c_str()) + " in " +
-            (dos::drive_c() / "zermin").string() + ")";
-    return std::nullopt;
-  }
-  std::error_code code;
-  if (!std::filesystem::is_regular_file(*host, code)) {
-    error = "cannot read " + host->string() + ": not a file";
-    return std::nullopt;
-  }
-  return read_whole_file(host->string(), error);
-}
-
-// The characters a spreadsheet starts a formula with (a tab or a CR before
-// one hides it in the cell).
-bool starts_formula(std::string_view text) {
-  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
-}
-
-std::string guarded(std::string text) { return starts_formula(text) ? "'" + text : text; }
 
 // The bytes of a field that code page 857 leaves undefined, which its text
 // in UTF-8 cannot hold.
-std::string undefined_bytes(const char* field) {
+std::string undefined_bytes(const std::string& field) {
   std::string found;
-  for (const char* at = field; *at != 0; ++at) {
+  for (const char* at = field.c_str(); *at != 0; ++at) {
     const auto byte = static_cast<std::uint8_t>(*at);
     if (cp857::to_unicode(byte) != 0) continue;
     char text[8];
@@ -184,69 +47,34 @@ std::string undefined_bytes(const char* field) {
   return found;
 }
 
-struct TextField {
-  const char* name;
-  const char* (*of)(const ogr&);
-};
-constexpr TextField kTextFields[] = {
-    {"Ad", [](const ogr& r) -> const char* { return r.ad; }},
-    {"Soyad", [](const ogr& r) -> const char* { return r.soyad; }},
-    {"Ogr No", [](const ogr& r) -> const char* { return r.ogrno; }},
-};
-
-std::string decimal(std::string number, Style style) {
-  if (style == Style::kExcel) std::replace(number.begin(), number.end(), '.', ',');
-  return number;
-}
-
-csv::Row row_of(const ogr& r, const std::optional<dyuz>& w, Style style) {
-  return {guarded(name_in_capitals(r.ad, Dotless::kKept)),
-          guarded(name_in_capitals(r.soyad, Dotless::kKept)),
-          guarded(text_of(r.ogrno)),
-          std::to_string(r.nnot1),
-          std::to_string(r.nnot2),
-          std::to_string(r.nnot3),
-          w ? decimal(mean(r, *w), style) : ""};
-}
-
 // Notes for the bytes of a student's texts that the CSV cannot hold.
-void note_undefined(const ogr& r, std::size_t row, const std::string& file,
+void note_undefined(const std::uint8_t* record, std::size_t row, const std::string& file,
                     std::vector<std::string>& notes) {
-  for (const TextField& f : kTextFields) {
-    const std::string bytes = undefined_bytes(f.of(r));
+  for (const Column& c : columns()) {
+    if (c.kind != Kind::kName && c.kind != Kind::kNumber) continue;
+    const std::string bytes = undefined_bytes(field_text(c, record));
     if (bytes.empty()) continue;
-    notes.push_back("class " + class_of(file) + ", student " + std::to_string(row) + ": " + f.name +
-                    " holds " + bytes +
+    notes.push_back("class " + class_of(file) + ", student " + std::to_string(row) + ": " +
+                    c.header + " holds " + bytes +
                     ", which code page 857 leaves undefined; left out of the CSV");
   }
 }
 
+csv::Row row_of(const std::uint8_t* record, const dyuz* weights, Style style) {
+  csv::Row row;
+  row.reserve(columns().size());
+  for (const Column& c : columns()) {
+    row.push_back(cell_text(c, record, weights, style == Style::kExcel ? ',' : '.'));
+  }
+  return row;
+}
+
 // ---- Import -------------------------------------------------------------
 
-// The columns an import reads, by their header names: the program's own
-// first, then the spellings of spreadsheets and school lists.
-enum Column { kAd, kSoyad, kOgrNo, kVize1, kVize2, kFinal, kColumns };
-struct ColumnNames {
-  const char* label;
-  std::array<const char*, 5> spellings;  // nullptr after the last
-};
-constexpr std::array<ColumnNames, kColumns> kColumnNames = {{
-    {"Ad", {"Ad", "Ad\u0131"}},
-    {"Soyad", {"Soyad", "Soyad\u0131"}},
-    {"Ogr No", {"Ogr No", "\u00D6\u011Fr No", "\u00D6\u011Frenci No", "Numara", "No"}},
-    {"Vize 1", {"Vize 1", "1. Vize", "1.Vize"}},
-    {"Vize 2", {"Vize 2", "2. Vize", "2.Vize"}},
-    {"Final", {"Final"}},
-}};
-// A column of the export that an import passes over.
-constexpr char kMeanColumn[] = "Ortalama";
-
-std::string label(Column c) { return kColumnNames[c].label; }
-
 // "Ogr No, Öğr No, Öğrenci No, Numara or No".
-std::string spellings_of(Column c) {
+std::string spellings_of(const Column& c) {
   std::string out;
-  const auto& names = kColumnNames[c].spellings;
+  const auto& names = c.spellings;
   for (std::size_t i = 0; i < names.size() && names[i]; ++i) {
     const bool last = i + 1 == names.size() || !names[i + 1];
     out += (i == 0 ? "" : last ? " or " : ", ") + std::string(names[i]);
@@ -254,14 +82,16 @@ std::string spellings_of(Column c) {
   return out;
 }
 
-std::optional<Column> column_named(std::string_view header) {
+// The column a header names, in any of its spellings: the program's own
+// first, then those of spreadsheets and school lists.
+const Column* column_named(std::string_view header) {
   const std::string folded = folded_header(header);
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    for (const char* name : kColumnNames[c].spellings) {
-      if (name && folded_header(name) == folded) return static_cast<Column>(c);
+  for (const Column& c : columns()) {
+    for (const char* name : c.spellings) {
+      if (name && folded_header(name) == folded) return &c;
     }
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 // Comma, unless the header row holds more semicolons than commas.
@@ -273,33 +103,37 @@ char separator_of(std::string_view text) {
 }
 
 constexpr std::size_t kNowhere = SIZE_MAX;
-using Places = std::array<std::size_t, kColumns>;
+// Where each column is in a row, by the column's place in columns().
+using Places = std::vector<std::size_t>;
 
-// Where each column is, with a problem for each column missing or given
-// twice and one naming the headers not known; nothing when any is missing.
+std::size_t index_of(const Column& c) { return static_cast<std::size_t>(&c - columns().data()); }
+
+// Where each column the import reads is, with a problem for each one
+// missing or given twice and one naming the headers not known; nothing when
+// any is missing. An empty header and the export's mean are passed over.
 std::optional<Places> find_columns(const csv::Fields& header, std::vector<std::string>& problems) {
-  Places places;
-  places.fill(kNowhere);
+  Places places(columns().size(), kNowhere);
   std::string unknown;
   for (std::size_t i = 0; i < header.size(); ++i) {
-    const auto c = column_named(header[i]);
+    const Column* c = column_named(header[i]);
     if (!c) {
-      const bool ignored =
-          header[i].empty() || folded_header(header[i]) == folded_header(kMeanColumn);
-      if (!ignored) unknown += (unknown.empty() ? "" : ", ") + in_quotes(header[i]);
-    } else if (places[*c] != kNowhere) {
-      problems.push_back("the header row has column " + label(*c) + " twice (" +
-                         in_quotes(header[places[*c]]) + " and " + in_quotes(header[i]) + ")");
+      if (!header[i].empty()) unknown += (unknown.empty() ? "" : ", ") + in_quotes(header[i]);
+    } else if (!read_by_import(*c)) {
+      continue;
+    } else if (places[index_of(*c)] != kNowhere) {
+      problems.push_back("the header row has column " + std::string(c->header) + " twice (" +
+                         in_quotes(header[places[index_of(*c)]]) + " and " + in_quotes(header[i]) +
+                         ")");
     } else {
-      places[*c] = i;
+      places[index_of(*c)] = i;
     }
   }
   bool missing = false;
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    if (places[c] != kNowhere) continue;
+  for (const Column& c : columns()) {
+    if (!read_by_import(c) || places[index_of(c)] != kNowhere) continue;
     missing = true;
-    problems.push_back("the header row has no column " + label(static_cast<Column>(c)) +
-                       " (written " + spellings_of(static_cast<Column>(c)) + ")");
+    problems.push_back("the header row has no column " + std::string(c.header) + " (written " +
+                       spellings_of(c) + ")");
   }
   if (missing && !unknown.empty()) {
     problems.push_back("the header row's columns " + unknown + " are none of these");
@@ -310,54 +144,6 @@ std::optional<Places> find_columns(const csv::Fields& header, std::vector<std::s
 
 bool blank(const csv::Fields& fields) {
   return std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return f.empty(); });
-}
-
-// A text cell as the export wrote it: the apostrophe it puts before what a
-// spreadsheet would take for a formula comes off again.
-std::string_view unguarded(std::string_view text) {
-  if (text.size() >= 2 && text.front() == '\'' && starts_formula(text.substr(1))) {
-    text.remove_prefix(1);
-  }
-  return text;
-}
-
-// What is wrong with a field's text, after the column's name; nothing when
-// it is good, the value then in `out`.
-using Problem = std::optional<std::string>;
-
-// A spreadsheet that cannot save a letter in the code page it writes puts
-// "?" in its place, so a "?" is taken for a lost letter, not for itself.
-Problem lost_letter(std::string_view text) {
-  if (text.find('?') == std::string_view::npos) return std::nullopt;
-  return in_quotes(text) +
-         " holds \"?\", which a spreadsheet writes for a letter it could not save";
-}
-
-// A name into its field, which is all zeros before: the common case, a name
-// the field takes whole, is told by the fold alone.
-Problem name_problem(std::string_view text, char (&out)[sizeof(ogr::ad)]) {
-  std::string refused;
-  const std::size_t length = fold_name_into(text, out, kNameMax, refused);
-  // "?" is stored as itself: a name the field takes holds one only there.
-  const bool taken = length != kRefused && length <= kNameMax;
-  if (taken && length > 0 && std::find(out, out + length, '?') == out + length) return std::nullopt;
-  if (text.empty()) return "is empty";
-  if (auto lost = lost_letter(text)) return lost;
-  if (length == kRefused) {
-    return in_quotes(text) + " holds " + in_quotes(refused) +
-           ", which the name field does not take";
-  }
-  return in_quotes(text) + " is longer than 9 characters";
-}
-
-// A number into its field, which is all zeros before.
-Problem number_problem(std::string_view text, char (&out)[sizeof(ogr::ogrno)]) {
-  if (!text.empty() && text.size() <= kNumberMax && all_digits(text)) {
-    std::memcpy(out, text.data(), text.size());
-    return std::nullopt;
-  }
-  if (auto lost = lost_letter(text)) return lost;
-  return in_quotes(text) + " is not a number of 1 to 7 digits";
 }
 
 // The problems of an import as they are found: the first kMaxProblems
@@ -383,31 +169,22 @@ class ProblemList {
   std::size_t count_ = 0;
 };
 
-// Checks one row of record.line into `r`; false, each problem added, when
-// any field is wrong.
-bool student_of(const csv::Record& record, const Places& at, ProblemList& problems, ogr& r) {
-  auto field = [&](Column c) -> std::string_view {
-    const std::string_view text =
-        at[c] < record.fields.size() ? record.fields[at[c]] : std::string_view();
-    return text.empty() || text.front() != '\'' ? text : unguarded(text);
-  };
+// Checks one row of record.line into a student's bytes, zeros before;
+// false, each problem added, when any field is wrong.
+bool student_of(const csv::Record& record, const Places& at, ProblemList& problems,
+                std::uint8_t* student) {
   bool good = true;
-  auto check = [&](Column c, const Problem& problem) {
-    if (!problem) return;
-    problems.add(record.line, label(c) + " " + *problem);
+  for (const Column& c : columns()) {
+    if (!read_by_import(c)) continue;
+    const std::size_t place = at[index_of(c)];
+    const std::string_view text =
+        unguarded(place < record.fields.size() ? record.fields[place] : std::string_view());
+    const char* const end = text.data() + text.size();
+    const CellRead read = read_cell(c, text.data(), end, student);
+    if (read.good && read.stop == end) continue;
+    problems.add(record.line, std::string(c.header) + " " + cell_problem(c, text));
     good = false;
-  };
-  // A grade is read three times a row: its message is made only when wrong.
-  auto grade = [&](Column c, std::int16_t& out) {
-    const std::string_view text = field(c);
-    if (!percent(text, out)) check(c, in_quotes(text) + " is not a grade from 0 to 100");
-  };
-  check(kAd, name_problem(field(kAd), r.ad));
-  check(kSoyad, name_problem(field(kSoyad), r.soyad));
-  check(kOgrNo, number_problem(field(kOgrNo), r.ogrno));
-  grade(kVize1, r.nnot1);
-  grade(kVize2, r.nnot2);
-  grade(kFinal, r.nnot3);
+  }
   return good;
 }
 
@@ -415,34 +192,38 @@ bool student_of(const csv::Record& record, const Places& at, ProblemList& proble
 // cells than this is wrong whatever its header, so only this many are kept.
 constexpr std::size_t kMaxCells = 256;
 
-// Most rows of a roster are plain: unquoted cells, names of ASCII letters
-// the name field takes, a number and three grades as they should be. Such a
-// row is split, checked and encoded in one pass; any other (a quote, an
-// apostrophe, a letter beyond ASCII, a blank row, anything wrong) goes the
-// general way, which reads it again and says what is wrong with it.
+// Most rows of a roster are plain: unquoted cells that the columns' readers
+// take whole. Such a row is split, checked and read in one pass, each cell
+// by its column's reader, which stops at the first byte it does not take:
+// the cell is plain when that byte ends it. Any other row (a quote, an
+// apostrophe, a blank row, anything wrong) goes the general way, which
+// reads it again with the same readers and says what is wrong with it.
 class PlainRows {
  public:
   PlainRows(const Places& places, std::size_t cells, char separator) : cells_(cells) {
-    column_.fill(kColumns);
-    for (std::size_t c = 0; c < kColumns; ++c) {
-      if (places[c] < column_.size()) column_[places[c]] = static_cast<Column>(c);
+    column_.fill(kNoColumn);
+    for (const Column& c : columns()) {
+      const std::size_t place = places[index_of(c)];
+      if (read_by_import(c) && place < column_.size()) {
+        column_[place] = static_cast<std::uint8_t>(index_of(c));
+      }
     }
     for (const char c : {separator, '\n', '\r'}) ends_[static_cast<unsigned char>(c)] = true;
     separator_ = separator;
   }
 
-  // The row at the start of `text` into `record`, a student's kOgrSize
+  // The row at the start of `text` into `student`, a student's kOgrSize
   // bytes, zeros before: the row's length with its line end, or 0 when it
   // is not plain (then some of the bytes may be written).
-  std::size_t read(std::string_view text, std::uint8_t* record) const {
+  std::size_t read(std::string_view text, std::uint8_t* student) const {
     if (cells_ > column_.size()) return 0;
     const char* at = text.data();
     const char* const end = at + text.size();
     for (std::size_t cell = 0; cell < cells_; ++cell) {
       if (at != end && (*at == '"' || *at == '\'')) return 0;
-      // Each cell read by one pass, which stops at the first byte its
-      // column does not take: the cell is plain when that byte ends it.
-      if (!take(column_[cell], at, end, record)) return 0;
+      if (!take(column_[cell], at, end, student, std::make_index_sequence<kColumnCount>())) {
+        return 0;
+      }
       const bool last = cell + 1 == cells_;
       if (at == end) return last ? text.size() : 0;
       const char c = *at++;
@@ -454,83 +235,34 @@ class PlainRows {
   }
 
  private:
-  static bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
-  // The name field's key for each byte of a plain name: kAsciiNameKeys but
-  // for "?", a lost letter, and the bytes beyond ASCII.
-  static const std::array<char, 256>& plain_keys() {
-    static const std::array<char, 256> keys = [] {
-      std::array<char, 256> t{};
-      std::copy(kAsciiNameKeys.begin(), kAsciiNameKeys.end(), t.begin());
-      t['?'] = 0;
-      return t;
-    }();
-    return keys;
+  // The cell read by column I of the table, its field's place and size
+  // known to the compiler.
+  template <std::size_t I>
+  static bool take_column(const char*& at, const char* end, std::uint8_t* student) {
+    const CellRead read = read_cell(kColumns[I], at, end, student);
+    at = read.stop;
+    return read.good;
   }
 
-  static bool plain_name(const char*& at, const char* end, std::uint8_t* out) {
-    const char* const keys = plain_keys().data();
-    std::size_t length = 0;
-    for (; at != end; ++at, ++length) {
-      const char key = keys[static_cast<unsigned char>(*at)];
-      if (key == 0) break;
-      if (length == kNameMax) return false;
-      out[length] = static_cast<std::uint8_t>(key);
-    }
-    return length > 0;
-  }
-
-  static bool plain_number(const char*& at, const char* end, std::uint8_t* out) {
-    std::size_t length = 0;
-    for (; at != end && is_digit(*at); ++at, ++length) {
-      if (length == kNumberMax) return false;
-      out[length] = static_cast<std::uint8_t>(*at);
-    }
-    return length > 0;
-  }
-
-  // As percent reads a grade: up to 3 digits (none is 0), at most 100.
-  static bool plain_grade(const char*& at, const char* end, std::uint8_t* out) {
-    int value = 0;
-    for (std::size_t length = 0; at != end && is_digit(*at); ++at) {
-      if (++length > 3) return false;
-      value = value * 10 + (*at - '0');
-    }
-    put_int16(out, static_cast<std::int16_t>(value));
-    return value <= 100;
-  }
-
-  bool take(Column column, const char*& at, const char* end, std::uint8_t* record) const {
-    switch (column) {
-      case kAd:
-        return plain_name(at, end, record + ogr_at::kAd);
-      case kSoyad:
-        return plain_name(at, end, record + ogr_at::kSoyad);
-      case kOgrNo:
-        return plain_number(at, end, record + ogr_at::kOgrno);
-      case kVize1:
-        return plain_grade(at, end, record + ogr_at::kNnot1);
-      case kVize2:
-        return plain_grade(at, end, record + ogr_at::kNnot2);
-      case kFinal:
-        return plain_grade(at, end, record + ogr_at::kNnot3);
-      case kColumns:
-        break;
-    }
+  template <std::size_t... I>
+  bool take(std::uint8_t column, const char*& at, const char* end, std::uint8_t* student,
+            std::index_sequence<I...>) const {
+    bool good = true;
+    if (((column == I && (good = take_column<I>(at, end, student), true)) || ...)) return good;
     // A cell no column reads.
     while (at != end && !ends_[static_cast<unsigned char>(*at)]) ++at;
     return true;
   }
 
-  std::array<Column, kMaxCells> column_;  // kColumns for a cell no column reads
-  std::array<bool, 256> ends_{};          // the bytes that end a cell
+  static constexpr std::uint8_t kNoColumn = 0xFF;
+  std::array<std::uint8_t, kMaxCells> column_;  // kNoColumn for a cell no column reads
+  std::array<bool, 256> ends_{};                // the bytes that end a cell
   std::size_t cells_;
   char separator_;
 };
 
 // The class file's bytes as they are made: room made a block of records
-// at a time, zeros, a record written into the next one and kept, or
-// encoded there.
+// at a time, zeros, a record written into the next one and kept, or not.
 class RecordBytes {
  public:
   explicit RecordBytes(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
@@ -544,7 +276,7 @@ class RecordBytes {
       // Within the room made before while it lasts: a block past it would move every record.
       const std::size_t block = used_ + kBlock * kOgrSize, room = bytes_.capacity();
       const std::size_t size = used_ + kOgrSize <= room ? std::min(block, room) : block;
-      if (size <= room) prefault(bytes_.data() + used_, size - used_);
+      if (size <= room) platform::prefault(bytes_.data() + used_, size - used_);
       bytes_.resize(size);
     }
     return bytes_.data() + used_;
@@ -557,10 +289,6 @@ class RecordBytes {
       std::memset(bytes_.data() + used_, 0, kOgrSize);
     }
   }
-  void append(const ogr& r) {
-    encode(r, next());
-    keep(true);
-  }
 
  private:
   static constexpr std::size_t kBlock = 4096;
@@ -568,9 +296,9 @@ class RecordBytes {
   std::size_t used_ = 0;
 };
 
-// The students of the rows after the header, encoded straight into the
-// class file's bytes; reading stops at the first student more than a class
-// can hold. Once a problem is found, no more are stored.
+// The students of the rows after the header, read straight into the class
+// file's bytes; reading stops at the first student more than a class can
+// hold. Once a problem is found, no more are stored.
 void read_rows(csv::Reader& reader, const csv::Record& header, const Places& places,
                ProblemList& problems, std::vector<std::uint8_t>& records) {
   const PlainRows plain(places, header.cells, reader.separator());
@@ -600,8 +328,8 @@ void read_rows(csv::Reader& reader, const csv::Record& header, const Places& pla
                                     " cells and the header row " + std::to_string(header.cells));
       continue;
     }
-    ogr checked;
-    if (student_of(record, places, problems, checked) && !problems.any()) stored.append(checked);
+    const bool good = student_of(record, places, problems, stored.next());
+    stored.keep(good && !problems.any());
   }
 }
 
@@ -614,11 +342,12 @@ Result failure(const std::string& message) { return {false, "", {message}}; }
 std::string host_path_of(const std::string& dos_path) {
   if (const auto host = dos::find(dos_path.c_str())) return host->string();
   const std::string name = dos_path.substr(dos_path.rfind('\\') + 1);
-  const auto folder = dos::find(kDataDir);
-  return ((folder ? *folder : dos::drive_c() / "zermin") / text_of(name.c_str())).string();
+  return (data_folder_host() / cp857::to_utf8(name.c_str())).string();
 }
 
 }  // namespace
+
+const std::string kHeader = header_row(',');
 
 std::optional<std::string> read_whole_file(const std::string& path, std::string& error,
                                            std::size_t limit) {
@@ -633,7 +362,7 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   if (cause == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
     const std::size_t room = std::min(static_cast<std::size_t>(status.st_size) + 1, most);
     bytes.reserve(room);
-    prefault(bytes.data(), room);
+    platform::prefault(bytes.data(), room);
     bytes.resize(room);
   }
   std::size_t used = 0;
@@ -658,100 +387,23 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   return std::nullopt;
 }
 
-std::optional<std::string> read_class_file(const std::string& file, std::string& error) {
-  return read_host_file(file, error);
-}
-
-std::vector<dyuz> weights_records() {
-  std::vector<dyuz> out;
-  const auto host = dos::find(kWeightsPath);
-  std::string error;
-  const auto bytes = host ? read_whole_file(host->string(), error) : std::nullopt;
-  if (!bytes) return out;
-  for (std::size_t at = 0; at + kDyuzSize <= bytes->size(); at += kDyuzSize) {
-    out.push_back(decode_dyuz(reinterpret_cast<const std::uint8_t*>(bytes->data() + at)));
-  }
-  return out;
-}
-
-std::optional<dyuz> weights_record(const std::string& file) {
-  for (const dyuz& w : weights_records()) {
-    if (dosis_names(w.dosis, file.c_str())) return w;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> fold_name(std::string_view utf8, std::string& refused) {
-  // One byte a character: the text's length is room enough.
-  std::string out(utf8.size(), '\0');
-  const std::size_t length = fold_name_into(utf8, out.data(), out.size(), refused);
-  if (length == kRefused) return std::nullopt;
-  out.resize(length);
-  return out;
-}
-
-std::optional<std::string> class_file_name(std::string_view typed, std::string& error) {
-  std::string refused;
-  const auto name = fold_name(typed, refused);
-  if (typed.empty()) {
-    error = "the class name is empty";
-  } else if (!name) {
-    error = "class name " + in_quotes(typed) + " holds " + in_quotes(refused) +
-            ", which the name field does not take";
-  } else if (name->size() > kClassNameMax) {
-    error = "class name " + in_quotes(typed) + " is longer than 8 characters";
-  } else if (!dos::can_create((*name + ".dat").c_str())) {
-    error = "class name " + in_quotes(typed) + " is not a file name DOS can create";
-  } else if (is_kept_name((*name + ".dat").c_str())) {
-    error = "class name " + in_quotes(typed) + " is the name of one of the program's own files";
-  } else {
-    return *name + ".dat";
-  }
-  return std::nullopt;
-}
-
-std::string name_in_capitals(const char* stored, Dotless dotless) {
-  std::string bytes(stored);
-  for (char& byte : bytes) {
-    char32_t c = cp857::to_unicode(static_cast<std::uint8_t>(byte));
-    if (c == 0) continue;  // undefined in the code page: to_utf8 leaves it out
-    if (c == 0x0131 && dotless == Dotless::kAsI) c = U'I';
-    for (const auto& [capital, taken] : kCapitals) {
-      if (c == taken && taken != U'I') c = capital;
-    }
-    byte = static_cast<char>(cp857::from_unicode(c).value_or(static_cast<std::uint8_t>(byte)));
-  }
-  return cp857::to_utf8(bytes);
-}
-
-std::string mean(const ogr& r, const dyuz& w) {
-  const std::int64_t sum = std::int64_t{r.nnot1} * w.yuz1 + std::int64_t{r.nnot2} * w.yuz2 +
-                           std::int64_t{r.nnot3} * w.yuz3;
-  const std::int64_t size = sum < 0 ? -sum : sum;
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%lld.%02lld", sum < 0 ? "-" : "",
-                static_cast<long long>(size / 100), static_cast<long long>(size % 100));
-  return text;
-}
-
 Result export_class(const std::string& file, Style style) {
   std::string error;
-  const auto bytes = read_host_file(file, error);
+  const auto bytes = read_class_file(file, error);
   if (!bytes) return failure(error);
   const char separator = style == Style::kExcel ? ';' : ',';
-  std::string header = kHeader;
-  std::replace(header.begin(), header.end(), ',', separator);
-  Result result{true, (style == Style::kExcel ? "\xEF\xBB\xBF" : "") + header + "\r\n", {}};
-  const std::optional<dyuz> weights = weights_record(file);
+  Result result{
+      true, (style == Style::kExcel ? "\xEF\xBB\xBF" : "") + header_row(separator) + "\r\n", {}};
+  const std::optional<dyuz> weights = weights_record(file.c_str());
   if (!weights) {
     result.messages.push_back("class " + class_of(file) +
                               " has no weights record; Ortalama is left empty");
   }
   // Whole records only: bytes after the last one are ignored, as the program ignores them.
   for (std::size_t at = 0; at + kOgrSize <= bytes->size(); at += kOgrSize) {
-    const ogr r = decode_ogr(reinterpret_cast<const std::uint8_t*>(bytes->data() + at));
-    note_undefined(r, at / kOgrSize + 1, file, result.messages);
-    result.csv += csv::format(row_of(r, weights, style), separator);
+    const std::uint8_t* record = bytes->data() + at;
+    note_undefined(record, at / kOgrSize + 1, file, result.messages);
+    result.csv += csv::format(row_of(record, weights ? &*weights : nullptr, style), separator);
   }
   return result;
 }
@@ -763,7 +415,10 @@ std::optional<dyuz> parse_weights(std::string_view text, const std::string& file
   for (std::size_t i = 0; i < w.size(); ++i) {
     const auto comma = rest.find(',');
     const std::string_view part = rest.substr(0, comma);
-    if (part.empty() || !percent(part, w[i]) || (comma == std::string_view::npos) != (i == 2)) {
+    const char* const end = part.data() + part.size();
+    const CellRead read = read_grade(part.data(), end, w[i]);
+    if (part.empty() || !read.good || read.stop != end ||
+        (comma == std::string_view::npos) != (i == 2)) {
       error =
           "--weights wants three whole numbers from 0 to 100 like 30,30,40, not " + in_quotes(text);
       return std::nullopt;
@@ -800,9 +455,9 @@ Students read_students(std::string_view text, const std::string& label) {
   csv::Reader reader(text, separator_of(text), kMaxCells);
   csv::Record header;
   if (!reader.next(header)) {
-    problems.add(reader.unclosed_quote().value_or(1),
-                 reader.unclosed_quote() ? "a quoted field is not closed"
-                                         : "no header row (" + std::string(kHeader) + ")");
+    problems.add(reader.unclosed_quote().value_or(1), reader.unclosed_quote()
+                                                          ? "a quoted field is not closed"
+                                                          : "no header row (" + kHeader + ")");
     problems.finish();
     return result;
   }

@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "gradebook/store/records.h"
+#include "gradebook/tasks/classes.h"
 
 namespace gb::tasks {
 
-inline constexpr char kHeader[] = "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama";
+// The export's header row ("Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama"),
+// from the table of columns (columns.h).
+extern const std::string kHeader;
 
 // The most students a class can have: the screens count them in 16 bits.
 inline constexpr std::size_t kMaxStudents = 32767;
@@ -28,27 +31,6 @@ inline constexpr std::size_t kMaxStudents = 32767;
 inline constexpr std::size_t kMaxRosterBytes = (kMaxStudents + 1) * 1024;
 // The problems of a roster listed one by one; the rest only counted.
 inline constexpr std::size_t kMaxProblems = 100;
-
-// What the name field stores for a UTF-8 text: a-z as capitals, the Turkish
-// capitals Ç Ğ Ö Ş Ü as the lower-case letters it takes and İ as I, a space
-// (and the "_" it stores for one) as "_". Nothing, and the first character
-// it does not take in `refused`, when it holds one.
-std::optional<std::string> fold_name(std::string_view utf8, std::string& refused);
-
-// A stored name as people write it, in UTF-8: the lower-case letters the
-// name field keeps for the Turkish capitals (ç ğ ö ş ü, and ı) as Ç Ğ Ö Ş Ü
-// and I; everything else as it is ("şULE" -> "ŞULE"). fold_name takes it back,
-// except for ı: the field stores i and I both as I, so an I read back is I.
-// A text that is read back (the CSV export) keeps ı as it is, so that the
-// class made from it holds the same bytes.
-enum class Dotless { kAsI, kKept };
-std::string name_in_capitals(const char* stored, Dotless dotless = Dotless::kAsI);
-
-// The class file name ("7A" -> nothing; "ali" -> "ALI.dat") of a class
-// name as typed: at most 8 characters the name field takes, that DOS can
-// create, not a name the program keeps for its own files (DEGISIM).
-// Nothing, and the reason in `error`, otherwise.
-std::optional<std::string> class_file_name(std::string_view typed, std::string& error);
 
 struct Result {
   bool ok = false;
@@ -67,26 +49,12 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
 // byte-order mark, semicolons, "72,20".
 enum class Style { kPlain, kExcel };
 
-// The bytes of the class file "c:\zermin\" + file (found whatever the case),
-// or nothing and why in `error` ("no class ALI (no file ALI.dat in ...)").
-std::optional<std::string> read_class_file(const std::string& file, std::string& error);
-
-// Every whole record of the weights file, read without opening it for
-// writing (a read-only drive has its weights too); none when it is missing.
-std::vector<dyuz> weights_records();
-
-// The first of them naming the class file, as the program finds it.
-std::optional<dyuz> weights_record(const std::string& file);
-
 // The class file "c:\zermin\" + file as CSV with its header row, CRLF line
 // ends, names in Turkish capitals. A text cell that a spreadsheet would take
 // for a formula (= + - @, a tab or a CR first) gets an apostrophe in front.
 // Ortalama is left empty (with a note) when the class has no weights; a byte
 // code page 857 leaves undefined is left out, with a note naming the row.
 Result export_class(const std::string& file, Style style = Style::kPlain);
-
-// The weighted mean of a record as "72.40": (v1 w1 + v2 w2 + v3 w3) / 100.
-std::string mean(const ogr& r, const dyuz& w);
 
 // "30,30,40" as a weights record for the class file; each 0-100, sum 100.
 std::optional<dyuz> parse_weights(std::string_view text, const std::string& file,

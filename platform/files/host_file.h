@@ -1,5 +1,5 @@
 // Files of the host (not of drive C) written whole or not at all: the
-// screenshots and the CSV export.
+// screenshots and the CSV export; and room for a whole file made at once.
 #pragma once
 
 #include <sys/types.h>
@@ -22,5 +22,10 @@ bool write_all(int fd, const void* bytes, std::size_t size);
 // (a full disk, a folder that cannot be written) leaves path as it was and
 // no temporary file behind. 0, or the errno of the step that failed.
 int replace_file(const std::filesystem::path& path, std::string_view bytes, mode_t mode);
+
+// The pages of room the program is about to fill, mapped by one call: a
+// first write to each page one at a time costs several times more (a
+// roster and its class file are a megabyte each). Only a hint.
+void prefault(void* room, std::size_t size);
 
 }  // namespace platform

@@ -214,31 +214,6 @@ TEST(PrintList, TextsAreEscaped) {
   EXPECT_NE(html.find("<title>A&lt;B&gt; "), std::string::npos);
 }
 
-TEST(PrintList, MeansAsHundredthsWithADecimalComma) {
-  struct Case {
-    std::vector<Grades> grades;
-    std::int64_t mean;
-  };
-  const gb::dyuz w = weights(30, 30, 40, "X.dat");
-  const Case cases[] = {
-      {{{100, 100, 100}}, 10000},
-      {{{1, 0, 0}, {0, 0, 0}}, 15},             // 30 / 2
-      {{{1, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 10},  // 30 / 3 = 10.0
-      {{{0, 0, 1}, {0, 0, 0}, {0, 0, 0}}, 13},  // 40 / 3 = 13.33
-      {{{0, 0, 1}, {0, 0, 1}, {0, 0, 0}}, 27},  // 80 / 3 = 26.67
-      {{{-5, 0, 0}, {0, 0, 0}}, -75},           // -150 / 2, from a damaged file
-  };
-  for (const Case& c : cases) {
-    std::vector<gb::ogr> students;
-    for (const Grades& g : c.grades) students.push_back(named("A", "B", "1", g));
-    EXPECT_EQ(gb::print::mean_of_means(students, w), c.mean);
-  }
-  EXPECT_EQ(gb::print::mean_of_means({}, w), std::nullopt);
-  const std::pair<std::int64_t, const char*> texts[] = {
-      {7220, "72,20"}, {5, "0,05"}, {0, "0,00"}, {-75, "-0,75"}, {10000, "100,00"}};
-  for (const auto& [value, text] : texts) EXPECT_EQ(gb::print::with_comma(value), text);
-}
-
 TEST(PrintCharts, PastTheScreensHeightTheTallestBarIs360) {
   gb::GradeCounts counts{};
   counts[10] = 300;

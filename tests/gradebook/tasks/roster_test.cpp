@@ -283,19 +283,6 @@ TEST(RosterWeights, ThreePercentagesAddingUpTo100) {
   EXPECT_NE(error.find("add up to 90"), std::string::npos) << error;
 }
 
-TEST(RosterMean, WeightedWithTwoDecimals) {
-  const gb::dyuz w = weights_of("A.dat", 30, 30, 40);
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 70, 64, 80), w), "72.20");
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 68, 0, 100), w), "60.40");
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 0, 0, 0), w), "0.00");
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 100, 100, 100), w), "100.00");
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", 33, 33, 34), weights_of("A", 33, 33, 34)),
-            "33.34");
-  // A damaged file's values still give an exact figure, not an overflow.
-  EXPECT_EQ(gb::tasks::mean(typed("A", "B", "1", -32768, 0, 0), weights_of("A", 100, 0, 0)),
-            "-32768.00");
-}
-
 // ---- Export -------------------------------------------------------------
 
 using RosterExport = StoreTest;
@@ -327,8 +314,8 @@ TEST_F(RosterExport, RowsInFileOrderWithTheWeightedMean) {
   const Result r = gb::tasks::export_class("TARIH.dat");
   ASSERT_TRUE(r.ok);
   EXPECT_TRUE(r.messages.empty());
-  EXPECT_EQ(r.csv,
-            lines({gb::tasks::kHeader, kTurkishRows[0] + "72.20", kTurkishRows[1] + "60.40"}));
+  EXPECT_EQ(r.csv, lines({"Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama", kTurkishRows[0] + "72.20",
+                          kTurkishRows[1] + "60.40"}));
 }
 
 TEST_F(RosterExport, WithoutAWeightsRecordTheMeanIsEmptyWithANote) {
@@ -681,6 +668,154 @@ TEST_F(RosterImport, APlainRowGivesTheRecordTheGeneralWayGives) {
         }
       }
     }
+  }
+}
+
+// Generated rows, good and bad, each read as it is and with every cell in
+// quotes (which only the general way reads): both ways give the same
+// record, or the same problems on the same lines, whatever the separator,
+// the line ends and a byte-order mark; and each row is taken or refused as
+// its cells say.
+struct CellCase {
+  std::size_t column;  // in Ad, Soyad, Ogr No, Vize 1, Vize 2, Final
+  const char* text;
+  bool good;
+};
+constexpr CellCase kCellCases[] = {
+    {0, "ali", true},
+    {0, "ABCDEFGHI", true},
+    {0, "Ali veli", true},
+    {0,
+     "\xC5\x9E"
+     "ule",
+     true},  // Şule
+    {0, "'@ALI", true},
+    {0, "", false},
+    {0, "ABCDEFGHIJ", false},
+    {0,
+     "ABCDEFGH\xC5\x9E"
+     "X",
+     false},
+    {0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", false},
+    {0, "A?", false},
+    {0, "?", false},
+    {0, "A\x01", false},
+    {0, "A1", false},
+    {0, "'ALI", false},
+    {1, "_x", true},
+    {1, ">@Z", true},
+    {1, "\xC4\xB0nce", true},  // İnce
+    {1, "", false},
+    {1, "?en", false},
+    {1, "a\xE2\x82\xAC", false},  // €
+    {2, "1", true},
+    {2, "1234567", true},
+    {2, "0012", true},
+    {2, "", false},
+    {2, "12345678", false},
+    {2, "12a", false},
+    {2, "a1", false},
+    {2, "12?4", false},
+    {2, "1 2", false},
+    {2, "-1", false},
+    {2, "'-1", false},
+    {3, "", true},
+    {3, "0", true},
+    {3, "100", true},
+    {3, "099", true},
+    {4, "5", true},
+    {3, "101", false},
+    {3, "-1", false},
+    {3, "0100", false},
+    {4, "5a", false},
+    {4, "1000", false},
+    {5, "999", false},
+    {5, "?", false},
+    {5, " 5", false},
+};
+const char* const kHeaders[] = {"Ad", "Soyad", "Ogr No", "Vize 1", "Vize 2", "Final"};
+
+struct RosterForm {
+  char separator;
+  const char* end;
+  bool mark;  // a byte-order mark first
+};
+constexpr RosterForm kForms[] = {{',', "\r\n", false}, {';', "\n", true}, {',', "\r", true}};
+
+std::string roster_of(const std::vector<std::vector<std::string>>& rows, const RosterForm& form,
+                      bool quoted) {
+  auto line = [&](const std::vector<std::string>& cells, bool quote) {
+    std::string out;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      out +=
+          (c ? std::string(1, form.separator) : "") + (quote ? "\"" + cells[c] + "\"" : cells[c]);
+    }
+    return out + form.end;
+  };
+  std::string out =
+      (form.mark ? "\xEF\xBB\xBF" : "") + line({std::begin(kHeaders), std::end(kHeaders)}, false);
+  for (const auto& cells : rows) out += line(cells, quoted);
+  return out;
+}
+
+// Both ways read the roster alike; what they read.
+gb::tasks::Students read_both_ways(const std::vector<std::vector<std::string>>& rows,
+                                   const RosterForm& form) {
+  const auto plain = read(roster_of(rows, form, false));
+  const auto quoted = read(roster_of(rows, form, true));
+  EXPECT_EQ(plain.problems, quoted.problems);
+  EXPECT_EQ(plain.notes, quoted.notes);
+  EXPECT_EQ(plain.records, quoted.records);
+  return plain;
+}
+
+TEST_F(RosterImport, BothWaysOfReadingARowAgreeOnGoodAndBadRows) {
+  const std::vector<std::string> base = {"ali", "kaya", "1", "70", "64", "80"};
+  for (const RosterForm& form : kForms) {
+    std::vector<std::vector<std::string>> all;
+    for (const CellCase& c : kCellCases) {
+      std::vector<std::string> row = base;
+      row[c.column] = c.text;
+      SCOPED_TRACE(std::string(kHeaders[c.column]) + " " + c.text + " " + form.end);
+      const auto students = read_both_ways({row}, form);
+      EXPECT_EQ(students.count(), c.good ? 1u : 0u);
+      if (c.good) {
+        EXPECT_TRUE(students.problems.empty()) << students.problems.at(0);
+      } else {
+        ASSERT_EQ(students.problems.size(), 1u);
+        EXPECT_EQ(
+            students.problems[0].rfind("roster.csv:2: " + std::string(kHeaders[c.column]) + " ", 0),
+            0u)
+            << students.problems[0];
+      }
+      all.push_back(row);
+    }
+    // A row of too few cells, one of too many, a blank one, one wrong in every cell.
+    all.push_back({"ali", "kaya", "1", "70", "64"});
+    all.push_back({"ali", "kaya", "1", "70", "64", "80", "x"});
+    all.push_back({"", "", "", "", "", ""});
+    all.push_back({"", "?", "a", "101", "-1", "0100"});
+    const auto students = read_both_ways(all, form);
+    const auto bad = std::count_if(std::begin(kCellCases), std::end(kCellCases),
+                                   [](const CellCase& c) { return !c.good; });
+    EXPECT_EQ(students.problems.size(), static_cast<std::size_t>(bad) + 2 + 6);
+    EXPECT_TRUE(students.records.empty());
+  }
+}
+
+// The good rows alone are taken, the same records both ways.
+TEST_F(RosterImport, BothWaysOfReadingTakeTheGoodRowsAlike) {
+  std::vector<std::vector<std::string>> good;
+  for (const CellCase& c : kCellCases) {
+    if (!c.good) continue;
+    std::vector<std::string> row = {"ali", "kaya", "1", "70", "64", "80"};
+    row[c.column] = c.text;
+    good.push_back(row);
+  }
+  for (const RosterForm& form : kForms) {
+    const auto students = read_both_ways(good, form);
+    EXPECT_TRUE(students.problems.empty()) << students.problems.at(0);
+    EXPECT_EQ(students.count(), good.size());
   }
 }
 

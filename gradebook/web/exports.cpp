@@ -94,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE int web_student_bytes() { return static_cast<int>(gb::kOgrS
 // new file's bytes at `out`, which holds old_size + incoming_size bytes,
 // their number in *out_size. What it did comes back as lines, one for each
 // class of the import ("added\tLABEL\tNOW", "same\tLABEL\tNOW",
-// "replaced\tLABEL\tNOW\tOLD"), then "kept\tN" when other classes kept
+// "replaced\tLABEL\tOLD\tNOW", in the order of the page's texts), then "kept\tN" when other classes kept
 // theirs; the page frees them.
 EMSCRIPTEN_KEEPALIVE char* web_merge_weights(const std::uint8_t* old, int old_size,
                                              const std::uint8_t* incoming, int incoming_size,
@@ -106,9 +106,9 @@ EMSCRIPTEN_KEEPALIVE char* web_merge_weights(const std::uint8_t* old, int old_si
   *out_size = static_cast<int>(merged.bytes.size());
   std::string lines;
   for (const auto& change : merged.changes) {
-    lines += std::string(word(change.what)) + "\t" + change.label + "\t" + change.now;
+    lines += std::string(word(change.what)) + "\t" + change.label;
     if (change.what == gb::web::WeightsChange::What::kReplaced) lines += "\t" + change.old;
-    lines += "\n";
+    lines += "\t" + change.now + "\n";
   }
   if (merged.kept > 0) lines += "kept\t" + std::to_string(merged.kept) + "\n";
   return copied(lines);

@@ -94,8 +94,9 @@ EMSCRIPTEN_KEEPALIVE int web_student_bytes() { return static_cast<int>(gb::kOgrS
 // new file's bytes at `out`, which holds old_size + incoming_size bytes,
 // their number in *out_size. What it did comes back as lines, one for each
 // class of the import ("added\tLABEL\tNOW", "same\tLABEL\tNOW",
-// "replaced\tLABEL\tOLD\tNOW", in the order of the page's texts), then "kept\tN" when other classes kept
-// theirs; the page frees them.
+// "replaced\tLABEL\tOLD\tNOW": the parts in the order of the page's
+// texts), then "kept\tN" when N other classes kept theirs; the page frees
+// them.
 EMSCRIPTEN_KEEPALIVE char* web_merge_weights(const std::uint8_t* old, int old_size,
                                              const std::uint8_t* incoming, int incoming_size,
                                              std::uint8_t* out, int* out_size) {

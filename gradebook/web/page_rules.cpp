@@ -4,13 +4,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 #include "gradebook/kit/field.h"
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/records.h"
-#include "gradebook/tasks/roster.h"
+#include "gradebook/tasks/overview.h"
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
 
@@ -30,17 +29,6 @@ std::size_t characters(std::string_view utf8) {
   std::size_t n = 0;
   for (; !utf8.empty(); ++n) cp857::next_utf8(utf8);
   return n;
-}
-
-// Is this name, base and extension, one the program makes for a class it
-// opens: base folded as the name field stores it, the whole as DOS can create
-// it, spelled on the host as the program spells it (A-Z in any case)?
-bool class_name(std::string_view name, std::string_view base) {
-  const std::string bytes = cp857::from_utf8(name);
-  if (cp857::to_utf8(bytes) != name) return false;
-  std::string error;
-  const auto file = tasks::class_file_name(base, error);
-  return file && dos::same_name(*file, bytes);
 }
 
 // ---- Weights records ---------------------------------------------------------
@@ -123,7 +111,7 @@ Refusal import_refusal(std::string_view name) {
   if (length < 1 || length > 8) return Refusal::kLong;
   const FileKind kind = file_kind(name);
   if (kind == FileKind::kTemporary) return Refusal::kTemporary;
-  if (kind == FileKind::kWeights || class_name(name, base)) return Refusal::kTaken;
+  if (kind == FileKind::kWeights || tasks::class_file_of(std::string(name))) return Refusal::kTaken;
   return Refusal::kLetters;
 }
 

@@ -16,21 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program's own files, which are no class.
-constexpr const char* kOwnFiles[] = {kWeightsPath, kClassTemp, kWeightsTemp};
-
 std::string upper_ascii(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return text;
-}
-
-bool own_file(const std::string& file) {
-  for (const char* path : kOwnFiles) {
-    if (upper_ascii(std::string(path).substr(sizeof kDataDir)) == upper_ascii(file)) return true;
-  }
-  return false;
 }
 
 std::string name_of(const std::string& file) {
@@ -68,10 +58,10 @@ std::string students_text(std::size_t n) {
 std::optional<std::string> class_file_of(const std::string& host_name) {
   const std::string bytes = cp857::from_utf8(host_name);
   if (cp857::to_utf8(bytes) != host_name || bytes.size() < 5) return std::nullopt;
-  if (upper_ascii(bytes.substr(bytes.size() - 4)) != ".DAT") return std::nullopt;
+  if (!dos::same_name(bytes.substr(bytes.size() - 4), ".DAT")) return std::nullopt;
   std::string error;
   const auto file = class_file_name(host_name.substr(0, host_name.size() - 4), error);
-  if (!file || upper_ascii(*file) != upper_ascii(bytes) || own_file(*file)) return std::nullopt;
+  if (!file || !dos::same_name(*file, bytes)) return std::nullopt;
   return file;
 }
 

@@ -16,8 +16,8 @@ namespace gb::tasks {
 std::vector<std::string> list_classes();
 
 // The class file name ("TARIH.dat") of a host file name (UTF-8) the program
-// opens as a class: a .dat file whose name class_file_name gives, A-Z in any
-// case, not one of the program's own files. Nothing otherwise.
+// opens as a class: a .dat file whose name class_file_name gives (which
+// leaves out the program's own files), A-Z in any case. Nothing otherwise.
 std::optional<std::string> class_file_of(const std::string& host_name);
 
 }  // namespace gb::tasks

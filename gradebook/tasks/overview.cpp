@@ -25,19 +25,6 @@ std::string upper_ascii(std::string text) {
   return text;
 }
 
-// The class file name ("TARIH.dat") of a host name the program opens as a
-// class, or nothing.
-std::optional<std::string> class_file_of(const std::string& host_name) {
-  const std::string bytes = cp857::from_utf8(host_name);
-  if (cp857::to_utf8(bytes) != host_name || bytes.size() < 5) return std::nullopt;
-  if (upper_ascii(bytes.substr(bytes.size() - 4)) != ".DAT") return std::nullopt;
-  std::string error;
-  const auto file = class_file_name(host_name.substr(0, host_name.size() - 4), error);
-  if (!file || upper_ascii(*file) != upper_ascii(bytes) || is_kept_name(file->c_str()))
-    return std::nullopt;
-  return file;
-}
-
 std::string name_of(const std::string& file) {
   return name_in_capitals(file.substr(0, file.size() - 4).c_str(), Dotless::kKept);
 }
@@ -61,6 +48,16 @@ std::string students_text(std::size_t n) {
 }
 
 }  // namespace
+
+std::optional<std::string> class_file_of(const std::string& host_name) {
+  const std::string bytes = cp857::from_utf8(host_name);
+  if (cp857::to_utf8(bytes) != host_name || bytes.size() < 5) return std::nullopt;
+  if (!dos::same_name(bytes.substr(bytes.size() - 4), ".DAT")) return std::nullopt;
+  std::string error;
+  const auto file = class_file_name(host_name.substr(0, host_name.size() - 4), error);
+  if (!file || !dos::same_name(*file, bytes)) return std::nullopt;
+  return file;
+}
 
 std::vector<std::string> list_classes() {
   std::map<std::string, std::string> lines;  // by class file name

@@ -1,6 +1,7 @@
 // The classes of drive C at a glance (gradebook --list).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,10 @@ namespace gb::tasks {
 // open as a class (any case of A-Z, the program's own files left out); the
 // name is shown in Turkish capitals as --export takes it. Reads only.
 std::vector<std::string> list_classes();
+
+// The class file name ("TARIH.dat") of a host file name (UTF-8) the program
+// opens as a class: a .dat file whose name class_file_name gives (which
+// leaves out the program's own files), A-Z in any case. Nothing otherwise.
+std::optional<std::string> class_file_of(const std::string& host_name);
 
 }  // namespace gb::tasks

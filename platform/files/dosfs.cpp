@@ -64,25 +64,12 @@ std::optional<std::string> dos_name(std::string_view host) {
 
 char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// DOS compares names with A-Z folded; code page 857 letters are exact.
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return fold(x) == fold(y); });
-}
-
 // The rules of a name DOS can create: base 1-8, optional dot and an
 // extension of 1-3, none of the forbidden bytes, not a device name (DOS
 // would open the device instead of creating a file).
 bool forbidden_byte(std::uint8_t b) {
   static constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]| .";
   return b < 0x20 || b == 0x7F || kForbidden.find(static_cast<char>(b)) != std::string_view::npos;
-}
-
-bool is_device(std::string_view base) {
-  static constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
-                                                  "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
-  return std::any_of(std::begin(kDevices), std::end(kDevices),
-                     [base](std::string_view d) { return same_name(base, d); });
 }
 
 bool valid_part(std::string_view part, std::size_t max) {
@@ -313,6 +300,18 @@ void set_drive_c(const fs::path& root) {
 const fs::path& drive_c() { return g_root; }
 
 bool can_create(const char* name) { return name != nullptr && valid_new_name(name); }
+
+bool same_name(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return fold(x) == fold(y); });
+}
+
+bool is_device(std::string_view base) {
+  static constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
+                                                  "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};
+  return std::any_of(std::begin(kDevices), std::end(kDevices),
+                     [base](std::string_view d) { return same_name(base, d); });
+}
 
 int mkdir(const char* path) {
   const auto host = new_path(path);

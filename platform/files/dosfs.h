@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace dos {
 
@@ -41,6 +42,15 @@ const std::filesystem::path& drive_c();
 
 // Is this a file name DOS could create (the rules above)? No folders in it.
 bool can_create(const char* name);
+
+// Do two names name the same file for DOS? A-Z compared without regard to
+// case, every other byte exact (code page 857 letters, or the UTF-8 of a
+// host name: its bytes beyond ASCII are never A-Z).
+bool same_name(std::string_view a, std::string_view b);
+
+// Is this name (without its extension) a device DOS opens in place of a
+// file: CON, PRN, AUX, NUL, COM1-4, LPT1-3, CLOCK$, in any case of A-Z?
+bool is_device(std::string_view base);
 
 int mkdir(const char* path);  // 0 on success, -1 on failure (an existing folder too)
 int chdir(const char* path);  // 0 on success, -1 on failure

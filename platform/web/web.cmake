@@ -29,15 +29,26 @@ foreach(font ${fonts})
   list(APPEND bundled ${bundle}/${folder}/${name})
 endforeach()
 
-# fflate (npm, locked in tests/web/package-lock.json) makes and reads the
-# page's zip files; scripts/install-packages installs it, scripts/build-web
-# names its folder.
+# fflate (npm, locked in platform/web/package-lock.json, the page's own)
+# makes and reads the page's zip files; scripts/install-packages installs it,
+# scripts/build-web names its folder.
 set(VELKORA_WEB_MODULES "" CACHE PATH "node_modules holding fflate (scripts/build-web sets it)")
 set(fflate ${VELKORA_WEB_MODULES}/fflate)
 if(NOT EXISTS ${fflate}/umd/index.js)
   message(FATAL_ERROR "fflate is missing in VELKORA_WEB_MODULES='${VELKORA_WEB_MODULES}': "
                       "build the pages with scripts/build-web")
 endif()
+
+# The page's script: its parts by what they do, joined in this order into
+# one closure (each part uses what the others declare).
+set(page_parts texts program drive imports speech controls)
+list(TRANSFORM page_parts PREPEND ${web_dir}/page/)
+list(TRANSFORM page_parts APPEND .js)
+list(JOIN page_parts "|" page_list)
+set(page_js ${CMAKE_BINARY_DIR}/page.js)
+add_custom_command(OUTPUT ${page_js}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${page_js} -DPARTS=${page_list} -P ${web_dir}/page/join.cmake
+  DEPENDS ${page_parts} ${web_dir}/page/join.cmake VERBATIM)
 
 # The page beside the programs: the index, the fonts' licences, fflate, the
 # apps' manifests and icons, and the offline copy's worker (its version and
@@ -71,7 +82,7 @@ foreach(pair ${site_files})
     COMMAND ${CMAKE_COMMAND} -E copy ${from} ${CMAKE_BINARY_DIR}/${to} DEPENDS ${from} VERBATIM)
   list(APPEND site ${CMAKE_BINARY_DIR}/${to})
 endforeach()
-add_custom_target(web_files DEPENDS ${bundled} ${site})
+add_custom_target(web_files DEPENDS ${bundled} ${site} ${page_js})
 add_dependencies(platform_web web_files)
 
 target_link_options(platform_web INTERFACE
@@ -79,13 +90,13 @@ target_link_options(platform_web INTERFACE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
   -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_web_key','_web_mouse']"
+  "-sEXPORTED_FUNCTIONS=['_main','_web_key','_web_mouse','_malloc','_free']"
   -sMINIFY_HTML=0
   --shell-file ${web_dir}/shell.html
-  --pre-js ${web_dir}/page.js
+  --pre-js ${page_js}
   --preload-file ${bundle}@/usr/share)
 set_property(TARGET platform_web APPEND PROPERTY INTERFACE_LINK_DEPENDS
-  ${web_dir}/shell.html ${web_dir}/page.js ${bundled})
+  ${web_dir}/shell.html ${page_js} ${bundled})
 
 add_library(platform_app STATIC ${PROJECT_SOURCE_DIR}/platform/frame/app.cpp)
 target_link_libraries(platform_app PUBLIC platform_frame platform_web)

@@ -236,8 +236,9 @@ async function endDuringSave(context, how) {
   console.log(`  the save of the ${how} tab: ${last.length ? 'whole' : 'not made'}`);
 }
 
-// The name rules of the program's own files, each refused with its reason;
-// names it could have made are taken (in NFC, as a typed name is).
+// The name rules of the program's own files, each refused with the reason
+// the program gives; names it could have made are taken (in NFC, as a
+// typed name is).
 test('imports: names the program could not make are refused, each with its reason', async context => {
   const page = await openPage(context, 'gradebook.html');
   await opened(page);
@@ -249,8 +250,12 @@ test('imports: names the program could not make are refused, each with its reaso
     temporary: 'the program keeps this name for its temporary file',
     letters: 'a class name has only letters the name field types: A-Z, ç ğ ı ö ş ü, _ and @',
   };
+  // CLOCK$ and "?" are the program's rules (dos::can_create), which the page
+  // asks it for: a copy of them in the page once lacked CLOCK$.
   const refused = [['CON.dat', 'device', 'CON.dat'], ['NUL.DAT', 'device', 'NUL.DAT'],
                    ['com1.dat', 'device', 'com1.dat'], ['Lpt3.Dat', 'device', 'Lpt3.Dat'],
+                   ['CLOCK$.DAT', 'device', 'CLOCK$.DAT'], ['clock$.dat', 'device', 'clock$.dat'],
+                   ['A?B.DAT', 'letters', 'A?B.DAT'],
                    ['A\tB.DAT', 'unseen', 'A\\u0009B.DAT'], ['ALI\u200f.DAT', 'unseen', 'ALI\\u200f.DAT'],
                    ['\u202eTAD.ILA', 'unseen', '\\u202eTAD.ILA'],
                    ['ÇĞÜ.dat', 'letters', 'ÇĞÜ.dat'], ['İPEK.DAT', 'letters', 'İPEK.DAT'],
@@ -447,10 +452,8 @@ test('roster: Import roster (CSV) gives the desktop\'s class, checks and message
 // The page's texts in both languages: a key missing in one would show
 // "undefined" on a page in that language.
 test('texts: every text of the page in English and Turkish, with the same arguments', async () => {
-  const source = fs.readFileSync(new URL('../../platform/web/page.js', import.meta.url), 'utf8');
-  const table = /const velkoraTexts = (\{[\s\S]*?\n\});/.exec(source);
-  check(table, 'no velkoraTexts table in page.js');
-  const texts = new Function(`return ${table[1]};`)();
+  const source = fs.readFileSync(new URL('../../platform/web/page/texts.js', import.meta.url), 'utf8');
+  const texts = new Function('navigator', `${source}\nreturn velkoraTexts;`)({language: 'en'});
   equal(Object.keys(texts.tr).sort(), Object.keys(texts.en).sort(), 'the Turkish keys');
   for (const [key, en] of Object.entries(texts.en)) {
     const tr = texts.tr[key];

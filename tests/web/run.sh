@@ -51,5 +51,5 @@ done
 
 VELKORA_WEB_URL="http://127.0.0.1:$port/" VELKORA_WEB_MODULES="$modules" \
   VELKORA_NATIVE_GRADEBOOK="$build/gradebook" \
-  VELKORA_WEB_TMP="$tmp" VELKORA_WEB_FIXTURES="$here/fixtures" VELKORA_WEB_SITE="$site" VELKORA_WEB_ROOT="$root" \
+  VELKORA_WEB_TMP="$tmp" VELKORA_WEB_SITE="$site" VELKORA_WEB_ROOT="$root" \
   timeout 280 node "$tests" "$@"

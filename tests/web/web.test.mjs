@@ -756,11 +756,11 @@ test('speech: the canvas named, the screen mirrored, announcements in a live reg
 // Turkish unless the browser asks for English: the buttons, the how-to, the
 // file list, the end line, the page's language.
 const languages = [
-  {locale: 'tr-TR', lang: 'tr', fullScreen: 'Tam ekran', import: 'Sınıf dosyalarını al',
+  {locale: 'tr-TR', lang: 'tr', fullScreen: 'Tam ekran', import: 'Sınıf dosyalarını al', report: 'Rapor',
    help: 'F1–F5 menüleri açar', empty: 'C sürücüsü boş: henüz sınıf yok', ended: 'gradebook sona erdi'},
-  {locale: 'de-DE', lang: 'tr', fullScreen: 'Tam ekran', import: 'Sınıf dosyalarını al',
+  {locale: 'de-DE', lang: 'tr', fullScreen: 'Tam ekran', import: 'Sınıf dosyalarını al', report: 'Rapor',
    help: 'F1–F5 menüleri açar', empty: 'C sürücüsü boş: henüz sınıf yok', ended: 'gradebook sona erdi'},
-  {locale: 'en-GB', lang: 'en', fullScreen: 'Full screen', import: 'Import class files',
+  {locale: 'en-GB', lang: 'en', fullScreen: 'Full screen', import: 'Import class files', report: 'Report',
    help: 'F1–F5 open the menus', empty: 'drive C is empty: no classes yet', ended: 'gradebook ended'},
 ];
 test('languages: the page in Turkish, English when the browser asks for it', async () => {
@@ -773,10 +773,12 @@ test('languages: the page in Turkish, English when the browser asks for it', asy
         lang: document.documentElement.lang,
         fullScreen: document.getElementById('fullscreen').textContent,
         import: document.getElementById('import').textContent,
+        report: document.getElementById('report').textContent,
         help: document.getElementById('help').innerText.replace(/\s+/g, ' '),
         empty: document.getElementById('files').selectedOptions[0]?.textContent,
       }));
-      equal([got.lang, got.fullScreen, got.import, got.empty], [want.lang, want.fullScreen, want.import, want.empty],
+      equal([got.lang, got.fullScreen, got.import, got.report, got.empty],
+            [want.lang, want.fullScreen, want.import, want.report, want.empty],
             `${want.locale}: lang, buttons, the empty drive`);
       check(got.help.includes(want.help), `${want.locale}: the how-to says "${got.help}"`);
       await page.click('#screen');

@@ -1,0 +1,289 @@
+// The page's controls: the picture's place and size, full screen, the PNG,
+// the file list and its downloads (a file, a class as CSV, its report, all
+// of drive C), the how-to, the languages and the offline copy, the status
+// and end lines; then the page starts, and hands the program what it calls
+// (Module.velkora, for platform/backends/web_backend.cpp).
+
+// ---- The picture's place ----------------------------------------------------
+// The picture fills the room in 4:3, centred: across the box (the page's
+// margins and the help beside it left out), down to the window's bottom
+// below the header and the end line. The canvas holds the screen at the
+// whole scale nearest above the displayed one (nearest neighbour), and the
+// browser's filter takes it down the rest of the way: no row is doubled
+// unevenly, and an edge blends over about one pixel. Measured in the web
+// tests against the whole scale below (the filter then enlarges, and
+// blurs each edge over two to four pixels) and against nearest neighbour
+// all the way (sharp, but lines one or two pixels wide by chance). Just
+// above a whole scale, though, the filter would blend every edge over
+// several pixels to save a rare doubled row: there nearest neighbour
+// takes it all the way.
+const NEAREST_BELOW = 0.1;  // the fraction above a whole scale left to nearest neighbour
+function fit() {
+  const box = $('box');
+  const full = document.fullscreenElement === box;
+  const room = full ? [innerWidth, innerHeight]
+                    : [box.clientWidth, innerHeight - box.getBoundingClientRect().top - 8];
+  const dpr = devicePixelRatio || 1;
+  // In device pixels, a multiple of 4 x 3 so that the shape is exactly 4:3.
+  const unit = Math.max(1, Math.floor(Math.min(room[0] * dpr / 4, room[1] * dpr / 3)));
+  const scale = unit / (W / 4);
+  const nearest = scale >= 1 && scale - Math.floor(scale) < NEAREST_BELOW;
+  const whole = nearest ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
+  canvas.style.imageRendering = nearest ? 'pixelated' : 'auto';
+  if (canvas.width !== W * whole) {
+    canvas.width = W * whole;  // clears the canvas: drawn again from the screen
+    canvas.height = H * whole;
+    enlarge(0, H);
+  }
+  box.style.height = full ? '' : room[1] + 'px';
+  canvas.style.width = 4 * unit / dpr + 'px';
+  canvas.style.height = 3 * unit / dpr + 'px';
+  // Centred on whole device pixels: half a pixel off would blur every edge.
+  const b = box.getBoundingClientRect();
+  const place = (start, length, size) =>
+      Math.round((start + (length - size / dpr) / 2) * dpr) / dpr - start;
+  canvas.style.left = place(b.left, b.width, 4 * unit) + 'px';
+  canvas.style.top = place(b.top, b.height, 3 * unit) + 'px';
+  canvas.dataset.scale = scale.toFixed(4);
+  canvas.dataset.whole = whole;
+}
+addEventListener('resize', fit);
+document.addEventListener('fullscreenchange', fit);
+// The header grows when a long status line or the file buttons wrap it.
+new ResizeObserver(fit).observe(document.querySelector('header'));
+
+function toggleFullScreen() {
+  stats.fullScreenToggles++;
+  if (document.fullscreenElement) document.exitFullscreen();
+  else $('box').requestFullscreen().catch(e => console.warn('full screen:', e.message));
+  canvas.focus();
+}
+function stamp() {
+  const d = new Date(), p = n => String(n).padStart(2, '0');
+  return `${d.getFullYear()}${p(d.getMonth() + 1)}${p(d.getDate())}-` +
+         `${p(d.getHours())}${p(d.getMinutes())}${p(d.getSeconds())}`;
+}
+function download(blob, name) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+}
+function savePng() {
+  source.toBlob(blob => download(blob, `${program}-${stamp()}.png`), 'image/png');
+}
+
+// ---- The file list ---------------------------------------------------------
+// What a file of drive C is, as the program tells: a class with its number
+// of students, the weights, or a rewrite's temporary file.
+function fileLabel(name) {
+  const kind = programRules.kind(name);
+  if (kind === 'weights') return t('weights', name);
+  if (kind === 'temporary') return t('temporaryFile', name);
+  const size = FS.stat(`${dataFolder()}/${name}`).size;
+  return t('students', name, Math.floor(size / programRules.studentBytes()));
+}
+// An empty drive C says so, rather than looking like lost files.
+function emptyDrive() {
+  const option = new Option(t('driveEmpty'), '');
+  option.disabled = true;
+  option.selected = true;
+  return option;
+}
+function listFiles() {
+  const select = $('files'), keep = select.value, names = dataFiles();
+  select.replaceChildren(...(names.length ? names.map(n => new Option(fileLabel(n), n))
+                                          : [emptyDrive()]));
+  if (names.includes(keep)) select.value = keep;
+}
+// The file buttons show once the program has made its data folder.
+function revealFileTools() {
+  if ($('file-tools').hidden && !handedOver && storage && FS.analyzePath(dataFolder()).exists) {
+    $('file-tools').hidden = false;
+    listFiles();
+  }
+}
+
+
+// The chosen class as the desktop's --export writes it; for Excel, as
+// --export --excel writes it for spreadsheets in a Turkish locale.
+async function downloadCsv(excel) {
+  const name = $('files').value;
+  if (!name) return say(t('noFile'));
+  const base = name.replace(/\.[^.]*$/, '');
+  const file = excel ? `${base}-excel.csv` : `${base}.csv`;
+  say(t('exporting', base));
+  const answer = await runTask(['--export', base, ...(excel ? ['--excel'] : [])]);
+  if (answer.status === 0) {
+    download(new Blob([answer.out], {type: 'text/csv'}), file);
+    say([file, ...answer.err].join('; '));
+  } else {
+    say(answer.err.join('; ') || t('exportFailed', answer.status));
+  }
+}
+// The chosen class's report to print, made by the program's --report, in a
+// new tab. The tab is opened at the click, while the browser still lets a
+// page open one, and gets the report when the task has made it.
+async function openReport() {
+  const name = $('files').value;
+  if (!name) return say(t('noFile'));
+  const base = name.replace(/\.[^.]*$/, '');
+  const tab = window.open('', '_blank');
+  if (!tab) return say(t('reportNoTab'));
+  say(t('reportMaking', base));
+  const answer = await runTask(['--report', base, '--output', '-']);
+  if (answer.status !== 0) {
+    tab.close();
+    return say(answer.err.join('; ') || t('reportFailed', answer.status));
+  }
+  tab.location.href = URL.createObjectURL(new Blob([answer.out], {type: 'text/html;charset=utf-8'}));
+  say([t('reportReady', base), ...answer.err].join('; '));
+}
+function downloadFile() {
+  const name = $('files').value;
+  if (!name) return say(t('noFile'));
+  download(new Blob([FS.readFile(`${dataFolder()}/${name}`)]), name);
+}
+
+// ---- Download all ----------------------------------------------------------
+// Drive C as one zip, the way back after the browser's data is cleared:
+// importing it brings every file back through the import above.
+function downloadAll() {
+  const top = `${storage}/drive-c`, entries = {};
+  for (const file of filesUnder(top)) {
+    entries[file.path.slice(top.length + 1)] = [file.data, {mtime: FS.stat(file.path).mtime}];
+  }
+  const name = `${program}-drive-c-${stamp()}.zip`;
+  download(new Blob([fflate.zipSync(entries, {level: 6})], {type: 'application/zip'}), name);
+  say(t('zipped', name, Object.keys(entries).length));
+}
+
+
+function listFilesIfShown() {
+  if (!$('file-tools').hidden) listFiles();
+}
+
+// ---- Texts, help and the offline copy --------------------------------------
+// The page's name: gradebook.html is gradebook.
+const pageName = decodeURIComponent(location.pathname.split('/').pop()).replace(/\.html$/, '');
+const kbdLine = ([keys, text]) => {
+  const li = document.createElement('li');
+  const kbd = document.createElement('kbd');
+  kbd.textContent = keys;
+  li.append(kbd, ` ${text}`);
+  return li;
+};
+// The short how-to beside the screen: gradebook's keys and files, or
+// pawnboard's mouse; the focus key and full screen on every page.
+function help() {
+  const title = document.createElement('h2');
+  title.textContent = t('helpTitle');
+  const keys = document.createElement('ul');
+  if (pageName === 'gradebook') keys.append(...t('helpKeys').map(kbdLine));
+  keys.append(kbdLine(t('helpFocus')), kbdLine(t('helpFullScreen')));
+  const parts = [title];
+  const paragraph = text => Object.assign(document.createElement('p'), {textContent: text});
+  if (pageName === 'pawnboard') parts.push(paragraph(t('helpPawn')));
+  parts.push(keys);
+  if (pageName === 'gradebook') parts.push(paragraph(t('helpFiles')));
+  $('help').replaceChildren(...parts);
+}
+function footer() {
+  const link = (href, text) => Object.assign(document.createElement('a'), {href, textContent: text});
+  $('footer').replaceChildren(
+      `${t('fonts')} (`, link('console-data-copyright.txt', t('copyright')), ', ',
+      link('GPL-2.txt', t('licence')), `) ${t('fontsAnd')} (`,
+      link('hershey-fonts-copyright.txt', t('notice')), '). ', link('index.html', t('both')), '.');
+}
+function translate() {
+  document.documentElement.lang = velkoraLanguage;
+  for (const e of document.querySelectorAll('[data-text]')) e.textContent = t(e.dataset.text);
+  for (const e of document.querySelectorAll('[data-label]')) e.setAttribute('aria-label', t(e.dataset.label));
+  for (const e of document.querySelectorAll('[data-title]')) e.title = t(e.dataset.title);
+  help();
+  footer();
+}
+// The programs' pages can be installed as apps, and work without the
+// network once opened: sw.js keeps the files of the build.
+const INSTALLABLE = ['gradebook', 'pawnboard'];
+function offline() {
+  if (INSTALLABLE.includes(pageName)) {
+    const manifest = Object.assign(document.createElement('link'),
+                                   {rel: 'manifest', href: `${pageName}.webmanifest`});
+    document.head.append(manifest);
+  }
+  if (!navigator.serviceWorker) return;
+  navigator.serviceWorker.register('sw.js').catch(e => console.warn('offline copy:', e.message));
+}
+
+// ---- The page ------------------------------------------------------------
+function say(text) { $('status').textContent = text; }
+function open(title) {
+  program = title;
+  canvas.setAttribute('aria-label', `${title}: ${velkoraText('screen')}`);
+  document.title = title;
+  $('name').textContent = title;
+}
+function ended(status) {
+  if (!running) return;
+  running = false;
+  if (velkoraTask) {
+    // No save of drive C: the frame's copy is its page's, which takes
+    // back what a writing task changed.
+    parent.postMessage({task: velkoraTask, status: status, out: velkoraTaskOutput.out.join(''),
+                        err: velkoraTaskOutput.err,
+                        files: taskWrites ? filesUnder(dataFolder()) : null}, location.origin);
+    return;
+  }
+  hint();
+  sync(false);
+  $('ended').hidden = false;
+  $('ended-text').textContent = status ? t('endedWith', program, status) : t('ended', program);
+  fit();  // the line takes room above the picture
+}
+// The program tells its end itself (ended, from the back end): the
+// runtime's onExit is skipped while a suspended program keeps it "alive".
+Module.onAbort = what => { ended(1); say(t('stopped', program, what)); };
+// The end unwinds the resumed program's stack inside a promise callback.
+addEventListener('unhandledrejection', e => {
+  if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault();
+});
+
+$('fullscreen').addEventListener('click', toggleFullScreen);
+$('png').addEventListener('click', savePng);
+$('import').addEventListener('click', () => $('import-files').click());
+$('import-files').addEventListener('change', e => {
+  importFiles([...e.target.files]).then(listFiles);
+  e.target.value = '';
+});
+$('files').addEventListener('focus', listFiles);
+$('files').addEventListener('pointerdown', listFiles);
+$('download').addEventListener('click', downloadFile);
+$('csv').addEventListener('click', () => downloadCsv(false));
+$('csv-excel').addEventListener('click', () => downloadCsv(true));
+$('report').addEventListener('click', openReport);
+$('restart').addEventListener('click', () => location.reload());
+$('download-all').addEventListener('click', downloadAll);
+$('roster-open').addEventListener('click', () => {
+  $('roster').hidden = !$('roster').hidden;
+  fit();
+});
+$('roster').addEventListener('submit', e => {
+  e.preventDefault();
+  importRoster();
+});
+if (!velkoraTask) {
+  translate();
+  offline();
+}
+fit();
+if (!velkoraTask) canvas.focus();
+hint();
+
+// What the program calls (web_backend.cpp's EM_JS functions) and the tests read.
+Module.velkora = {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage,
+                  saveStorage: () => sync(false).then(listFilesIfShown), listFiles, taskStart,
+                  stats, pauses, source, speech, running: () => running};

@@ -1,0 +1,165 @@
+// Importing files into drive C: class files and the weights file from a DOS
+// disk or the desktop program, the zips of "Download all", and a roster
+// from a spreadsheet through the program's --import.
+
+// ---- Names of imported files ---------------------------------------------
+// c:\zermin takes only files the program itself could have made, and the
+// program says which (programRules.refusal: 8.3, no device, the letters the
+// name field types, not its temporary files). The page's own part is how a
+// message shows a name: control bytes and direction marks escaped, and a
+// name holding any of them refused, so that the list shows every name as
+// it is.
+const unseen = /[\u0000-\u001f\u007f-\u009f\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/;
+// A backslash, u and 4 hex digits.
+const escaped = code => String.fromCharCode(92) + 'u' + code.toString(16).padStart(4, '0');
+// A name as a message shows it: control bytes and direction marks escaped.
+const shown = name => name.replace(new RegExp(unseen.source, 'g'), c => escaped(c.charCodeAt(0)));
+// Why such a file is refused (a key of the texts), or '' when it is taken.
+function refusal(name) {
+  return unseen.test(name) ? 'unseen' : programRules.refusal(name);
+}
+
+// ---- The weights file ------------------------------------------------------
+// The program merges an imported weights file into the one there
+// (programRules.mergeWeights); the page says what it did for each class.
+const weightsTexts = {added: 'weightsAdded', same: 'weightsSame', replaced: 'weightsReplaced'};
+const weightsLine = ([what, ...parts]) =>
+    what === 'kept' ? t('weightsKept', Number(parts[0])) : t(weightsTexts[what], ...parts);
+function mergeWeights(old, incoming) {
+  const merged = programRules.mergeWeights(old, incoming);
+  return {bytes: merged.bytes, lines: merged.changes.map(weightsLine)};
+}
+
+// ---- Importing files -------------------------------------------------------
+// Imports add to drive C: the weights file is merged, a class file of a
+// name already there with other content replaces it only when the user
+// says so, and a zip (the page's "Download all") brings each of its files.
+function importFiles(files) { return onDrive(() => importAll(files)); }
+async function importAll(files) {
+  const outcomes = {taken: [], kept: [], refused: []}, lines = [];
+  FS.mkdirTree(dataFolder());
+  for (const file of files) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const entries = /\.zip$/i.test(file.name) ? unzipped(file.name, bytes, outcomes, lines)
+                                               : [{path: file.name, data: bytes}];
+    for (const entry of entries) {
+      const name = entry.path.normalize('NFC');
+      outcomes[await importOne(name, entry.data, lines)].push(shown(name));
+    }
+  }
+  await sync(false);
+  const parts = [outcomes.taken.length ? t('imported', outcomes.taken) : t('nothing')];
+  if (outcomes.kept.length) parts.push(t('keptList', outcomes.kept));
+  if (outcomes.refused.length) parts.push(t('refusedList', outcomes.refused));
+  say(parts.join('; '));
+  report(lines);
+}
+// The files of a zip by their own names (folders inside it left out).
+// A file larger than this (a million records, thirty times what the
+// screens count) is not unpacked at all, so a zip bomb costs nothing.
+const largestFile = () => 1000000 * programRules.studentBytes();
+function unzipped(zipName, bytes, outcomes, lines) {
+  try {
+    const large = [], largest = largestFile();
+    const files = fflate.unzipSync(bytes, {filter: f => {
+      if (f.originalSize <= largest) return true;
+      large.push(f.name.split('/').pop());
+      return false;
+    }});
+    for (const name of large) {
+      outcomes.refused.push(shown(name));
+      lines.push(`${shown(name)}: ${t('tooLarge', largest)}`);
+    }
+    return Object.keys(files).filter(path => !path.endsWith('/'))
+        .map(path => ({path: path.split('/').pop(), data: files[path]}));
+  } catch (e) {
+    outcomes.refused.push(shown(zipName));
+    lines.push(`${shown(zipName)}: ${t('badZip')}`);
+    return [];
+  }
+}
+// One file into c:\zermin: 'taken', 'kept' (the old file stays) or 'refused'.
+async function importOne(name, bytes, lines) {
+  const why = refusal(name);
+  if (why) {
+    lines.push(`${shown(name)}: ${t(why)}`);
+    return 'refused';
+  }
+  const old = dataFiles().find(n => programRules.sameName(n, name));
+  const oldPath = old && `${dataFolder()}/${old}`;
+  if (programRules.kind(name) === 'weights') {
+    // Merged into the weights file there; the first one is taken as it is.
+    const merged = mergeWeights(old ? FS.readFile(oldPath) : new Uint8Array(0), bytes);
+    lines.push(...merged.lines);
+    FS.writeFile(oldPath || `${dataFolder()}/${name}`, old ? merged.bytes : bytes);
+    return 'taken';
+  }
+  if (old && sameBytes(FS.readFile(oldPath), bytes)) {
+    lines.push(t('alreadyThere', shown(old)));
+    return 'taken';
+  }
+  if (old && !(await ask(t('replaceQuestion', shown(old))))) {
+    lines.push(t('notReplaced', shown(old)));
+    return 'kept';
+  }
+  // Every other spelling of the name goes: DOS would see them as one file.
+  for (const n of dataFiles()) if (programRules.sameName(n, name)) FS.unlink(`${dataFolder()}/${n}`);
+  FS.writeFile(`${dataFolder()}/${name}`, bytes);
+  return 'taken';
+}
+// A question on the page with two answers; resolves true for the first.
+let openQuestion = null;  // answers the question on the page
+function ask(question) {
+  return new Promise(resolve => {
+    const answer = yes => {
+      openQuestion = null;
+      $('question').hidden = true;
+      resolve(yes);
+    };
+    openQuestion = answer;
+    $('question-text').textContent = question;
+    $('question-yes').onclick = () => answer(true);
+    $('question-no').onclick = () => answer(false);
+    $('question').hidden = false;
+    fit();
+  });
+}
+// The lines of what an import did, listed below the buttons.
+function report(lines) {
+  $('import-report').replaceChildren(...lines.map(line => {
+    const item = document.createElement('li');
+    item.textContent = line;
+    return item;
+  }));
+  $('import-report').hidden = lines.length === 0;
+  fit();
+}
+
+// ---- A roster from a spreadsheet -------------------------------------------
+// The desktop's --import in a task: the same checks and the same messages,
+// listed on the page; the new class comes back into this page's drive C.
+function rosterName(name) {
+  const clean = name.normalize('NFC').replace(/[/\0]/g, '_');
+  return clean === '.' || clean === '..' || !clean ? 'roster.csv' : clean;
+}
+async function importRoster() {
+  const file = $('roster-file').files[0];
+  if (!file) return say(t('noRoster'));
+  const name = rosterName(file.name), cls = $('roster-class').value;
+  const weights = ['roster-w1', 'roster-w2', 'roster-w3'].map(id => $(id).value.trim()).join(',');
+  const args = ['--import', name, '--class', cls, '--weights', weights];
+  if ($('roster-replace').checked) args.push('--replace');
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  await onDrive(async () => {
+    say(t('rosterRunning', name));
+    const answer = await runWritingTask(args, {name, bytes});
+    const lines = answer.err;
+    if (answer.status === 0) {
+      say(t('rosterDone', name, shown(cls)));
+    } else {
+      say(t('rosterFailed', name, answer.status));
+    }
+    report(lines);
+    listFiles();
+  });
+}

@@ -245,7 +245,7 @@ test('imports: names the program could not make are refused, each with its reaso
   const reasons = {
     unseen: 'the name has control characters or direction marks',
     notDat: 'not a .DAT file of the program',
-    device: 'a device name of DOS (CON, PRN, AUX, NUL, COM1-4, LPT1-3), not a file name',
+    device: 'a device name of DOS (CON, PRN, AUX, NUL, COM1-4, LPT1-3, CLOCK$), not a file name',
     long: 'a DOS name has 1 to 8 characters before .DAT',
     temporary: 'the program keeps this name for its temporary file',
     letters: 'a class name has only letters the name field types: A-Z, ç ğ ı ö ş ü, _ and @',

@@ -24,15 +24,6 @@ const char* base_name(const char* path) {
   return slash;
 }
 
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_name(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (fold(*a) != fold(*b)) return false;
-  }
-  return *a == *b;
-}
-
 using Bytes = std::vector<std::uint8_t>;
 
 // The whole records of the weights file without those naming the class,
@@ -140,7 +131,7 @@ bool fail(StoreFailure& failure, const char* path) {
 
 bool is_kept_name(const char* file) {
   return std::any_of(std::begin(kKeptPaths), std::end(kKeptPaths),
-                     [file](const char* path) { return same_name(base_name(path), file); });
+                     [file](const char* path) { return dos::same_name(base_name(path), file); });
 }
 
 bool can_write_class(const char* file) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "gradebook/store/state.h"
@@ -14,8 +16,6 @@ namespace {
 std::int64_t offset(std::int32_t i, std::size_t size) {
   return static_cast<std::int64_t>(i) * static_cast<std::int64_t>(size);
 }
-
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Records go through a buffer of this many whole records: a read and a
 // write per buffer instead of per record.
@@ -178,11 +178,8 @@ bool overwrite_record(dos::Stream& stream, std::int32_t i,
 }
 
 bool dosis_names(const char (&dosis)[12], const char* name) {
-  for (std::size_t i = 0; i < sizeof dosis; ++i) {
-    if (fold(dosis[i]) != fold(name[i])) return false;
-    if (dosis[i] == '\0') return true;
-  }
-  return name[sizeof dosis] == '\0';
+  // Twelve letters fill the field and leave no terminator.
+  return dos::same_name(std::string_view(dosis, strnlen(dosis, sizeof dosis)), name);
 }
 
 std::int32_t find_weights(const char* name) {

@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string upper_ascii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 std::string name_of(const std::string& file) {
   return name_in_capitals(file.substr(0, file.size() - 4).c_str(), Dotless::kKept);
 }
@@ -69,17 +62,17 @@ std::vector<std::string> list_classes() {
       const auto file = class_file_of(it->path().filename().string());
       if (!file || !it->is_regular_file(code)) continue;
       const dyuz* w = weights_of(records, file->c_str());
-      lines[upper_ascii(*file)] = name_of(*file) + ": " + students_text(students_in(*file)) + ", " +
-                                  (w ? weights_text(*w) : "no weights record");
+      lines[dos::folded_name(*file)] = name_of(*file) + ": " + students_text(students_in(*file)) +
+                                       ", " + (w ? weights_text(*w) : "no weights record");
     }
   }
   for (const dyuz& w : records) {
     const std::string file(w.dosis, strnlen(w.dosis, sizeof w.dosis));
-    const bool named = file.size() > 4 && upper_ascii(file.substr(file.size() - 4)) == ".DAT";
-    if (!named || weights_of(records, file.c_str()) != &w || lines.count(upper_ascii(file))) {
+    const bool named = file.size() > 4 && dos::same_name(file.substr(file.size() - 4), ".DAT");
+    if (!named || weights_of(records, file.c_str()) != &w || lines.count(dos::folded_name(file))) {
       continue;
     }
-    lines[upper_ascii(file)] = name_of(file) + ": no class file, " + weights_text(w);
+    lines[dos::folded_name(file)] = name_of(file) + ": no class file, " + weights_text(w);
   }
   std::vector<std::string> out;
   for (const auto& [key, line] : lines) out.push_back(line);

@@ -306,6 +306,12 @@ bool same_name(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return fold(x) == fold(y); });
 }
 
+std::string folded_name(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) c = fold(c);
+  return key;
+}
+
 bool is_device(std::string_view base) {
   static constexpr std::string_view kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2",
                                                   "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$"};

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace dos {
@@ -47,6 +48,9 @@ bool can_create(const char* name);
 // case, every other byte exact (code page 857 letters, or the UTF-8 of a
 // host name: its bytes beyond ASCII are never A-Z).
 bool same_name(std::string_view a, std::string_view b);
+// The name as same_name compares it (A-Z in capitals): two names are the
+// same for DOS when their keys are equal, so the key sorts and finds them.
+std::string folded_name(std::string_view name);
 
 // Is this name (without its extension) a device DOS opens in place of a
 // file: CON, PRN, AUX, NUL, COM1-4, LPT1-3, CLOCK$, in any case of A-Z?

@@ -36,10 +36,7 @@ xauth -f "$auth" add :0 MIT-MAGIC-COOKIE-1 "$(mcookie)" 2>/dev/null
 Xvfb -displayfd 3 -auth "$auth" -screen 0 800x600x24 -nolisten tcp 3>"$number" \
   2>"$E2E_TMP/xvfb.log" &
 E2E_PIDS+=($!)
-for i in $(seq 100); do
-  [ -s "$number" ] && break
-  sleep 0.1
-done
+e2e_wait_for "Xvfb: $(cat "$E2E_TMP/xvfb.log")" test -s "$number"
 display=":$(tr -d '[:space:]' <"$number")"
 for program in gradebook pawnboard; do
   run env DISPLAY="$display" XAUTHORITY="$E2E_TMP/none" "$build/$program" --drive-c "$E2E_TMP/c"

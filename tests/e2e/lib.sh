@@ -56,16 +56,38 @@ e2e_need() {
   done
 }
 
-# Starts a private X server on a free display and exports DISPLAY.
+# Starts a private X server on a free display and exports DISPLAY. It never
+# resets: a server resets when its last client leaves, and refuses the
+# connections that come meanwhile (a program starting while xdotool has just
+# looked for its window).
 #   e2e_start_x [WIDTHxHEIGHTxDEPTH]
 e2e_start_x() {
-  e2e_need Xvfb xdotool import convert
-  local number="$E2E_TMP/display" i
-  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200x24}" -nolisten tcp 3>"$number" \
+  e2e_need Xvfb xdotool import convert xmodmap
+  local number="$E2E_TMP/display"
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200x24}" -nolisten tcp -noreset 3>"$number" \
     2>"$E2E_TMP/xvfb.log" &
   E2E_PIDS+=($!)
-  e2e_wait_for "Xvfb: $(cat "$E2E_TMP/xvfb.log")" test -s "$number"
+  e2e_wait_for "Xvfb to start" e2e_display_written "$number"
   export DISPLAY=":$(tr -d '[:space:]' <"$number")"
+  e2e_bind_letters
+}
+e2e_display_written() {
+  E2E_SEEN=$(cat "$E2E_TMP/xvfb.log" 2>/dev/null || true)
+  [ -s "$1" ]
+}
+
+# Puts the letters the tests type that the server's US keymap lacks on
+# spare keys, before any program starts. Without them xdotool binds each
+# letter to a key for one press and takes it back at once; a program that
+# looks the key up late (a loaded machine) gets nothing.
+e2e_bind_letters() {
+  local spare pairs=("scedilla Scedilla" "idotless Iabovedot" "gbreve Gbreve"
+    "udiaeresis Udiaeresis" "odiaeresis Odiaeresis" "ccedilla Ccedilla" "EuroSign") i
+  mapfile -t spare < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }')
+  [ "${#spare[@]}" -ge "${#pairs[@]}" ] || e2e_fail "only ${#spare[@]} spare keys in the keymap"
+  for i in "${!pairs[@]}"; do
+    xmodmap -e "keycode ${spare[i]} = ${pairs[i]}"
+  done
 }
 
 # Starts openbox (with these arguments) and waits until it manages the screen.

@@ -63,7 +63,9 @@ e2e_need() {
 #   e2e_start_x [WIDTHxHEIGHTxDEPTH]
 e2e_start_x() {
   e2e_need Xvfb xdotool import convert xmodmap
-  local number="$E2E_TMP/display"
+  local number
+  # A file of its own for each server a script starts, empty until it is up.
+  number=$(mktemp "$E2E_TMP/display.XXXXXX")
   Xvfb -displayfd 3 -screen 0 "${1:-1600x1200x24}" -nolisten tcp -noreset 3>"$number" \
     2>"$E2E_TMP/xvfb.log" &
   E2E_PIDS+=($!)

@@ -48,6 +48,12 @@ done <<'MOUSE'
 5 5 mouse 0 0 0
 1599 1199 mouse 639 479 0
 MOUSE
+# One line for each, nothing between (leaving full screen later moves the
+# pointer again, to where the window has it).
+got=$(grep '^mouse' "$out" | tail -n 3 | tr '\n' ',')
+expected="mouse 100 50 0,mouse 0 0 0,mouse 639 479 0,"
+[ "$got" = "$expected" ] || e2e_fail "mouse: $got
+expected: $expected"
 e2e_keys F1 alt+e
 e2e_wait_echoed "$out" "0 59 0 18"
 
@@ -60,10 +66,6 @@ e2e_expect_pixel "$shot" 0 40 000000
 e2e_keys F10
 e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "keyecho ended with $E2E_STATUS"
-got=$(grep '^mouse' "$out" | tail -n 3 | tr '\n' ',')
-expected="mouse 100 50 0,mouse 0 0 0,mouse 639 479 0,"
-[ "$got" = "$expected" ] || e2e_fail "mouse: $got
-expected: $expected"
-got=$(grep -v '^mouse' "$out" | tr '\n' ' ' | sed 's/ $//')
+got=$(e2e_echoed "$out")
 [ "$got" = "0 59 0 18 0 68" ] || e2e_fail "keys: $got, expected 0 59 0 18 0 68"
 echo "fullscreen.sh: scaled and centred, mouse and keys through it, window again"

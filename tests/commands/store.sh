@@ -1,27 +1,26 @@
 # gradebook --import and --export against the disks teachers have: a kill
 # at every file call of a replace, a disk that takes only part of a class, a
-# read-only drive C, files of another user, a link out of drive C, and the
-# names the program keeps for itself.
+# read-only drive C, files the user may not write (another user's, its own),
+# a link out of drive C, and the names the program keeps for itself. Runs as
+# any user (tests/disks.sh); a case this user cannot have says so in a line.
 #   bash store.sh BUILD_DIR
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../disks.sh"
 build=$(cd "${1:?usage: store.sh BUILD_DIR}" && pwd)
 gradebook="$build/gradebook"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkora-store.XXXXXX")
-mounted=""
-cleanup() {
-  if [ -n "$mounted" ]; then umount "$mounted" || true; fi
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+trap 'rm -rf "$tmp"' EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-for tool in strace setpriv python3 mount; do
+for tool in strace setpriv python3 mount unshare; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-packages installs it)"
 done
 [ -x "$gradebook" ] || fail "$gradebook is not built"
 chmod 755 "$tmp"
+disks_init "$tmp/bin" "$gradebook"
 
 roster() {  # roster FILE FIRST_NAME COUNT
   { echo "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final"
@@ -222,69 +221,88 @@ echo "links not followed"
 # ---- A read-only drive C (a CD, a write-protected stick) ------------------------
 # Copied from a DOS disk: upper-case names. What only reads works; what
 # writes says why in one line, status 1, and nothing changes.
-src="$tmp/disk" ro="$tmp/ro"
-fresh_drive "$src"
-mv "$src/zermin" "$src/ZERMIN"
-mv "$src/ZERMIN/TARIH.dat" "$src/ZERMIN/TARIH.DAT"
-mv "$src/ZERMIN/yuzde1.dat" "$src/ZERMIN/YUZDE1.DAT"
-mkdir -p "$ro"
-mount --bind "$src" "$ro"
-mounted="$ro"
-mount -o remount,bind,ro "$ro"
-"$gradebook" --drive-c "$ro" --export tarih >"$tmp/out.csv" 2>"$tmp/err" ||
-  fail "--export on a read-only drive: $(cat "$tmp/err")"
-grep -q $'^ALI,KAYA,1,10,20,30,17.50\r$' "$tmp/out.csv" || fail "--export: $(cat "$tmp/out.csv")"
-[ ! -s "$tmp/err" ] || fail "--export on a read-only drive said: $(cat "$tmp/err")"
-for class in tarih yeni; do
-  status=0
-  "$gradebook" --drive-c "$ro" --import "$tmp/new.csv" --class "$class" --weights 30,30,40 \
-    --replace 2>"$tmp/err" || status=$?
-  [ "$status" = 1 ] || fail "--import $class on a read-only drive: status $status"
-  case "$(cat "$tmp/err")" in
-    "gradebook: cannot write $ro/ZERMIN/"*": Read-only file system") ;;
-    *) fail "--import $class on a read-only drive: $(cat "$tmp/err")" ;;
-  esac
-done
-umount "$ro"
-mounted=""
-cmp -s "$src/ZERMIN/TARIH.DAT" "$old/zermin/TARIH.dat" || fail "the read-only class changed"
-cmp -s "$src/ZERMIN/YUZDE1.DAT" "$old/zermin/yuzde1.dat" || fail "the read-only weights changed"
-echo "read-only drive C: read, and writes refused"
+read_only_drive() {
+  local src="$tmp/disk" ro="$tmp/ro" class status
+  fresh_drive "$src"
+  mv "$src/zermin" "$src/ZERMIN"
+  mv "$src/ZERMIN/TARIH.dat" "$src/ZERMIN/TARIH.DAT"
+  mv "$src/ZERMIN/yuzde1.dat" "$src/ZERMIN/YUZDE1.DAT"
+  mkdir -p "$ro"
+  disks_on_read_only "$src" "$ro" "$gradebook" --drive-c "$ro" --export tarih \
+    >"$tmp/out.csv" 2>"$tmp/err" || fail "--export on a read-only drive: $(cat "$tmp/err")"
+  grep -q $'^ALI,KAYA,1,10,20,30,17.50\r$' "$tmp/out.csv" || fail "--export: $(cat "$tmp/out.csv")"
+  [ ! -s "$tmp/err" ] || fail "--export on a read-only drive said: $(cat "$tmp/err")"
+  for class in tarih yeni; do
+    status=0
+    disks_on_read_only "$src" "$ro" "$gradebook" --drive-c "$ro" --import "$tmp/new.csv" \
+      --class "$class" --weights 30,30,40 --replace 2>"$tmp/err" || status=$?
+    [ "$status" = 1 ] || fail "--import $class on a read-only drive: status $status"
+    case "$(cat "$tmp/err")" in
+      "gradebook: cannot write $ro/ZERMIN/"*": Read-only file system") ;;
+      *) fail "--import $class on a read-only drive: $(cat "$tmp/err")" ;;
+    esac
+  done
+  cmp -s "$src/ZERMIN/TARIH.DAT" "$old/zermin/TARIH.dat" || fail "the read-only class changed"
+  cmp -s "$src/ZERMIN/YUZDE1.DAT" "$old/zermin/yuzde1.dat" || fail "the read-only weights changed"
+  echo "read-only drive C: read, and writes refused"
+}
+if [ "$DISKS_RO" = yes ]; then read_only_drive; else echo "not run: a read-only drive C: $DISKS_RO"; fi
 
-# ---- Files of another user (the tests run as root: nobody runs the command) ------
-# The folder is everyone's; what decides is whether nobody may write the
-# class file and the weights file.
-as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-while read -r class_mode weights_mode want; do
+# ---- Files the user may not write -------------------------------------------------
+# The folder is writable; what decides is whether the user of the cases (as
+# root: nobody) may write the class file and the weights file: files of
+# another user (root's) by their modes for others, the user's own read-only
+# files by their modes for the owner. Each row: whose the files are, the
+# class file's mode, the weights file's, and the file refused (or ok).
+replace_as_user() {  # replace_as_user WHOSE CLASS_MODE WEIGHTS_MODE WANT
+  local status=0
   fresh_drive "$drive"
   chmod 777 "$drive" "$drive/zermin"
-  chmod "$class_mode" "$drive/zermin/TARIH.dat"
-  chmod "$weights_mode" "$drive/zermin/yuzde1.dat"
+  disks_give "$1" "$2" "$drive/zermin/TARIH.dat"
+  disks_give "$1" "$3" "$drive/zermin/yuzde1.dat"
   cp -a "$drive" "$tmp/before"
-  status=0
-  replace_new "$drive" "${as_nobody[@]}" 2>"$tmp/err" || status=$?
-  case "$want" in
+  "${DISKS_AS[@]}" "$DISKS_BIN/gradebook" --drive-c "$drive" --import "$tmp/new.csv" \
+    --class tarih --weights 30,30,40 --replace 2>"$tmp/err" || status=$?
+  case "$4" in
     ok)
-      [ "$status" = 0 ] || fail "$class_mode/$weights_mode as nobody: $(cat "$tmp/err")"
-      cmp -s "$drive/zermin/TARIH.dat" "$new/zermin/TARIH.dat" || fail "not replaced" ;;
+      [ "$status" = 0 ] || fail "$1 $2/$3: $(cat "$tmp/err")"
+      cmp -s "$drive/zermin/TARIH.dat" "$new/zermin/TARIH.dat" || fail "$1 $2/$3: not replaced" ;;
     *)
-      [ "$status" = 1 ] || fail "$class_mode/$weights_mode as nobody: status $status"
-      [ "$(cat "$tmp/err")" = "gradebook: cannot write $drive/zermin/$want: Permission denied" ] ||
-        fail "$class_mode/$weights_mode as nobody: $(cat "$tmp/err")"
-      diff -r "$tmp/before" "$drive" >/dev/null || fail "$class_mode/$weights_mode: drive C changed"
-      [ "$(stat -c %a "$drive/zermin/TARIH.dat")" = "$class_mode" ] || fail "the mode changed" ;;
+      [ "$status" = 1 ] || fail "$1 $2/$3: status $status"
+      [ "$(cat "$tmp/err")" = "gradebook: cannot write $drive/zermin/$4: Permission denied" ] ||
+        fail "$1 $2/$3: $(cat "$tmp/err")"
+      diff -r "$tmp/before" "$drive" >/dev/null || fail "$1 $2/$3: drive C changed"
+      [ "$(stat -c %a "$drive/zermin/TARIH.dat")" = "$2" ] || fail "$1 $2/$3: the mode changed" ;;
   esac
   rm -rf "$tmp/before"
+}
+declare -A said=()
+while read -r whose class_mode weights_mode want; do
+  can=DISKS_${whose^^}
+  if [ "${!can}" = yes ]; then
+    replace_as_user "$whose" "$class_mode" "$weights_mode" "$want"
+  elif [ -z "${said[$whose]:-}" ]; then
+    echo "not run: the $whose cases: ${!can}"
+    said[$whose]=1
+  fi
 done <<'CASES'
-444 666 TARIH.dat
-644 666 TARIH.dat
-666 644 yuzde1.dat
-666 666 ok
+other 444 666 TARIH.dat
+other 644 666 TARIH.dat
+other 666 644 yuzde1.dat
+other 666 666 ok
+own 444 644 TARIH.dat
+own 644 444 yuzde1.dat
+own 466 644 TARIH.dat
+own 644 644 ok
 CASES
-# Reading another user's files needs no more than reading them.
-fresh_drive "$drive"
-chmod 444 "$drive/zermin/TARIH.dat" "$drive/zermin/yuzde1.dat"
-"${as_nobody[@]}" "$gradebook" --drive-c "$drive" --export tarih >"$tmp/out.csv" 2>"$tmp/err" ||
-  fail "--export of another user's class: $(cat "$tmp/err")"
-grep -q '17.50' "$tmp/out.csv" || fail "--export as nobody found no weights"
-echo "another user's files: read, and not replaced"
+# Reading files the user may not write needs no more than reading them.
+if [ "$DISKS_OWN" = yes ]; then
+  fresh_drive "$drive"
+  chmod 444 "$drive/zermin/TARIH.dat" "$drive/zermin/yuzde1.dat"
+  "${DISKS_AS[@]}" "$DISKS_BIN/gradebook" --drive-c "$drive" --export tarih >"$tmp/out.csv" \
+    2>"$tmp/err" || fail "--export of read-only files: $(cat "$tmp/err")"
+  grep -q '17.50' "$tmp/out.csv" || fail "--export of read-only files found no weights"
+  echo "files the user may not write: read, and not replaced"
+else
+  echo "not run: the --export of read-only files: $DISKS_OWN"
+fi

@@ -9,13 +9,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 build=$(cd "${1:?usage: f12.sh BUILD_DIR}" && pwd)
 [ -x "$build/keyecho" ] || e2e_fail "$build/keyecho is not built"
-e2e_need openbox
 config=/etc/xdg/openbox/rc.xml
 grep -q '<keybind key="Print">' "$config" || e2e_fail "$config does not bind Print"
 
 e2e_start_x 1366x768x24
-e2e_run sh -c "exec openbox --sm-disable --config-file $config >/dev/null 2>&1"
-sleep 0.5
+e2e_start_wm --config-file "$config"
+shot=$E2E_TMP/shot.png
 
 # A home of its own: its user-dirs.dirs names the pictures folder.
 export HOME=$E2E_TMP/home XDG_CONFIG_HOME=
@@ -30,15 +29,15 @@ e2e_run "$build/keyecho" --out "$out" --drive-c "$E2E_TMP/c" 2>"$err"
 pid=$E2E_LAST_PID
 wid=$(e2e_wait_window keyecho)
 e2e_focus "$wid"
-sleep 0.3
-e2e_keys Print
-sleep 0.5
-[ "$(pngs "$HOME")" = 0 ] || e2e_fail "PrintScreen reached the program under openbox"
-e2e_keys F12
+e2e_wait_drawn "$wid" "$shot"
+# The program takes its keys in order and ends at F10: a PrintScreen that
+# reached it would have saved a second PNG by then.
+e2e_keys Print F12
 e2e_wait_lines "$err" 1
 e2e_keys shift+F12 F10
 e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "keyecho ended with $E2E_STATUS: $(cat "$err")"
+[ "$(pngs "$HOME")" = 1 ] || e2e_fail "PrintScreen reached the program under openbox: $(cat "$err")"
 [ "$(pngs "$HOME/Resimler/keyecho")" = 1 ] ||
   e2e_fail "no PNG in ~/Resimler/keyecho: $(cat "$err"); $(find "$HOME" -type f)"
 grep -q "^keyecho: screenshot $HOME/Resimler/keyecho/keyecho-" "$err" ||
@@ -58,7 +57,7 @@ for program in gradebook pawnboard; do
   [ "$(xdotool getwindowname "$wid")" = "$title" ] ||
     e2e_fail "$program's title is '$(xdotool getwindowname "$wid")', not '$title'"
   e2e_focus "$wid"
-  sleep 0.3
+  e2e_wait_drawn "$wid" "$shot"
   e2e_keys F12
   e2e_wait_lines "$err" 1
   kill "$pid"

@@ -7,11 +7,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 build=$(cd "${1:?usage: fullscreen.sh BUILD_DIR}" && pwd)
 [ -x "$build/keyecho" ] || e2e_fail "$build/keyecho is not built"
-e2e_need openbox
 
 e2e_start_x 1600x1200x24
-e2e_run sh -c 'exec openbox --sm-disable >/dev/null 2>&1'
-sleep 0.5
+e2e_start_wm
 
 out="$E2E_TMP/keys.txt"
 shot="$E2E_TMP/shot.png"
@@ -41,14 +39,23 @@ done <<'PIXELS'
 5 5 000000
 1599 1199 000000
 PIXELS
-xdotool mousemove --window "$wid" 361 221
-sleep 0.3
-xdotool mousemove --window "$wid" 5 5
-sleep 0.3
-xdotool mousemove --window "$wid" 1599 1199
-sleep 0.3
+# Each pointer position as the program maps it, before the next.
+while read -r x y seen; do
+  xdotool mousemove --window "$wid" "$x" "$y"
+  e2e_wait_mouse "$out" "$seen"
+done <<'MOUSE'
+361 221 mouse 100 50 0
+5 5 mouse 0 0 0
+1599 1199 mouse 639 479 0
+MOUSE
+# One line for each, nothing between (leaving full screen later moves the
+# pointer again, to where the window has it).
+got=$(grep '^mouse' "$out" | tail -n 3 | tr '\n' ',')
+expected="mouse 100 50 0,mouse 0 0 0,mouse 639 479 0,"
+[ "$got" = "$expected" ] || e2e_fail "mouse: $got
+expected: $expected"
 e2e_keys F1 alt+e
-sleep 0.3
+e2e_wait_echoed "$out" "0 59 0 18"
 
 # Back to the window at scale 1, the picture whole again.
 e2e_keys alt+Return
@@ -59,10 +66,6 @@ e2e_expect_pixel "$shot" 0 40 000000
 e2e_keys F10
 e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "keyecho ended with $E2E_STATUS"
-got=$(grep '^mouse' "$out" | tail -n 3 | tr '\n' ',')
-expected="mouse 100 50 0,mouse 0 0 0,mouse 639 479 0,"
-[ "$got" = "$expected" ] || e2e_fail "mouse: $got
-expected: $expected"
-got=$(grep -v '^mouse' "$out" | tr '\n' ' ' | sed 's/ $//')
+got=$(e2e_echoed "$out")
 [ "$got" = "0 59 0 18 0 68" ] || e2e_fail "keys: $got, expected 0 59 0 18 0 68"
 echo "fullscreen.sh: scaled and centred, mouse and keys through it, window again"

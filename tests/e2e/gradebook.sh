@@ -1,6 +1,6 @@
 # gradebook in a real window: the two opening screens end by keys, the menu
 # bar is drawn, F1 opens the File menu, Esc closes it, Esc ends the program
-# with status 0 and the data directory made. A second run ends by closing
+# (after F1 with Shift, Ctrl and Alt, which open nothing) with status 0 and the data directory made. A second run ends by closing
 # the window, also with status 0.
 #   bash gradebook.sh BUILD_DIR
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,13 +38,6 @@ done <<'PIXELS'
 76 70 555555
 PIXELS
 
-# Shift, Ctrl and Alt with F1 are other keys (0 84, 0 94, 0 104), none of
-# which opens the File menu.
-e2e_keys shift+F1 ctrl+F1 alt+F1
-sleep 0.3
-e2e_shot "$wid" "$shot"
-e2e_expect_pixel "$shot" 119 60 555555
-
 # F1: the File menu with its first entry highlighted.
 e2e_keys F1
 e2e_wait_shot "$wid" "$shot" 119 60 0000AA
@@ -56,8 +49,10 @@ e2e_keep "$shot" gradebook-file-menu
 e2e_keys Escape
 e2e_wait_shot "$wid" "$shot" 119 60 555555
 
-# Esc in the main loop: the shutdown sequence, then status 0.
-e2e_keys Escape
+# Shift, Ctrl and Alt with F1 are other keys (0 84, 0 94, 0 104), none of
+# which opens the File menu: Esc after them is the main loop's, the shutdown
+# sequence, then status 0 (in a menu it would close the menu).
+e2e_keys shift+F1 ctrl+F1 alt+F1 Escape
 e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook ended with $E2E_STATUS"
 [ -d "$drive/zermin" ] || e2e_fail "no data directory $drive/zermin"

@@ -77,18 +77,19 @@ e2e_expect_pixel "$E2E_TMP/shot2.png" 480 80 000000
 cpu=$(e2e_cpu_percent "$pid" 2)
 echo "idle CPU of the mouse and key polling loop: $cpu%"
 awk -v c="$cpu" 'BEGIN { exit !(c < 30) }' || e2e_fail "an idle polling loop uses $cpu% CPU"
-xdotool mousemove --window "$wid" 201 101
-sleep 0.3
-xdotool mousedown 1
-sleep 0.2
-xdotool mousedown 3
-sleep 0.2
-xdotool mousedown 2 mouseup 2  # the middle button is not seen
-sleep 0.2
-xdotool mouseup 1
-sleep 0.2
-xdotool mouseup 3
-sleep 0.2
+# Each change as the program sees it, before the next. The middle button is
+# not seen: held down while the left one is let go, it is not in the state
+# the program shows.
+while read -r x y buttons action; do
+  eval "xdotool $action"
+  e2e_wait_mouse "$out" "mouse $x $y $buttons"
+done <<'MOUSE'
+100 50 0 mousemove --window "$wid" 201 101
+100 50 1 mousedown 1
+100 50 3 mousedown 3
+100 50 2 mousedown 2 mouseup 1
+100 50 0 mouseup 2 mouseup 3
+MOUSE
 e2e_keys F10
 e2e_wait_exit "$pid"
 got=$(grep '^mouse' "$out" | tail -n 5 | tr '\n' ',')

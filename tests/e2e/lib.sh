@@ -1,8 +1,11 @@
 # Helpers of the end-to-end tests, sourced by each test script: a private X
 # server, the program's window, keys and mouse through XTEST, screenshots and
 # their pixels. Everything started here is stopped by its process id when
-# the script exits; every wait is bounded.
+# the script exits. A step waits for what it must show, never a fixed time;
+# every wait is bounded by E2E_WAIT seconds, long enough for a loaded machine
+# and a sanitizer build.
 set -euo pipefail
+E2E_WAIT=${E2E_WAIT:-30}
 
 E2E_SCENARIOS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../scenarios" && pwd)
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/velkora-e2e.XXXXXX")
@@ -31,6 +34,20 @@ e2e_fail() {
   exit 1
 }
 
+# Runs COMMAND every 0.1 s until it succeeds, at most E2E_WAIT seconds, then
+# fails saying what did not come and what COMMAND last saw (it may leave that
+# in E2E_SEEN). COMMAND only looks: it never fails the test.
+#   e2e_wait_for WHAT COMMAND...
+e2e_wait_for() {
+  local what=$1 end=$((SECONDS + E2E_WAIT))
+  shift
+  E2E_SEEN=""
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || e2e_fail "waited $E2E_WAIT s for $what${E2E_SEEN:+; saw $E2E_SEEN}"
+    sleep 0.1
+  done
+}
+
 # CI installs these (scripts/packages.txt), so a missing one is a failure.
 e2e_need() {
   local tool
@@ -39,21 +56,50 @@ e2e_need() {
   done
 }
 
-# Starts a private X server on a free display and exports DISPLAY.
+# Starts a private X server on a free display and exports DISPLAY. It never
+# resets: a server resets when its last client leaves, and refuses the
+# connections that come meanwhile (a program starting while xdotool has just
+# looked for its window).
 #   e2e_start_x [WIDTHxHEIGHTxDEPTH]
 e2e_start_x() {
-  e2e_need Xvfb xdotool import convert
-  local number="$E2E_TMP/display" i
-  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200x24}" -nolisten tcp 3>"$number" \
+  e2e_need Xvfb xdotool import convert xmodmap
+  local number
+  # A file of its own for each server a script starts, empty until it is up.
+  number=$(mktemp "$E2E_TMP/display.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200x24}" -nolisten tcp -noreset 3>"$number" \
     2>"$E2E_TMP/xvfb.log" &
   E2E_PIDS+=($!)
-  for i in $(seq 100); do
-    [ -s "$number" ] && break
-    sleep 0.1
-  done
-  [ -s "$number" ] || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+  e2e_wait_for "Xvfb to start" e2e_display_written "$number"
   export DISPLAY=":$(tr -d '[:space:]' <"$number")"
+  e2e_bind_letters
 }
+e2e_display_written() {
+  E2E_SEEN=$(cat "$E2E_TMP/xvfb.log" 2>/dev/null || true)
+  [ -s "$1" ]
+}
+
+# Puts the letters the tests type that the server's US keymap lacks on
+# spare keys, before any program starts. Without them xdotool binds each
+# letter to a key for one press and takes it back at once; a program that
+# looks the key up late (a loaded machine) gets nothing.
+e2e_bind_letters() {
+  local spare pairs=("scedilla Scedilla" "idotless Iabovedot" "gbreve Gbreve"
+    "udiaeresis Udiaeresis" "odiaeresis Odiaeresis" "ccedilla Ccedilla" "EuroSign") i
+  mapfile -t spare < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }')
+  [ "${#spare[@]}" -ge "${#pairs[@]}" ] || e2e_fail "only ${#spare[@]} spare keys in the keymap"
+  for i in "${!pairs[@]}"; do
+    xmodmap -e "keycode ${spare[i]} = ${pairs[i]}"
+  done
+}
+
+# Starts openbox (with these arguments) and waits until it manages the screen.
+#   e2e_start_wm [ARGUMENT...]
+e2e_start_wm() {
+  e2e_need openbox xprop
+  e2e_run sh -c 'exec openbox --sm-disable "$@" >/dev/null 2>&1' sh "$@"
+  e2e_wait_for "openbox to manage the screen" e2e_wm_running
+}
+e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # Starts a program in the background; its process id is in E2E_LAST_PID.
 e2e_run() {
@@ -123,32 +169,26 @@ e2e_step() {
   esac
 }
 
-# Prints the id of the visible window with this name, within 10 s: a title
-# that is the name, or ends in it in brackets ("Sınıf Not Defteri (gradebook)").
+# Prints the id of the visible window with this name, once there is one: a
+# title that is the name, or ends in it in brackets ("Sınıf Not Defteri
+# (gradebook)").
 e2e_wait_window() {
-  local name=$1 i wid
-  for i in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name "^(.* \\()?$name\\)?\$" 2>/dev/null | head -n1 || true)
-    if [ -n "$wid" ]; then
-      echo "$wid"
-      return 0
-    fi
-    sleep 0.1
-  done
-  e2e_fail "no window named $name"
+  e2e_wait_for "a window named $1" e2e_window_named "$1"
+  echo "$E2E_SEEN"
+}
+e2e_window_named() {
+  E2E_SEEN=$(xdotool search --onlyvisible --name "^(.* \\()?$1\\)?\$" 2>/dev/null | head -n1 || true)
+  [ -n "$E2E_SEEN" ]
 }
 
 e2e_focus() { xdotool windowfocus --sync "$1"; }
 
-# Waits (at most 5 s) until the window's client area is WIDTHxHEIGHT.
+# Waits until the window's client area is WIDTHxHEIGHT.
 #   e2e_wait_size WID WIDTHxHEIGHT
-e2e_wait_size() {
-  local i
-  for i in $(seq 50); do
-    [ "$(e2e_window_size "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "client area $(e2e_window_size "$1"), not $2"
+e2e_wait_size() { e2e_wait_for "a client area of $2" e2e_size_is "$1" "$2"; }
+e2e_size_is() {
+  E2E_SEEN=$(e2e_window_size "$1")
+  [ "$E2E_SEEN" = "$2" ]
 }
 
 # Prints "WIDTHxHEIGHT" of the window's client area.
@@ -161,23 +201,23 @@ e2e_window_size() {
 e2e_keys() { xdotool key --delay 30 "$@"; }
 
 # A drag as a hand makes it: the pointer to the first point of the window,
-# the left button pressed, moved through the other points, let go.
-#   e2e_drag WID "X Y" "X Y"...
+# the left button pressed, held until the program shows the drag (more than
+# MIN pixels of the window changed, in screenshots into SHOT), moved through
+# the other points, let go. The caller waits for what the drop shows.
+#   e2e_drag WID SHOT MIN "X Y" "X Y"...
 e2e_drag() {
-  local wid=$1 x y step
-  shift
+  local wid=$1 shot=$2 min=$3 x y step
+  shift 3
   read -r x y <<<"$1"
   shift
   xdotool mousemove --window "$wid" "$x" "$y"
-  sleep 0.2
+  e2e_shot "$wid" "$shot.before.png"
   xdotool mousedown 1
-  sleep 0.2
+  e2e_wait_for "the drag to show" e2e_shot_changed "$wid" "$shot" "$shot.before.png" "$min"
   for step in "$@"; do
     read -r x y <<<"$step"
     xdotool mousemove --window "$wid" "$x" "$y"
-    sleep 0.1
   done
-  sleep 0.2
   xdotool mouseup 1
 }
 e2e_type() { xdotool type --delay 30 "$1"; }
@@ -194,17 +234,28 @@ e2e_expect_pixel() {
 }
 
 # Takes screenshots of the window into FILE until pixel (X, Y) shows the
-# colour RRGGBB (at most 5 s): a program draws a moment after its window
-# appears.
+# colour RRGGBB: a program draws a moment after its window appears.
 #   e2e_wait_shot WID FILE X Y RRGGBB
-e2e_wait_shot() {
-  local i
-  for i in $(seq 50); do
-    e2e_shot "$1" "$2"
-    [ "$(e2e_pixel "$2" "$3" "$4")" = "$5" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "pixel ($3,$4) of window $1 is $(e2e_pixel "$2" "$3" "$4"), not $5"
+e2e_wait_shot() { e2e_wait_for "pixel ($3,$4) of window $1 to be $5" e2e_shot_pixel_is "$@"; }
+e2e_shot_pixel_is() {
+  e2e_shot "$1" "$2" && E2E_SEEN=$(e2e_pixel "$2" "$3" "$4") && [ "$E2E_SEEN" = "$5" ]
+}
+
+# Takes screenshots of the window into FILE until it shows at least N
+# colours (default 4): the program has drawn its first screen.
+#   e2e_wait_drawn WID FILE [N]
+e2e_wait_drawn() { e2e_wait_for "window $1 to be drawn" e2e_shot_colours_reach "$1" "$2" "${3:-4}"; }
+e2e_shot_colours_reach() {
+  e2e_shot "$1" "$2" && E2E_SEEN="$(convert "$2" -format %k info:) colours" &&
+    [ "${E2E_SEEN% *}" -ge "$3" ]
+}
+
+# Takes a screenshot of the window into FILE; true when more than MIN of its
+# pixels differ from the picture BEFORE.
+#   e2e_shot_changed WID FILE BEFORE MIN
+e2e_shot_changed() {
+  e2e_shot "$1" "$2" && E2E_SEEN="$(compare -metric AE "$3" "$2" null: 2>&1 || true) changed pixels" &&
+    [ "${E2E_SEEN%% *}" -gt "$4" ]
 }
 
 # Prints how many pixels of the box W x H at (X, Y) of a picture are RRGGBB.
@@ -220,17 +271,15 @@ e2e_box_has() {
 }
 
 # Takes screenshots of the window into FILE until more than MIN (default 0)
-# pixels of the box show the colour (at most 5 s).
+# pixels of the box show the colour.
 #   e2e_wait_colour WID FILE X Y W H RRGGBB [MIN]
 e2e_wait_colour() {
-  local i n=0
-  for i in $(seq 50); do
-    e2e_shot "$1" "$2"
-    n=$(e2e_colour_count "$2" "$3" "$4" "$5" "$6" "$7")
-    [ "$n" -gt "${8:-0}" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "$n pixels of $7 in the ${5}x$6 box at ($3,$4) of window $1"
+  e2e_wait_for "more than ${8:-0} pixels of $7 in the ${5}x$6 box at ($3,$4) of window $1" \
+    e2e_shot_colour_over "$1" "$2" "$3" "$4" "$5" "$6" "$7" "${8:-0}"
+}
+e2e_shot_colour_over() {
+  e2e_shot "$1" "$2" && E2E_SEEN=$(e2e_colour_count "$2" "$3" "$4" "$5" "$6" "$7") &&
+    [ "$E2E_SEEN" -gt "$8" ]
 }
 
 # A copy of the picture as NAME.png in $E2E_KEEP, when that is set.
@@ -243,29 +292,41 @@ e2e_keep() { if [ -n "${E2E_KEEP:-}" ]; then cp "$1" "$E2E_KEEP/$2.png"; fi; }
 #   e2e_make_active WID SHOT NAME
 e2e_make_active() { e2e_scenario "$1" "$2" make-active "$3"; }
 
-# Waits (at most 10 s) until the file has at least N lines.
-e2e_wait_lines() {
-  local file=$1 n=$2 i
-  for i in $(seq 100); do
-    [ -f "$file" ] && [ "$(wc -l <"$file")" -ge "$n" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "$file has $(wc -l <"$file" 2>/dev/null || echo 0) lines, not $n"
+# Waits until the file has at least N lines.
+e2e_wait_lines() { e2e_wait_for "$2 lines in $1" e2e_lines_reach "$1" "$2"; }
+e2e_lines_reach() {
+  E2E_SEEN="$(cat "$1" 2>/dev/null | wc -l) lines"
+  [ "${E2E_SEEN% *}" -ge "$2" ]
 }
 
-# Waits (at most 10 s) for a process to end; its status in E2E_STATUS.
-e2e_wait_exit() {
-  local pid=$1 i
-  for i in $(seq 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      E2E_STATUS=0
-      wait "$pid" || E2E_STATUS=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-  e2e_fail "process $pid did not end"
+# Waits until the file has a line that is exactly TEXT.
+#   e2e_wait_line FILE TEXT
+e2e_wait_line() { e2e_wait_for "a line '$2' in $1" grep -sqxF -- "$2" "$1"; }
+
+# keyecho's output FILE: waits until its last mouse line is TEXT ("mouse X Y
+# BUTTONS"), or until its key bytes, on one line, are TEXT ("0 59 0 18").
+#   e2e_wait_mouse FILE TEXT
+#   e2e_wait_echoed FILE TEXT
+e2e_wait_mouse() { e2e_wait_for "'$2' last in $1" e2e_last_mouse_is "$1" "$2"; }
+e2e_last_mouse_is() {
+  E2E_SEEN=$(grep '^mouse' "$1" 2>/dev/null | tail -n 1 || true)
+  [ "$E2E_SEEN" = "$2" ]
 }
+e2e_wait_echoed() { e2e_wait_for "the keys '$2' in $1" e2e_echoed_are "$1" "$2"; }
+e2e_echoed_are() {
+  E2E_SEEN=$(e2e_echoed "$1")
+  [ "$E2E_SEEN" = "$2" ]
+}
+# Prints the key bytes keyecho wrote to FILE on one line.
+e2e_echoed() { grep -v '^mouse' "$1" 2>/dev/null | tr '\n' ' ' | sed 's/ $//'; }
+
+# Waits for a process to end; its status in E2E_STATUS.
+e2e_wait_exit() {
+  e2e_wait_for "process $1 to end" e2e_ended "$1"
+  E2E_STATUS=0
+  wait "$1" || E2E_STATUS=$?
+}
+e2e_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # Prints the processor use of a process over some seconds, in percent of one
 # core: user and system time from /proc/PID/stat (fields 14 and 15).

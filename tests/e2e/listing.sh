@@ -57,23 +57,30 @@ ink() {
     }
     print total }'
 }
-# A text at (x, y) of the shot: exactly its glyphs' pixels are yellow in its cells.
-expect_text() {
-  local x=$2 y=$3 text=$4 want got
-  want=$(LC_ALL=C ink "$text")
-  got=$(e2e_colour_count "$1" "$x" "$y" $((8 * ${#text})) 8 FFFF55)
-  [ "$got" = "$want" ] || e2e_fail "($x,$y) shows $got yellow pixels, not the $want of \"$text\""
+# A text at (x, y) of the shot: exactly its glyphs' pixels are yellow in its
+# cells (text_shown says what it saw in E2E_SEEN).
+#   text_shown FILE X Y TEXT
+text_shown() {
+  local want got
+  want=$(LC_ALL=C ink "$4")
+  got=$(e2e_colour_count "$1" "$2" "$3" $((8 * ${#4})) 8 FFFF55)
+  E2E_SEEN="($2,$3) shows $got yellow pixels, not the $want of \"$4\""
+  [ "$got" = "$want" ]
 }
-expect_row() {
-  local shot=$1 slot=$2 i=$3 y=$((90 + 30 * $2))
-  expect_text "$shot" 30 "$y" "$i"
-  expect_text "$shot" 80 "$y" "$((1000000 + i))"
-  expect_text "$shot" 150 "$y" "$(student_ad "$i")"
-  expect_text "$shot" 270 "$y" "Soyad$i"
-  expect_text "$shot" 420 "$y" "$i"
-  expect_text "$shot" 490 "$y" "$((100 - i))"
-  expect_text "$shot" 550 "$y" "$((2 * i))"
+expect_text() { text_shown "$@" || e2e_fail "$E2E_SEEN"; }
+# Row SLOT of the shot shows record I.
+#   row_shown FILE SLOT I
+row_shown() {
+  local shot=$1 i=$3 y=$((90 + 30 * $2))
+  text_shown "$shot" 30 "$y" "$i" && text_shown "$shot" 80 "$y" "$((1000000 + i))" &&
+    text_shown "$shot" 150 "$y" "$(student_ad "$i")" && text_shown "$shot" 270 "$y" "Soyad$i" &&
+    text_shown "$shot" 420 "$y" "$i" && text_shown "$shot" 490 "$y" "$((100 - i))" &&
+    text_shown "$shot" 550 "$y" "$((2 * i))"
 }
+expect_row() { row_shown "$@" || e2e_fail "$E2E_SEEN"; }
+# A screenshot whose last row shows record I and whose foot shows the count:
+# the list is drawn whole.
+list_drawn() { e2e_shot "$wid" "$shot" && row_shown "$shot" 10 "$1" && text_shown "$shot" 350 435 12; }
 
 
 # ---- the run --------------------------------------------------------------
@@ -90,8 +97,7 @@ e2e_wait_shot "$wid" "$shot" 105 245 555555
 # Listing, "Tüm Liste": the long list's first window.
 e2e_keys F3 Down Return
 e2e_wait_shot "$wid" "$shot" 300 420 AA5500
-sleep 0.3
-e2e_shot "$wid" "$shot"
+e2e_wait_for "the list drawn to record 11" list_drawn 11
 e2e_keep "$shot" listing-first-window
 for slot in $(seq 0 10); do expect_row "$shot" "$slot" $((slot + 1)); done
 expect_text "$shot" 440 430 25
@@ -108,8 +114,7 @@ e2e_expect_pixel "$shot" 60 130 AA0000  # row 2 face
 # Down: records 2 to 12, the down-arrow button highlighted.
 e2e_keys Down
 e2e_wait_shot "$wid" "$shot" 90 420 0000AA
-sleep 0.3
-e2e_shot "$wid" "$shot"
+e2e_wait_for "the list drawn to record 12" list_drawn 12
 e2e_keep "$shot" listing-after-down
 for slot in $(seq 0 10); do expect_row "$shot" "$slot" $((slot + 2)); done
 [ "$(e2e_colour_count "$shot" 70 425 8 8 FFFF55)" = "$(ink $'\x1f')" ] || e2e_fail "the down triangle is not yellow"

@@ -33,13 +33,10 @@ run "$build/gradebook" --drive-c "$E2E_TMP/file" --export tarih
 # An X server that lets in only the holders of its cookie.
 auth=$E2E_TMP/xauth number=$E2E_TMP/display
 xauth -f "$auth" add :0 MIT-MAGIC-COOKIE-1 "$(mcookie)" 2>/dev/null
-Xvfb -displayfd 3 -auth "$auth" -screen 0 800x600x24 -nolisten tcp 3>"$number" \
+Xvfb -displayfd 3 -auth "$auth" -screen 0 800x600x24 -nolisten tcp -noreset 3>"$number" \
   2>"$E2E_TMP/xvfb.log" &
 E2E_PIDS+=($!)
-for i in $(seq 100); do
-  [ -s "$number" ] && break
-  sleep 0.1
-done
+e2e_wait_for "Xvfb to start" e2e_display_written "$number"
 display=":$(tr -d '[:space:]' <"$number")"
 for program in gradebook pawnboard; do
   run env DISPLAY="$display" XAUTHORITY="$E2E_TMP/none" "$build/$program" --drive-c "$E2E_TMP/c"

@@ -33,10 +33,12 @@ done <<'EOF'
 85 105 AA0000
 EOF
 
-# A drag as a hand makes it: press on the pawn, move in steps, let go on the
-# red square, then move the pointer off it.
-e2e_drag "$wid" "500 80" "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"
-sleep 0.2
+# A drag as a hand makes it: press on the pawn (the copy of its square that
+# follows the pointer changes some hundred pixels, the program's own pointer
+# twenty), move in steps, let go on the red square; once the pawn stands
+# there (more white than the pointer alone), the pointer off it.
+e2e_drag "$wid" "$E2E_TMP/drag.png" 150 "500 80" "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"
+e2e_wait_colour "$wid" "$E2E_TMP/drag.png" 64 74 43 43 FFFFFF 150
 xdotool mousemove --window "$wid" 300 300
 
 # A pawn on the red square, the source unchanged, the program's own pointer

@@ -1,21 +1,23 @@
 # A drive C that cannot be written, through the real window: a copy of a DOS
 # disk on a read-only bind mount (a CD, a write-protected stick), then a
-# writable folder whose files belong to another user (the program run as
-# nobody). The class is made active with "Aktif Dosya" and listed with
-# "Tüm Liste" (both only read); a delete shows the box a full disk shows;
-# the files keep their bytes.
+# writable folder whose files the user may not write (tests/disks.sh: as
+# root, root's files and the program run as nobody; else the user's own
+# read-only files). The class is made active with "Aktif Dosya" and listed
+# with "Tüm Liste" (both only read); a delete shows the box a full disk
+# shows; the files keep their bytes. Runs as any user; a case this user
+# cannot have says so in a line.
 #   bash read_only.sh BUILD_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
+source "$here/../disks.sh"
 build=$(cd "${1:?usage: read_only.sh BUILD_DIR}" && pwd)
 [ -x "$build/gradebook" ] || e2e_fail "$build/gradebook is not built"
-e2e_need mount setpriv
+e2e_need mount unshare setpriv
 
 shot="$E2E_TMP/shot.png"
 keep() { e2e_keep "$shot" "read-only-$1"; }
-mounted=""
-trap '[ -z "$mounted" ] || umount "$mounted"; e2e_cleanup' EXIT
 chmod 755 "$E2E_TMP"  # nobody reaches the second drive through it
+disks_init "$E2E_TMP/bin" "$build/gradebook"
 
 # A class TARIH of three students and its weights, made by the program, with
 # the upper-case names of a DOS disk.
@@ -62,25 +64,31 @@ session() {
 }
 
 e2e_start_x
-ro="$E2E_TMP/ro"
-mkdir -p "$ro"
-mount --bind "$disk" "$ro"
-mounted="$ro"
-mount -o remount,bind,ro "$ro"
-session "$build/gradebook" "$ro" mount
-umount "$ro"
-mounted=""
-diff -r "$E2E_TMP/before" "$disk" >/dev/null || e2e_fail "the read-only drive changed"
+if [ "$DISKS_RO" = yes ]; then
+  ro="$E2E_TMP/ro"
+  mkdir -p "$ro"
+  disks_read_only_program "$E2E_TMP/on-ro" "$disk" "$ro" "$build/gradebook"
+  session "$E2E_TMP/on-ro" "$ro" mount
+  diff -r "$E2E_TMP/before" "$disk" >/dev/null || e2e_fail "the read-only drive changed"
+else
+  echo "not run: a read-only drive C: $DISKS_RO"
+fi
 
-# The same disk in a folder everyone may write, its files root's and
-# read-only: nobody reads them and may not replace them.
-chmod 777 "$disk" "$disk/ZERMIN"
-chmod 444 "$disk/ZERMIN/TARIH.DAT" "$disk/ZERMIN/YUZDE1.DAT"
-printf '#!/bin/sh\nexec setpriv --reuid=nobody --regid=nogroup --clear-groups %s "$@"\n' \
-  "$build/gradebook" >"$E2E_TMP/as-nobody"
-chmod 755 "$E2E_TMP/as-nobody"
-session "$E2E_TMP/as-nobody" "$disk" nobody
-for f in TARIH.DAT YUZDE1.DAT; do
-  cmp -s "$E2E_TMP/before/ZERMIN/$f" "$disk/ZERMIN/$f" || e2e_fail "nobody changed $f"
-done
-[ "$(ls "$disk/ZERMIN")" = "$(printf 'TARIH.DAT\nYUZDE1.DAT')" ] || e2e_fail "left: $(ls "$disk/ZERMIN")"
+# The same disk in a folder everyone may write, its files read-only to the
+# user of the cases: it reads them and may not replace them.
+whose=own what="the user's own read-only files"
+if [ "$DISKS_OTHER" = yes ]; then whose=other what="another user's files"; fi
+if [ "$DISKS_OWN" = yes ]; then
+  chmod 777 "$disk" "$disk/ZERMIN"
+  disks_give "$whose" 444 "$disk/ZERMIN/TARIH.DAT" "$disk/ZERMIN/YUZDE1.DAT"
+  printf '#!/bin/sh\nexec %s %s "$@"\n' "${DISKS_AS[*]}" "$DISKS_BIN/gradebook" >"$E2E_TMP/as-user"
+  chmod 755 "$E2E_TMP/as-user"
+  session "$E2E_TMP/as-user" "$disk" "$whose"
+  for f in TARIH.DAT YUZDE1.DAT; do
+    cmp -s "$E2E_TMP/before/ZERMIN/$f" "$disk/ZERMIN/$f" || e2e_fail "$whose files: $f changed"
+  done
+  [ "$(ls "$disk/ZERMIN")" = "$(printf 'TARIH.DAT\nYUZDE1.DAT')" ] || e2e_fail "left: $(ls "$disk/ZERMIN")"
+else
+  echo "not run: files the user may not write: $DISKS_OWN"
+fi
+echo "read_only.sh: a read-only drive C and $what: read, not written"

@@ -67,11 +67,9 @@ edit_number() {
   e2e_wait_shot "$wid" "$shot" 325 160 AA0000
   e2e_type "$2"
   fields "$3"
-  sleep 0.5
-  e2e_shot "$wid" "$shot"
-  keep "edit-$1"
   e2e_keys space
   e2e_wait_shot "$wid" "$shot" 130 130 FFFF55
+  keep "edit-$1"
   e2e_type h
   e2e_wait_shot "$wid" "$shot" 130 130 555555
 }

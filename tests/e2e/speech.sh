@@ -13,16 +13,6 @@ e2e_need speech-dispatcher
 
 shot="$E2E_TMP/shot.png"
 
-# Waits (at most 10 s) until a line of the file is exactly TEXT.
-wait_line() {
-  local file=$1 text=$2 i
-  for i in $(seq 100); do
-    [ -f "$file" ] && grep -qxF -- "$text" "$file" && return 0
-    sleep 0.1
-  done
-  e2e_fail "no line '$text' in $file: $(cat "$file" 2>/dev/null)"
-}
-
 # gradebook with extra options, through the opening screens to the menu bar.
 #   start_gradebook DRIVE OPTION...
 start_gradebook() {
@@ -46,21 +36,21 @@ e2e_start_x
 said="$E2E_TMP/said.txt"
 start_gradebook "$E2E_TMP/c1" --narration "$said"
 menu_bar="Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında"
-wait_line "$said" "$menu_bar"
+e2e_wait_line "$said" "$menu_bar"
 e2e_keys F1
-wait_line "$said" "Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış"
+e2e_wait_line "$said" "Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış"
 e2e_keys Down
-wait_line "$said" "Dosya menüsü, Aktif Dosya"
+e2e_wait_line "$said" "Dosya menüsü, Aktif Dosya"
 e2e_keys Up Return
-wait_line "$said" "Sınıf Adını Giriniz. Yeni Kayıt"
+e2e_wait_line "$said" "Sınıf Adını Giriniz. Yeni Kayıt"
 e2e_type 'ş'
-wait_line "$said" "ş"
+e2e_wait_line "$said" "ş"
 e2e_keys 1
-wait_line "$said" "geçersiz tuş"
+e2e_wait_line "$said" "geçersiz tuş"
 e2e_keys ctrl+F11
-wait_line "$said" "Sınıf Adını Giriniz. ş. Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. Yeni Kayıt. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında"
+e2e_wait_line "$said" "Sınıf Adını Giriniz. ş. Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. Yeni Kayıt. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında"
 e2e_keys shift+F11
-wait_line "$said" "ş"
+e2e_wait_line "$said" "ş"
 # The listener's keys never reached the field: it holds the one letter.
 [ "$(grep -cxF 'ş' "$said")" = 2 ] || e2e_fail "the letter was not said twice: $(cat "$said")"
 e2e_keys Escape Escape
@@ -85,19 +75,15 @@ EOF
 speech-dispatcher -s -t 60 -C "$sd/conf" -S "$sd/socket" -P "$sd/pid" -L "$sd/log" \
   >"$sd/out.txt" 2>&1 &
 E2E_PIDS+=($!)
-for i in $(seq 50); do
-  [ -S "$sd/socket" ] && break
-  sleep 0.1
-done
-[ -S "$sd/socket" ] || e2e_fail "speech-dispatcher did not start: $(cat "$sd/out.txt")"
+e2e_wait_for "speech-dispatcher's socket" test -S "$sd/socket"
 
 : >"$E2E_TMP/stderr.txt"
 SPEECHD_ADDRESS="unix_socket:$sd/socket" start_gradebook "$E2E_TMP/c2" --speech
 e2e_keys F2
 # The module is handed one sentence at a time.
-wait_line "$sd/spoken.txt" "Öğrenci menüsü, Arama >>."
+e2e_wait_line "$sd/spoken.txt" "Öğrenci menüsü, Arama >>."
 e2e_keys Down
-wait_line "$sd/spoken.txt" "Öğrenci menüsü, Düzeltme"
+e2e_wait_line "$sd/spoken.txt" "Öğrenci menüsü, Düzeltme"
 [ ! -s "$E2E_TMP/stderr.txt" ] || e2e_fail "stderr with speech: $(cat "$E2E_TMP/stderr.txt")"
 e2e_keys Escape Escape
 e2e_wait_exit "$E2E_LAST_PID"
@@ -118,9 +104,9 @@ board_said="$E2E_TMP/board.txt"
 e2e_run "$build/pawnboard" --scale 1 --drive-c "$E2E_TMP/c5" --narration "$board_said"
 wid=$(e2e_wait_window pawnboard)
 e2e_focus "$wid"
-wait_line "$board_said" "Press Any Key To EXIT. Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin"
-e2e_drag "$wid" "500 80" "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"
-wait_line "$board_said" "Piyon kırmızı karede: hedefe ulaşıldı"
+e2e_wait_line "$board_said" "Press Any Key To EXIT. Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin"
+e2e_drag "$wid" "$shot" 150 "500 80" "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"
+e2e_wait_line "$board_said" "Piyon kırmızı karede: hedefe ulaşıldı"
 e2e_keys a
 e2e_wait_exit "$E2E_LAST_PID"
 

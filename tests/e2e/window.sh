@@ -71,12 +71,12 @@ expect_picture() {
   fi
 }
 
-# The last mouse line keyecho wrote, after moving the pointer to (X, Y) of
-# the window.
+# Moves the pointer to (X, Y) of the window and waits until keyecho's last
+# mouse line is TEXT.
+#   mouse_at X Y TEXT
 mouse_at() {
   xdotool mousemove --window "$WID" "$1" "$2"
-  sleep 0.3
-  grep '^mouse' "$out" | tail -n 1
+  e2e_wait_mouse "$out" "$3"
 }
 
 # --- 1366x768 without a window manager: the work area is the screen.
@@ -88,7 +88,7 @@ e2e_wait_shot "$WID" "$shot" 1000 20 FFFFFF
 e2e_keep "$shot" window-1024x768
 expect_picture "$shot" 0 0 1024 768
 expect_sharp "$shot" 0 0 1024 768 2
-[ "$(mouse_at 160 80)" = "mouse 100 50 0" ] || e2e_fail "mouse at 1024x768: $(mouse_at 160 80)"
+mouse_at 160 80 "mouse 100 50 0"
 
 # Resized to the whole screen: 1024x768 in the middle, black beside it.
 xdotool windowmove "$WID" 0 0 windowsize "$WID" 1366 768
@@ -97,8 +97,8 @@ e2e_wait_shot "$WID" "$shot" 1180 20 FFFFFF
 e2e_keep "$shot" window-1366x768
 expect_picture "$shot" 171 0 1024 768
 expect_sharp "$shot" 171 0 1024 768 2
-[ "$(mouse_at 331 80)" = "mouse 100 50 0" ] || e2e_fail "mouse at 1366x768: $(mouse_at 331 80)"
-[ "$(mouse_at 5 700)" = "mouse 0 437 0" ] || e2e_fail "mouse on the border: $(mouse_at 5 700)"
+mouse_at 5 700 "mouse 0 437 0"  # on the border first: a line the last was not
+mouse_at 331 80 "mouse 100 50 0"
 stop_echo
 
 # --integer-scale: whole blocks only, so 1366x768 shows the screen once.
@@ -121,8 +121,10 @@ e2e_wait_size "$WID" 1024x768
 e2e_focus "$WID"
 e2e_wait_shot "$WID" "$shot" 808 138 FFFFFF  # the pawn on the black square
 [ "$(e2e_colour_count "$shot" 103 119 73 73 FFFFFF)" = 0 ] || e2e_fail "white on the red square"
-e2e_drag "$WID" "800 128" "672 133" "544 138" "416 142" "288 147" "176 150" "136 152"
-sleep 0.2
+# (The drag shows and the pawn drops as in pawnboard.sh, in 2.56 times the
+# pixels.)
+e2e_drag "$WID" "$shot" 400 "800 128" "672 133" "544 138" "416 142" "288 147" "176 150" "136 152"
+e2e_wait_colour "$WID" "$shot" 103 119 73 73 FFFFFF 400
 xdotool mousemove --window "$WID" 480 480
 e2e_wait_colour "$WID" "$shot" 103 119 73 73 FFFFFF 20
 e2e_keep "$shot" window-pawnboard
@@ -140,7 +142,7 @@ e2e_keep "$shot" window-1440x1080
 expect_picture "$shot" 0 0 1440 1080
 # 2.25 window pixels a screen pixel: a line may be nearer white on three.
 expect_sharp "$shot" 0 0 1440 1080 3
-[ "$(mouse_at 226 113)" = "mouse 100 50 0" ] || e2e_fail "mouse at 1440x1080: $(mouse_at 226 113)"
+mouse_at 226 113 "mouse 100 50 0"
 stop_echo
 
 # --scale 2 is exactly twice the screen.
@@ -153,17 +155,14 @@ stop_echo
 
 # --- Under a window manager: the frame fits the work area as well.
 e2e_start_x 1366x768x24
-e2e_run sh -c 'exec openbox --sm-disable >/dev/null 2>&1'
-sleep 0.5
+e2e_start_wm
 start_echo
-extents=""
-for i in $(seq 50); do
-  extents=$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
-  [ -n "$extents" ] && break
-  sleep 0.1
-done
-[ -n "$extents" ] || e2e_fail "openbox gave the window no frame"
-IFS=, read -r left right top bottom <<<"$extents"
+frame_extents() {
+  E2E_SEEN=$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+  [ -n "$E2E_SEEN" ]
+}
+e2e_wait_for "openbox to frame the window" frame_extents
+IFS=, read -r left right top bottom <<<"$E2E_SEEN"
 room_w=$((1366 - left - right)) room_h=$((768 - top - bottom))
 # The largest 4:3 in the room: here the height decides.
 want_h=$room_h want_w=$((room_h * 4 / 3))
@@ -183,13 +182,9 @@ e2e_wait_shot "$WID" "$shot" 1180 20 FFFFFF
 e2e_keep "$shot" window-fullscreen
 expect_picture "$shot" 171 0 1024 768
 expect_sharp "$shot" 171 0 1024 768 2
-[ "$(mouse_at 331 80)" = "mouse 100 50 0" ] || e2e_fail "mouse in full screen: $(mouse_at 331 80)"
+mouse_at 331 80 "mouse 100 50 0"
 e2e_keys alt+Return
-for i in $(seq 50); do
-  [ "$(e2e_window_size "$WID")" != 1366x768 ] && break
-  sleep 0.1
-done
-size=$(e2e_window_size "$WID")
-[ "$size" != 1366x768 ] || e2e_fail "Alt+Enter left full screen on"
+windowed() { ! e2e_size_is "$WID" 1366x768; }
+e2e_wait_for "Alt+Enter to leave full screen" windowed
 stop_echo
 echo "window.sh: 4:3 at 1366x768 and 1920x1080, resized, sharp, mouse through it, flags"

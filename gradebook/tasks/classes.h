@@ -81,12 +81,18 @@ NameScan scan_name(const char* at, const char* end, QuestionMark question_mark, 
   std::size_t stored = 0;
   while (at != end) {
     // ASCII is its own code page 857 byte and no capital to fold: most names
-    // are only that, and take the table's way.
-    const auto byte = static_cast<unsigned char>(*at);
-    std::size_t length = 1;
-    char key = keys[byte];
-    if (key == 0 && (byte < 0x80 || (key = other_name_key(at, end, length)) == 0)) break;
-    if (stored == room) return {at, room + 1};  // one too many: the rest is not read
+    // are only that, and take the table's way, a run of them at a time.
+    char key;
+    while ((key = keys[static_cast<unsigned char>(*at)]) != 0) {
+      if (stored == room) return {at, room + 1};  // one too many: the rest is not read
+      out[stored++] = key;
+      if (++at == end) return {at, stored};
+    }
+    std::size_t length = 0;
+    if (static_cast<unsigned char>(*at) < 0x80 || (key = other_name_key(at, end, length)) == 0) {
+      break;
+    }
+    if (stored == room) return {at, room + 1};
     out[stored++] = key;
     at += length;
   }

@@ -132,8 +132,8 @@ inline CellRead read_grade(const char* at, const char* end, std::int16_t& out) {
   return {at, value <= 100};
 }
 
-inline CellRead read_cell(const Column& column, const char* at, const char* end,
-                          std::uint8_t* record) {
+[[gnu::always_inline]] inline CellRead read_cell(const Column& column, const char* at,
+                                                 const char* end, std::uint8_t* record) {
   char* const text = reinterpret_cast<char*>(record + column.at);
   switch (column.kind) {
     case Kind::kName:

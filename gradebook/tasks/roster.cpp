@@ -210,38 +210,89 @@ class PlainRows {
     }
     for (const char c : {separator, '\n', '\r'}) ends_[static_cast<unsigned char>(c)] = true;
     separator_ = separator;
+    in_order_ = (cells == kColumnCount || cells == kColumnCount - 1) && in_table_order();
   }
 
   // The row at the start of `text` into `student`, a student's kOgrSize
   // bytes, zeros before: the row's length with its line end, or 0 when it
   // is not plain (then some of the bytes may be written).
   std::size_t read(std::string_view text, std::uint8_t* student) const {
+    if (in_order_) {
+      if (cells_ == kColumnCount) return in_order(text, student, Cells<kColumnCount>());
+      return in_order(text, student, Cells<kColumnCount - 1>());
+    }
     if (cells_ > column_.size()) return 0;
     const char* at = text.data();
     const char* const end = at + text.size();
     for (std::size_t cell = 0; cell < cells_; ++cell) {
-      if (at != end && (*at == '"' || *at == '\'')) return 0;
-      if (!take(column_[cell], at, end, student, std::make_index_sequence<kColumnCount>())) {
+      if (quoted(at, end) || !take(column_[cell], at, end, student, Cells<kColumnCount>()) ||
+          !past_end(at, end, cell + 1 == cells_)) {
         return 0;
       }
-      const bool last = cell + 1 == cells_;
-      if (at == end) return last ? text.size() : 0;
-      const char c = *at++;
-      if (!ends_[static_cast<unsigned char>(c)]) return 0;
-      if ((c == separator_) == last) return 0;  // a separator after the last cell, or none before
-      if (c == '\r' && at != end && *at == '\n') ++at;
     }
     return static_cast<std::size_t>(at - text.data());
   }
 
  private:
+  template <std::size_t N>
+  using Cells = std::make_index_sequence<N>;
+
+  // Are the row's cells the table's columns in its order (the export's
+  // row, or the same without its mean)? Such a row is read column by column
+  // as the compiler lays them out, with no choice of reader left for a cell.
+  bool in_table_order() const {
+    for (std::size_t cell = 0; cell < cells_; ++cell) {
+      const bool read = read_by_import(kColumns[cell]);
+      if (column_[cell] != (read ? cell : kNoColumn)) return false;
+    }
+    return true;
+  }
+
+  template <std::size_t... I>
+  std::size_t in_order(std::string_view text, std::uint8_t* student,
+                       std::index_sequence<I...>) const {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool plain = ((!quoted(at, end) && take_column<I>(at, end, student) &&
+                         past_end(at, end, I + 1 == sizeof...(I))) &&
+                        ...);
+    return plain ? static_cast<std::size_t>(at - text.data()) : 0;
+  }
+
+  // Does the cell at `at` start with a quote or the export's apostrophe?
+  static bool quoted(const char* at, const char* end) {
+    return at != end && (*at == '"' || *at == '\'');
+  }
+
+  // Past the byte that ends the cell at `at`: a separator, or for the
+  // row's last cell a line end (or the end of the text).
+  [[gnu::always_inline]] bool past_end(const char*& at, const char* end, bool last) const {
+    if (at == end) return last;
+    const char c = *at++;
+    if (!ends_[static_cast<unsigned char>(c)]) return false;
+    if ((c == separator_) == last) return false;  // a separator after the last cell, or none before
+    if (c == '\r' && at != end && *at == '\n') ++at;
+    return true;
+  }
+
+  // A cell no column reads.
+  void pass_over(const char*& at, const char* end) const {
+    while (at != end && !ends_[static_cast<unsigned char>(*at)]) ++at;
+  }
+
   // The cell read by column I of the table, its field's place and size
   // known to the compiler.
   template <std::size_t I>
-  static bool take_column(const char*& at, const char* end, std::uint8_t* student) {
-    const CellRead read = read_cell(kColumns[I], at, end, student);
-    at = read.stop;
-    return read.good;
+  [[gnu::always_inline]] bool take_column(const char*& at, const char* end,
+                                          std::uint8_t* student) const {
+    if constexpr (!read_by_import(kColumns[I])) {
+      pass_over(at, end);
+      return true;
+    } else {
+      const CellRead read = read_cell(kColumns[I], at, end, student);
+      at = read.stop;
+      return read.good;
+    }
   }
 
   template <std::size_t... I>
@@ -249,8 +300,7 @@ class PlainRows {
             std::index_sequence<I...>) const {
     bool good = true;
     if (((column == I && (good = take_column<I>(at, end, student), true)) || ...)) return good;
-    // A cell no column reads.
-    while (at != end && !ends_[static_cast<unsigned char>(*at)]) ++at;
+    pass_over(at, end);
     return true;
   }
 
@@ -259,6 +309,7 @@ class PlainRows {
   std::array<bool, 256> ends_{};                // the bytes that end a cell
   std::size_t cells_;
   char separator_;
+  bool in_order_ = false;
 };
 
 // The class file's bytes as they are made: room made a block of records

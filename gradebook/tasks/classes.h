@@ -78,25 +78,26 @@ NameScan scan_name(const char* at, const char* end, QuestionMark question_mark, 
                    std::size_t room) {
   // Kept in locals: a store through `out` could otherwise be taken to change them.
   const char* const keys = kNameKeys[static_cast<std::size_t>(question_mark)].data();
-  std::size_t stored = 0;
+  char* put = out;
+  char* const full = out + room;
   while (at != end) {
     // ASCII is its own code page 857 byte and no capital to fold: most names
     // are only that, and take the table's way, a run of them at a time.
     char key;
     while ((key = keys[static_cast<unsigned char>(*at)]) != 0) {
-      if (stored == room) return {at, room + 1};  // one too many: the rest is not read
-      out[stored++] = key;
-      if (++at == end) return {at, stored};
+      if (put == full) return {at, room + 1};  // one too many: the rest is not read
+      *put++ = key;
+      if (++at == end) return {at, static_cast<std::size_t>(put - out)};
     }
     std::size_t length = 0;
     if (static_cast<unsigned char>(*at) < 0x80 || (key = other_name_key(at, end, length)) == 0) {
       break;
     }
-    if (stored == room) return {at, room + 1};
-    out[stored++] = key;
+    if (put == full) return {at, room + 1};
+    *put++ = key;
     at += length;
   }
-  return {at, stored};
+  return {at, static_cast<std::size_t>(put - out)};
 }
 
 }  // namespace gb::tasks

@@ -56,7 +56,7 @@ std::string refused_at(const char* at, const char* end);
 // A text that is read back (the CSV export) keeps ı as it is, so that the
 // class made from it holds the same bytes.
 enum class Dotless { kAsI, kKept };
-std::string name_in_capitals(const char* stored, Dotless dotless = Dotless::kAsI);
+std::string name_in_capitals(std::string_view stored, Dotless dotless = Dotless::kAsI);
 
 // The class file name ("7A" -> nothing; "ali" -> "ALI.dat") of a class
 // name as typed: at most 8 characters the name field takes, that DOS can

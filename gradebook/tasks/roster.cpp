@@ -35,10 +35,10 @@ void copy_text(char (&out)[N], std::string_view text) {
 
 // The bytes of a field that code page 857 leaves undefined, which its text
 // in UTF-8 cannot hold.
-std::string undefined_bytes(const std::string& field) {
+std::string undefined_bytes(std::string_view field) {
   std::string found;
-  for (const char* at = field.c_str(); *at != 0; ++at) {
-    const auto byte = static_cast<std::uint8_t>(*at);
+  for (const char c : field) {
+    const auto byte = static_cast<std::uint8_t>(c);
     if (cp857::to_unicode(byte) != 0) continue;
     char text[8];
     std::snprintf(text, sizeof text, "%s0x%02X", found.empty() ? "" : " ", byte);

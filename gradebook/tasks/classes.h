@@ -4,6 +4,7 @@
 // message that says why it cannot be.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -78,26 +79,34 @@ NameScan scan_name(const char* at, const char* end, QuestionMark question_mark, 
                    std::size_t room) {
   // Kept in locals: a store through `out` could otherwise be taken to change them.
   const char* const keys = kNameKeys[static_cast<std::size_t>(question_mark)].data();
-  char* put = out;
-  char* const full = out + room;
+  std::size_t stored = 0;
   while (at != end) {
     // ASCII is its own code page 857 byte and no capital to fold: most names
-    // are only that, and take the table's way, a run of them at a time.
-    char key;
-    while ((key = keys[static_cast<unsigned char>(*at)]) != 0) {
-      if (put == full) return {at, room + 1};  // one too many: the rest is not read
-      *put++ = key;
-      if (++at == end) return {at, static_cast<std::size_t>(put - out)};
+    // are only that, and take the table's way, a run of them at a time, as
+    // many as there is room for.
+    const std::size_t run = std::min(static_cast<std::size_t>(end - at), room - stored);
+    std::size_t i = 0;
+    for (char key; i != run && (key = keys[static_cast<unsigned char>(at[i])]) != 0; ++i) {
+      out[stored + i] = key;
     }
-    std::size_t length = 0;
-    if (static_cast<unsigned char>(*at) < 0x80 || (key = other_name_key(at, end, length)) == 0) {
-      break;
+    at += i;
+    stored += i;
+    if (at == end) break;
+    // What stopped the run: a byte the table does not take, or one more than room.
+    std::size_t length = 1;
+    char key = keys[static_cast<unsigned char>(*at)];
+    if (key == 0) {
+      std::size_t other = 0;  // apart from `length`, which stays out of memory
+      if (static_cast<unsigned char>(*at) < 0x80 || (key = other_name_key(at, end, other)) == 0) {
+        break;
+      }
+      length = other;
     }
-    if (put == full) return {at, room + 1};
-    *put++ = key;
+    if (stored == room) return {at, room + 1};  // one too many: the rest is not read
+    out[stored++] = key;
     at += length;
   }
-  return {at, static_cast<std::size_t>(put - out)};
+  return {at, stored};
 }
 
 }  // namespace gb::tasks

@@ -221,6 +221,16 @@ class PlainRows {
       if (cells_ == kColumnCount) return in_order(text, student, Cells<kColumnCount>());
       return in_order(text, student, Cells<kColumnCount - 1>());
     }
+    return in_any_order(text, student);
+  }
+
+ private:
+  template <std::size_t N>
+  using Cells = std::make_index_sequence<N>;
+
+  // Each cell by the reader its column chooses. Apart from the reading in
+  // order, whose registers it would otherwise share.
+  [[gnu::noinline]] std::size_t in_any_order(std::string_view text, std::uint8_t* student) const {
     if (cells_ > column_.size()) return 0;
     const char* at = text.data();
     const char* const end = at + text.size();
@@ -232,10 +242,6 @@ class PlainRows {
     }
     return static_cast<std::size_t>(at - text.data());
   }
-
- private:
-  template <std::size_t N>
-  using Cells = std::make_index_sequence<N>;
 
   // Are the row's cells the table's columns in its order (the export's
   // row, or the same without its mean)? Such a row is read column by column

@@ -195,9 +195,10 @@ constexpr std::size_t kMaxCells = 256;
 // Most rows of a roster are plain: unquoted cells that the columns' readers
 // take whole. Such a row is split, checked and read in one pass, each cell
 // by its column's reader, which stops at the first byte it does not take:
-// the cell is plain when that byte ends it. Any other row (a quote, an
-// apostrophe, a blank row, anything wrong) goes the general way, which
-// reads it again with the same readers and says what is wrong with it.
+// the cell is plain when that byte ends it (no reader takes a quote or an
+// apostrophe, so a cell that starts with one is not). Any other row (a
+// quote, an apostrophe, a blank row, anything wrong) goes the general way,
+// which reads it again with the same readers and says what is wrong with it.
 class PlainRows {
  public:
   PlainRows(const Places& places, std::size_t cells, char separator) : cells_(cells) {
@@ -235,7 +236,7 @@ class PlainRows {
     const char* at = text.data();
     const char* const end = at + text.size();
     for (std::size_t cell = 0; cell < cells_; ++cell) {
-      if (quoted(at, end) || !take(column_[cell], at, end, student, Cells<kColumnCount>()) ||
+      if (!take(column_[cell], at, end, student, Cells<kColumnCount>()) ||
           !past_end(at, end, cell + 1 == cells_)) {
         return 0;
       }
@@ -259,15 +260,9 @@ class PlainRows {
                        std::index_sequence<I...>) const {
     const char* at = text.data();
     const char* const end = at + text.size();
-    const bool plain = ((!quoted(at, end) && take_column<I>(at, end, student) &&
-                         past_end(at, end, I + 1 == sizeof...(I))) &&
-                        ...);
+    const bool plain =
+        ((take_column<I>(at, end, student) && past_end(at, end, I + 1 == sizeof...(I))) && ...);
     return plain ? static_cast<std::size_t>(at - text.data()) : 0;
-  }
-
-  // Does the cell at `at` start with a quote or the export's apostrophe?
-  static bool quoted(const char* at, const char* end) {
-    return at != end && (*at == '"' || *at == '\'');
   }
 
   // Past the byte that ends the cell at `at`: a separator, or for the
@@ -275,15 +270,17 @@ class PlainRows {
   [[gnu::always_inline]] bool past_end(const char*& at, const char* end, bool last) const {
     if (at == end) return last;
     const char c = *at++;
-    if (!ends_[static_cast<unsigned char>(c)]) return false;
-    if ((c == separator_) == last) return false;  // a separator after the last cell, or none before
+    if (!last) return c == separator_;
     if (c == '\r' && at != end && *at == '\n') ++at;
-    return true;
+    return c == '\n' || c == '\r';
   }
 
-  // A cell no column reads.
-  void pass_over(const char*& at, const char* end) const {
+  // A cell no column reads, unless it starts with a quote (whose cell may
+  // hold a separator) or an apostrophe.
+  bool pass_over(const char*& at, const char* end) const {
+    if (at != end && (*at == '"' || *at == '\'')) return false;
     while (at != end && !ends_[static_cast<unsigned char>(*at)]) ++at;
+    return true;
   }
 
   // The cell read by column I of the table, its field's place and size
@@ -292,8 +289,7 @@ class PlainRows {
   [[gnu::always_inline]] bool take_column(const char*& at, const char* end,
                                           std::uint8_t* student) const {
     if constexpr (!read_by_import(kColumns[I])) {
-      pass_over(at, end);
-      return true;
+      return pass_over(at, end);
     } else {
       const CellRead read = read_cell(kColumns[I], at, end, student);
       at = read.stop;
@@ -306,8 +302,7 @@ class PlainRows {
             std::index_sequence<I...>) const {
     bool good = true;
     if (((column == I && (good = take_column<I>(at, end, student), true)) || ...)) return good;
-    pass_over(at, end);
-    return true;
+    return pass_over(at, end);
   }
 
   static constexpr std::uint8_t kNoColumn = 0xFF;

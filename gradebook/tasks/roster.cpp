@@ -232,16 +232,20 @@ class PlainRows {
   // Each cell by the reader its column chooses. Apart from the reading in
   // order, whose registers it would otherwise share.
   [[gnu::noinline]] std::size_t in_any_order(std::string_view text, std::uint8_t* student) const {
-    if (cells_ > column_.size()) return 0;
+    if (cells_ == 0 || cells_ > column_.size()) return 0;
     const char* at = text.data();
     const char* const end = at + text.size();
-    for (std::size_t cell = 0; cell < cells_; ++cell) {
+    // The last cell apart: its end is a line end, the others' a separator.
+    const std::size_t last = cells_ - 1;
+    for (std::size_t cell = 0; cell < last; ++cell) {
       if (!take(column_[cell], at, end, student, Cells<kColumnCount>()) ||
-          !past_end(at, end, cell + 1 == cells_)) {
+          !past_end(at, end, false)) {
         return 0;
       }
     }
-    return static_cast<std::size_t>(at - text.data());
+    const bool plain =
+        take(column_[last], at, end, student, Cells<kColumnCount>()) && past_end(at, end, true);
+    return plain ? static_cast<std::size_t>(at - text.data()) : 0;
   }
 
   // Are the row's cells the table's columns in its order (the export's

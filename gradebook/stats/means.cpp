@@ -1,6 +1,6 @@
 #include "gradebook/stats/means.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace gb {
 
@@ -20,10 +20,15 @@ std::optional<std::int64_t> mean_of_means(std::span<const ogr> students, const d
 
 std::string hundredths_text(std::int64_t hundredths, char mark) {
   const std::int64_t size = hundredths < 0 ? -hundredths : hundredths;
+  // As "%lld%c%02lld" writes it, by hand: a roster's export writes one a row.
   char text[32];
-  std::snprintf(text, sizeof text, "%s%lld%c%02lld", hundredths < 0 ? "-" : "",
-                static_cast<long long>(size / 100), mark, static_cast<long long>(size % 100));
-  return text;
+  char* at = text;
+  if (hundredths < 0) *at++ = '-';
+  at = std::to_chars(at, text + sizeof text, size / 100).ptr;
+  *at++ = mark;
+  *at++ = static_cast<char>('0' + size % 100 / 10);
+  *at++ = static_cast<char>('0' + size % 10);
+  return std::string(text, at);
 }
 
 }  // namespace gb

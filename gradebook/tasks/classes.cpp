@@ -105,7 +105,7 @@ std::optional<std::string> class_file_name(std::string_view typed, std::string& 
   return std::nullopt;
 }
 
-std::string name_in_capitals(const char* stored, Dotless dotless) {
+std::string name_in_capitals(std::string_view stored, Dotless dotless) {
   std::string bytes(stored);
   for (char& byte : bytes) {
     char32_t c = cp857::to_unicode(static_cast<std::uint8_t>(byte));

@@ -4,6 +4,7 @@
 // message that says why it cannot be.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +57,7 @@ std::string refused_at(const char* at, const char* end);
 // A text that is read back (the CSV export) keeps ı as it is, so that the
 // class made from it holds the same bytes.
 enum class Dotless { kAsI, kKept };
-std::string name_in_capitals(const char* stored, Dotless dotless = Dotless::kAsI);
+std::string name_in_capitals(std::string_view stored, Dotless dotless = Dotless::kAsI);
 
 // The class file name ("7A" -> nothing; "ali" -> "ALI.dat") of a class
 // name as typed: at most 8 characters the name field takes, that DOS can
@@ -81,11 +82,26 @@ NameScan scan_name(const char* at, const char* end, QuestionMark question_mark, 
   std::size_t stored = 0;
   while (at != end) {
     // ASCII is its own code page 857 byte and no capital to fold: most names
-    // are only that, and take the table's way.
-    const auto byte = static_cast<unsigned char>(*at);
+    // are only that, and take the table's way, a run of them at a time, as
+    // many as there is room for.
+    const std::size_t run = std::min(static_cast<std::size_t>(end - at), room - stored);
+    std::size_t i = 0;
+    for (char key; i != run && (key = keys[static_cast<unsigned char>(at[i])]) != 0; ++i) {
+      out[stored + i] = key;
+    }
+    at += i;
+    stored += i;
+    if (at == end) break;
+    // What stopped the run: a byte the table does not take, or one more than room.
     std::size_t length = 1;
-    char key = keys[byte];
-    if (key == 0 && (byte < 0x80 || (key = other_name_key(at, end, length)) == 0)) break;
+    char key = keys[static_cast<unsigned char>(*at)];
+    if (key == 0) {
+      std::size_t other = 0;  // apart from `length`, which stays out of memory
+      if (static_cast<unsigned char>(*at) < 0x80 || (key = other_name_key(at, end, other)) == 0) {
+        break;
+      }
+      length = other;
+    }
     if (stored == room) return {at, room + 1};  // one too many: the rest is not read
     out[stored++] = key;
     at += length;

@@ -67,16 +67,16 @@ std::string cell_problem(const Column& column, std::string_view text) {
   return "";
 }
 
-std::string field_text(const Column& column, const std::uint8_t* record) {
+std::string_view field_text(const Column& column, const std::uint8_t* record) {
   const auto* text = reinterpret_cast<const char*>(record + column.at);
-  return std::string(text, strnlen(text, column.size - 1));
+  return std::string_view(text, strnlen(text, column.size - 1));
 }
 
 std::string cell_text(const Column& column, const std::uint8_t* record, const dyuz* weights,
                       char mark) {
   switch (column.kind) {
     case Kind::kName:
-      return guarded(name_in_capitals(field_text(column, record).c_str(), Dotless::kKept));
+      return guarded(name_in_capitals(field_text(column, record), Dotless::kKept));
     case Kind::kNumber:
       return guarded(cp857::to_utf8(field_text(column, record)));
     case Kind::kGrade:

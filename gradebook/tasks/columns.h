@@ -86,8 +86,9 @@ inline CellRead read_grade(const char* at, const char* end, std::int16_t& out);
 std::string cell_problem(const Column& column, std::string_view text);
 
 // The text of a name or number column's field in a student's record (as
-// decode_ogr reads it: up to its terminator, never the field's last byte).
-std::string field_text(const Column& column, const std::uint8_t* record);
+// decode_ogr reads it: up to its terminator, never the field's last byte),
+// in the record's bytes.
+std::string_view field_text(const Column& column, const std::uint8_t* record);
 
 // The cell the export writes for a student's record: a text in UTF-8 with
 // the names in Turkish capitals and an apostrophe before what a
@@ -132,8 +133,8 @@ inline CellRead read_grade(const char* at, const char* end, std::int16_t& out) {
   return {at, value <= 100};
 }
 
-inline CellRead read_cell(const Column& column, const char* at, const char* end,
-                          std::uint8_t* record) {
+[[gnu::always_inline]] inline CellRead read_cell(const Column& column, const char* at,
+                                                 const char* end, std::uint8_t* record) {
   char* const text = reinterpret_cast<char*>(record + column.at);
   switch (column.kind) {
     case Kind::kName:

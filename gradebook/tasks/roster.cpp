@@ -35,10 +35,10 @@ void copy_text(char (&out)[N], std::string_view text) {
 
 // The bytes of a field that code page 857 leaves undefined, which its text
 // in UTF-8 cannot hold.
-std::string undefined_bytes(const std::string& field) {
+std::string undefined_bytes(std::string_view field) {
   std::string found;
-  for (const char* at = field.c_str(); *at != 0; ++at) {
-    const auto byte = static_cast<std::uint8_t>(*at);
+  for (const char c : field) {
+    const auto byte = static_cast<std::uint8_t>(c);
     if (cp857::to_unicode(byte) != 0) continue;
     char text[8];
     std::snprintf(text, sizeof text, "%s0x%02X", found.empty() ? "" : " ", byte);
@@ -195,9 +195,10 @@ constexpr std::size_t kMaxCells = 256;
 // Most rows of a roster are plain: unquoted cells that the columns' readers
 // take whole. Such a row is split, checked and read in one pass, each cell
 // by its column's reader, which stops at the first byte it does not take:
-// the cell is plain when that byte ends it. Any other row (a quote, an
-// apostrophe, a blank row, anything wrong) goes the general way, which
-// reads it again with the same readers and says what is wrong with it.
+// the cell is plain when that byte ends it (no reader takes a quote or an
+// apostrophe, so a cell that starts with one is not). Any other row (a
+// quote, an apostrophe, a blank row, anything wrong) goes the general way,
+// which reads it again with the same readers and says what is wrong with it.
 class PlainRows {
  public:
   PlainRows(const Places& places, std::size_t cells, char separator) : cells_(cells) {
@@ -210,38 +211,94 @@ class PlainRows {
     }
     for (const char c : {separator, '\n', '\r'}) ends_[static_cast<unsigned char>(c)] = true;
     separator_ = separator;
+    in_order_ = (cells == kColumnCount || cells == kColumnCount - 1) && in_table_order();
   }
 
   // The row at the start of `text` into `student`, a student's kOgrSize
   // bytes, zeros before: the row's length with its line end, or 0 when it
   // is not plain (then some of the bytes may be written).
   std::size_t read(std::string_view text, std::uint8_t* student) const {
-    if (cells_ > column_.size()) return 0;
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    for (std::size_t cell = 0; cell < cells_; ++cell) {
-      if (at != end && (*at == '"' || *at == '\'')) return 0;
-      if (!take(column_[cell], at, end, student, std::make_index_sequence<kColumnCount>())) {
-        return 0;
-      }
-      const bool last = cell + 1 == cells_;
-      if (at == end) return last ? text.size() : 0;
-      const char c = *at++;
-      if (!ends_[static_cast<unsigned char>(c)]) return 0;
-      if ((c == separator_) == last) return 0;  // a separator after the last cell, or none before
-      if (c == '\r' && at != end && *at == '\n') ++at;
+    if (in_order_) {
+      if (cells_ == kColumnCount) return in_order(text, student, Cells<kColumnCount>());
+      return in_order(text, student, Cells<kColumnCount - 1>());
     }
-    return static_cast<std::size_t>(at - text.data());
+    return in_any_order(text, student);
   }
 
  private:
+  template <std::size_t N>
+  using Cells = std::make_index_sequence<N>;
+
+  // Each cell by the reader its column chooses. Apart from the reading in
+  // order, whose registers it would otherwise share.
+  [[gnu::noinline]] std::size_t in_any_order(std::string_view text, std::uint8_t* student) const {
+    if (cells_ == 0 || cells_ > column_.size()) return 0;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    // The last cell apart: its end is a line end, the others' a separator.
+    const std::size_t last = cells_ - 1;
+    for (std::size_t cell = 0; cell < last; ++cell) {
+      if (!take(column_[cell], at, end, student, Cells<kColumnCount>()) ||
+          !past_end(at, end, false)) {
+        return 0;
+      }
+    }
+    const bool plain =
+        take(column_[last], at, end, student, Cells<kColumnCount>()) && past_end(at, end, true);
+    return plain ? static_cast<std::size_t>(at - text.data()) : 0;
+  }
+
+  // Are the row's cells the table's columns in its order (the export's
+  // row, or the same without its mean)? Such a row is read column by column
+  // as the compiler lays them out, with no choice of reader left for a cell.
+  bool in_table_order() const {
+    for (std::size_t cell = 0; cell < cells_; ++cell) {
+      const bool read = read_by_import(kColumns[cell]);
+      if (column_[cell] != (read ? cell : kNoColumn)) return false;
+    }
+    return true;
+  }
+
+  template <std::size_t... I>
+  std::size_t in_order(std::string_view text, std::uint8_t* student,
+                       std::index_sequence<I...>) const {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool plain =
+        ((take_column<I>(at, end, student) && past_end(at, end, I + 1 == sizeof...(I))) && ...);
+    return plain ? static_cast<std::size_t>(at - text.data()) : 0;
+  }
+
+  // Past the byte that ends the cell at `at`: a separator, or for the
+  // row's last cell a line end (or the end of the text).
+  [[gnu::always_inline]] bool past_end(const char*& at, const char* end, bool last) const {
+    if (at == end) return last;
+    const char c = *at++;
+    if (!last) return c == separator_;
+    if (c == '\r' && at != end && *at == '\n') ++at;
+    return c == '\n' || c == '\r';
+  }
+
+  // A cell no column reads, unless it starts with a quote (whose cell may
+  // hold a separator) or an apostrophe.
+  bool pass_over(const char*& at, const char* end) const {
+    if (at != end && (*at == '"' || *at == '\'')) return false;
+    while (at != end && !ends_[static_cast<unsigned char>(*at)]) ++at;
+    return true;
+  }
+
   // The cell read by column I of the table, its field's place and size
   // known to the compiler.
   template <std::size_t I>
-  static bool take_column(const char*& at, const char* end, std::uint8_t* student) {
-    const CellRead read = read_cell(kColumns[I], at, end, student);
-    at = read.stop;
-    return read.good;
+  [[gnu::always_inline]] bool take_column(const char*& at, const char* end,
+                                          std::uint8_t* student) const {
+    if constexpr (!read_by_import(kColumns[I])) {
+      return pass_over(at, end);
+    } else {
+      const CellRead read = read_cell(kColumns[I], at, end, student);
+      at = read.stop;
+      return read.good;
+    }
   }
 
   template <std::size_t... I>
@@ -249,9 +306,7 @@ class PlainRows {
             std::index_sequence<I...>) const {
     bool good = true;
     if (((column == I && (good = take_column<I>(at, end, student), true)) || ...)) return good;
-    // A cell no column reads.
-    while (at != end && !ends_[static_cast<unsigned char>(*at)]) ++at;
-    return true;
+    return pass_over(at, end);
   }
 
   static constexpr std::uint8_t kNoColumn = 0xFF;
@@ -259,6 +314,7 @@ class PlainRows {
   std::array<bool, 256> ends_{};                // the bytes that end a cell
   std::size_t cells_;
   char separator_;
+  bool in_order_ = false;
 };
 
 // The class file's bytes as they are made: room made a block of records

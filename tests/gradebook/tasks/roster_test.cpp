@@ -638,11 +638,18 @@ TEST_F(RosterImport, APlainRowGivesTheRecordTheGeneralWayGives) {
       {{"abcdefghi", ">@Z", "7", "100", "0", "1"}, typed("ABCDEFGHI", ">@Z", "7", 100, 0, 1)},
       {{"a", "b", "1", "0", "0", "0"}, typed("A", "B", "1", 0, 0, 0)},
   };
-  // The columns in another order, with one no column reads between them.
-  const std::vector<std::size_t> order = {5, 2, 0, 6, 1, 4, 3};
+  // The columns in another order, with one no column reads between them;
+  // the names swapped, which the export's order must not read; in the
+  // export's order, alone, with its mean, with another column after.
+  const std::vector<std::size_t> orders[] = {{5, 2, 0, 6, 1, 4, 3},
+                                             {1, 0, 2, 3, 4, 5},
+                                             {0, 1, 2, 3, 4, 5},
+                                             {0, 1, 2, 3, 4, 5, 7},
+                                             {0, 1, 2, 3, 4, 5, 6}};
   const std::vector<std::string> header = {"Ad",     "Soyad", "Ogr No", "Vize 1",
-                                           "Vize 2", "Final", "Not"};
-  auto text = [&](char separator, const std::string& end, bool quoted) {
+                                           "Vize 2", "Final", "Not",    "Ortalama"};
+  auto text = [&](const std::vector<std::size_t>& order, char separator, const std::string& end,
+                  bool quoted) {
     auto row = [&](const std::vector<std::string>& cells) {
       std::string out;
       for (const std::size_t c : order) {
@@ -658,13 +665,16 @@ TEST_F(RosterImport, APlainRowGivesTheRecordTheGeneralWayGives) {
   };
   Bytes want;
   for (const auto& row : rows) want += bytes_of(row.second);
-  for (const char separator : {',', ';'}) {
-    for (const std::string end : {"\n", "\r", "\r\n"}) {
-      for (const bool quoted : {false, true}) {
-        for (const std::string& last : {std::string(), end}) {
-          const auto students = read(text(separator, end, quoted) + last);
-          ASSERT_TRUE(students.problems.empty()) << students.problems.at(0);
-          EXPECT_EQ(records(students), want) << separator << quoted << last.size();
+  for (const auto& order : orders) {
+    for (const char separator : {',', ';'}) {
+      for (const std::string end : {"\n", "\r", "\r\n"}) {
+        for (const bool quoted : {false, true}) {
+          for (const std::string& last : {std::string(), end}) {
+            const auto students = read(text(order, separator, end, quoted) + last);
+            ASSERT_TRUE(students.problems.empty()) << students.problems.at(0);
+            EXPECT_EQ(records(students), want)
+                << order.size() << separator << quoted << last.size();
+          }
         }
       }
     }
@@ -739,12 +749,19 @@ struct RosterForm {
   char separator;
   const char* end;
   bool mark;  // a byte-order mark first
+  bool mean;  // the export's Ortalama last, which an import passes over
 };
-constexpr RosterForm kForms[] = {{',', "\r\n", false}, {';', "\n", true}, {',', "\r", true}};
+constexpr RosterForm kForms[] = {{',', "\r\n", false, false},
+                                 {';', "\n", true, false},
+                                 {',', "\r", true, false},
+                                 {';', "\r\n", false, true}};
 
 std::string roster_of(const std::vector<std::vector<std::string>>& rows, const RosterForm& form,
                       bool quoted) {
-  auto line = [&](const std::vector<std::string>& cells, bool quote) {
+  auto line = [&](std::vector<std::string> cells, bool quote, const char* mean) {
+    // A blank row stays blank.
+    const bool blank = std::all_of(cells.begin(), cells.end(), [](auto& c) { return c.empty(); });
+    if (form.mean) cells.push_back(blank ? "" : mean);
     std::string out;
     for (std::size_t c = 0; c < cells.size(); ++c) {
       out +=
@@ -752,9 +769,9 @@ std::string roster_of(const std::vector<std::vector<std::string>>& rows, const R
     }
     return out + form.end;
   };
-  std::string out =
-      (form.mark ? "\xEF\xBB\xBF" : "") + line({std::begin(kHeaders), std::end(kHeaders)}, false);
-  for (const auto& cells : rows) out += line(cells, quoted);
+  std::string out = (form.mark ? "\xEF\xBB\xBF" : "") +
+                    line({std::begin(kHeaders), std::end(kHeaders)}, false, "Ortalama");
+  for (const auto& cells : rows) out += line(cells, quoted, "61,40");
   return out;
 }
 

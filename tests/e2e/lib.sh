@@ -13,15 +13,13 @@ E2E_PIDS=()
 
 # SIGTERM first (SDL makes it a window close), then SIGKILL after 2 s.
 e2e_cleanup() {
-  local pid i
+  local pid
   for pid in "${E2E_PIDS[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
   for pid in "${E2E_PIDS[@]}"; do
-    for i in $(seq 20); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
+    # Waits for the end itself, at most 2 s.
+    timeout 2 tail --pid="$pid" -f /dev/null 2>/dev/null || true
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done

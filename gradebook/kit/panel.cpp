@@ -1,12 +1,15 @@
 #include "gradebook/kit/panel.h"
 
 #include <array>
+#include <cstdio>
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/files/dosfs.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 namespace {
@@ -104,7 +107,20 @@ void hata1() {
                         {180, "Lutfen Dosya Ismini Dos Formatina Uygun Girin"}}});
 }
 
+namespace {
+
+// Why a window that only reads wrote nothing: on stderr, and said before
+// the box by the narration.
+constexpr char kReadOnlyWhy[] =
+    "salt okunur: bu C sürücüsü başka bir pencerede açık, hiçbir şey yazılmadı";
+
+}  // namespace
+
 void show_write_failure() {
+  if (dos::writes_refused()) {
+    std::fprintf(stderr, "gradebook: %s\n", kReadOnlyWhy);
+    speech::describe(kReadOnlyWhy);
+  }
   message_box<2>(
       180, {{{100, "Kayit Dosyaya Yazilamadi"}, {140, "Disk Dolu Veya Dosya Yazmaya Kapali"}}});
 }

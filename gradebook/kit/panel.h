@@ -35,6 +35,8 @@ int sil();
 // style of hata1: the box (80,80)-(550,180), one key, the work area
 // repainted, then the main menu loop. The old program lost such a record
 // without a word; the operation that shows this has left the file as it was.
+// In a window that only reads (another holds drive C) a line on stderr and
+// the narration say so.
 [[noreturn]] void show_write_failure();
 
 }  // namespace gb

@@ -11,6 +11,7 @@
 #include "gradebook/shell/dispatcher.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/shell/menus.h"
+#include "gradebook/shell/one_writer.h"
 #include "gradebook/shell/opening.h"
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
@@ -65,9 +66,15 @@ int run_gradebook() {
   }
   reset_shell_state();
   platform::on_quit([] { throw Shutdown{0}; });
+  if (!take_drive_c()) return 1;
+  // Held to the end, however the program ends.
+  const struct Holding {
+    ~Holding() { let_go_of_drive_c(); }
+  } holding;
   dos::mkdir(kDataDir);
   dos::chdir(kDataDir);
-  finish_interrupted_put();
+  // A window that only reads leaves an interrupted put to the one writing.
+  if (!dos::writes_refused()) finish_interrupted_put();
   try {
     graphicac();
   } catch (const Shutdown& end) {

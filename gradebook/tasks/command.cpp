@@ -1,5 +1,6 @@
 #include "gradebook/tasks/command.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "gradebook/tasks/roster.h"
 #include "gradebook/tasks/text.h"
 #include "platform/files/dosfs.h"
+#include "platform/files/drive_lock.h"
 
 namespace gb::tasks {
 namespace {
@@ -145,6 +147,32 @@ int bind_drive_c(const std::filesystem::path& root, bool reads_only) {
   return 0;
 }
 
+// The tasks, by the option that asks for each. A task that writes drive C
+// takes its writer lock first: it waits for another program's writing to
+// end, then refuses; one that reads goes on beside a writer.
+struct Task {
+  const std::string* option;
+  bool writes;
+  int (*run)();
+};
+const Task kTasks[] = {
+    {&given.import_file, true, import_command},
+    {&given.report_class, false, report_command},
+    {&given.list, false, list_command},
+    {&given.export_class, false, export_command},
+};
+
+const Task* given_task() {
+  for (const Task& task : kTasks) {
+    if (set(*task.option)) return &task;
+  }
+  return nullptr;
+}
+
+// How long a task that writes waits for drive C's writer lock: longer than
+// an import of the largest class takes.
+constexpr std::chrono::milliseconds kWriterPatience{5000};
+
 }  // namespace
 
 std::vector<platform::ExtraOption> options() {
@@ -178,15 +206,20 @@ std::optional<int> run_command(const platform::Settings& settings) {
     std::cerr << kProgram << *message << "\nTry 'gradebook --help'.\n";
     return 2;
   }
-  const bool importing = set(given.import_file);
-  if (!set(given.export_class) && !importing && !set(given.list) && !set(given.report_class)) {
-    return std::nullopt;
+  const Task* task = given_task();
+  if (!task) return std::nullopt;
+  if (const int status = bind_drive_c(settings.drive_c, !task->writes)) return status;
+  const dos::WriterLock lock =
+      task->writes ? dos::WriterLock::wait(kWriterPatience) : dos::WriterLock::try_now();
+  if (task->writes && lock.state() == dos::WriterLock::State::kTaken) {
+    return fail("another gradebook is writing drive C " + shown(dos::drive_c().string(), 200) +
+                "; waited " + std::to_string(kWriterPatience.count() / 1000) +
+                " seconds, nothing was written");
   }
-  if (const int status = bind_drive_c(settings.drive_c, !importing)) return status;
-  finish_interrupted_put();
-  if (importing) return import_command();
-  if (set(given.report_class)) return report_command();
-  return set(given.list) ? list_command() : export_command();
+  // An interrupted put is finished by whoever holds the lock; a reader
+  // beside a writer leaves it to the writer.
+  if (lock.state() != dos::WriterLock::State::kTaken) finish_interrupted_put();
+  return task->run();
 }
 
 void reset_options() { given = {}; }

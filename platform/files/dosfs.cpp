@@ -29,6 +29,14 @@ using Components = std::vector<std::string>;
 fs::path g_root;       // the host folder of drive C
 Components g_current;  // the DOS current folder, as names found on the host
 void (*g_change_hook)() = nullptr;
+bool g_refuse_writes = false;  // refuse_writes
+
+// A change of drive C while this program only reads it: fails as a drive
+// that cannot be written fails it.
+bool refused() {
+  if (g_refuse_writes) errno = EROFS;
+  return g_refuse_writes;
+}
 
 // Passes a result on, telling the hook when it is a success.
 int changed_if(bool success) {
@@ -320,6 +328,7 @@ bool is_device(std::string_view base) {
 }
 
 int mkdir(const char* path) {
+  if (refused()) return -1;
   const auto host = new_path(path);
   return changed_if(host && ::mkdir(host->c_str(), 0777) == 0);
 }
@@ -424,6 +433,7 @@ Stream fopen(const char* path, const char* mode) {
     errno = EINVAL;
     return stream;
   }
+  if (*kind != Mode::kRead && refused()) return stream;
   std::optional<fs::path> host;
   int flags = open_flags(*kind);
   if (const auto found = resolve(path)) {
@@ -445,6 +455,7 @@ Stream fopen(const char* path, const char* mode) {
 }
 
 int rename(const char* from, const char* to) {
+  if (refused()) return -1;
   const auto source = resolve(from);
   const auto target = new_path(to);  // fails when `to` exists
   if (!source || !target) return -1;
@@ -462,6 +473,7 @@ int rename(const char* from, const char* to) {
 }
 
 int unlink(const char* path) {
+  if (refused()) return -1;
   const auto found = resolve(path);
   if (!found || is_folder(found->host)) return -1;
   if (may_write(found->host) != 0) return -1;
@@ -484,6 +496,7 @@ struct Move {
 // The host paths of a replace, checked: the source a file, the target a
 // name DOS could create or an existing file this user may write.
 std::optional<Move> replacement(const char* from, const char* to) {
+  if (refused()) return std::nullopt;
   const auto source = resolve(from);
   errno = ENOENT;
   if (!source || is_folder(source->host)) return std::nullopt;
@@ -544,6 +557,7 @@ int replace_both(const char* from1, const char* to1, const char* from2, const ch
 }
 
 int writable(const char* path) {
+  if (refused()) return -1;
   if (const auto found = resolve(path)) {
     if (is_folder(found->host)) {
       errno = EISDIR;
@@ -564,5 +578,8 @@ int writable(const char* path) {
 }
 
 void on_change(void (*hook)()) { g_change_hook = hook; }
+
+void refuse_writes(bool on) { g_refuse_writes = on; }
+bool writes_refused() { return g_refuse_writes; }
 
 }  // namespace dos

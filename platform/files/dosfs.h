@@ -142,4 +142,12 @@ int writable(const char* path);
 // the program next waits. One hook; nullptr removes it.
 void on_change(void (*hook)());
 
+// Read-only for this program: while on, every call above that would change
+// drive C (an open for writing, a create, a rename, a replace, a delete, a
+// new folder, the writable check) fails with EROFS, as on a drive that
+// cannot be written, and reads go on. A program that did not get drive C's
+// writer lock (drive_lock.h) and goes on reading turns it on.
+void refuse_writes(bool on);
+bool writes_refused();
+
 }  // namespace dos

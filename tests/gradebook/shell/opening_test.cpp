@@ -17,11 +17,13 @@
 
 #include "gradebook/kit/flow.h"
 #include "gradebook/kit/settings.h"
+#include "gradebook/shell/one_writer.h"
 #include "gradebook/shell/startup.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 #include "platform/files/dosfs.h"
+#include "platform/files/drive_lock.h"
 #include "platform/frame/runtime.h"
 #include "tests/gradebook/harness.h"
 
@@ -137,6 +139,77 @@ TEST_F(StartupTest, AStartFinishesAnInterruptedPut) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
   EXPECT_FALSE(std::filesystem::exists(data / "degisim.log"));
   EXPECT_FALSE(std::filesystem::exists(data / "yuzde2.dat"));
+}
+
+// One window writes a drive C at a time. The second on the same drive C
+// asks, before any screen, whether to open read-only or to quit; either way
+// it leaves an interrupted put to the writer.
+struct SecondWindow {
+  static inline int asked = 0;
+  static inline std::string folder;
+  static bool open_read_only(const std::string& f) { return ask(f, true); }
+  static bool quit(const std::string& f) { return ask(f, false); }
+  static bool ask(const std::string& f, bool answer) {
+    ++asked;
+    folder = f;
+    return answer;
+  }
+};
+
+class OneWriterTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    SecondWindow::asked = 0;
+    std::filesystem::create_directories(drive_ / "zermin");
+    std::ofstream(drive_ / "zermin" / "degisim.log") << "ALI.dat\n3\nnew";
+  }
+  void TearDown() override {
+    gb::read_only_question = gb::ask_read_only;
+    StartupTest::TearDown();
+  }
+  bool journal_kept() const { return std::filesystem::exists(drive_ / "zermin" / "degisim.log"); }
+};
+
+TEST_F(OneWriterTest, ASecondWindowThatQuitsEndsWithStatusOneBeforeAnyScreen) {
+  const dos::WriterLock first = dos::WriterLock::try_now();
+  ASSERT_TRUE(first.held());
+  gb::read_only_question = SecondWindow::quit;
+  backend_.wait(100).key('a').wait(100).key(27);
+  EXPECT_EQ(run_program(), 1);
+  EXPECT_EQ(SecondWindow::asked, 1);
+  EXPECT_EQ(SecondWindow::folder, dos::drive_c().string());
+  EXPECT_FALSE(backend_.is_open()) << "no window opened";
+  EXPECT_TRUE(journal_kept());
+}
+
+TEST_F(OneWriterTest, ASecondWindowOpenedReadOnlyRefusesWritesToItsEnd) {
+  const dos::WriterLock first = dos::WriterLock::try_now();
+  ASSERT_TRUE(first.held());
+  gb::read_only_question = SecondWindow::open_read_only;
+  bool refused_throughout = true;
+  backend_.on_pump = [&] { refused_throughout = refused_throughout && dos::writes_refused(); };
+  backend_.wait(100).key('a').wait(100).key(27);
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(SecondWindow::asked, 1);
+  EXPECT_TRUE(refused_throughout);
+  EXPECT_FALSE(dos::writes_refused()) << "let go at the end";
+  EXPECT_TRUE(journal_kept());
+}
+
+TEST_F(OneWriterTest, TheFirstWindowHoldsTheLockToItsEndWithoutAsking) {
+  gb::read_only_question = SecondWindow::quit;
+  bool held_throughout = true;
+  backend_.on_pump = [&] {
+    held_throughout = held_throughout && !dos::writes_refused() &&
+                      dos::WriterLock::try_now().state() == dos::WriterLock::State::kTaken;
+  };
+  backend_.wait(100).key('a').wait(100).key(27);
+  EXPECT_EQ(run_program(), 0);
+  EXPECT_EQ(SecondWindow::asked, 0);
+  EXPECT_TRUE(held_throughout);
+  EXPECT_TRUE(dos::WriterLock::try_now().held()) << "let go at the end";
+  EXPECT_FALSE(journal_kept()) << "the writer finished the put";
 }
 
 TEST_F(StartupTest, ADisplayThatCannotBeOpenedIsReportedWithStatusOne) {

@@ -12,6 +12,7 @@
 #include "gradebook/shell/menus.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
+#include "platform/files/dosfs.h"
 #include "tests/gradebook/records/records_fixture.h"
 
 namespace gbtest {
@@ -61,18 +62,19 @@ TEST_F(StudentMenu, EachEntryStartsItsScreen) {
 // A class file the user may not write is still read: the search shows its
 // record, and add, delete and edit get as far as their write, which the
 // write-failure box reports (as a full disk's is); the file keeps its bytes.
+struct WriteCase {
+  const char* what;
+  gb::Screen screen;
+  const char* keys;  // from the form to the write
+};
+const WriteCase kWrites[] = {
+    {"add", gb::sorkayit, "can\ruzun\r7\r1\r2\r3\r\r"},
+    {"delete", gb::once, "\r\r12\rx\r"},
+    {"edit", gb::onceduzelt, "\r\r12\rx1zeki\r "},
+};
+
 TEST_F(StudentMenu, AReadOnlyClassFileIsReadAndItsWritesAreRefused) {
-  struct Case {
-    const char* what;
-    gb::Screen screen;
-    const char* keys;  // from the form to the write
-  };
-  const Case cases[] = {
-      {"add", gb::sorkayit, "can\ruzun\r7\r1\r2\r3\r\r"},
-      {"delete", gb::once, "\r\r12\rx\r"},
-      {"edit", gb::onceduzelt, "\r\r12\rx1zeki\r "},
-  };
-  for (const Case& c : cases) {
+  for (const WriteCase& c : kWrites) {
     SCOPED_TRACE(c.what);
     restart();
     lay_class(kAli);
@@ -91,6 +93,27 @@ TEST_F(StudentMenu, AReadOnlyClassFileIsReadAndItsWritesAreRefused) {
   run(gb::adara);
   EXPECT_TRUE(text_at(260, 165, "ALI", 14, 0)) << "the search shows the record";
   EXPECT_EQ(class_bytes(), kAli);
+}
+
+// A window opened read-only beside another on the same drive C: each write
+// shows the same box, a line on stderr says why, and the file keeps its bytes.
+TEST_F(StudentMenu, AWindowThatOnlyReadsRefusesEveryWriteAndSaysWhy) {
+  for (const WriteCase& c : kWrites) {
+    SCOPED_TRACE(c.what);
+    restart();
+    lay_class(kAli);
+    dos::refuse_writes(true);
+    backend_.wait(1).keys(c.keys);
+    testing::internal::CaptureStderr();
+    run(c.screen);
+    const std::string said = testing::internal::GetCapturedStderr();
+    dos::refuse_writes(false);
+    EXPECT_TRUE(write_failure_shown());
+    EXPECT_EQ(class_bytes(), kAli);
+    EXPECT_EQ(said,
+              "gradebook: salt okunur: bu C sürücüsü başka bir pencerede açık, hiçbir şey "
+              "yazılmadı\n");
+  }
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ constexpr char kElsewhere[] = "gradebook bu C sürücüsünde başka bir pencere
 
 bool ask_read_only(const std::string& folder) {
   const platform::Question question = {
-      "Sınıf Not Defteri (gradebook)",
+      // Not the window's title, so that nobody takes the dialog for the window.
+      "Sınıf Not Defteri",
       std::string(kElsewhere) + ".\n\nC sürücüsü: " + folder +
           "\n\nSınıfları aynı anda tek pencere değiştirir. Burada salt okunur açılırsa sınıflar "
           "okunur, hiçbir şey yazılmaz.",

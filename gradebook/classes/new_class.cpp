@@ -25,6 +25,8 @@ namespace gb {
 
 namespace {
 
+bool old_record_goes = false;  // varsasil
+
 // The key the weights file is searched with: the class file name.
 struct Flo {
   char text[13];
@@ -111,6 +113,7 @@ Next dosyaac() {
 }
 
 Next onayimp() {
+  old_record_goes = false;
   // A name the program keeps for its own files is refused as a name DOS
   // cannot take; a class that could not be written is told before its old
   // weights or students are touched.
@@ -120,16 +123,14 @@ Next onayimp() {
   warning();
   if (!yes_or_no()) return {dosyaac};
   sil();
-  varsasil();
+  // The old program removed the record here, so a teacher who then said
+  // "h" or Esc to the confirmation kept the students without their weights.
+  old_record_goes = true;
   name_frame();
   return {onay};
 }
 
-void varsasil() {
-  // The old program lost a weights file it could not rewrite without a
-  // word; here the file stays as it was and the user is told.
-  if (remove_weights(flo().text) == Removal::kFailed) show_write_failure();
-}
+bool varsasil() { return old_record_goes; }
 
 Next onay() {
   panel(kFileNameBox);

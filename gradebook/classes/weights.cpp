@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gradebook/classes/first_records.h"
+#include "gradebook/classes/new_class.h"
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
@@ -91,8 +92,10 @@ Next devam() {
   dos::chdir(kDataDir);
   fill_onem();
   // A record that cannot be written is reported, not lost without a word;
-  // the weights file then holds what it held before.
-  if (!append_weights()) show_write_failure();
+  // the weights file then holds what it held before, the old class's record
+  // too. One that replaces the old class's record replaces it in the same
+  // write.
+  if (!(varsasil() ? replace_weights(yed) : append_weights())) show_write_failure();
   sil();
   return {ilkkay};
 }

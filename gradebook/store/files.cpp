@@ -190,11 +190,13 @@ std::int32_t find_weights(const char* name) {
   return static_cast<std::int32_t>(found - records.data());
 }
 
-bool rewrite_without(dos::Stream& old, const char* old_path, const RecordFile& kind,
-                     std::int32_t k) {
+bool rewrite_without(dos::Stream& old, const char* old_path, const RecordFile& kind, std::int32_t k,
+                     std::span<const std::uint8_t> then) {
   const std::int32_t n = count(old, kind.size);
   const bool copied = k >= 0 && k < n && open_empty_temp(kind.temp_path) &&
-                      copy_without(old, dr, kind, n, k) && dr.sync() == 0 && dr.close() == 0;
+                      copy_without(old, dr, kind, n, k) &&
+                      (then.empty() || dr.write(then.data(), then.size()) == 1) && dr.sync() == 0 &&
+                      dr.close() == 0;
   old.close();
   if (!copied) return abandon_temp(kind.temp_path);
   if (dos::replace(kind.temp_path, old_path) != 0) return abandon_temp(kind.temp_path);
@@ -207,11 +209,17 @@ bool remove_record(std::int32_t k) {
   return rewrite_without(ls, path, kClassFile, k);
 }
 
-Removal remove_weights(const char* name) {
+bool replace_weights(const char* name) {
+  const dyuz record = onem;  // the search and the copy pass records through onem
   const std::int32_t k = find_weights(name);
-  dy = k >= 0 ? dos::fopen(kWeightsPath, "r") : dos::Stream();
-  if (!dy) return Removal::kNotFound;
-  return rewrite_without(dy, kWeightsPath, kWeightsFile, k) ? Removal::kRemoved : Removal::kFailed;
+  onem = record;
+  if (k < 0) return append_weights();
+  dy = dos::fopen(kWeightsPath, "r");
+  const auto bytes = encode(record);
+  const bool stored = dy && rewrite_without(dy, kWeightsPath, kWeightsFile, k, bytes);
+  dy.close();
+  onem = record;
+  return stored;
 }
 
 }  // namespace gb

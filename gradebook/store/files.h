@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 #include "gradebook/store/records.h"
 #include "platform/files/dosfs.h"
@@ -133,14 +134,18 @@ bool abandon_temp(const char* path);
 // the new one is whole at every moment. False when k is out of range or the
 // copy cannot be made; then the old file is untouched. The current record
 // variable holds the last record copied.
-bool rewrite_without(dos::Stream& old, const char* old_path, const RecordFile& kind,
-                     std::int32_t k);
+// `then`, a record's bytes, comes after the kept records in the same copy.
+bool rewrite_without(dos::Stream& old, const char* old_path, const RecordFile& kind, std::int32_t k,
+                     std::span<const std::uint8_t> then = {});
 
 // Record k out of the active class file "c:\zermin\" + dft, open in ls.
 bool remove_record(std::int32_t k);
 
-enum class Removal { kRemoved, kNotFound, kFailed };
-// Removes the first weights record naming the class file (through dy).
-Removal remove_weights(const char* name);
+// Stores onem as the weights record of the class file `name` in place of
+// the first old record naming it, in one rewrite of the weights file
+// (through dy): the old record goes and the new one comes last, or neither
+// (the file as it was, false). Where no record names the class onem is
+// appended. onem is the new record afterwards.
+bool replace_weights(const char* name);
 
 }  // namespace gb

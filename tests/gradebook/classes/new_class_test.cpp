@@ -1,5 +1,6 @@
 // The new class screen: the name, the existence check against the weights
-// file, the warning and its removal of the old record, the confirmation.
+// file, the warning (whose removal of the old record waits for the new
+// weights), the confirmation.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -110,9 +111,10 @@ TEST_F(NewClassTest, WarningScreen) {
   EXPECT_TRUE(shows("new-class-warning"));
 }
 
-// "e" removes the first record naming the class, and only it; the question
-// follows on the name screen's frame without its title.
-TEST_F(NewClassTest, YesRemovesOnlyTheFirstMatchingRecord) {
+// "e" touches no file: the question follows on the name screen's frame
+// without its title. The first record naming the class, and only it, goes
+// when the new weights are stored, in the same write that stores them.
+TEST_F(NewClassTest, YesRemovesOnlyTheFirstMatchingRecordWithTheNewWeights) {
   const Bytes before = weights_bytes(10, 20, 70, "X.dat"),
               first = weights_bytes(30, 30, 40, "ALI.dat"),
               between = weights_bytes(50, 25, 25, "Y.dat"),
@@ -122,27 +124,36 @@ TEST_F(NewClassTest, YesRemovesOnlyTheFirstMatchingRecord) {
     restart();
     put("yuzde1.dat", before + first + between + second);
     visit(std::string("ali\r") + answer);
-    EXPECT_EQ(get("yuzde1.dat"), before + between + second);
-    EXPECT_FALSE(exists("yuzde2.dat"));
+    EXPECT_EQ(get("yuzde1.dat"), before + first + between + second);
     EXPECT_TRUE(confirming());
     EXPECT_TRUE(shows("new-class-after-yes")) << "the frame, no title, no prompt";
   }
+  restart();
+  put("yuzde1.dat", before + first + between + second);
+  visit("ali\ree20\r30\r50\r");
+  EXPECT_EQ(get("yuzde1.dat"), before + between + second + weights_bytes(20, 30, 50, "ALI.dat"));
+  EXPECT_FALSE(exists("yuzde2.dat"));
 }
 
-// The removal stays when the creation is then abandoned; the old class
-// file is not touched; the next creation of the name warns again.
-TEST_F(NewClassTest, YesThenEscKeepsTheRemovalAndTheOldClassFile) {
-  const Bytes second = weights_bytes(1, 2, 97, "ALI.dat");
-  put("yuzde1.dat", weights_bytes(30, 30, 40, "ALI.dat") + second);
-  put("ALI.dat", Bytes(68, 'k'));
-  open_file_entry(0);
-  type("ali\re\x1b");
-  open_file_entry(0);
-  type("ali\r");
-  run();
-  EXPECT_EQ(get("yuzde1.dat"), second);
-  EXPECT_EQ(get("ALI.dat"), Bytes(68, 'k'));
-  EXPECT_TRUE(warned());
+// A teacher who says "e" to the warning and then changes her mind at the
+// confirmation ("h" names again, Esc leaves) keeps the old class whole, its
+// weights record too; the next creation of the name warns again.
+TEST_F(NewClassTest, YesThenNoOrEscAtTheConfirmationLeavesTheOldClassWhole) {
+  const Bytes weights = weights_bytes(30, 30, 40, "ALI.dat") + weights_bytes(1, 2, 97, "B.dat");
+  for (const char* keys : {"ali\re\x1b", "ali\reh", "ali\reH"}) {
+    SCOPED_TRACE(keys);
+    restart();
+    put("yuzde1.dat", weights);
+    put("ALI.dat", Bytes(68, 'k'));
+    open_file_entry(0);
+    type(keys);
+    if (keys[5] == '\x1b') open_file_entry(0);
+    type("ali\r");
+    run();
+    EXPECT_EQ(get("yuzde1.dat"), weights);
+    EXPECT_EQ(get("ALI.dat"), Bytes(68, 'k'));
+    EXPECT_TRUE(warned());
+  }
 }
 
 TEST_F(NewClassTest, NoOnTheWarningStartsOverAndChangesNothing) {
@@ -207,15 +218,16 @@ TEST_F(NewClassTest, EscLeavesEveryFileAsItWas) {
   }
 }
 
-// A weights file that cannot be rewritten stays whole and the user is told.
+// A weights file that cannot be rewritten stays whole, the old record with
+// it, and the user is told.
 TEST_F(NewClassTest, ARemovalThatCannotBeWrittenChangesNothing) {
   const Bytes file = weights_bytes(30, 30, 40, "ALI.dat") + weights_bytes(1, 2, 97, "B.dat") +
                      weights_bytes(5, 5, 90, "C.dat");
   put("yuzde1.dat", file);
   {
-    testsupport::FullDisk full(18 + 5);  // the copy needs 36 bytes
+    testsupport::FullDisk full(18 + 5);  // the copy needs 54 bytes
     ASSERT_TRUE(full.set());
-    visit("ali\re");
+    visit("ali\ree30\r30\r40\r");
   }
   EXPECT_TRUE(shows("write-failure-box"));
   EXPECT_EQ(get("yuzde1.dat"), file);

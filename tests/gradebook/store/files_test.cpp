@@ -1,3 +1,5 @@
+#include "gradebook/store/files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "tests/gradebook/store/store_fixture.h"
 #include "tests/support/full_disk.h"
@@ -220,22 +221,47 @@ TEST_F(Weights, FindsTheFirstRecordNamingTheClass) {
   }
 }
 
-TEST_F(Weights, RemovesOnlyTheFirstRecordNamingTheClass) {
+// The new record takes the place of the first old one naming the class, in
+// one rewrite: it comes last, every other record stays as it was.
+TEST_F(Weights, ReplacesOnlyTheFirstRecordNamingTheClass) {
   const Bytes a = bytes_of(weights("A.dat", 10)), b1 = bytes_of(weights("B.dat", 20)),
               b2 = bytes_of(weights("b.DAT", 30)), c = bytes_of(weights("C.dat", 40));
+  const gb::dyuz new_b = weights("B.dat", 99);
   put("yuzde1.dat", a + b1 + c + b2);
-  EXPECT_EQ(gb::remove_weights("b.dat"), gb::Removal::kRemoved);
-  EXPECT_EQ(get("yuzde1.dat"), a + c + b2);
-  EXPECT_EQ(gb::onem.yuz1, 30);  // the last record copied
+  gb::onem = new_b;
+  EXPECT_TRUE(gb::replace_weights("b.dat"));
+  EXPECT_EQ(get("yuzde1.dat"), a + c + b2 + bytes_of(new_b));
+  EXPECT_EQ(bytes_of(gb::onem), bytes_of(new_b));
   EXPECT_FALSE(fs::exists(host("yuzde2.dat")));
   EXPECT_FALSE(gb::dy || gb::dr);
 
-  EXPECT_EQ(gb::remove_weights("D.dat"), gb::Removal::kNotFound);
-  EXPECT_EQ(get("yuzde1.dat"), a + c + b2);
+  // No record of the class, or no weights file: the new one is appended.
+  const gb::dyuz d = weights("D.dat", 7);
+  gb::onem = d;
+  EXPECT_TRUE(gb::replace_weights("D.dat"));
+  EXPECT_EQ(get("yuzde1.dat"), a + c + b2 + bytes_of(new_b) + bytes_of(d));
   EXPECT_FALSE(gb::dy);
   fs::remove(host("yuzde1.dat"));
-  EXPECT_EQ(gb::remove_weights("A.dat"), gb::Removal::kNotFound);
-  EXPECT_FALSE(fs::exists(host("yuzde1.dat")));
+  gb::onem = d;
+  EXPECT_TRUE(gb::replace_weights("D.dat"));
+  EXPECT_EQ(get("yuzde1.dat"), bytes_of(d));
+}
+
+// A disk that cannot take the copy: neither the removal nor the new record.
+TEST_F(Weights, AReplaceThatCannotBeWrittenLeavesTheOldRecord) {
+  const Bytes file = bytes_of(weights("A.dat", 10)) + bytes_of(weights("B.dat", 20));
+  put("yuzde1.dat", file);
+  gb::onem = weights("A.dat", 99);
+  bool stored = true;
+  {
+    const FullDisk full(18 + 5);  // the copy needs 36 bytes
+    ASSERT_TRUE(full.set());
+    stored = gb::replace_weights("A.dat");
+  }
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(get("yuzde1.dat"), file);
+  EXPECT_FALSE(fs::exists(host("yuzde2.dat")));
+  EXPECT_FALSE(gb::dy || gb::dr);
 }
 
 using Rewrite = StoreTest;
@@ -291,8 +317,9 @@ TEST_F(Rewrite, EveryLeftoverSpellingOfTheTemporaryFileGoes) {
 
   const Bytes a = bytes_of(weights("A.dat", 10)), b = bytes_of(weights("B.dat", 20));
   put("yuzde1.dat", a + b);
-  EXPECT_EQ(gb::remove_weights("A.dat"), gb::Removal::kRemoved);
-  EXPECT_EQ(get("yuzde1.dat"), b);
+  gb::onem = weights("A.dat", 99);
+  EXPECT_TRUE(gb::replace_weights("A.dat"));
+  EXPECT_EQ(get("yuzde1.dat"), b + bytes_of(weights("A.dat", 99)));
 
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(data_)) {
@@ -331,9 +358,9 @@ TEST_F(Rewrite, KeptRecordsAreCopiedByteForByte) {
   EXPECT_EQ(gb::ogrenci.nnot3, 7);
 
   put("yuzde1.dat", weights_junk + bytes_of(weights("B.dat", 20)) + weights_full);
-  EXPECT_EQ(gb::remove_weights("B.dat"), gb::Removal::kRemoved);
-  EXPECT_EQ(get("yuzde1.dat"), weights_junk + weights_full);
-  EXPECT_EQ(std::string(gb::onem.dosis, 12), "ABCDEFGH.dat");
+  gb::onem = weights("B.dat", 99);
+  EXPECT_TRUE(gb::replace_weights("B.dat"));
+  EXPECT_EQ(get("yuzde1.dat"), weights_junk + weights_full + bytes_of(weights("B.dat", 99)));
 }
 
 TEST_F(Rewrite, DropsATrailingPartialRecord) {
@@ -407,8 +434,10 @@ TEST_F(Rewrite, WeightsFileRewriteUsesItsOwnTemporaryFile) {
   }
   put("yuzde1.dat", all);
   put("yuzde2.dat", all);  // a leftover
-  EXPECT_EQ(gb::remove_weights("s3900.DAT"), gb::Removal::kRemoved);
-  EXPECT_EQ(get("yuzde1.dat"), all.substr(0, 18 * 3900) + all.substr(18 * 3901));
+  gb::onem = weights("S3900.dat", 1);
+  EXPECT_TRUE(gb::replace_weights("s3900.DAT"));
+  EXPECT_EQ(get("yuzde1.dat"),
+            all.substr(0, 18 * 3900) + all.substr(18 * 3901) + bytes_of(weights("S3900.dat", 1)));
   EXPECT_FALSE(fs::exists(host("yuzde2.dat")));
   EXPECT_FALSE(fs::exists(host("degisim.dat")));
 }

@@ -20,6 +20,12 @@ constexpr Accepts name_keys() {
   for (int c = 0x3E; c <= 0x5A; ++c) t[c] = static_cast<char>(c);                  // > ? @ A-Z
   for (int c : {0x81, 0x87, 0x8D, 0x94, 0x9F, 0xA7}) t[c] = static_cast<char>(c);  // ü ç ı ö ş ğ
   t[dos::kSpace] = '_';
+  // A Turkish capital (Shift on a Turkish keyboard) is the same letter: it
+  // is stored as the field stores its small letter, Ç Ğ Ö Ş Ü as ç ğ ö ş ü
+  // and İ as the I of i. The old program refused them.
+  constexpr std::array<std::array<int, 2>, 6> kCapitals = {
+      {{0x80, 0x87}, {0xA6, 0xA7}, {0x99, 0x94}, {0x9E, 0x9F}, {0x9A, 0x81}, {0x98, 'i'}}};
+  for (const auto& [capital, small] : kCapitals) t[capital] = t[small];
   return t;
 }
 

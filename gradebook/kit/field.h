@@ -12,7 +12,8 @@
 namespace gb {
 
 // Names: a-z as capitals, the bytes ">" to "Z", the Turkish lower-case
-// letters ç ğ ı ö ş ü as typed, and a space stored (and shown) as "_".
+// letters ç ğ ı ö ş ü as typed, the Turkish capitals Ç Ğ Ö Ş Ü as those
+// small letters and İ as I, and a space stored (and shown) as "_".
 void yazkont(char* std, std::int16_t korx, std::int16_t kory, std::int16_t min, std::int16_t max);
 
 // What yazkont stores for a key byte; 0 when it does not take the byte.

@@ -1,7 +1,8 @@
 # A class created through the real window: F1, "Yeni Kayit", the name, the
 # weights, two students on the form (the second with a Turkish letter),
-# Tamam; then "Aktif Dosya" makes it active. The class file and the weights
-# file are compared with bytes written here.
+# Tamam; then "Aktif Dosya" makes it active, and a third student typed with
+# Turkish capitals is added. The class file and the weights file are
+# compared with bytes written here.
 #   bash new_class.sh BUILD_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -37,9 +38,24 @@ keep active-done
 e2e_keys x
 e2e_wait_shot "$wid" "$shot" 120 110 555555
 
+# Ekleme: a student whose names are typed with Shift on a Turkish layout
+# (Ş, Ç, İ as real key presses) is stored as the name field stores the
+# small letters, ş ç and the I of i.
+e2e_keys F2 Up Return
+e2e_wait_shot "$wid" "$shot" 55 160 AA0000
+for field in Şeyma ÇİÇEK 777 50 "" 100; do
+  [ -n "$field" ] && e2e_type "$field"
+  e2e_keys Return
+done
+e2e_wait_shot "$wid" "$shot" 335 255 555555
+keep capitals
+e2e_keys Return
+e2e_wait_shot "$wid" "$shot" 55 160 555555
+printf '\x9f''EYMA\0\0\0\0\0\x87I\x87''EK\0\0\0\0\0\x32\0\0\0\x64\000777\0\0\0\0\0' >>"$E2E_TMP/want.dat"
+
 # Esc ends the program with 0; the files are as they were.
 e2e_keys Escape
 e2e_wait_exit "$pid"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook ended with $E2E_STATUS"
-cmp "$data/ALI.dat" "$E2E_TMP/want.dat" || e2e_fail "class file changed"
-echo "new_class: class with two students and its weights created, made active"
+cmp "$data/ALI.dat" "$E2E_TMP/want.dat" || e2e_fail "class file: $(od -An -tx1 "$data/ALI.dat")"
+echo "new_class: class with two students and its weights created, made active; Turkish capitals typed"

@@ -94,11 +94,14 @@ const Column* column_named(std::string_view header) {
   return nullptr;
 }
 
-// Comma, unless the header row holds more semicolons than commas.
+// Comma, unless the header row holds more semicolons than commas; a tab
+// when it holds more tabs than either (a spreadsheet's "Unicode text").
 char separator_of(std::string_view text) {
   const std::string_view first_line = text.substr(0, text.find_first_of("\r\n"));
   const auto commas = std::count(first_line.begin(), first_line.end(), ',');
   const auto semicolons = std::count(first_line.begin(), first_line.end(), ';');
+  const auto tabs = std::count(first_line.begin(), first_line.end(), '\t');
+  if (tabs > commas && tabs > semicolons) return '\t';
   return semicolons > commas ? ';' : ',';
 }
 
@@ -494,17 +497,53 @@ std::optional<dyuz> parse_weights(std::string_view text, const std::string& file
   return record;
 }
 
-Students read_students(std::string_view text, const std::string& label) {
+namespace {
+
+// The roster's text as UTF-8, from the encoding its byte-order mark names
+// (UTF-16, which spreadsheets save as "Unicode text", either way round),
+// else UTF-8 or, when it is not, Windows-1254; a note for a conversion.
+// Nothing, with the problem, for UTF-32 or bytes that are not the UTF-16
+// their mark says.
+std::optional<std::string_view> decoded(std::string_view text, std::string& converted,
+                                        const std::string& place, Students& result,
+                                        ProblemList& problems) {
+  using namespace std::string_view_literals;
+  if (text.starts_with("\xFF\xFE\0\0"sv) || text.starts_with("\0\0\xFE\xFF"sv)) {
+    problems.add(1, "the file is UTF-32, which is not read: save it as CSV in UTF-8");
+    return std::nullopt;
+  }
+  const bool big_endian = text.starts_with("\xFE\xFF");
+  if (big_endian || text.starts_with("\xFF\xFE")) {
+    const char* order = big_endian ? "UTF-16 (big-endian)" : "UTF-16 (little-endian)";
+    auto utf8 = utf8_of_utf16(text.substr(2), big_endian);
+    if (!utf8) {
+      problems.add(1, std::string("the file begins as ") + order + " but its bytes are not that");
+      return std::nullopt;
+    }
+    converted = std::move(*utf8);
+    result.notes.push_back(place + " is " + order + ": read as such");
+    return converted;
+  }
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (valid_utf8(text)) return text;
+  converted = utf8_of_1254(text);
+  result.notes.push_back(place + " is not UTF-8: read as Windows-1254 (Turkish)");
+  return converted;
+}
+
+}  // namespace
+
+Students read_students(std::string_view bytes, const std::string& label) {
   Students result;
   const std::string place = shown(label, 200);
   ProblemList problems(place, result.problems);
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::string converted;
-  if (!valid_utf8(text)) {
-    converted = utf8_of_1254(text);
-    text = converted;
-    result.notes.push_back(place + " is not UTF-8: read as Windows-1254 (Turkish)");
+  const auto decoded_text = decoded(bytes, converted, place, result, problems);
+  if (!decoded_text) {
+    problems.finish();
+    return result;
   }
+  const std::string_view text = *decoded_text;
   // A row holds at least 8 bytes (two letters, a digit, five separators),
   // so the students' room is made once.
   result.records.reserve(std::min(kMaxStudents, text.size() / 8 + 1) * kOgrSize);

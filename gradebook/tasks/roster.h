@@ -3,7 +3,8 @@
 // what is typed, then stored as the program stores a new class.
 //
 // Texts inside the program are code page 857; the CSV is UTF-8 (a roster
-// that is not is read as Windows-1254). Messages are single lines without
+// that is not is read as Windows-1254, one with a UTF-16 byte-order mark as
+// UTF-16). Messages are single lines without
 // the program's name in front.
 #pragma once
 
@@ -61,8 +62,9 @@ std::optional<dyuz> parse_weights(std::string_view text, const std::string& file
                                   std::string& error);
 
 // The students of a CSV text (header row required, its names in the usual
-// spellings; comma or semicolon; optional byte-order mark; a text that is
-// not UTF-8 read as Windows-1254, with a note). Every problem is a message
+// spellings; comma, semicolon or tab; optional byte-order mark; UTF-16
+// after its mark and a text that is not UTF-8 read as Windows-1254, each
+// with a note; UTF-32 refused). Every problem is a message
 // "label:LINE: ...", the first kMaxProblems of them and then their count;
 // more than kMaxStudents students is one. The students come encoded, as
 // the class file holds them; none when there is a problem.

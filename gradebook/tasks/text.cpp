@@ -135,6 +135,31 @@ std::string utf8_of_1254(std::string_view bytes) {
   return out;
 }
 
+std::optional<std::string> utf8_of_utf16(std::string_view bytes, bool big_endian) {
+  iconv_t cd = ::iconv_open("UTF-8", big_endian ? "UTF-16BE" : "UTF-16LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  char buffer[4096];
+  bool whole = true;
+  while (!bytes.empty()) {
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t in_left = bytes.size();
+    char* to = buffer;
+    std::size_t to_left = sizeof buffer;
+    const std::size_t done = ::iconv(cd, &in, &in_left, &to, &to_left);
+    const int cause = errno;
+    out.append(buffer, static_cast<std::size_t>(to - buffer));
+    bytes.remove_prefix(bytes.size() - in_left);
+    if (done == static_cast<std::size_t>(-1) && cause != E2BIG) {
+      whole = false;  // EILSEQ: a lone surrogate; EINVAL: half a character at the end
+      break;
+    }
+  }
+  ::iconv_close(cd);
+  if (!whole) return std::nullopt;
+  return out;
+}
+
 std::string folded_header(std::string_view text) {
   std::string out;
   while (!text.empty()) {

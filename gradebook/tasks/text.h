@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ bool valid_utf8(std::string_view bytes);
 // Windows-1254 (what Turkish spreadsheets save as plain "CSV") as UTF-8;
 // a byte the code page leaves undefined becomes U+FFFD.
 std::string utf8_of_1254(std::string_view bytes);
+
+// UTF-16 without its byte-order mark, little- or big-endian, as UTF-8;
+// nothing when the bytes are not UTF-16 (an odd length, a lone surrogate).
+std::optional<std::string> utf8_of_utf16(std::string_view bytes, bool big_endian);
 
 // A header as people write it, folded so that spellings of one name meet:
 // A-Z and the Turkish letters to lower-case ASCII (İ I ı i to i, Ş ş to s,

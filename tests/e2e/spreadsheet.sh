@@ -1,7 +1,7 @@
 # The CSV files in a real spreadsheet (LibreOffice, headless): the --excel
 # export opens in a Turkish locale as numbers and names, with the encoding
-# left for LibreOffice to find; and the rosters it saves from it, in UTF-8
-# and in Windows-1254, import back to the same class file.
+# left for LibreOffice to find; and the rosters it saves from it, in UTF-8,
+# in Windows-1254 and in UTF-16, import back to the same class file.
 #   bash spreadsheet.sh BUILD_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -49,10 +49,12 @@ s:IŞıK s:'@ALI n:12 n:0 n:100 n:0 n:30
 TXT
 diff want.txt cells.txt || e2e_fail "the export did not open as numbers and names"
 
-# Saved back as CSV with semicolons: UTF-8 (76) and Windows-1254 (36).
-for charset in 76 36; do
+# Saved back as CSV with semicolons: UTF-8 (76) and Windows-1254 (36); and
+# as "Unicode text": UTF-16 (65535) with tabs (9).
+for options in 59,34,76 59,34,36 9,34,65535; do
+  charset=${options##*,}
   mkdir "saved-$charset"
-  calc --convert-to "csv:Text - txt - csv (StarCalc):59,34,$charset" --outdir "saved-$charset" \
+  calc --convert-to "csv:Text - txt - csv (StarCalc):$options" --outdir "saved-$charset" \
     tarih.fods
   "$gb" --drive-c "c-$charset" --import "saved-$charset/tarih.csv" --class tarih \
     --weights 30,30,40 2>"import-$charset.txt" ||
@@ -61,4 +63,5 @@ for charset in 76 36; do
     e2e_fail "the roster saved in $charset gave another class file"
 done
 grep -qF 'is not UTF-8: read as Windows-1254' import-36.txt || e2e_fail "no note for Windows-1254"
+grep -qF 'is UTF-16 (little-endian): read as such' import-65535.txt || e2e_fail "no note for UTF-16"
 echo "spreadsheet: ok"

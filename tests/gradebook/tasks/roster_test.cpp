@@ -19,6 +19,7 @@
 #include "gradebook/tasks/command.h"
 #include "gradebook/tasks/table.h"
 #include "gradebook/tasks/text.h"
+#include "platform/files/cp857.h"
 #include "platform/frame/options.h"
 #include "tests/gradebook/store/store_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -556,6 +557,84 @@ TEST_F(RosterImport, TurkishSpreadsheetsRostersGiveTheSameStudents) {
                                                                    "as Windows-1254 (Turkish)"}
                                         : std::vector<std::string>{})
         << c.what;
+  }
+}
+
+// UTF-8 as UTF-16 with its byte-order mark, each unit little- or
+// big-endian, as a spreadsheet saves "Unicode text".
+std::string utf16(std::string_view utf8, bool big_endian) {
+  std::string out;
+  const auto unit = [&](char16_t u) {
+    const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+    out += big_endian ? std::string{high, low} : std::string{low, high};
+  };
+  unit(0xFEFF);
+  while (!utf8.empty()) {
+    const char32_t c = cp857::next_utf8(utf8);
+    if (c < 0x10000) {
+      unit(static_cast<char16_t>(c));
+    } else {
+      unit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      unit(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    }
+  }
+  return out;
+}
+
+// A roster in UTF-16 is read by its byte-order mark, either way round, with
+// commas or with the tabs of a spreadsheet's "Unicode text", and says so.
+TEST_F(RosterImport, Utf16RostersAreReadByTheirByteOrderMark) {
+  std::string tabbed = kRoster;
+  std::replace(tabbed.begin(), tabbed.end(), ',', '\t');
+  const struct {
+    const char* what;
+    std::string text;
+    const char* note;
+  } cases[] = {
+      {"little-endian", utf16(kRoster, false), "UTF-16 (little-endian)"},
+      {"big-endian", utf16(kRoster, true), "UTF-16 (big-endian)"},
+      {"tabs", utf16(tabbed, false), "UTF-16 (little-endian)"},
+      {"a character past 16 bits", utf16(kRoster + "\xF0\x9F\x93\x9A,,,,,\n", false),
+       "UTF-16 (little-endian)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto students = read(c.text);
+    if (std::string(c.what) == "a character past 16 bits") {
+      // Read whole, so the row with the book's emoji is refused as a name.
+      ASSERT_EQ(students.problems.size(), 1u);
+      EXPECT_NE(students.problems[0].find("roster.csv:4: "), std::string::npos)
+          << students.problems[0];
+      continue;
+    }
+    ASSERT_TRUE(students.problems.empty()) << students.problems.at(0);
+    EXPECT_EQ(records(students), records(kStudents));
+    EXPECT_EQ(students.notes,
+              std::vector<std::string>{std::string("roster.csv is ") + c.note + ": read as such"});
+  }
+}
+
+// A mark that promises what the bytes do not keep, and UTF-32, are named
+// in one problem; nothing is read.
+TEST_F(RosterImport, ARosterThatIsNotTheUtf16ItsMarkSaysIsNamed) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {"half a character at the end", utf16(kRoster, false) + "A",
+       "roster.csv:1: the file begins as UTF-16 (little-endian) but its bytes are not that"},
+      {"a lone surrogate", utf16(kRoster, true) + "\xD8\x00\x00\x41"s,
+       "roster.csv:1: the file begins as UTF-16 (big-endian) but its bytes are not that"},
+      {"UTF-32", "\xFF\xFE\0\0A\0\0\0"s,
+       "roster.csv:1: the file is UTF-32, which is not read: save it as CSV in UTF-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto students = read(c.text);
+    EXPECT_EQ(students.problems, std::vector<std::string>{c.problem});
+    EXPECT_TRUE(students.records.empty());
   }
 }
 

@@ -209,16 +209,18 @@ std::optional<int> run_command(const platform::Settings& settings) {
   const Task* task = given_task();
   if (!task) return std::nullopt;
   if (const int status = bind_drive_c(settings.drive_c, !task->writes)) return status;
-  const dos::WriterLock lock =
+  dos::WriterLock lock =
       task->writes ? dos::WriterLock::wait(kWriterPatience) : dos::WriterLock::try_now();
   if (task->writes && lock.state() == dos::WriterLock::State::kTaken) {
-    return fail("another gradebook is writing drive C " + shown(dos::drive_c().string(), 200) +
-                "; waited " + std::to_string(kWriterPatience.count() / 1000) +
-                " seconds, nothing was written");
+    return fail("drive C " + shown(dos::drive_c().string(), 200) +
+                " is open in another gradebook (a window or an import); waited " +
+                std::to_string(kWriterPatience.count() / 1000) + " seconds, nothing was written");
   }
   // An interrupted put is finished by whoever holds the lock; a reader
-  // beside a writer leaves it to the writer.
+  // beside a writer leaves it to the writer, and lets go at once itself,
+  // so that it never keeps a writer waiting.
   if (lock.state() != dos::WriterLock::State::kTaken) finish_interrupted_put();
+  if (!task->writes) lock.release();
   return task->run();
 }
 

@@ -39,7 +39,7 @@ roster "$tmp/aaa.csv" aaa "$students"
 roster "$tmp/bbb.csv" bbb "$students"
 roster "$tmp/old.csv" eski 3
 refusal_of() {  # the one line a refused --import gives on DRIVE
-  echo "gradebook: another gradebook is writing drive C $1; waited 5 seconds, nothing was written"
+  echo "gradebook: drive C $1 is open in another gradebook (a window or an import); waited 5 seconds, nothing was written"
 }
 
 # The class NAME on DRIVE after an import that ended with STATUS and said

@@ -85,7 +85,7 @@ finish() {  # finish PID WID
 
 e2e_start_x
 
-# ---- Two windows: the edit in one, a delete in the other -----------
+# ---- Two windows: an edit in one, a delete in the other ------------------
 e2e_gradebook_to_menu "$gradebook" "$drive" "$shot"
 pid_a=$E2E_LAST_PID wid_a=$E2E_WID
 make_active "$wid_a"

@@ -4,8 +4,9 @@
 # stderr and in its narration), so the edit and delete of two windows that
 # once left a student twice in the class no longer mix. Esc in the dialog
 # quits with status 1; with no desktop and no terminal the second program
-# says so in one line and quits. A first window killed with SIGKILL lets go
-# of drive C: the next opens at once, and writes.
+# says so in one line and quits; on a terminal (no desktop, or no zenity) it
+# asks there, "h" quitting and "e" opening the window. A first window killed
+# with SIGKILL lets go of drive C: the next opens at once, and writes.
 #   bash one_writer.sh BUILD_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -173,6 +174,38 @@ print(seen.decode(errors="replace"))
 sys.exit(0 if os.WEXITSTATUS(status) == 1 else f"status {os.WEXITSTATUS(status)}")
 PY
 grep -qF "$elsewhere" "$E2E_TMP/tty.out" || e2e_fail "the terminal was not told: $(cat "$E2E_TMP/tty.out")"
+
+# A desktop without zenity asks on the terminal too; "e" opens the window.
+# (A script of its own: a command started in the background reads no here-document.)
+cat >"$E2E_TMP/tty-e.py" <<'PY'
+import os, pty, sys
+env = dict(os.environ, PATH="/nonexistent")
+pid, fd = pty.fork()
+if pid == 0:
+    os.execve(sys.argv[1], [sys.argv[1], "--scale", "1", "--drive-c", sys.argv[2]], env)
+seen = b""
+while b"[e/h]" not in seen:
+    chunk = os.read(fd, 1024)
+    if not chunk:
+        break
+    seen += chunk
+os.write(fd, b"e\n")
+while True:
+    try:
+        if not os.read(fd, 1024):
+            break
+    except OSError:
+        break
+_, status = os.waitpid(pid, 0)
+open(sys.argv[3], "w").write(str(os.WEXITSTATUS(status)) + "\n")
+PY
+e2e_run python3 "$E2E_TMP/tty-e.py" "$gradebook" "$drive" "$E2E_TMP/tty-e.status"
+pid_t=$E2E_LAST_PID
+wid_t=$(new_window "$wid_a")
+xdotool windowmove --sync "$wid_t" 800 0
+to_menu "$wid_t"
+finish "$pid_t" "$wid_t"  # the script, once the program has ended
+[ "$(cat "$E2E_TMP/tty-e.status")" = 0 ] || e2e_fail "the window opened from the terminal ended with $(cat "$E2E_TMP/tty-e.status")"
 
 # ---- A window killed lets go -----------------------------------------------
 kill -KILL "$pid_a"

@@ -67,7 +67,9 @@ int run_gradebook() {
   platform::on_quit([] { throw Shutdown{0}; });
   dos::mkdir(kDataDir);
   dos::chdir(kDataDir);
-  finish_interrupted_put();
+  if (const Recovery recovery = finish_interrupted_put(); !recovery.said.empty()) {
+    std::fprintf(stderr, "gradebook: %s\n", recovery.said.c_str());
+  }
   try {
     graphicac();
   } catch (const Shutdown& end) {

@@ -124,8 +124,11 @@ int import_command() {
 }
 
 int list_command() {
-  for (const std::string& line : list_classes()) std::cout << line << "\n";
+  std::string error;
+  const std::vector<std::string> lines = list_classes(error);
   close_all_files();
+  if (!error.empty()) return fail(shown(error, 400));
+  for (const std::string& line : lines) std::cout << line << "\n";
   std::cout << std::flush;
   return std::cout ? 0 : fail("cannot write the standard output");
 }
@@ -183,7 +186,9 @@ std::optional<int> run_command(const platform::Settings& settings) {
     return std::nullopt;
   }
   if (const int status = bind_drive_c(settings.drive_c, !importing)) return status;
-  finish_interrupted_put();
+  const Recovery recovery = finish_interrupted_put();
+  if (!recovery.said.empty()) std::cerr << kProgram << shown(recovery.said, 400) << "\n";
+  if (recovery.unknown) return 1;
   if (importing) return import_command();
   if (set(given.report_class)) return report_command();
   return set(given.list) ? list_command() : export_command();

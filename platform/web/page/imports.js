@@ -171,15 +171,15 @@ function ask(question) {
     fit();
   });
 }
-// The lines of what an import did, listed below the buttons.
+// The lines of what an import did, over the top of the picture (which
+// keeps its size) until they are closed or the next import's replace them.
 function report(lines) {
   $('import-report').replaceChildren(...lines.map(line => {
     const item = document.createElement('li');
     item.textContent = line;
     return item;
   }));
-  $('import-report').hidden = lines.length === 0;
-  fit();
+  $('import-summary').hidden = lines.length === 0;
 }
 
 // ---- A roster from a spreadsheet -------------------------------------------

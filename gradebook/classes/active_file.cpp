@@ -11,6 +11,7 @@
 #include "gradebook/kit/field.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
@@ -60,11 +61,16 @@ void draw_screen() {
 }
 
 // The typed name with ".dat" becomes dnm, dfr and dft, and dnr its path.
+// A name the program keeps for its own files (a temporary file a kill left,
+// DEGISIM.dat) names no class: no class is active then, as for a name that
+// names no file, so nothing is ever added to the file the next rewrite
+// deletes.
 void take_name() {
   std::strcat(dnm, ".dat");
   std::snprintf(dfr, sizeof dfr, "%s", dnm);
   std::snprintf(dft, sizeof dft, "%s", dnm);
   data_path(dnr, dnm);
+  if (is_kept_name(dnm)) dnr[0] = '\0';
 }
 
 // Space: the name of the new active class. Even a name that names no file

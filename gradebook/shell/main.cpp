@@ -6,6 +6,7 @@
 #include "gradebook/shell/opening.h"
 #include "gradebook/shell/startup.h"
 #include "gradebook/tasks/command.h"
+#include "gradebook/tasks/output.h"
 #include "platform/frame/app.h"
 #include "platform/frame/speech.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
   // The name Turkish teachers look for beside the program's own, which
   // scripts and window rules look for.
   info.title = "Sınıf Not Defteri (gradebook)";
+  // Speech written to a file never goes over a class: the rule of --output.
+  info.refuse_file = gb::refuse_output;
   return platform::run_program(argc, argv, info, [] {
     speech::set_words(gb::spoken_words());
     return gb::run_gradebook();

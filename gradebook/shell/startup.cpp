@@ -74,7 +74,11 @@ int run_gradebook() {
   dos::mkdir(kDataDir);
   dos::chdir(kDataDir);
   // A window that only reads leaves an interrupted put to the one writing.
-  if (!dos::writes_refused()) finish_interrupted_put();
+  if (!dos::writes_refused()) {
+    if (const Recovery recovery = finish_interrupted_put(); !recovery.said.empty()) {
+      std::fprintf(stderr, "gradebook: %s\n", recovery.said.c_str());
+    }
+  }
   try {
     graphicac();
   } catch (const Shutdown& end) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -106,18 +107,65 @@ std::optional<Put> parse_put(const Bytes& bytes) {
 
 // The moves of a decided put that a kill left undone. The weights
 // temporary file holds the new weights until they are swapped in, and the
-// old ones after; the class temporary file is there until it is moved.
+// old ones after; the class temporary file is there until it is moved. A
+// file that cannot be read, or a look that fails, stops the moves where
+// they are: the record stays, and a later start goes on from there.
 bool finish_moves(const Put& put) {
   ReadFailure failure;
   if (const auto weights = read_whole(kWeightsTemp, failure)) {
     const bool moved = *weights == put.weights ? dos::replace(kWeightsTemp, kWeightsPath) == 0
                                                : dos::unlink(kWeightsTemp) == 0;
     if (!moved) return false;
+  } else if (failure.kind != ReadFailure::kMissing) {
+    return false;
   }
-  if (!dos::find(kClassTemp)) return true;
+  if (!dos::find(kClassTemp)) return dos::absent();
   char path[sizeof kDataDir + 13];
   data_path(path, put.file.c_str());
   return dos::replace(kClassTemp, path) == 0;
+}
+
+// The host path of one of the program's own files, for a message.
+std::string host_of(const char* path) { return (data_folder_host() / base_name(path)).string(); }
+
+// A record that is not a small regular file (a pipe, a folder, a huge
+// sparse file) was never written by a put: it is set aside under a name
+// no class can have, so that no start reads it again.
+std::string set_aside(const char* what) {
+  const std::string line = host_of(kPutRecord) + " is " + what + ", not the record of a change: ";
+  if (dos::replace(kPutRecord, kSetAsidePath) == 0) {
+    return line + "set aside as " + host_of(kSetAsidePath);
+  }
+  return line + "left as it is and not read (" + std::strerror(errno) + ")";
+}
+
+// A put that a drive which cannot be written keeps from finishing is read
+// as it will be: the new class file and the new weights wherever they lie
+// now, never the old class beside the new weights.
+void read_as_finished(const Put& put) {
+  ReadFailure failure;
+  const auto weights = read_whole(kWeightsTemp, failure);
+  if (weights && *weights == put.weights) dos::read_instead(kWeightsPath, kWeightsTemp);
+  char path[sizeof kDataDir + 13];
+  data_path(path, put.file.c_str());
+  if (dos::find(kClassTemp)) dos::read_instead(path, kClassTemp);
+}
+
+// What a start that could not finish a put says; until a start does, the
+// put is read as it will be.
+std::string unfinished(const Put& put) {
+  const int cause = errno;
+  const std::string name = put.file.substr(0, put.file.size() - 4);
+  const bool locked =
+      dos::writable(kPutRecord) != 0 && (errno == EROFS || errno == EACCES || errno == EPERM);
+  const std::string why = std::strerror(locked ? errno : cause);
+  read_as_finished(put);
+  if (locked) {
+    return "an interrupted change of class " + name + " waits for a writable drive C (" + why +
+           "); until then it is read as it will be";
+  }
+  return "an interrupted change of class " + name + " could not be finished (" + why +
+         "): " + host_of(kPutRecord) + " and the new files stay for the next start";
 }
 
 bool fail(StoreFailure& failure, const char* path) {
@@ -144,6 +192,12 @@ bool put_class(const char* file, std::span<const std::uint8_t> records, const dy
                StoreFailure& failure) {
   char path[sizeof kDataDir + 13];
   data_path(path, file);
+  // The temporary files of an unfinished put are its new pair: this put
+  // neither takes them nor, failing, removes them.
+  if (put_pending()) {
+    failure = {path, errno};
+    return false;
+  }
   if (dos::writable(path) != 0) return fail(failure, path);
   if (dos::writable(kWeightsPath) != 0) return fail(failure, kWeightsPath);
   // Both files' bytes go to the disk together, so that one flush of the
@@ -175,17 +229,45 @@ bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& w
   return put_class(file, records, weights, failure);
 }
 
-void finish_interrupted_put() {
+Recovery finish_interrupted_put() {
+  dos::clear_read_instead();
   ReadFailure failure;
-  const auto bytes = read_whole(kPutRecord, failure);
-  if (!bytes) return;
+  const auto bytes = read_whole(kPutRecord, failure, kMostPutRecord);
+  if (!bytes) {
+    switch (failure.kind) {
+      case ReadFailure::kMissing:
+        return {};
+      case ReadFailure::kNotAFile:
+        return {set_aside("not a regular file")};
+      case ReadFailure::kTooLarge:
+        return {set_aside("larger than any weights file")};
+      case ReadFailure::kUnreadable:
+        break;
+    }
+    return {host_of(kPutRecord) + " cannot be read (" + std::strerror(failure.cause) +
+                "): an interrupted change of a class stays for the next start",
+            true};
+  }
   if (const auto put = parse_put(*bytes)) {
-    if (!finish_moves(*put)) return;  // kept for a start that can write
+    if (!finish_moves(*put)) return {unfinished(*put)};
   } else {
     // Cut short while it was written: nothing had moved yet.
     for (const char* temp : {kClassTemp, kWeightsTemp}) dos::unlink(temp);
   }
-  dos::unlink(kPutRecord);
+  if (dos::unlink(kPutRecord) != 0) {
+    return {"an interrupted change is finished, but its record " + host_of(kPutRecord) +
+            " cannot be removed (" + std::strerror(errno) + "): no class can be written until " +
+            "a start removes it"};
+  }
+  return {};
+}
+
+bool put_pending() {
+  if (dos::find(kPutRecord)) {
+    errno = EBUSY;
+    return true;
+  }
+  return !dos::absent();  // errno says why it is not known
 }
 
 }  // namespace gb

@@ -48,10 +48,22 @@ bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& w
 // start: once both temporary files are written a small record of the put
 // ("c:\zermin\degisim.log") is written, and a start that finds it moves
 // what is still to move (the new pair); one that finds it cut short
-// removes the temporary files (the old pair). A drive that cannot be
-// written keeps the record for a later start. Called by every start of the
+// removes the temporary files (the old pair). Called by every start of the
 // program, on screens and command line, before anything reads a class.
-void finish_interrupted_put();
+// A start that cannot finish (a drive that cannot be written, a file that
+// cannot be read) leaves the record and every file as they were for a
+// later start, and reads take the put's new pair; a record that is not a
+// small regular file is set aside.
+struct Recovery {
+  std::string said;      // a line to say, or nothing when all went well
+  bool unknown = false;  // the record cannot be read: what the drive holds is not known
+};
+Recovery finish_interrupted_put();
+
+// Does the record of a put stand, so that its temporary files are the
+// put's (or can that not be known)? Nothing else may use them then; errno
+// is EBUSY, or the cause of the look that failed.
+bool put_pending();
 
 // Can the class file "c:\zermin\" + file be made or replaced, with its
 // weights record? False, errno saying why, when either file (or the

@@ -1,12 +1,14 @@
 #include "gradebook/store/files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
 
+#include "gradebook/store/class_store.h"
 #include "gradebook/store/state.h"
 #include "gradebook/store/whole_files.h"
 
@@ -56,6 +58,8 @@ void take_dyuz(const std::uint8_t* bytes) { onem = decode_dyuz(bytes); }
 // A leftover temporary file from an interrupted run must add nothing: every
 // spelling of its name (degisim.dat, DEGISIM.DAT, ...) goes.
 bool open_empty_temp(const char* path, dos::Stream& stream) {
+  // An unfinished put's temporary files are its new class and weights.
+  if (path != kPutRecord && put_pending()) return false;
   if (dos::unlink_every(path) != 0) return false;
   stream = dos::fopen(path, "a+");
   return stream && stream.length() == 0;
@@ -153,8 +157,12 @@ namespace {
 bool append_whole(const char* path, std::size_t size, bool (*write)(dos::Stream&)) {
   dos::Stream stream = dos::fopen(path, "a+");
   if (!stream) return false;
-  const std::int64_t boundary = offset(count(stream, size), size);
-  if (boundary != stream.length()) {
+  // A length that cannot be read puts the record nowhere: taken for 0 it
+  // would go over the first record.
+  const std::int64_t length = stream.length();
+  if (length < 0) return false;
+  const std::int64_t boundary = length - length % static_cast<std::int64_t>(size);
+  if (boundary != length) {
     stream.close();
     stream = dos::fopen(path, "r+");
     if (!stream || stream.seek(boundary) != 0) return false;

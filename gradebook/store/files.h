@@ -44,6 +44,11 @@ inline constexpr const char* kWeightsPath = kWeightsFileName.text;
 inline constexpr const char* kClassTemp = kClassTempName.text;
 inline constexpr const char* kWeightsTemp = kWeightsTempName.text;
 inline constexpr const char* kPutRecord = kPutRecordName.text;
+// Where a record of a put that is not one is set aside, and the most bytes
+// a record of a put may have (a weights file of a million classes).
+inline constexpr DataPath kSetAsideName("degisim.bad");
+inline constexpr const char* kSetAsidePath = kSetAsideName.text;
+inline constexpr std::uint64_t kMostPutRecord = 18u << 20;
 // Those of them a class name could take (NAME.dat): no class may be named so.
 inline constexpr const char* kKeptPaths[] = {kWeightsPath, kClassTemp, kWeightsTemp};
 

@@ -11,25 +11,42 @@
 
 namespace gb {
 
-std::optional<std::vector<std::uint8_t>> read_whole(const char* path, ReadFailure& failure) {
+std::optional<std::vector<std::uint8_t>> read_whole(const char* path, ReadFailure& failure,
+                                                    std::uint64_t most) {
   const auto host = dos::find(path);
   if (!host) {
-    failure = {ReadFailure::kMissing, {}, ENOENT};
+    failure = {dos::absent() ? ReadFailure::kMissing : ReadFailure::kUnreadable, {}, errno};
     return std::nullopt;
   }
   std::error_code code;
-  if (!std::filesystem::is_regular_file(*host, code)) {
+  const auto status = std::filesystem::status(*host, code);
+  if (code) {
+    failure = {ReadFailure::kUnreadable, *host, code.value()};
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
     failure = {ReadFailure::kNotAFile, *host, 0};
     return std::nullopt;
   }
   errno = 0;
   dos::Stream stream = dos::fopen(path, "r");
-  const auto size = static_cast<std::size_t>(std::max<std::int64_t>(stream.length(), 0));
+  // A length that cannot be read is no length: read as 0 it would drop
+  // every record of the file.
+  const std::int64_t length = stream.length();
+  if (length < 0) {
+    failure = {ReadFailure::kUnreadable, *host, errno != 0 ? errno : EIO};
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(length) > most) {
+    failure = {ReadFailure::kTooLarge, *host, EFBIG};
+    return std::nullopt;
+  }
+  const auto size = static_cast<std::size_t>(length);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(size);
   platform::prefault(bytes.data(), size);
   bytes.resize(size);
-  if (!stream || (!bytes.empty() && stream.read(bytes.data(), bytes.size()) != 1)) {
+  if (!bytes.empty() && stream.read(bytes.data(), bytes.size()) != 1) {
     failure = {ReadFailure::kUnreadable, *host, errno != 0 ? errno : EIO};
     return std::nullopt;
   }
@@ -54,9 +71,17 @@ std::vector<ogr> students_of(std::span<const std::uint8_t> bytes) {
 
 std::vector<dyuz> read_weights_file() {
   ReadFailure failure;
+  auto records = read_weights_file(failure);
+  return records ? std::move(*records) : std::vector<dyuz>();
+}
+
+std::optional<std::vector<dyuz>> read_weights_file(ReadFailure& failure) {
   const auto bytes = read_whole(kWeightsPath, failure);
   std::vector<dyuz> records;
-  if (!bytes) return records;
+  if (!bytes) {
+    if (failure.kind == ReadFailure::kMissing) return records;
+    return std::nullopt;
+  }
   records.reserve(bytes->size() / kDyuzSize);
   for (std::size_t at = 0; at + kDyuzSize <= bytes->size(); at += kDyuzSize) {
     records.push_back(decode_dyuz(bytes->data() + at));

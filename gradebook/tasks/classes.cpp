@@ -137,11 +137,31 @@ std::optional<std::vector<std::uint8_t>> read_class_file(const std::string& file
       error = "cannot read " + failure.host.string() + ": not a file";
       break;
     case ReadFailure::kUnreadable:
-      error =
-          "cannot read " + shown(failure.host.string(), 200) + ": " + std::strerror(failure.cause);
+    case ReadFailure::kTooLarge: {
+      const std::string where = failure.host.empty()
+                                    ? (dos::drive_c() / kDataFolderName / file).string()
+                                    : failure.host.string();
+      error = "cannot read " + shown(where, 200) + ": " + std::strerror(failure.cause);
       break;
+    }
   }
   return std::nullopt;
+}
+
+bool read_weights_of(const std::string& file, std::optional<dyuz>& weights, std::string& error) {
+  ReadFailure failure;
+  const auto records = read_weights_file(failure);
+  if (!records) {
+    const std::string where = failure.host.empty()
+                                  ? (dos::drive_c() / kDataFolderName / "yuzde1.dat").string()
+                                  : failure.host.string();
+    error = "cannot read " + shown(where, 200) + ": " +
+            (failure.kind == ReadFailure::kNotAFile ? "not a file" : std::strerror(failure.cause));
+    return false;
+  }
+  const dyuz* found = weights_of(*records, file.c_str());
+  weights = found ? std::optional<dyuz>(*found) : std::nullopt;
+  return true;
 }
 
 }  // namespace gb::tasks

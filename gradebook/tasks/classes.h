@@ -74,6 +74,11 @@ std::string class_of(const std::string& file);
 std::optional<std::vector<std::uint8_t>> read_class_file(const std::string& file,
                                                          std::string& error);
 
+// The class's weights record (nothing when none names it) into `weights`;
+// false with `error` when the weights file is there but cannot be read: a
+// failed read is not a class without weights.
+bool read_weights_of(const std::string& file, std::optional<dyuz>& weights, std::string& error);
+
 // Inline: it reads every name of a roster.
 NameScan scan_name(const char* at, const char* end, QuestionMark question_mark, char* out,
                    std::size_t room) {

@@ -126,8 +126,11 @@ int import_command() {
 }
 
 int list_command() {
-  for (const std::string& line : list_classes()) std::cout << line << "\n";
+  std::string error;
+  const std::vector<std::string> lines = list_classes(error);
   close_all_files();
+  if (!error.empty()) return fail(shown(error, 400));
+  for (const std::string& line : lines) std::cout << line << "\n";
   std::cout << std::flush;
   return std::cout ? 0 : fail("cannot write the standard output");
 }
@@ -219,7 +222,11 @@ std::optional<int> run_command(const platform::Settings& settings) {
   // An interrupted put is finished by whoever holds the lock; a reader
   // beside a writer leaves it to the writer, and lets go at once itself,
   // so that it never keeps a writer waiting.
-  if (lock.state() != dos::WriterLock::State::kTaken) finish_interrupted_put();
+  if (lock.state() != dos::WriterLock::State::kTaken) {
+    const Recovery recovery = finish_interrupted_put();
+    if (!recovery.said.empty()) std::cerr << kProgram << shown(recovery.said, 400) << "\n";
+    if (recovery.unknown) return 1;
+  }
   if (!task->writes) lock.release();
   return task->run();
 }

@@ -12,6 +12,7 @@
 
 #include "gradebook/store/files.h"
 #include "gradebook/tasks/text.h"
+#include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
 #include "platform/files/host_file.h"
 
@@ -34,21 +35,60 @@ bool inside(const fs::path& path, const fs::path& folder) {
   return left == folder.end();
 }
 
-// Another name (a hard link) of a file of the folder.
-bool same_file_as_one_in(const fs::path& path, const fs::path& folder) {
-  struct stat target {};
-  if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode) || target.st_nlink < 2) {
-    return false;
-  }
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Is the file at `path` (what a link names) the folder itself or one of its
+// files, whatever the name it is reached by: another spelling on a disk
+// that ignores case, a bind mount, a hard link, a link? Its device and inode
+// decide, as they decide which file a write changes.
+bool is_in_folder(const fs::path& path, const fs::path& folder) {
+  struct stat target {
+  }, dir{};
+  if (::stat(path.c_str(), &target) != 0 || ::stat(folder.c_str(), &dir) != 0) return false;
+  if (same_file(target, dir)) return true;
   std::error_code code;
   for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
     struct stat entry {};
-    if (::stat(it->path().c_str(), &entry) == 0 && entry.st_dev == target.st_dev &&
-        entry.st_ino == target.st_ino) {
-      return true;
-    }
+    if (::stat(it->path().c_str(), &entry) == 0 && same_file(entry, target)) return true;
   }
   return false;
+}
+
+// Would a new file at `path` be made in the folder? Its folder (through
+// links) is the folder, by device and inode.
+bool made_in_folder(const fs::path& path, const fs::path& folder) {
+  std::error_code code;
+  const fs::path resolved = fs::weakly_canonical(path, code);
+  const fs::path parent = (code ? path : resolved).parent_path();
+  struct stat at {
+  }, dir{};
+  return ::stat(parent.c_str(), &at) == 0 && ::stat(folder.c_str(), &dir) == 0 &&
+         same_file(at, dir);
+}
+
+// The file DOS would take for a path that lies in drive C, whatever the
+// case of A-Z of its names (drive C ignores it, as DOS did): the folder of
+// the path that is drive C's root, by device and inode, and the rest looked
+// up as drive C looks names up; the path itself when no part of it is drive
+// C. For a name not there yet, its folder so found and the name.
+fs::path as_drive_c_finds(const fs::path& path) {
+  struct stat root {};
+  if (::stat(dos::drive_c().c_str(), &root) != 0) return path;
+  fs::path rest;
+  for (fs::path at = path; at.has_relative_path(); at = at.parent_path()) {
+    struct stat here {};
+    if (::stat(at.c_str(), &here) == 0 && same_file(here, root)) {
+      const std::string name = cp857::from_utf8(rest.string());
+      if (const auto found = dos::find(("\\" + name).c_str())) return *found;
+      const std::string folder = cp857::from_utf8(rest.parent_path().string());
+      if (const auto found = dos::find(("\\" + folder).c_str())) return *found / rest.filename();
+      return path;
+    }
+    rest = rest.empty() ? at.filename() : at.filename() / rest;
+  }
+  return path;
 }
 
 int write_error(const std::string& output, const std::string& cause) {
@@ -82,7 +122,13 @@ std::optional<std::string> refuse_output(const std::string& output) {
   const fs::path target = fs::weakly_canonical(fs::absolute(output, code), code);
   // What cannot be resolved cannot be shown to lie outside the folder.
   if (code) return "cannot write " + tasks::shown(output, 200) + ": " + code.message();
-  if (!inside(target, folder) && !same_file_as_one_in(target, folder)) return std::nullopt;
+  const fs::path found = as_drive_c_finds(target);
+  bool refused = false;
+  for (const fs::path& path : {target, found}) {
+    refused = refused || inside(path, folder) || is_in_folder(path, folder) ||
+              made_in_folder(path, folder);
+  }
+  if (!refused) return std::nullopt;
   return "cannot write " + tasks::shown(output, 200) + ": it is a file of the data folder " +
          tasks::shown(folder.string(), 200) + ", which holds the classes";
 }

@@ -7,11 +7,14 @@
 
 namespace gb {
 
-// Why `output` may not be written, or nothing when it may: a path that is,
-// once links and "." or ".." are resolved, in drive C's data folder (or is
-// that folder), or the same file as one of its files by another name (a
-// hard link), would put a CSV or a report over the classes and weights.
-// Call after drive C is bound (dos::set_drive_c); the message is one line.
+// Why `output` may not be written, or nothing when it may: a file of drive
+// C's data folder (or that folder), or a new file that would be made in it,
+// would put a CSV, a report or speech over the classes and weights. What
+// the file is decides, by device and inode, not how its path is spelled:
+// through a link, "." or "..", a bind mount, a hard link or another case
+// on a disk that ignores case it is the same file. The rule of every file
+// gradebook is asked to write (--output, --narration). Call after drive C
+// is bound (dos::set_drive_c); the message is one line.
 std::optional<std::string> refuse_output(const std::string& output);
 
 // Writes text to `output` after refuse_output allowed it: a regular file (or

@@ -1,5 +1,6 @@
 #include "gradebook/tasks/overview.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -27,13 +28,19 @@ std::string weights_text(const dyuz& w) {
          std::to_string(w.yuz3);
 }
 
-std::size_t students_in(const std::string& file) {
+// The students of a class file, or nothing when its length cannot be had.
+std::optional<std::size_t> students_in(const std::string& file, std::string& error) {
   char path[sizeof kDataDir + 13];
   data_path(path, file.c_str());
   const auto host = dos::find(path);
   std::error_code code;
   const auto size = host ? fs::file_size(*host, code) : 0;
-  return code ? 0 : static_cast<std::size_t>(size / kOgrSize);
+  if (!host || code) {
+    const int cause = host ? code.value() : errno;
+    error = "cannot read " + (host ? host->string() : file) + ": " + std::strerror(cause);
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(size / kOgrSize);
 }
 
 std::string students_text(std::size_t n) {
@@ -52,19 +59,43 @@ std::optional<std::string> class_file_of(const std::string& host_name) {
   return file;
 }
 
-std::vector<std::string> list_classes() {
+std::vector<std::string> list_classes(std::string& error) {
   std::map<std::string, std::string> lines;  // by class file name
   const auto folder = dos::find(kDataDir);
-  const std::vector<dyuz> records = read_weights_file();
+  const bool no_folder = !folder && dos::absent();
+  const fs::path shown_folder = folder ? *folder : dos::drive_c() / kDataFolderName;
+  ReadFailure unread;
+  const auto all = read_weights_file(unread);
+  // A call that fails is said: a folder that cannot be read is no empty
+  // one, nor a weights file that cannot be read one without records.
+  if (!folder && !no_folder) {
+    error = "cannot read " + shown_folder.string() + ": " + std::strerror(errno);
+    return {};
+  }
+  if (!all) {
+    error = "cannot read " + (shown_folder / "yuzde1.dat").string() + ": " +
+            std::strerror(unread.cause);
+    return {};
+  }
+  const std::vector<dyuz>& records = *all;
   std::error_code code;
   if (folder) {
     for (fs::directory_iterator it(*folder, code), end; !code && it != end; it.increment(code)) {
       const auto file = class_file_of(it->path().filename().string());
-      if (!file || !it->is_regular_file(code)) continue;
+      if (!file) continue;
+      const bool regular = it->is_regular_file(code);
+      if (code) break;
+      if (!regular) continue;
+      const auto students = students_in(*file, error);
+      if (!students) return {};
       const dyuz* w = weights_of(records, file->c_str());
-      lines[dos::folded_name(*file)] = name_of(*file) + ": " + students_text(students_in(*file)) +
-                                       ", " + (w ? weights_text(*w) : "no weights record");
+      lines[dos::folded_name(*file)] = name_of(*file) + ": " + students_text(*students) + ", " +
+                                       (w ? weights_text(*w) : "no weights record");
     }
+  }
+  if (code) {
+    error = "cannot read " + shown_folder.string() + ": " + code.message();
+    return {};
   }
   for (const dyuz& w : records) {
     const std::string file(w.dosis, strnlen(w.dosis, sizeof w.dosis));

@@ -340,10 +340,13 @@ Loaded load(const std::string& file, const std::string& date) {
     loaded.messages.push_back(error);
     return loaded;
   }
+  if (!tasks::read_weights_of(file, loaded.report.weights, error)) {
+    loaded.messages.push_back(error);
+    return loaded;
+  }
   loaded.ok = true;
   loaded.report.name = tasks::name_in_capitals(file.substr(0, file.size() - 4).c_str());
   loaded.report.date = date;
-  loaded.report.weights = weights_record(file.c_str());
   if (!loaded.report.weights) {
     loaded.messages.push_back("class " + loaded.report.name +
                               " has no weights record; Ortalama is left empty");

@@ -453,7 +453,8 @@ Result export_class(const std::string& file, Style style) {
   const char separator = style == Style::kExcel ? ';' : ',';
   Result result{
       true, (style == Style::kExcel ? "\xEF\xBB\xBF" : "") + header_row(separator) + "\r\n", {}};
-  const std::optional<dyuz> weights = weights_record(file.c_str());
+  std::optional<dyuz> weights;
+  if (!read_weights_of(file, weights, error)) return failure(error);
   if (!weights) {
     result.messages.push_back("class " + class_of(file) +
                               " has no weights record; Ortalama is left empty");
@@ -572,8 +573,21 @@ Result store_class(const std::string& file, std::span<const std::uint8_t> record
   char path[sizeof kDataDir + 13];
   data_path(path, file.c_str());
   dos::mkdir(kDataDir);
-  if (!replace && (dos::find(path) || find_weights(file.c_str()) >= 0)) {
-    return failure("class " + class_of(file) + " exists; --replace replaces it");
+  if (!replace) {
+    // A look that fails is no answer that the class is not there.
+    const bool found = dos::find(path).has_value();
+    if (!found && !dos::absent()) {
+      return failure("cannot read " + host_path_of(path) + ": " + std::strerror(errno));
+    }
+    ReadFailure unread;
+    const auto all = read_weights_file(unread);
+    if (!all) {
+      return failure("cannot read " + host_path_of(kWeightsPath) + ": " +
+                     std::strerror(unread.cause));
+    }
+    if (found || weights_of(*all, file.c_str())) {
+      return failure("class " + class_of(file) + " exists; --replace replaces it");
+    }
   }
   StoreFailure failed;
   if (!put_class(file.c_str(), records, weights, failed)) {

@@ -37,6 +37,9 @@ bool refused() {
   if (g_refuse_writes) errno = EROFS;
   return g_refuse_writes;
 }
+// The files read in the place of others (read_instead): the path read, as
+// its names compare, and the path read instead.
+std::vector<std::pair<Components, std::string>> g_instead;
 
 // Passes a result on, telling the hook when it is a success.
 int changed_if(bool success) {
@@ -121,26 +124,47 @@ std::optional<Components> parse(const char* path) {
   return parts;
 }
 
+// Is this errno the answer "there is no such file" rather than a failure?
+bool absent(int cause) { return cause == ENOENT || cause == ENOTDIR; }
+
+// Leaves errno at the cause of a failed call of the host, and nothing
+// found: a folder that cannot be read is not an empty one.
+std::nullopt_t failed(int cause) {
+  errno = cause != 0 ? cause : EIO;
+  return std::nullopt;
+}
+
 // The host entry of folder `dir` that DOS would take for `name`: the exact
 // spelling first, else the first case-insensitive match in sorted order.
+// Nothing with errno ENOENT when there is none; nothing with the errno of
+// the call when the folder or an entry could not be read.
 std::optional<std::string> lookup(const fs::path& dir, std::string_view name) {
   // The exact spelling, when the folder holds it (and not as a link), is the
   // answer without reading the whole folder: most names are found so.
   if (const auto host = host_name(name); host && dos_name(*host) == name) {
     struct stat info {};
-    if (::lstat((dir / *host).c_str(), &info) == 0 && !S_ISLNK(info.st_mode)) return *host;
+    if (::lstat((dir / *host).c_str(), &info) == 0) {
+      if (!S_ISLNK(info.st_mode)) return *host;
+    } else if (!absent(errno)) {
+      return failed(errno);
+    }
   }
   std::error_code error;
   std::vector<std::pair<std::string, std::string>> matches;  // host name, DOS name
-  for (const auto& entry : fs::directory_iterator(dir, error)) {
+  fs::directory_iterator it(dir, error), end;
+  for (; !error && it != end; it.increment(error)) {
     // A symbolic link may name any host file, outside drive C too: the
     // program never sees one, as DOS had none.
     std::error_code kind;
-    if (entry.is_symlink(kind) || kind) continue;
-    std::string host = entry.path().filename().string();
+    const bool link = it->is_symlink(kind);
+    if (kind) return failed(kind.value());
+    if (link) continue;
+    std::string host = it->path().filename().string();
     auto spelled = dos_name(host);
     if (spelled && same_name(*spelled, name)) matches.emplace_back(std::move(host), *spelled);
   }
+  if (error) return failed(error.value());
+  errno = ENOENT;
   if (matches.empty()) return std::nullopt;
   std::sort(matches.begin(), matches.end());
   const auto exact = std::find_if(matches.begin(), matches.end(),
@@ -153,11 +177,15 @@ struct Found {
   Components dos;  // the names as found on the host
 };
 
+// The host file of each name in turn; nothing with errno ENOENT (or
+// ENOTDIR) when one is not there, or with the errno of the call that failed.
 std::optional<Found> resolve(const Components& parts) {
   Found found{g_root, {}};
   for (const auto& part : parts) {
     std::error_code error;
-    if (!fs::is_directory(found.host, error)) return std::nullopt;
+    const bool folder = fs::is_directory(found.host, error);
+    if (error && !absent(error.value())) return failed(error.value());
+    if (!folder) return failed(ENOTDIR);
     const auto host = lookup(found.host, part);
     if (!host) return std::nullopt;
     found.host /= *host;
@@ -168,7 +196,8 @@ std::optional<Found> resolve(const Components& parts) {
 
 std::optional<Found> resolve(const char* path) {
   const auto parts = parse(path);
-  return parts ? resolve(*parts) : std::nullopt;
+  if (!parts) return failed(ENOENT);
+  return resolve(*parts);
 }
 
 // The host path for a name that does not exist yet: its folder must exist
@@ -176,6 +205,8 @@ std::optional<Found> resolve(const char* path) {
 std::optional<fs::path> new_path(const char* path) {
   auto parts = parse(path);
   if (!parts || parts->empty() || resolve(*parts)) return std::nullopt;
+  // A name whose lookup failed may well exist.
+  if (!absent(errno)) return std::nullopt;
   const std::string name = parts->back();
   parts->pop_back();
   const auto folder = resolve(*parts);
@@ -303,6 +334,7 @@ void set_drive_c(const fs::path& root) {
   fs::create_directories(root);
   g_root = fs::canonical(root);
   g_current.clear();
+  g_instead.clear();
 }
 
 const fs::path& drive_c() { return g_root; }
@@ -340,8 +372,37 @@ int chdir(const char* path) {
   return 0;
 }
 
+namespace {
+
+Components folded(Components parts) {
+  for (auto& part : parts) part = folded_name(part);
+  return parts;
+}
+
+// The file a read of the path takes: its own, or the one read instead.
+std::optional<Found> resolve_for_reading(const char* path) {
+  const auto parts = parse(path);
+  if (parts && !g_instead.empty()) {
+    const Components key = folded(*parts);
+    for (const auto& [from, to] : g_instead) {
+      if (from == key) return resolve(to.c_str());
+    }
+  }
+  return resolve(path);
+}
+
+}  // namespace
+
+void read_instead(const char* path, const char* instead) {
+  if (const auto parts = parse(path)) g_instead.emplace_back(folded(*parts), instead);
+}
+
+void clear_read_instead() { g_instead.clear(); }
+
+bool absent() { return absent(errno); }
+
 std::optional<fs::path> find(const char* path) {
-  const auto found = resolve(path);
+  const auto found = resolve_for_reading(path);
   if (!found) return std::nullopt;
   return found->host;
 }
@@ -436,7 +497,8 @@ Stream fopen(const char* path, const char* mode) {
   if (*kind != Mode::kRead && refused()) return stream;
   std::optional<fs::path> host;
   int flags = open_flags(*kind);
-  if (const auto found = resolve(path)) {
+  const auto found = *kind == Mode::kRead ? resolve_for_reading(path) : resolve(path);
+  if (found) {
     host = found->host;
   } else if (*kind == Mode::kAppend) {
     host = new_path(path);
@@ -498,8 +560,8 @@ struct Move {
 std::optional<Move> replacement(const char* from, const char* to) {
   if (refused()) return std::nullopt;
   const auto source = resolve(from);
-  errno = ENOENT;
-  if (!source || is_folder(source->host)) return std::nullopt;
+  if (!source) return std::nullopt;
+  if (is_folder(source->host)) return failed(EISDIR);
   const auto existing = resolve(to);
   const auto target = existing ? std::optional<fs::path>(existing->host) : new_path(to);
   if (!target) return std::nullopt;
@@ -565,6 +627,7 @@ int writable(const char* path) {
     }
     return may_replace(found->host);
   }
+  if (!absent(errno)) return -1;  // it may be there: not known to be writable
   // A name that does not exist yet: only its folder is asked. Whether DOS
   // could create the name is the create's own question.
   auto parts = parse(path);

@@ -60,7 +60,20 @@ int mkdir(const char* path);  // 0 on success, -1 on failure (an existing folder
 int chdir(const char* path);  // 0 on success, -1 on failure
 
 // The host path of an existing file or folder, found without regard to case.
+// Nothing with errno ENOENT (or ENOTDIR) when there is none, or with the
+// errno of the call that failed (EIO): a folder that cannot be read is not
+// taken for one without the file.
 std::optional<std::filesystem::path> find(const char* path);
+// Did the last find (or fopen) that found nothing find that there is
+// nothing, rather than fail to look?
+bool absent();
+
+// From now on a read of the file at `path` (fopen "r", find) takes the
+// file at `instead`: a change that could not be finished on a drive that
+// cannot be written is read as it will be once it is. Writes, renames and
+// deletes keep their own files. Until the drive is bound again or cleared.
+void read_instead(const char* path, const char* instead);
+void clear_read_instead();
 
 // A binary stream. Owned: it closes when it goes out of scope, so an
 // operation abandoned by an exception leaves no file open.

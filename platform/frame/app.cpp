@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/files/dosfs.h"
 #include "platform/frame/options.h"
 #include "platform/frame/speech.h"
 #include "platform/frame/start.h"
@@ -121,6 +124,18 @@ void start_speech(const Settings& settings, const ProgramInfo& info) {
   if (!sinks.empty()) enable_speech(std::move(sinks));
 }
 
+// Why the narration file may not be written, asked of the program before
+// any window opens (drive C bound for the question).
+std::optional<std::string> refused_narration(const Settings& settings, const ProgramInfo& info) {
+  if (settings.narration.empty() || !info.refuse_file) return std::nullopt;
+  try {
+    if (!settings.drive_c.empty()) dos::set_drive_c(settings.drive_c);
+  } catch (const std::filesystem::filesystem_error&) {
+    return std::nullopt;  // the start says why drive C cannot be had
+  }
+  return info.refuse_file(settings.narration.string());
+}
+
 }  // namespace
 
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<int()>& body) {
@@ -136,6 +151,10 @@ int run_program(int argc, char** argv, const ProgramInfo& info, const std::funct
   }
   if (info.command) {
     if (const auto status = info.command(line.settings)) return finish(*status);
+  }
+  if (const auto refusal = refused_narration(line.settings, info)) {
+    std::cerr << info.name << ": " << *refusal << "\n";
+    return finish(1);
   }
 
   const std::unique_ptr<Backend> backend = window_backend(line.settings, info);

@@ -28,6 +28,9 @@ struct ProgramInfo {
   // The window's title, holding the name people know it by and name; empty:
   // name alone.
   std::string title = {};
+  // Why a file the program is asked to write (--narration FILE) may not be
+  // written, asked once drive C is bound; nothing when it may. Unset: any.
+  std::function<std::optional<std::string>(const std::string&)> refuse_file = nullptr;
 };
 
 // Parses the command line (--help, --version, --scale N, --drive-c DIR,

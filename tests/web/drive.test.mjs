@@ -376,16 +376,96 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
                                            ['broken.zip', Buffer.from('PK\x03\x04 not really')]]);
   equal(status, 'imported: ALI.DAT, YUZDE1.DAT, şule.dat, SMALL.DAT; refused: HUGE.DAT, broken.zip',
         'the zip import');
-  equal(await reportOf(again), ['ALI.DAT: weights 30/30/40 added', 'şULE.dat: weights 20/20/60 added',
-                                'weights of 1 other class kept',
-                                'HUGE.DAT: larger than any class the program can use (34,000,000 bytes)',
-                                'broken.zip: not a zip file this page can read'],
+  // The zips' directories are read first, so their refusals come first.
+  equal(await reportOf(again), ['HUGE.DAT: larger than any class the program can use (34,000,000 bytes)',
+                                'broken.zip: not a zip file this page can read',
+                                'ALI.DAT: weights 30/30/40 added', 'şULE.dat: weights 20/20/60 added',
+                                'weights of 1 other class kept'],
         'what the page says');
   equal(await driveOf(again), hex({'ALI.DAT': ALI, 'FIZIK.DAT': FIZIK, 'YUZDE1.DAT': Buffer.concat(
       [weights('FIZIK.DAT', [50, 0, 50]), files['YUZDE1.DAT']]), 'şule.dat': AYSE, 'SMALL.DAT': Buffer.alloc(34)}),
         'drive C after the zip');
   equal([...page.errors, ...again.errors], [], 'page errors');
   await fresh.close();
+});
+
+// The memory of the browser: every process under this one (chromium and
+// its renderers), each its proportional set (a page shared by n processes
+// counts 1/n in each), in bytes.
+function browserMemory() {
+  const parents = new Map();
+  for (const pid of fs.readdirSync('/proc').filter(n => /^\d+$/.test(n))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      parents.set(Number(pid), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch { /* ended meanwhile */ }
+  }
+  const under = new Set([process.pid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [pid, parent] of parents) {
+      if (under.has(parent) && !under.has(pid)) under.add(pid), grown = true;
+    }
+  }
+  under.delete(process.pid);
+  let bytes = 0;
+  for (const pid of under) {
+    try {
+      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      bytes += Number(/^Pss:\s+(\d+) kB/m.exec(rollup)[1]) * 1024;
+    } catch { /* ended meanwhile */ }
+  }
+  return bytes;
+}
+// The most browserMemory reached while `run` ran, sampled every 50 ms.
+async function peakMemory(run) {
+  let peak = browserMemory();
+  const timer = setInterval(() => { peak = Math.max(peak, browserMemory()); }, 50);
+  try {
+    return [await run(), peak];
+  } finally {
+    clearInterval(timer);
+    peak = Math.max(peak, browserMemory());
+  }
+}
+// A zip of entries, each [name, length of zero bytes], written by python3.
+function zipOf(file, entries) {
+  execFileSync('/usr/bin/python3', ['-c', `
+import sys, json, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for name, size in json.loads(sys.argv[2]):
+        z.writestr(name, bytes(size))`, file, JSON.stringify(entries)]);
+  return fs.readFileSync(file);
+}
+// Zips whose entries each pass the largest class but whose whole does not:
+// the import is bounded before anything is unpacked, and the page says
+// which bound it passed; the browser stays under 1 GB for the bomb of 30
+// classes of 999,999 students in a zip of about 1 MB.
+test('zip: a whole import past its bounds is refused before it is unpacked', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await opened(page);
+  await importFiles(page, [['ALI.DAT', ALI]]);
+  // Names the program takes for classes: letters only.
+  const letters = i => String.fromCharCode(65 + Math.floor(i / 26), 65 + (i % 26));
+  const many = Array.from({length: 30}, (_, i) => [`zermin/K${letters(i)}.DAT`, 999999 * 34]);
+  const cases = [
+    ['bomb.zip', many, '1,019,998,980 bytes unpacked in one import, at most 68,000,000'],
+    ['files.zip', Array.from({length: 1001}, (_, i) => [`F${letters(i)}.DAT`, 34]),
+     '1,001 files in one import, at most 1,000'],
+    ['students.zip', [['A.DAT', 600000 * 34], ['B.DAT', 600000 * 34]],
+     '1,200,000 students in one import, at most 1,000,000'],
+  ];
+  console.log(`     the browser before: ${Math.round(browserMemory() / 1e6)} MB`);
+  for (const [name, entries, why] of cases) {
+    const bytes = zipOf(path.join(TMP, name), entries);
+    const [status, peak] = await peakMemory(() => importFiles(page, [[name, bytes]]));
+    equal(status, `nothing imported; refused: ${name}`, `the status of ${name}`);
+    equal(await reportOf(page), [`nothing imported: ${why}`], `what the page says of ${name}`);
+    check(peak < 1e9, `the browser took ${peak} bytes for ${name} (${bytes.length} bytes)`);
+    console.log(`     ${name}: ${bytes.length} bytes, the browser at most ${Math.round(peak / 1e6)} MB`);
+    equal(await driveOf(page), hex({'ALI.DAT': ALI}), `drive C after ${name}`);
+  }
+  equal(page.errors, [], 'page errors');
 });
 
 // "Import roster (CSV)": the desktop's --import in a task; the class and

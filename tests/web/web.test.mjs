@@ -530,6 +530,38 @@ test('scale: the picture fills the room in 4:3, centred, at a whole scale and sh
   equal(page.errors, [], 'page errors');
 });
 
+// What an import did lies over the top of the picture, which keeps its size
+// at a laptop's 1366x768 (pushed down by twelve lines it shrank by a third),
+// and folds away with its button, the keys going back to the screen.
+test('imports: the summary folds away, and the picture keeps its size at 1366x768', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await page.setViewportSize(LAPTOP);
+  await toMainMenu(page);
+  const before = await fitOf(page);
+  // A weights file of twelve classes: a line for each, and a status short
+  // enough to leave the header one row.
+  const weights = Buffer.concat('ABCDEFGHIJKL'.split('').map(c => {
+    const record = Buffer.alloc(18);
+    [30, 30, 40].forEach((w, i) => record.writeInt16LE(w, 2 * i));
+    record.write(`${c}.DAT`, 6, 'latin1');
+    return record;
+  }));
+  equal(await importFiles(page, [['YUZDE1.DAT', weights]]), 'imported: YUZDE1.DAT', 'the status');
+  await page.waitForSelector('#import-summary:not([hidden])');
+  equal(await page.$$eval('#import-report li', items => items.length), 12, 'the summary\'s lines');
+  // The header may wrap below the status line (the file list's name is
+  // longer now); the summary itself takes no room from the picture.
+  const shown = await fitOf(page);
+  check(shown.size[0] >= before.size[0] - 30, `the picture ${shown.size} beside ${before.size} before`);
+  await page.click('#import-close');
+  await page.waitForSelector('#import-summary', {state: 'hidden'});
+  const after = await fitOf(page);
+  equal([shown.size, shown.top, shown.fills], [after.size, after.top, true],
+        'the picture with the summary over it, as once it is closed');
+  equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the focus');
+  equal(page.errors, [], 'page errors');
+});
+
 // keys.sh's mouse part: keyecho's polling loop at scale 2, the mouse in screen pixels.
 test('mouse: screen pixels through the scale, left and right buttons only', async context => {
   const page = await openPage(context, 'keyecho.html?arg=--wait&arg=mouse');

@@ -267,6 +267,10 @@ $('csv-excel').addEventListener('click', () => downloadCsv(true));
 $('report').addEventListener('click', openReport);
 $('restart').addEventListener('click', () => location.reload());
 $('download-all').addEventListener('click', downloadAll);
+$('import-close').addEventListener('click', () => {
+  $('import-summary').hidden = true;
+  canvas.focus();
+});
 $('roster-open').addEventListener('click', () => {
   $('roster').hidden = !$('roster').hidden;
   fit();

@@ -155,7 +155,7 @@ async function handOver() {
   await saving;
   await new Promise(resolve => setTimeout(resolve, 0));  // the program is at a wait
   await sync(false);
-  for (const id of ['file-tools', 'roster', 'question', 'import-report']) $(id).hidden = true;
+  for (const id of ['file-tools', 'roster', 'question', 'import-summary']) $(id).hidden = true;
   $('ended').hidden = false;
   $('ended-text').textContent = t('handedOver', program);
   fit();

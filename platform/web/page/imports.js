@@ -38,14 +38,10 @@ function importFiles(files) { return onDrive(() => importAll(files)); }
 async function importAll(files) {
   const outcomes = {taken: [], kept: [], refused: []}, lines = [];
   FS.mkdirTree(dataFolder());
-  for (const file of files) {
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const entries = /\.zip$/i.test(file.name) ? unzipped(file.name, bytes, outcomes, lines)
-                                               : [{path: file.name, data: bytes}];
-    for (const entry of entries) {
-      const name = entry.path.normalize('NFC');
-      outcomes[await importOne(name, entry.data, lines)].push(shown(name));
-    }
+  const unpacked = await unpackedWithin(files, outcomes, lines);
+  for (const entry of unpacked) {
+    const name = entry.path.normalize('NFC');
+    outcomes[await importOne(name, entry.data, lines)].push(shown(name));
   }
   await sync(false);
   const parts = [outcomes.taken.length ? t('imported', outcomes.taken) : t('nothing')];
@@ -54,27 +50,78 @@ async function importAll(files) {
   say(parts.join('; '));
   report(lines);
 }
-// The files of a zip by their own names (folders inside it left out).
 // A file larger than this (a million records, thirty times what the
 // screens count) is not unpacked at all, so a zip bomb costs nothing.
 const largestFile = () => 1000000 * programRules.studentBytes();
-function unzipped(zipName, bytes, outcomes, lines) {
+// The bounds of one import, its files and zips together, checked before
+// anything is read whole or unpacked: many entries each under the largest
+// class unpack to no more either. Drive C's own zip is far inside them.
+const importBounds = () => ({files: 1000, bytes: 2 * largestFile(), students: 1000000});
+const isZip = file => /\.zip$/i.test(file.name);
+// The files of the import as [{path, data}], each zip by its own files
+// (folders inside it left out); nothing when the whole passes a bound,
+// which the report then names.
+async function unpackedWithin(files, outcomes, lines) {
+  const most = importBounds();
+  const given = files.reduce((sum, f) => sum + f.size, 0);
+  if (given > most.bytes) return refuseAll(files, outcomes, lines, t('importBytes', given, most.bytes));
+  const read = [];
+  for (const file of files) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const entries = isZip(file) ? zipEntries(file.name, bytes, outcomes, lines)
+                                : [{path: file.name, size: bytes.length}];
+    if (entries) read.push({file, bytes, entries});
+  }
+  const all = read.flatMap(r => r.entries);
+  const bytes = all.reduce((sum, e) => sum + e.size, 0);
+  const students = all.filter(e => programRules.kind(e.path.split('/').pop()) !== 'weights')
+      .reduce((sum, e) => sum + Math.floor(e.size / programRules.studentBytes()), 0);
+  const over = all.length > most.files ? t('importFiles', all.length, most.files)
+             : bytes > most.bytes ? t('importBytes', bytes, most.bytes)
+             : students > most.students ? t('importStudents', students, most.students) : '';
+  if (over) return refuseAll(read.map(r => r.file), outcomes, lines, over);
+  return read.flatMap(r => (isZip(r.file) ? unzipped(r, outcomes, lines)
+                                           : [{path: r.file.name, data: r.bytes}]));
+}
+function refuseAll(files, outcomes, lines, why) {
+  for (const file of files) outcomes.refused.push(shown(file.name));
+  lines.push(t('importRefused', why));
+  return [];
+}
+// The files of a zip as its central directory lists them, nothing unpacked:
+// {path, size} each, a file larger than the largest class refused with a
+// line; nothing for a zip the page cannot read.
+function zipEntries(zipName, bytes, outcomes, lines) {
+  const entries = [], largest = largestFile();
   try {
-    const large = [], largest = largestFile();
-    const files = fflate.unzipSync(bytes, {filter: f => {
-      if (f.originalSize <= largest) return true;
-      large.push(f.name.split('/').pop());
+    fflate.unzipSync(bytes, {filter: f => {
+      if (f.name.endsWith('/')) return false;
+      const name = f.name.split('/').pop();
+      if (f.originalSize <= largest) {
+        entries.push({path: f.name, size: f.originalSize});
+      } else {
+        outcomes.refused.push(shown(name));
+        lines.push(`${shown(name)}: ${t('tooLarge', largest)}`);
+      }
       return false;
     }});
-    for (const name of large) {
-      outcomes.refused.push(shown(name));
-      lines.push(`${shown(name)}: ${t('tooLarge', largest)}`);
-    }
-    return Object.keys(files).filter(path => !path.endsWith('/'))
-        .map(path => ({path: path.split('/').pop(), data: files[path]}));
+    return entries;
   } catch (e) {
     outcomes.refused.push(shown(zipName));
     lines.push(`${shown(zipName)}: ${t('badZip')}`);
+    return null;
+  }
+}
+// The listed files of a zip unpacked, each by its own name. Each is
+// unpacked into room of the size the directory gives, never more.
+function unzipped({file, bytes, entries}, outcomes, lines) {
+  const wanted = new Set(entries.map(e => e.path));
+  try {
+    const files = fflate.unzipSync(bytes, {filter: f => wanted.has(f.name)});
+    return Object.keys(files).map(path => ({path: path.split('/').pop(), data: files[path]}));
+  } catch (e) {
+    outcomes.refused.push(shown(file.name));
+    lines.push(`${shown(file.name)}: ${t('badZip')}`);
     return [];
   }
 }
@@ -124,15 +171,15 @@ function ask(question) {
     fit();
   });
 }
-// The lines of what an import did, listed below the buttons.
+// The lines of what an import did, over the top of the picture (which
+// keeps its size) until they are closed or the next import's replace them.
 function report(lines) {
   $('import-report').replaceChildren(...lines.map(line => {
     const item = document.createElement('li');
     item.textContent = line;
     return item;
   }));
-  $('import-report').hidden = lines.length === 0;
-  fit();
+  $('import-summary').hidden = lines.length === 0;
 }
 
 // ---- A roster from a spreadsheet -------------------------------------------

@@ -82,6 +82,22 @@ TEST_F(ActiveFileTest, AMissingNameLeavesNoClassActiveAndSaysSo) {
   EXPECT_FALSE(exists("YOK.dat")) << "nothing is created";
 }
 
+// A temporary file a kill left is there to open, but it is the program's:
+// a student added to it would go at the next rewrite. (The field takes no
+// digits, so the weights files' names cannot be typed.)
+TEST_F(ActiveFileTest, TheProgramsOwnFilesAreNoClassToMakeActive) {
+  for (const char* name : {"degisim", "DEGISIM"}) {
+    restart();
+    const std::string file = "DEGISIM.dat";
+    put(file, Bytes(34, 'x'));
+    set_active("c:\\zermin\\ALI.dat");
+    visit(std::string(" ") + name + "\r");
+    EXPECT_EQ(gb::dnr[0], '\0') << name;
+    EXPECT_FALSE(gb::open_active_class()) << name;
+    EXPECT_EQ(get(file), Bytes(34, 'x')) << name;
+  }
+}
+
 TEST_F(ActiveFileTest, FailureThenEscLeavesNoClassActive) {
   put("ALI.dat", "");
   set_active("c:\\zermin\\ALI.dat");

@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
+#include "gradebook/store/whole_files.h"
 #include "gradebook/tasks/roster.h"
 #include "tests/gradebook/store/store_fixture.h"
 #include "tests/support/full_disk.h"
@@ -211,6 +215,79 @@ TEST_F(ClassStore, AStartFinishesAPutThatAKillInterrupted) {
       EXPECT_FALSE(fs::exists(host("degisim.dat")) || fs::exists(host("yuzde2.dat")));
     }
   }
+}
+
+// A record of a put that no put wrote (a pipe, a folder, a sparse file of
+// 64 GB) is set aside with a line saying so: never opened to wait on a
+// writer, never read whole, and no class changes.
+TEST_F(ClassStore, ARecordThatIsNotASmallRegularFileIsSetAside) {
+  const Bytes old_weights = bytes_of(weights("ALI.dat", 50));
+  const struct {
+    const char* what;
+    void (*make)(const fs::path&);
+    const char* said;
+  } cases[] = {
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "is not a regular file"},
+      {"a sparse 64 GB file",
+       [](const fs::path& p) { fs::resize_file((std::ofstream(p), p), std::uintmax_t{64} << 30); },
+       "is larger than any weights file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(host("degisim.bad"));
+    put("ALI.dat", class_file(3));
+    put("yuzde1.dat", old_weights);
+    put("yuzde2.dat", bytes_of(weights("ALI.dat", 20)));
+    c.make(host("degisim.log"));
+    const std::string line = gb::finish_interrupted_put().said;
+    EXPECT_NE(line.find(host("degisim.log").string() + " " + c.said), std::string::npos) << line;
+    EXPECT_NE(line.find("set aside as " + host("degisim.bad").string()), std::string::npos) << line;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(host("degisim.log"))));
+    EXPECT_EQ(get("ALI.dat"), class_file(3));
+    EXPECT_EQ(get("yuzde1.dat"), old_weights);
+    EXPECT_EQ(gb::finish_interrupted_put().said, "") << "the next start finds nothing";
+  }
+}
+
+// While the record of a put stands, its temporary files hold the new pair:
+// no other put and no rewrite may take them, and a start that cannot finish
+// the moves says so and leaves every file as it was.
+TEST_F(ClassStore, AnUnfinishedPutKeepsItsFilesFromEveryOtherWrite) {
+  const Bytes old_weights = bytes_of(weights("ALI.dat", 50));
+  const Bytes new_weights = bytes_of(weights("ALI.dat", 20));
+  put("ALI.dat", class_file(3));
+  put("yuzde1.dat", old_weights);
+  put("degisim.dat", class_file(5));
+  fs::create_directory(host("yuzde2.dat"));  // the new weights cannot be read
+  put("degisim.log", "ALI.dat\n" + std::to_string(new_weights.size()) + "\n" + new_weights);
+  const std::string line = gb::finish_interrupted_put().said;
+  EXPECT_NE(line.find("an interrupted change of class ALI could not be finished"),
+            std::string::npos)
+      << line;
+  EXPECT_EQ(get("ALI.dat"), class_file(3));
+  EXPECT_EQ(get("degisim.dat"), class_file(5));
+  EXPECT_EQ(get("yuzde1.dat"), old_weights);
+  EXPECT_TRUE(fs::exists(host("degisim.log")));
+  gb::ReadFailure unread;
+  const Bytes five = class_file(5);
+  const auto read = gb::read_class_file("ALI.dat", unread);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Bytes(read->begin(), read->end()), five) << "read as it will be";
+  EXPECT_TRUE(gb::put_pending());
+  gb::StoreFailure failure;
+  EXPECT_FALSE(gb::put_class("VELI.dat", students(2), weights("VELI.dat", 30), failure));
+  EXPECT_EQ(failure.cause, EBUSY);
+  EXPECT_FALSE(gb::open_empty_temp(gb::kClassTemp));
+  EXPECT_EQ(get("degisim.dat"), class_file(5));
+  EXPECT_FALSE(fs::exists(host("VELI.dat")));
+  // Once the new weights can be read, a start finishes the put.
+  fs::remove(host("yuzde2.dat"));
+  put("yuzde2.dat", new_weights);
+  EXPECT_EQ(gb::finish_interrupted_put().said, "");
+  EXPECT_EQ(get("ALI.dat"), class_file(5));
+  EXPECT_EQ(get("yuzde1.dat"), new_weights);
+  EXPECT_FALSE(gb::put_pending());
 }
 
 // A put that ends well leaves no record behind; the record is written only

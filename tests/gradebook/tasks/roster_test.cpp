@@ -1187,6 +1187,10 @@ TEST_F(RosterCommand, AnOutputInTheDataFolderIsRefused) {
       (outside_ / "link.csv").string(),
       (outside_ / "folder" / "out.csv").string(),
       (outside_ / "hard.csv").string(),
+      // Names drive C finds whatever their case: the data folder and its files.
+      (outside_ / "c" / "ZERMIN" / "TARIH.dat").string(),
+      (outside_ / "c" / "Zermin" / "new.csv").string(),
+      (outside_ / "c" / "." / "zErmin" / "YUZDE1.DAT").string(),
   };
   const auto before = names_in(data_);
   for (const std::string& output : outputs) {

@@ -207,6 +207,12 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, unsigned mod
   return press.action;
 }
 
+// Text inserted without a key press (UTF-8): the bytes its keys would give.
+EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
+  const std::vector<std::uint8_t> bytes = platform::page_text(utf8);
+  platform::pending.keys.insert(platform::pending.keys.end(), bytes.begin(), bytes.end());
+}
+
 // The pointer in screen pixels (moved: x and y are new) and the buttons
 // held (bit 0 left, bit 1 right).
 EMSCRIPTEN_KEEPALIVE void web_mouse(int x, int y, int moved, unsigned buttons) {

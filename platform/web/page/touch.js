@@ -1,0 +1,149 @@
+// The page without a keyboard: the text entry that holds the focus while a
+// soft keyboard, an input method, dictation or a paste types into the
+// program; the key strip beside the picture, whose every press is the key
+// event a keyboard gives; where a tap on the picture puts the focus.
+
+// ---- The text entry ----------------------------------------------------------
+// #text-entry (shell.html): one focusable input over the picture, unseen.
+// What a keyboard sends it as key presses goes the canvas's way; what
+// arrives as text (beforeinput / input, key code 229, a composition) is
+// taken out of it as soon as it is final and reaches the program as the
+// keys that type it, with the same refusals (web_keys.cpp, page_text).
+const textEntry = $('text-entry');
+keyHolders.push(textEntry);
+textEntry.addEventListener('keydown', e => {
+  if (e.isComposing || e.keyCode === 229) return;  // its text comes as input
+  keyDown(e);
+});
+// A line break or a deletion that a soft keyboard sends as an edit is the
+// key that makes it; a deletion inside a composition is the composition's.
+const EDIT_KEYS = {insertLineBreak: 'Enter', insertParagraph: 'Enter',
+                   deleteContentBackward: 'Backspace'};
+textEntry.addEventListener('beforeinput', e => {
+  const key = EDIT_KEYS[e.inputType];
+  if (!key || e.isComposing) return;
+  e.preventDefault();
+  sendKey(key, key, 0);
+});
+function takeEntry() {
+  const text = textEntry.value;
+  textEntry.value = '';
+  sendText(text);
+}
+textEntry.addEventListener('input', e => {
+  if (!e.isComposing) takeEntry();
+});
+textEntry.addEventListener('compositionend', takeEntry);
+textEntry.addEventListener('focus', hint);
+textEntry.addEventListener('blur', hint);
+
+// The one of the canvas and the text entry that had the focus last: a press
+// on the strip gives it back, so a keyboard and a soft keyboard go on typing.
+let keyHolder = canvas;
+for (const e of keyHolders) e.addEventListener('focus', () => { keyHolder = e; });
+
+// A press on the picture: a finger or a pen on gradebook's page opens the
+// soft keyboard (the text entry takes the focus), as its screens read only
+// keys; the mouse, and pawnboard's page, give the canvas the keys.
+function takeFocus(e) {
+  const typing = e.pointerType !== 'mouse' && pageName === 'gradebook';
+  (typing ? textEntry : canvas).focus({preventScroll: true});
+}
+function toggleSoftKeyboard() {
+  if (document.activeElement === textEntry) canvas.focus({preventScroll: true});
+  else textEntry.focus({preventScroll: true});
+}
+
+// ---- The key strip -----------------------------------------------------------
+// The keys the programs read, as [label, code, key, name]: code and key are
+// the KeyboardEvent's, name a text of the label for screen readers; F1-F5
+// carry the names of gradebook's menus under them.
+const STRIP_KEYS = [
+  ['F1', 'F1', 'F1'], ['F2', 'F2', 'F2'], ['F3', 'F3', 'F3'], ['F4', 'F4', 'F4'], ['F5', 'F5', 'F5'],
+  ['Esc', 'Escape', 'Escape', 'keyEscape'], ['Enter', 'Enter', 'Enter', 'keyEnter'],
+  ['␣', 'Space', ' ', 'keySpace'], ['⌫', 'Backspace', 'Backspace', 'keyBackspace'],
+  ['↑', 'ArrowUp', 'ArrowUp', 'keyUp'], ['↓', 'ArrowDown', 'ArrowDown', 'keyDown'],
+  ['←', 'ArrowLeft', 'ArrowLeft', 'keyLeft'], ['→', 'ArrowRight', 'ArrowRight', 'keyRight'],
+  ['e', 'KeyE', 'e', 'keyYes'], ['h', 'KeyH', 'h', 'keyNo'],
+];
+const MENU_NAMES = ['Dosya', 'Öğrenci', 'Listeleme', 'Genel Bilgi', 'Hakkında'];
+const strip = $('key-strip');
+function stripButton(label, under, name) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.append(Object.assign(document.createElement('span'), {textContent: label}));
+  if (under) b.append(Object.assign(document.createElement('small'), {textContent: under}));
+  if (name) b.setAttribute('aria-label', under ? `${label} ${under}` : t(name));
+  return b;
+}
+function buildStrip() {
+  const menus = pageName === 'gradebook' ? MENU_NAMES : [];
+  const keys = STRIP_KEYS.map(([label, code, key, name], i) => {
+    const b = stripButton(label, menus[i], name || (menus[i] && label));
+    Object.assign(b.dataset, {code, key});
+    return b;
+  });
+  const keyboard = stripButton('⌨', '', 'softKeyboard');
+  keyboard.id = 'soft-keyboard';
+  keyboard.title = t('softKeyboard');
+  strip.replaceChildren(...keys, keyboard);
+  strip.setAttribute('aria-label', t('keyStripLabel'));
+}
+// A press of a strip key: the program gets the key, the focus stays (or
+// goes back) where the keys went before. A press of the mouse would take
+// the focus to the button: it is held back.
+strip.addEventListener('mousedown', e => e.preventDefault());
+strip.addEventListener('click', e => {
+  const b = e.target.closest('button');
+  if (!b) return;
+  if (b.id === 'soft-keyboard') return toggleSoftKeyboard();
+  sendKey(b.dataset.code, b.dataset.key, 0);
+  if (e.detail > 0 && !holdsKeys(document.activeElement)) keyHolder.focus({preventScroll: true});
+});
+
+// Shown by the user's choice, kept in this browser; until there is one, on
+// a device whose main pointer is a finger, or from the first touch.
+const STRIP_CHOICE = 'velkora-key-strip';  // localStorage: 'shown' or 'hidden'
+function stripChoice() {
+  try {
+    return localStorage.getItem(STRIP_CHOICE);
+  } catch (e) {
+    return null;  // storage refused: the choice lasts as long as the page
+  }
+}
+function showStrip(shown) {
+  strip.hidden = !shown;
+  $('key-strip-toggle').setAttribute('aria-pressed', String(shown));
+  fit();
+}
+function chooseStrip() {
+  const shown = strip.hidden;
+  try {
+    localStorage.setItem(STRIP_CHOICE, shown ? 'shown' : 'hidden');
+  } catch (e) {
+    // kept for this page only
+  }
+  showStrip(shown);
+}
+function startStrip() {
+  buildStrip();
+  const choice = stripChoice();
+  showStrip(choice ? choice === 'shown' : matchMedia('(pointer: coarse)').matches);
+  addEventListener('pointerdown', e => {
+    if (e.pointerType === 'touch' && strip.hidden && !stripChoice()) showStrip(true);
+  }, {capture: true});
+  $('key-strip-toggle').addEventListener('click', chooseStrip);
+}
+// The room the strip takes under the picture (in portrait), 0 beside it.
+function stripBelow() {
+  if (strip.hidden || !matchMedia('(orientation: portrait)').matches) return 0;
+  return strip.getBoundingClientRect().height + 8;
+}
+
+// ---- The file buttons on a narrow page ------------------------------------
+// Folded into one menu button (shell.html's style decides when).
+$('file-menu').addEventListener('click', () => {
+  const open = $('file-tools').classList.toggle('open');
+  $('file-menu').setAttribute('aria-expanded', String(open));
+  fit();
+});

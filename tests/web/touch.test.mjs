@@ -5,7 +5,7 @@
 import path from 'node:path';
 
 import {Failure, check, chromium, equal, launchOptions, openPage, waitPixel, listed, downloaded,
-        playSteps, pixel} from './lib.mjs';
+        playSteps, pixel, waitColour} from './lib.mjs';
 
 const TMP = process.env.VELKORA_WEB_TMP;
 const require = (await import('node:module')).createRequire(process.env.VELKORA_WEB_MODULES + '/');
@@ -149,6 +149,22 @@ test('phone: a class of three by taps on the strip and a soft keyboard\'s text',
   equal((await downloaded(page, 'yuzde1.dat')).toString('hex'), dokuzWeights.toString('hex'),
         'the weights file');
   await checkNoSidewaysScroll(page, 'Pixel 7 with the file menu open');
+  // The class made active, listed and charted, by touch alone.
+  await playByTouch(page, 'make-active', 'dokuz');
+  await tapKeys(page, ['space']);
+  await waitPixel(page, 120, 110, '555555');
+  await tapKeys(page, ['F3', 'Down', 'Return']);
+  await waitColour(page, 180, 420, 120, 8, 'FFFF55', 1);  // "Listeleme Bitti": the whole class
+  await tapKeys(page, ['Escape']);
+  await waitPixel(page, 300, 200, '555555');
+  await tapKeys(page, ['F4', 'Return']);
+  await waitPixel(page, 100, 150, '0000AA');
+  await tapKeys(page, ['space']);
+  await waitPixel(page, 300, 300, '000000');
+  // The first exam's bars at grades 55, 90 and 100 (6 pixels a grade from 12).
+  for (const grade of [55, 90, 100]) {
+    equal(await pixel(page, 6 * grade + 12, 419), 'FFFF55', `the bar of grade ${grade}`);
+  }
   // The narrowest phones: 360 px.
   await page.setViewportSize({width: 360, height: 740});
   await page.waitForFunction(() => innerWidth === 360);
@@ -198,6 +214,22 @@ test('tablet: the strip beside the picture, shown and hidden, the choice kept', 
   const plain = await openPage(desktop, 'gradebook.html');
   check(await plain.isHidden('#key-strip'), 'the strip on a page without touch');
   await desktop.close();
+  equal(page.errors, [], 'page errors');
+});
+
+// A phone turned on its side: the strip beside the picture, both in the
+// window's height, nothing sideways.
+test('phone, landscape: the strip beside the picture, all of it in the window',
+     {...devices['Pixel 7 landscape'], locale: 'en-US'}, async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  const canvas = await boxOf(page, '#screen'), strip = await boxOf(page, '#key-strip');
+  const [width, height] = await page.evaluate(() => [innerWidth, innerHeight]);
+  check(strip.x >= canvas.x + canvas.width, 'the strip is not beside the picture');
+  check(strip.x + strip.width <= width, 'the strip reaches past the window');
+  check(canvas.y + canvas.height <= height, 'the picture reaches below the window');
+  await checkButtonSizes(page, 'Pixel 7 landscape');
+  await checkNoSidewaysScroll(page, 'Pixel 7 landscape');
   equal(page.errors, [], 'page errors');
 });
 

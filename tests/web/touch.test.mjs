@@ -17,8 +17,15 @@ const DESKTOP = {viewport: {width: 1400, height: 1100}, locale: 'en-US'};
 
 // ---- Helpers ------------------------------------------------------------------
 
-// The program's getch bytes from keyecho's lines.
+// The program's getch bytes from keyecho's lines; until there are count of them.
 const echoed = page => page.lines.filter(l => /^\d+$/.test(l)).map(Number);
+async function waitEchoed(page, count) {
+  while (echoed(page).length < count) {
+    await page.waitForEvent('console', {timeout: 10000}).catch(() => {
+      throw new Failure(`keyecho gave ${echoed(page)}, waited for ${count} bytes`);
+    });
+  }
+}
 // The strip's button for a key by its KeyboardEvent.code.
 const stripKey = (page, code) => page.locator(`#key-strip button[data-code="${code}"]`);
 // X key names of the scenarios as the strip's codes; a key the strip lacks
@@ -117,6 +124,37 @@ test('text: inserted text, compositions and edits reach the program as their key
   equal(echoed(page).join(' '),
         '73 159 141 108 116 117 167 152 158 166 154 153 128 159 148 13 8 0 59 27', 'bytes');
   equal(await page.inputValue('#text-entry'), '', 'text left in the text entry');
+  equal(page.errors, [], 'page errors');
+});
+
+// The strip's keys as a keyboard's: a tap is one press; a key held repeats
+// until it is let go; a keyboard's Enter on a focused strip button presses
+// that button's key.
+test('strip: a tap is one press, a held key repeats, Enter on a button presses it', TABLET,
+     async context => {
+  const page = await openPage(context, 'keyecho.html?arg=--until&arg=27');
+  await waitPixel(page, 639, 39, 'FFFFFF');
+  await page.locator('#screen').tap();
+  await page.waitForSelector('#key-strip:not([hidden])', {timeout: 5000});
+  equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the focus after a tap on a page other than gradebook\'s');
+  await tapKeys(page, ['F1', 'e']);
+  await waitEchoed(page, 3);
+  const down = await boxOf(page, '#key-strip button[data-code="ArrowDown"]');
+  const cdp = await context.newCDPSession(page);
+  const point = {x: down.x + down.width / 2, y: down.y + down.height / 2};
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [point]});
+  await waitEchoed(page, 3 + 2 * 4);
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the focus after the strip');
+  await page.focus('#key-strip button[data-code="F2"]');
+  await page.keyboard.press('Enter');
+  await tapKeys(page, ['Escape']);
+  await page.waitForSelector('#ended:not([hidden])', {timeout: 15000});
+  const bytes = echoed(page);
+  const held = bytes.slice(3, -3);
+  check(held.length >= 8 && held.join(' ') === '0 80 '.repeat(held.length / 2).trim(),
+        `the held Down gave ${held}`);
+  equal([...bytes.slice(0, 3), ...bytes.slice(-3)], [0, 59, 101, 0, 60, 27], 'the taps\' bytes');
   equal(page.errors, [], 'page errors');
 });
 

@@ -89,16 +89,43 @@ function buildStrip() {
   strip.replaceChildren(...keys, keyboard);
   strip.setAttribute('aria-label', t('keyStripLabel'));
 }
-// A press of a strip key: the program gets the key, the focus stays (or
-// goes back) where the keys went before. A press of the mouse would take
-// the focus to the button: it is held back.
-strip.addEventListener('mousedown', e => e.preventDefault());
-strip.addEventListener('click', e => {
-  const b = e.target.closest('button');
-  if (!b) return;
+// A press of a strip key is its key's press, at once, as a key goes down;
+// held, it repeats as a keyboard's key does. The focus stays where the keys
+// went before (a press of the mouse or a finger would take it to the
+// button: the press is held back from the browser).
+const REPEAT_DELAY = 500, REPEAT_EVERY = 33;  // ms: a keyboard's usual typematic rate
+let repeat = 0;
+function stopRepeat() {
+  clearTimeout(repeat);
+  repeat = 0;
+}
+function pressStripKey(b) {
   if (b.id === 'soft-keyboard') return toggleSoftKeyboard();
   sendKey(b.dataset.code, b.dataset.key, 0);
-  if (e.detail > 0 && !holdsKeys(document.activeElement)) keyHolder.focus({preventScroll: true});
+  if (!holdsKeys(document.activeElement)) keyHolder.focus({preventScroll: true});
+}
+function holdStripKey(b) {
+  stopRepeat();
+  const again = () => {
+    sendKey(b.dataset.code, b.dataset.key, 0);
+    repeat = setTimeout(again, REPEAT_EVERY);
+  };
+  repeat = setTimeout(again, REPEAT_DELAY);
+}
+strip.addEventListener('pointerdown', e => {
+  const b = e.target.closest('button');
+  if (!b || !e.isPrimary) return;
+  e.preventDefault();
+  pressStripKey(b);
+  if (b.id !== 'soft-keyboard') holdStripKey(b);
+});
+for (const type of ['pointerup', 'pointercancel', 'pointerout']) strip.addEventListener(type, stopRepeat);
+// A long press is a held key, not the browser's menu.
+strip.addEventListener('contextmenu', e => e.preventDefault());
+// A keyboard's Enter or Space on a strip button (a click without a pointer).
+strip.addEventListener('click', e => {
+  const b = e.target.closest('button');
+  if (b && e.detail === 0) pressStripKey(b);
 });
 
 // Shown by the user's choice, kept in this browser; until there is one, on

@@ -40,6 +40,10 @@ EM_JS(void, js_show, (const unsigned char* pixels, int first, int last),
 
 EM_JS(double, js_now, (), { return performance.now(); });
 
+// An entry field begins or ends: the page's on-screen keyboard.
+EM_JS(void, js_entry_field, (int open, int digits),
+      { Module.velkora.entryField(!!open, !!digits); });
+
 // The program ends: the page shows its end line.
 EM_JS(void, js_ended, (int status), { Module.velkora.ended(status); });
 
@@ -186,6 +190,8 @@ void WebBackend::sleep_ms(int ms) {
     hand_over([] { js_yield(); });
   }
 }
+
+void WebBackend::entry_field(bool open, bool digits) { js_entry_field(open, digits); }
 
 void WebBackend::warp_mouse(int x, int y) {
   pending.mouse.x = x;

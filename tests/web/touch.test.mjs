@@ -29,19 +29,30 @@ async function waitEchoed(page, count) {
 // The strip's button for a key by its KeyboardEvent.code.
 const stripKey = (page, code) => page.locator(`#key-strip button[data-code="${code}"]`);
 // X key names of the scenarios as the strip's codes; a key the strip lacks
-// is typed as a soft keyboard types it.
+// is typed as a soft keyboard types it, opened by the strip's ⌨ if need be.
 const STRIP_CODES = {Return: 'Enter', Escape: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown',
                      Left: 'ArrowLeft', Right: 'ArrowRight', space: 'Space', BackSpace: 'Backspace',
                      F1: 'F1', F2: 'F2', F3: 'F3', F4: 'F4', F5: 'F5', e: 'KeyE', h: 'KeyH'};
 async function tapKeys(page, keys) {
   for (const k of keys) {
-    if (STRIP_CODES[k]) await stripKey(page, STRIP_CODES[k]).tap();
-    else await page.keyboard.insertText(k);
+    if (STRIP_CODES[k]) {
+      await stripKey(page, STRIP_CODES[k]).tap();
+      continue;
+    }
+    if (await page.evaluate(() => document.activeElement.id) !== 'text-entry') {
+      await page.locator('#soft-keyboard').tap();
+    }
+    await page.keyboard.insertText(k);
   }
 }
-// Each field's text inserted as a soft keyboard sends it, then Enter on the strip.
+// The focus on an element, once it is there.
+const focusOn = (page, id) => page.waitForFunction(id => document.activeElement.id === id, id,
+                                                  {timeout: 10000});
+// Each field's text inserted as a soft keyboard sends it, once the field has
+// opened the keyboard, then Enter on the strip.
 async function insertFields(page, ...fields) {
   for (const f of fields) {
+    await focusOn(page, 'text-entry');
     if (f) await page.keyboard.insertText(f);
     await stripKey(page, 'Enter').tap();
   }
@@ -158,10 +169,11 @@ test('strip: a tap is one press, a held key repeats, Enter on a button presses i
   equal(page.errors, [], 'page errors');
 });
 
-// A phone, as a new user has it: the strip shows by itself, a tap on the
-// picture opens the soft keyboard, and a class of three is made by taps on
-// the strip and inserted text; drive C holds it byte for byte, through the
-// folded file menu.
+// A phone, as a new user has it: the strip shows by itself, each field
+// opens the soft keyboard and the end of the last closes it, and a class of
+// three is made by taps on the strip and inserted text; drive C holds it
+// byte for byte, through the folded file menu. The class is made active,
+// listed and charted; a tap on a field's screen opens the keyboard again.
 test('phone: a class of three by taps on the strip and a soft keyboard\'s text', PHONE,
      async context => {
   const page = await openPage(context, 'gradebook.html');
@@ -173,10 +185,11 @@ test('phone: a class of three by taps on the strip and a soft keyboard\'s text',
   check(Math.abs(canvas.width - width) <= 4, `the picture is ${canvas.width} px of ${width}`);
   check(strip.y >= canvas.y + canvas.height, 'the strip is not under the picture in portrait');
   await page.locator('#screen').tap();
-  await checkTyping(page, 'after a tap on the picture');
+  equal(await page.evaluate(() => document.activeElement.id), 'screen',
+        'the focus after a tap on a screen without a field');
   await playByTouch(page, 'to-main-menu');
   await playByTouch(page, 'new-class-dokuz');
-  await checkTyping(page, 'after the strip\'s taps');
+  await focusOn(page, 'screen');  // the keyboard closed with the last field
   await checkNoSidewaysScroll(page, 'Pixel 7');
   // The file buttons are one menu button until it is opened.
   check(await page.isHidden('#download'), 'the file buttons are not folded');
@@ -203,6 +216,30 @@ test('phone: a class of three by taps on the strip and a soft keyboard\'s text',
   for (const grade of [55, 90, 100]) {
     equal(await pixel(page, 6 * grade + 12, 419), 'FFFF55', `the bar of grade ${grade}`);
   }
+  // A new class's name field: the keyboard opens; closed by the strip's ⌨,
+  // a tap on the screen opens it again; the weights get the keyboard of
+  // numbers; Esc ends the field and closes it.
+  await tapKeys(page, ['space']);
+  await waitPixel(page, 110, 110, '555555');  // the report's question: h, no
+  await tapKeys(page, ['h']);
+  await waitPixel(page, 300, 300, '555555');
+  await tapKeys(page, ['F1', 'Return']);
+  await waitPixel(page, 300, 250, 'AA0000');
+  await focusOn(page, 'text-entry');
+  equal(await page.evaluate(() => document.getElementById('text-entry').inputMode), 'text',
+        'the keyboard of a name');
+  await page.locator('#soft-keyboard').tap();
+  await focusOn(page, 'screen');
+  await page.locator('#screen').tap();
+  await insertFields(page, 'deneme');
+  await waitPixel(page, 270, 215, '000000');
+  await tapKeys(page, ['e']);
+  await waitPixel(page, 175, 270, '000000');  // the weights: the keyboard of numbers
+  await focusOn(page, 'text-entry');
+  equal(await page.evaluate(() => document.getElementById('text-entry').inputMode), 'numeric',
+        'the keyboard of a weight');
+  await tapKeys(page, ['Escape']);
+  await focusOn(page, 'screen');
   // The narrowest phones: 360 px.
   await page.setViewportSize({width: 360, height: 740});
   await page.waitForFunction(() => innerWidth === 360);

@@ -288,6 +288,6 @@ if (!velkoraTask) canvas.focus();
 hint();
 
 // What the program calls (web_backend.cpp's EM_JS functions) and the tests read.
-Module.velkora = {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage,
+Module.velkora = {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage, entryField,
                   saveStorage: () => sync(false).then(listFilesIfShown), listFiles, taskStart,
                   stats, pauses, source, speech, running: () => running};

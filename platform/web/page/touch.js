@@ -42,12 +42,34 @@ textEntry.addEventListener('blur', hint);
 let keyHolder = canvas;
 for (const e of keyHolders) e.addEventListener('focus', () => { keyHolder = e; });
 
-// A press on the picture: a finger or a pen on gradebook's page opens the
-// soft keyboard (the text entry takes the focus), as its screens read only
-// keys; the mouse, and pawnboard's page, give the canvas the keys.
+// The on-screen keyboard follows the program's entry fields: a field that
+// begins while the page is used by touch gives the text entry the focus
+// (digits: the keyboard of numbers), and the end of the last field closes
+// it. The fields of one form follow each other at once: the keyboard stays
+// open between them, closed only when no field follows within CLOSE_AFTER.
+const CLOSE_AFTER = 300;  // ms
+let typing = false;       // a field is being typed into
+let byTouch = false;      // the last press on the page was a finger's or a pen's
+let closing = 0;
+addEventListener('pointerdown', e => { byTouch = e.pointerType !== 'mouse'; }, {capture: true});
+function entryField(open, digits) {
+  typing = open;
+  clearTimeout(closing);
+  if (open) {
+    textEntry.inputMode = digits ? 'numeric' : 'text';
+    if (byTouch && document.activeElement !== textEntry) textEntry.focus({preventScroll: true});
+  } else {
+    closing = setTimeout(() => {
+      if (document.activeElement === textEntry) canvas.focus({preventScroll: true});
+    }, CLOSE_AFTER);
+  }
+}
+// A press on the picture: a finger or a pen on a field's screen opens the
+// on-screen keyboard (the text entry takes the focus); otherwise the canvas
+// takes the keys.
 function takeFocus(e) {
-  const typing = e.pointerType !== 'mouse' && pageName === 'gradebook';
-  (typing ? textEntry : canvas).focus({preventScroll: true});
+  const open = typing && e.pointerType !== 'mouse';
+  (open ? textEntry : canvas).focus({preventScroll: true});
 }
 function toggleSoftKeyboard() {
   if (document.activeElement === textEntry) canvas.focus({preventScroll: true});

@@ -28,6 +28,7 @@ constexpr StripKey kKeys[] = {
     {"h", "hay\x8dr", "KeyH", "h"},
 };
 static_assert(std::size(kKeys) <= kStripColumns * kStripRows);
+constexpr int kMenuKeys = 5;  // F1-F5, first
 
 // The colours: buttons in the screens' blue on black, white labels, the
 // lines under them yellow.
@@ -59,7 +60,7 @@ struct Band {
   }
 };
 
-void draw_button(Band& band, const StripKey& key, const StripCell& cell, const gfx::BitmapFont& big,
+void draw_button(Band& band, StripKey key, const StripCell& cell, const gfx::BitmapFont& big,
                  const gfx::BitmapFont& small) {
   const int inset = std::max(1, cell.h / 16);
   const int x = cell.x + inset, y = cell.y + inset, w = cell.w - 2 * inset, h = cell.h - 2 * inset;
@@ -101,12 +102,14 @@ std::vector<std::uint8_t> strip_key_bytes(int index) {
 }
 
 std::vector<std::uint8_t> draw_strip(int band_w, int band_h, const gfx::BitmapFont& font8x16,
-                                     const gfx::BitmapFont& font8x8) {
+                                     const gfx::BitmapFont& font8x8, bool menus) {
   std::vector<std::uint8_t> pixels(
       static_cast<std::size_t>(std::max(band_w, 0)) * std::max(band_h, 0), kGround);
   Band band{pixels, band_w, band_h};
   for (int i = 0; i < static_cast<int>(std::size(kKeys)); ++i) {
-    draw_button(band, kKeys[i], strip_cell(i, band_w, band_h), font8x16, font8x8);
+    StripKey key = kKeys[i];
+    if (!menus && i < kMenuKeys) key.under = "";
+    draw_button(band, key, strip_cell(i, band_w, band_h), font8x16, font8x8);
   }
   return pixels;
 }

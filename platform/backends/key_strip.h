@@ -40,8 +40,9 @@ std::vector<std::uint8_t> strip_key_bytes(int index);
 
 // The band as palette indices, one byte a pixel, row after row: each
 // button framed, its label in the 8x16 font and the line under it in the
-// 8x8 font, both enlarged by whole steps as the buttons grow.
+// 8x8 font, both enlarged by whole steps as the buttons grow. Without menus
+// (a program without gradebook's menu bar) F1-F5 carry no names.
 std::vector<std::uint8_t> draw_strip(int band_w, int band_h, const gfx::BitmapFont& font8x16,
-                                     const gfx::BitmapFont& font8x8);
+                                     const gfx::BitmapFont& font8x8, bool menus = true);
 
 }  // namespace platform

@@ -427,7 +427,9 @@ void SdlBackend::layout_strip(int window_w, int window_h) {
   strip_.y = window_h - h;
   strip_.w = window_w;
   strip_.h = h;
-  strip_.pixels = draw_strip(window_w, h, strip_.font8x16, strip_.font8x8);
+  // Only gradebook has the menus F1-F5 open.
+  strip_.pixels =
+      draw_strip(window_w, h, strip_.font8x16, strip_.font8x8, config_.program == "gradebook");
   if (!renderer_) return;
   if (strip_.texture) SDL_DestroyTexture(strip_.texture);
   strip_.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,

@@ -100,6 +100,13 @@ TEST(KeyStrip, EachButtonShowsItsLabelsWholeAndEnlarged) {
     const StripCell empty = strip_cell(kStripColumns * kStripRows - 1, w, h);
     EXPECT_EQ(count_in(pixels, w, empty, 0), empty.w * empty.h);
   }
+  // Without the menus F1-F5 carry no names; e and h keep their answers.
+  const std::vector<std::uint8_t> plain = draw_strip(640, 80, big, small, false);
+  for (int i = 0; i < static_cast<int>(strip_keys().size()); ++i) {
+    const bool menu = i < 5;
+    const int under = menu ? 0 : static_cast<int>(std::strlen(strip_keys()[i].under)) * 64;
+    EXPECT_EQ(count_in(plain, 640, strip_cell(i, 640, 80), 14), under) << strip_keys()[i].label;
+  }
 }
 
 TEST(KeyStrip, TheWindowGrowsByTheStripAndThePictureKeepsItsScale) {

@@ -6,6 +6,7 @@
 #include "gradebook/kit/flow.h"
 #include "gradebook/kit/panel.h"
 #include "platform/dos/console.h"
+#include "platform/frame/runtime.h"
 #include "platform/frame/speech.h"
 
 namespace gb {
@@ -52,11 +53,21 @@ struct Spoken {
   Spoken& operator=(const Spoken&) = delete;
 };
 
+// The back end is told that a field is being typed into, and of what kind,
+// until it ends however it ends (the page's on-screen keyboard).
+struct Typed {
+  explicit Typed(bool digits) { platform::entry_field(true, digits); }
+  ~Typed() { platform::entry_field(false, false); }
+  Typed(const Typed&) = delete;
+  Typed& operator=(const Typed&) = delete;
+};
+
 void field(const Accepts& accepts, char* std, int korx, int kory, int min, int max) {
   const int size = max - korx + 1;  // N: the characters the field holds
   int z = 0;
   int cell = korx;
   const Spoken spoken(korx, kory);
+  const Typed typed(&accepts == &kDigitKeys);
   for (;;) {
     const int tus = dos::getch();
     if (tus == dos::kEsc) {

@@ -44,6 +44,14 @@ class Backend {
 
   // Moves the pointer to a screen pixel.
   virtual void warp_mouse(int x, int y) = 0;
+
+  // An entry field begins (digits: it takes only digits) or ends. The page
+  // opens the device's on-screen keyboard for it and closes it after; a
+  // window has nothing to do.
+  virtual void entry_field(bool open, bool digits) {
+    (void)open;
+    (void)digits;
+  }
 };
 
 }  // namespace platform

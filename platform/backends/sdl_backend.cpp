@@ -10,6 +10,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/backends/key_strip.h"
 #include "platform/backends/keymap.h"
 #include "platform/backends/x_display.h"
 #include "platform/files/cp857.h"
@@ -121,7 +122,9 @@ std::filesystem::path screenshot_path(const std::filesystem::path& folder,
   return path;
 }
 
-Size first_window_size(const SdlConfig& config, Size work_area, Size frame) {
+namespace {
+
+Size picture_size(const SdlConfig& config, Size work_area, Size frame) {
   if (config.scale > 0) return {gfx::kWidth * config.scale, gfx::kHeight * config.scale};
   const int w = work_area.w - frame.w, h = work_area.h - frame.h;
   if (config.integer_scale) {
@@ -131,6 +134,17 @@ Size first_window_size(const SdlConfig& config, Size work_area, Size frame) {
   }
   const gfx::View v = gfx::fill_view(std::max(w, kMinWidth), std::max(h, kMinHeight));
   return {v.w, v.h};
+}
+
+}  // namespace
+
+// The strip is an eighth of the picture's width, a sixth of its height: the
+// picture gets six sevenths of the room.
+Size first_window_size(const SdlConfig& config, Size work_area, Size frame) {
+  if (!config.key_strip) return picture_size(config, work_area, frame);
+  const Size room{work_area.w, frame.h + (work_area.h - frame.h) * 6 / 7};
+  const Size picture = picture_size(config, room, frame);
+  return {picture.w, picture.h + strip_height(picture.w, picture.h * 3 / 2)};
 }
 
 SdlBackend::SdlBackend(SdlConfig config) : config_(std::move(config)) {}
@@ -165,6 +179,7 @@ bool SdlBackend::open(const char* title, std::string& reason) {
     return false;
   }
   title_ = title;
+  start_strip();
   if (!create_window() || (!open_surface() && !open_renderer())) {
     reason = SDL_GetError();
     close();
@@ -216,8 +231,10 @@ void SdlBackend::fit_to_work_area() {
   }
 }
 
+// The picture takes the window above the strip.
 gfx::View SdlBackend::view_for(int w, int h) const {
-  return config_.integer_scale ? gfx::fit_view(w, h) : gfx::fill_view(w, h);
+  const int room = h - (config_.key_strip ? strip_height(w, h) : 0);
+  return config_.integer_scale ? gfx::fit_view(w, room) : gfx::fill_view(w, room);
 }
 
 bool SdlBackend::open_surface() {
@@ -233,6 +250,7 @@ bool SdlBackend::open_surface() {
   }
   view_ = view_for(surface_->w, surface_->h);
   scaler_ = gfx::Scaler(view_);
+  layout_strip(surface_->w, surface_->h);
   return true;
 }
 
@@ -269,6 +287,7 @@ void SdlBackend::relayout() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  flat.w, flat.h);
     staging_.assign(static_cast<std::size_t>(flat.w) * flat.h, 0);
+    layout_strip(w, h);
   } else if (window_) {
     open_surface();
   }
@@ -284,6 +303,8 @@ void SdlBackend::relayout() {
 constexpr Uint32 kWakeUpDeliveredMs = 30;
 
 void SdlBackend::close() {
+  if (strip_.texture) SDL_DestroyTexture(strip_.texture);
+  strip_.texture = nullptr;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) {
@@ -360,6 +381,7 @@ void SdlBackend::repaint() {
 bool SdlBackend::paint_surface() {
   SDL_FillRect(surface_, nullptr, lut_[0]);
   convert_to_surface(gfx::Dirty{0, 0, gfx::kWidth - 1, gfx::kHeight - 1});
+  paint_strip();
   return SDL_UpdateWindowSurface(window_) == 0;
 }
 
@@ -368,7 +390,82 @@ void SdlBackend::render() {
   SDL_RenderClear(renderer_);
   const SDL_Rect dst{view_.x, view_.y, view_.w, view_.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  if (strip_.texture) {
+    const SDL_Rect band{strip_.x, strip_.y, strip_.w, strip_.h};
+    SDL_RenderCopy(renderer_, strip_.texture, nullptr, &band);
+  }
   SDL_RenderPresent(renderer_);
+}
+
+// The strip shows when asked for, and by itself on a touch screen (a
+// classroom's board often has no keyboard). A finger is the mouse there:
+// SDL sends a touch as mouse events too, which the window takes as the
+// mouse's (the hint is SDL's default, set here so that it stays so).
+void SdlBackend::start_strip() {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  if (SDL_GetNumTouchDevices() > 0) config_.key_strip = true;
+  if (!config_.key_strip) return;
+  try {
+    strip_.font8x16 = gfx::load_psf(config_.fonts.font8x16, "console-data");
+    strip_.font8x8 = gfx::load_psf(config_.fonts.font8x8, "console-data");
+  } catch (const gfx::FontError& e) {
+    std::cerr << config_.program << ": no key strip: " << e.what() << "\n";
+    config_.key_strip = false;
+  }
+}
+
+// The strip under the picture, drawn again for the window's size: into the
+// window's pixels (paint_strip), or once into a texture of its own.
+void SdlBackend::layout_strip(int window_w, int window_h) {
+  if (!config_.key_strip) return;
+  const int h = strip_height(window_w, window_h);
+  if (strip_.w == window_w && strip_.h == h && !strip_.pixels.empty() && !renderer_) {
+    strip_.y = window_h - h;
+    return;
+  }
+  strip_.x = 0;
+  strip_.y = window_h - h;
+  strip_.w = window_w;
+  strip_.h = h;
+  // Only gradebook has the menus F1-F5 open.
+  strip_.pixels =
+      draw_strip(window_w, h, strip_.font8x16, strip_.font8x8, config_.program == "gradebook");
+  if (!renderer_) return;
+  if (strip_.texture) SDL_DestroyTexture(strip_.texture);
+  strip_.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     std::max(window_w, 1), std::max(h, 1));
+  std::vector<std::uint32_t> argb(strip_.pixels.size());
+  std::transform(strip_.pixels.begin(), strip_.pixels.end(), argb.begin(),
+                 [this](std::uint8_t i) { return lut_[i & 15]; });
+  if (strip_.texture && !argb.empty()) {
+    SDL_UpdateTexture(strip_.texture, nullptr, argb.data(),
+                      window_w * static_cast<int>(sizeof(std::uint32_t)));
+  }
+}
+
+void SdlBackend::paint_strip() {
+  if (!config_.key_strip || !surface_ || strip_.pixels.empty()) return;
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  const int rows = std::min(strip_.h, surface_->h - strip_.y);
+  const int columns = std::min(strip_.w, surface_->w);
+  for (int y = 0; y < rows; ++y) {
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface_->pixels) +
+                                                 static_cast<std::ptrdiff_t>(strip_.y + y) *
+                                                     surface_->pitch);
+    const std::uint8_t* in = &strip_.pixels[static_cast<std::size_t>(y) * strip_.w];
+    for (int x = 0; x < columns; ++x) out[x] = lut_[in[x] & 15];
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+// A press on the strip is its key's press, never the mouse's.
+bool SdlBackend::strip_press(int x, int y, Input& input) {
+  if (!config_.key_strip || y < strip_.y) return false;
+  const int key = strip_key_at(x - strip_.x, y - strip_.y, strip_.w, strip_.h);
+  if (key >= 0) {
+    for (std::uint8_t b : strip_key_bytes(key)) input.keys.push_back(b);
+  }
+  return true;
 }
 
 void SdlBackend::pump(Input& input, int timeout_ms) {
@@ -426,6 +523,10 @@ void SdlBackend::handle(const SDL_Event& event, Input& input) {
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT &&
+          strip_press(event.button.x, event.button.y, input)) {
+        break;
+      }
       input.mouse.buttons |= button_bit(event.button.button);
       break;
     case SDL_MOUSEBUTTONUP:

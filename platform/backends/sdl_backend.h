@@ -13,6 +13,7 @@
 
 #include "platform/backends/backend.h"
 #include "platform/backends/keymap.h"
+#include "platform/picture/fonts.h"
 #include "platform/picture/view.h"
 
 struct SDL_Window;
@@ -31,12 +32,16 @@ struct SdlConfig {
   std::string program;                // names the screenshot files
   bool integer_scale = false;         // whole-number blocks only, never the 4:3 blend
   bool fullscreen = false;            // open in full screen
+  bool key_strip = false;  // the key strip under the picture (also when SDL finds a touch screen)
+  gfx::FontPaths fonts{};  // the strip's labels: the 8x16 and 8x8 fonts
 };
 
 // The window's first size: N x 640 by N x 480 for a scale N; else the
 // largest 4:3 size (with integer_scale: the largest whole scale up to 3)
 // whose frame fits the work area. frame_w and frame_h are what the window
-// manager adds around the client area.
+// manager adds around the client area. With the key strip the window is
+// that much taller: the picture keeps its size (at a scale) or shrinks so
+// that both fit.
 struct Size {
   int w = 0, h = 0;
   friend bool operator==(const Size&, const Size&) = default;
@@ -93,6 +98,10 @@ class SdlBackend : public Backend {
   void convert_to_surface(const gfx::Dirty& region);
   void present_texture(const gfx::Dirty& region);
   void render();
+  void start_strip();
+  void layout_strip(int window_w, int window_h);
+  void paint_strip();
+  bool strip_press(int x, int y, Input& input);
   void handle(const SDL_Event& event, Input& input);
   void key_down(const SDL_KeyboardEvent& key, Input& input);
   void window_event(std::uint8_t what);
@@ -116,6 +125,14 @@ class SdlBackend : public Backend {
   // while it is held belongs to it and is dropped.
   int text_dropped_for_ = 0;
   bool fitting_ = false;  // the first size still waits for the window's frame
+  // The key strip: where it stands in the window, its picture (palette
+  // indices) and, for the renderer, its texture.
+  struct Strip {
+    int x = 0, y = 0, w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    gfx::BitmapFont font8x16, font8x8;
+    SDL_Texture* texture = nullptr;
+  } strip_;
 };
 
 }  // namespace platform

@@ -49,6 +49,8 @@ class TestBackend : public Backend {
   MouseState warped() const { return warped_; }  // last warp_mouse
   int warps() const { return warps_; }
   bool is_open() const { return open_; }
+  // Every begin and end of an entry field: "digits", "text" or "end".
+  const std::vector<std::string>& entry_fields() const { return entry_fields_; }
 
   // Backend
   bool open(const char* title, std::string& reason) override;
@@ -58,6 +60,9 @@ class TestBackend : public Backend {
   std::uint64_t now_ms() override { return now_; }
   void sleep_ms(int ms) override;
   void warp_mouse(int x, int y) override;
+  void entry_field(bool open, bool digits) override {
+    entry_fields_.push_back(!open ? "end" : digits ? "digits" : "text");
+  }
 
  private:
   struct Event {
@@ -81,6 +86,7 @@ class TestBackend : public Backend {
   int warps_ = 0;
   MouseState warped_{};
   MouseState mouse_{};
+  std::vector<std::string> entry_fields_;
 };
 
 }  // namespace platform

@@ -40,6 +40,10 @@ EM_JS(void, js_show, (const unsigned char* pixels, int first, int last),
 
 EM_JS(double, js_now, (), { return performance.now(); });
 
+// An entry field begins or ends: the page's on-screen keyboard.
+EM_JS(void, js_entry_field, (int open, int digits),
+      { Module.velkora.entryField(!!open, !!digits); });
+
 // The program ends: the page shows its end line.
 EM_JS(void, js_ended, (int status), { Module.velkora.ended(status); });
 
@@ -187,6 +191,8 @@ void WebBackend::sleep_ms(int ms) {
   }
 }
 
+void WebBackend::entry_field(bool open, bool digits) { js_entry_field(open, digits); }
+
 void WebBackend::warp_mouse(int x, int y) {
   pending.mouse.x = x;
   pending.mouse.y = y;
@@ -205,6 +211,12 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, unsigned mod
   platform::pending.keys.insert(platform::pending.keys.end(), press.bytes.begin(),
                                 press.bytes.end());
   return press.action;
+}
+
+// Text inserted without a key press (UTF-8): the bytes its keys would give.
+EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
+  const std::vector<std::uint8_t> bytes = platform::page_text(utf8);
+  platform::pending.keys.insert(platform::pending.keys.end(), bytes.begin(), bytes.end());
 }
 
 // The pointer in screen pixels (moved: x and y are new) and the buttons

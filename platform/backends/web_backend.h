@@ -45,6 +45,7 @@ class WebBackend : public Backend {
   // A page cannot move the real pointer: the program's idea of it moves,
   // and the next real movement takes over.
   void warp_mouse(int x, int y) override;
+  void entry_field(bool open, bool digits) override;
 
  private:
   // Up to how long this poll may wait: the runtime's wait, or longer once

@@ -133,4 +133,14 @@ PageKey page_key(std::string_view code, std::string_view key, unsigned mods) {
   return out;
 }
 
+std::vector<std::uint8_t> page_text(std::string_view utf8) {
+  std::vector<std::uint8_t> out;
+  while (!utf8.empty()) {
+    const char32_t c = cp857::next_utf8(utf8);
+    if (c < 0x20 || c == 0x7F) continue;
+    if (const auto b = cp857::from_unicode(c)) out.push_back(*b);
+  }
+  return out;
+}
+
 }  // namespace platform

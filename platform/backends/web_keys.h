@@ -32,4 +32,11 @@ struct PageKey {
 // character the code page lacks is dropped.
 PageKey page_key(std::string_view code, std::string_view key, unsigned mods);
 
+// Text that arrived without a key press (a soft keyboard, an input method,
+// dictation, a paste) as the bytes the keys typing it give: each character
+// as its code page 857 byte. What a key press could not type is dropped as
+// the key path drops it: a character the code page lacks, and control
+// characters (a pasted line break or tab), which only their own keys give.
+std::vector<std::uint8_t> page_text(std::string_view utf8);
+
 }  // namespace platform

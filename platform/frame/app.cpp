@@ -92,8 +92,9 @@ std::unique_ptr<Backend> window_backend(const Settings& settings, const ProgramI
     std::cerr << info.name << ": cannot load the window: " << reason << "\n";
     return nullptr;
   }
-  return std::unique_ptr<Backend>(make(SdlConfig{settings.scale, settings.screenshots, info.name,
-                                                 settings.integer_scale, settings.fullscreen}));
+  return std::unique_ptr<Backend>(
+      make(SdlConfig{settings.scale, settings.screenshots, info.name, settings.integer_scale,
+                     settings.fullscreen, settings.key_strip, settings.fonts}));
 }
 
 int finish(int status) { return status; }

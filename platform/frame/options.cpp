@@ -82,6 +82,10 @@ std::vector<Option> options_of(const ProgramInfo& info) {
        set_flag(&Settings::integer_scale)},
       {"--fullscreen", "", "start in full screen (Alt+Enter gives the window)",
        set_flag(&Settings::fullscreen)},
+      {"--key-strip", "",
+       "show a strip of the keys under the picture, for a touch screen or "
+       "the mouse (shown by itself on a touch screen)",
+       set_flag(&Settings::key_strip)},
       {"--speech", "", "say the screen through speech-dispatcher, in Turkish",
        set_flag(&Settings::speech)},
       {"--narration", "FILE", "write every announcement of the screen as a line of FILE",

@@ -160,6 +160,10 @@ MouseState poll_mouse() {
   return rt().input.mouse;
 }
 
+void entry_field(bool open, bool digits) {
+  if (current) current->backend.entry_field(open, digits);
+}
+
 void warp_mouse(int x, int y) {
   Runtime& r = rt();
   x = std::clamp(x, 0, gfx::kWidth - 1);

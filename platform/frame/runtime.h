@@ -55,4 +55,7 @@ void poll_input();
 // delay: ends ms after it began, the present at its start included.
 void pause_ms(unsigned ms);  // delay
 
+// An entry field begins or ends (Backend::entry_field).
+void entry_field(bool open, bool digits);
+
 }  // namespace platform

@@ -20,6 +20,7 @@ struct Settings {
   gfx::FontPaths fonts;
   bool integer_scale = false;       // the picture in whole-number blocks only, never blended
   bool fullscreen = false;          // start in full screen
+  bool key_strip = false;           // the window's strip of keys under the picture
   bool speech = false;              // announcements through speech-dispatcher
   std::filesystem::path narration;  // every announcement also as a line of this file
 };

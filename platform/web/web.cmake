@@ -41,7 +41,7 @@ endif()
 
 # The page's script: its parts by what they do, joined in this order into
 # one closure (each part uses what the others declare).
-set(page_parts texts program drive imports speech controls)
+set(page_parts texts program drive imports speech touch controls)
 list(TRANSFORM page_parts PREPEND ${web_dir}/page/)
 list(TRANSFORM page_parts APPEND .js)
 list(JOIN page_parts "|" page_list)
@@ -90,7 +90,7 @@ target_link_options(platform_web INTERFACE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
   -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_web_key','_web_mouse','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_web_key','_web_text','_web_mouse','_malloc','_free']"
   -sMINIFY_HTML=0
   --shell-file ${web_dir}/shell.html
   --pre-js ${page_js}

@@ -149,15 +149,16 @@ e2e_scenario() {
   [ "$found" = 1 ] || e2e_fail "no scenario $name"
 }
 
-# One step of a scenario: keys, field, wait, expect, colour, keep.
+# One step of a scenario: keys, field, wait, expect, colour, keep. Keys go
+# by E2E_PRESS (a function given the key names; the keyboard's by default).
 e2e_step() {
   local wid=$1 shot=$2 step=$3 f
   shift 3
   case $step in
-    keys) e2e_keys "$@" ;;
+    keys) "${E2E_PRESS:-e2e_keys}" "$@" ;;
     field) for f in "$@"; do
         [ -z "$f" ] || e2e_type "$f"
-        e2e_keys Return
+        "${E2E_PRESS:-e2e_keys}" Return
       done ;;
     wait) e2e_wait_shot "$wid" "$shot" "$@" ;;
     expect) e2e_shot "$wid" "$shot" && e2e_expect_pixel "$shot" "$@" ;;

@@ -78,3 +78,66 @@ export async function downloaded(page, name) {
   await page.selectOption('#files', name);
   return fs.readFileSync(await saveDownload(page, () => page.click('#download')));
 }
+
+// ---- Scenarios ------------------------------------------------------------------
+
+// The scenarios of tests/scenarios/gradebook.steps, which the end-to-end
+// tests play in the real window too (the file says what each step does).
+const STEPS = fs.readFileSync(new URL('../scenarios/gradebook.steps', import.meta.url), 'utf8');
+// A step's words; "" is an empty word.
+const words = line => [...line.matchAll(/"([^"]*)"|(\S+)/g)].map(m => m[1] ?? m[2]);
+export function scenarioSteps(name, args) {
+  let steps = null, params = [];
+  for (const raw of STEPS.split('\n')) {
+    const line = raw.replace(/#.*/, '');
+    const [first, ...rest] = words(line);
+    if (first === undefined) continue;
+    if (first === 'scenario') {
+      if (steps) break;
+      if (rest[0] === name) [steps, params] = [[], rest.slice(1)];
+      continue;
+    }
+    if (!steps) continue;
+    const bound = params.reduce((l, p, i) => l.replaceAll('$' + p, args[i]), line);
+    steps.push(words(bound));
+  }
+  check(steps, `no scenario ${name}`);
+  return steps;
+}
+
+// With VELKORA_WEB_KEEP=DIR the canvas is saved there at the named moments.
+export async function keep(page, name) {
+  const dir = process.env.VELKORA_WEB_KEEP;
+  if (dir) await page.locator('#screen').screenshot({path: path.join(dir, `web-${name}.png`)});
+}
+// How many pixels of a screen rectangle have the colour.
+export async function countColour(page, x, y, w, h, colour) {
+  return page.evaluate(([x, y, w, h, colour]) => {
+    const d = Module.velkora.source.getContext('2d').getImageData(x, y, w, h).data;
+    const want = parseInt(colour, 16);
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) n += ((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]) === want;
+    return n;
+  }, [x, y, w, h, colour]);
+}
+export async function waitColour(page, x, y, w, h, colour, least) {
+  for (let i = 0; i < 100; i++) {
+    if (await countColour(page, x, y, w, h, colour) >= least) return;
+    await page.waitForTimeout(50);
+  }
+  throw new Failure(`fewer than ${least} pixels of ${colour} in ${w}x${h} at ${x},${y}`);
+}
+// A scenario of gradebook.steps: its keys and fields by input.keys(page,
+// names) and input.field(page, ...texts), the rest checked on the screen.
+export async function playSteps(page, name, args, input) {
+  for (const [step, ...a] of scenarioSteps(name, args)) {
+    const n = a.map(Number);
+    if (step === 'keys') await input.keys(page, a);
+    else if (step === 'field') await input.field(page, ...a);
+    else if (step === 'wait') await waitPixel(page, n[0], n[1], a[2]);
+    else if (step === 'expect') equal(await pixel(page, n[0], n[1]), a[2], `pixel ${n[0]},${n[1]}`);
+    else if (step === 'colour') await waitColour(page, n[0], n[1], n[2], n[3], a[4], n[5] + 1);
+    else if (step === 'keep') await keep(page, a[0]);
+    else throw new Failure(`unknown scenario step ${step}`);
+  }
+}

@@ -7,7 +7,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {Failure, check, chromium, equal, launchOptions, openPage, pixel, waitPixel, importFiles, listed, saveDownload, downloaded} from './lib.mjs';
+import {Failure, check, chromium, equal, launchOptions, openPage, pixel, waitPixel, importFiles, listed, saveDownload, downloaded, playSteps} from './lib.mjs';
 
 const URL_BASE = process.env.VELKORA_WEB_URL;
 const TMP = process.env.VELKORA_WEB_TMP;
@@ -87,28 +87,6 @@ async function pngPixels(page, file, points) {
   }, [b64, points]);
 }
 
-// With VELKORA_WEB_KEEP=DIR the canvas is saved there at the named moments.
-async function keep(page, name) {
-  const dir = process.env.VELKORA_WEB_KEEP;
-  if (dir) await page.locator('#screen').screenshot({path: path.join(dir, `web-${name}.png`)});
-}
-// How many pixels of a screen rectangle have the colour.
-async function countColour(page, x, y, w, h, colour) {
-  return page.evaluate(([x, y, w, h, colour]) => {
-    const d = Module.velkora.source.getContext('2d').getImageData(x, y, w, h).data;
-    const want = parseInt(colour, 16);
-    let n = 0;
-    for (let i = 0; i < d.length; i += 4) n += ((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]) === want;
-    return n;
-  }, [x, y, w, h, colour]);
-}
-async function waitColour(page, x, y, w, h, colour, least) {
-  for (let i = 0; i < 100; i++) {
-    if (await countColour(page, x, y, w, h, colour) >= least) return;
-    await page.waitForTimeout(50);
-  }
-  throw new Failure(`fewer than ${least} pixels of ${colour} in ${w}x${h} at ${x},${y}`);
-}
 async function typeText(page, ...fields) {
   for (const f of fields) {
     if (/^[\x20-\x7e]*$/.test(f)) await page.keyboard.type(f);
@@ -116,43 +94,12 @@ async function typeText(page, ...fields) {
     await press(page, 'Enter');
   }
 }
-// The scenarios of tests/scenarios/gradebook.steps, which the end-to-end
-// tests play in the real window too (the file says what each step does).
-const STEPS = fs.readFileSync(new URL('../scenarios/gradebook.steps', import.meta.url), 'utf8');
 const X_KEYS = {Return: 'Enter', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft',
                 Right: 'ArrowRight', space: 'Space'};
-// A step's words; "" is an empty word.
-const words = line => [...line.matchAll(/"([^"]*)"|(\S+)/g)].map(m => m[1] ?? m[2]);
-function scenarioSteps(name, args) {
-  let steps = null, params = [];
-  for (const raw of STEPS.split('\n')) {
-    const line = raw.replace(/#.*/, '');
-    const [first, ...rest] = words(line);
-    if (first === undefined) continue;
-    if (first === 'scenario') {
-      if (steps) break;
-      if (rest[0] === name) [steps, params] = [[], rest.slice(1)];
-      continue;
-    }
-    if (!steps) continue;
-    const bound = params.reduce((l, p, i) => l.replaceAll('$' + p, args[i]), line);
-    steps.push(words(bound));
-  }
-  check(steps, `no scenario ${name}`);
-  return steps;
-}
-async function playScenario(page, name, ...args) {
-  for (const [step, ...a] of scenarioSteps(name, args)) {
-    const n = a.map(Number);
-    if (step === 'keys') await press(page, ...a.map(k => X_KEYS[k] ?? k));
-    else if (step === 'field') await typeText(page, ...a);
-    else if (step === 'wait') await waitPixel(page, n[0], n[1], a[2]);
-    else if (step === 'expect') await expectPixels(page, [[n[0], n[1], a[2]]]);
-    else if (step === 'colour') await waitColour(page, n[0], n[1], n[2], n[3], a[4], n[5] + 1);
-    else if (step === 'keep') await keep(page, a[0]);
-    else throw new Failure(`unknown scenario step ${step}`);
-  }
-}
+// A scenario played by keys and text as a keyboard sends them.
+const byKeyboard = {keys: (page, keys) => press(page, ...keys.map(k => X_KEYS[k] ?? k)),
+                    field: typeText};
+const playScenario = (page, name, ...args) => playSteps(page, name, args, byKeyboard);
 // The main menu after the two opening screens.
 const toMainMenu = page => playScenario(page, 'to-main-menu');
 // "Aktif Dosya" with the class typed in lower case; a key leaves the screen.
@@ -838,11 +785,11 @@ test('focus key: F6 leaves the screen, Tab goes through the buttons and back', a
   check(await page.isVisible('#hint'), 'no hint once the screen has lost the focus');
   // Tab from the buttons, and back to the screen after the last of them.
   const order = [];
-  for (let i = 0; i < 2; i++) {
+  for (let i = 0; i < 3; i++) {
     await press(page, 'Tab');
     order.push(await focused());
   }
-  equal(order, ['png', 'screen'], 'the focus after each Tab');
+  equal(order, ['png', 'key-strip-toggle', 'screen'], 'the focus after each Tab');
   await press(page, 'Shift+F6', 'b', 'Escape');
   await waitEnded(page, 'keyecho');
   // a, then Shift+F6 (0 89: not the focus key), b and Esc: no byte of F6 or of the Tabs.

@@ -22,7 +22,7 @@ function fit() {
   const box = $('box');
   const full = document.fullscreenElement === box;
   const room = full ? [innerWidth, innerHeight]
-                    : [box.clientWidth, innerHeight - box.getBoundingClientRect().top - 8];
+                    : [box.clientWidth, innerHeight - box.getBoundingClientRect().top - 8 - stripBelow()];
   const dpr = devicePixelRatio || 1;
   // In device pixels, a multiple of 4 x 3 so that the shape is exactly 4:3.
   const unit = Math.max(1, Math.floor(Math.min(room[0] * dpr / 4, room[1] * dpr / 3)));
@@ -35,7 +35,9 @@ function fit() {
     canvas.height = H * whole;
     enlarge(0, H);
   }
-  box.style.height = full ? '' : room[1] + 'px';
+  // Upright, the picture stands at the top and what follows right below it.
+  const upright = !full && matchMedia('(orientation: portrait)').matches;
+  box.style.height = full ? '' : (upright ? 3 * unit / dpr : room[1]) + 'px';
   canvas.style.width = 4 * unit / dpr + 'px';
   canvas.style.height = 3 * unit / dpr + 'px';
   // Centred on whole device pixels: half a pixel off would blur every edge.
@@ -103,6 +105,7 @@ function listFiles() {
 function revealFileTools() {
   if ($('file-tools').hidden && !handedOver && storage && FS.analyzePath(dataFolder()).exists) {
     $('file-tools').hidden = false;
+    $('file-menu').hidden = false;
     listFiles();
   }
 }
@@ -282,12 +285,13 @@ $('roster').addEventListener('submit', e => {
 if (!velkoraTask) {
   translate();
   offline();
+  startStrip();
 }
 fit();
 if (!velkoraTask) canvas.focus();
 hint();
 
 // What the program calls (web_backend.cpp's EM_JS functions) and the tests read.
-Module.velkora = {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage,
+Module.velkora = {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage, entryField,
                   saveStorage: () => sync(false).then(listFilesIfShown), listFiles, taskStart,
                   stats, pauses, source, speech, running: () => running};

@@ -6,7 +6,8 @@
 //
 // The page is platform/web/page/*.js, joined by web.cmake into one --pre-js
 // and one closure, in this order: texts, program, drive, imports, speech,
-// controls (which starts the page and hands the program Module.velkora).
+// touch, controls (which starts the page and hands the program
+// Module.velkora).
 // It runs inside the module, so FS and IDBFS are at hand.
 // The page's address may pass the program options: page.html?arg=--contact&arg=TEXT.
 // With task=ID the page runs a task of the command line for the page that
@@ -156,48 +157,63 @@ function leaveScreen(e) {
   $('fullscreen').focus();
   return true;
 }
-canvas.addEventListener('keydown', e => {
-  if (leaveScreen(e) || !running || e.isComposing) return;
+// One key press for the program, as a keyboard event has it: what the
+// page does with it (a PageKey::Action of web_keys.h; 0: nothing).
+function sendKey(code, key, mods) {
+  if (!running) return 0;
   // A direct call: ccall would hand back a promise while the program is
   // suspended, and the answer is needed now, inside the event.
   const stack = stackSave();
-  const result = _web_key(allocateUTF8OnStack(e.code), allocateUTF8OnStack(e.key), modifiers(e));
+  const result = _web_key(allocateUTF8OnStack(code), allocateUTF8OnStack(key), mods);
   stackRestore(stack);
+  if (result !== 0) wakeUp();
+  return result;
+}
+// Text that came without key presses, as the keys that type it.
+function sendText(text) {
+  if (!running || !text) return;
+  withText(text, at => _web_text(at));
+  wakeUp();
+}
+function keyDown(e) {
+  if (leaveScreen(e) || !running || e.isComposing) return;
+  const result = sendKey(e.code, e.key, modifiers(e));
   if (result === 0) return;
   e.preventDefault();
   if (result === 2 && !e.repeat) toggleFullScreen();
   if (result === 3 && !e.repeat) savePng();
-  wakeUp();
-});
+}
+canvas.addEventListener('keydown', keyDown);
 function mouse(e, moved) {
-  if (!running) return;
+  if (!running || !e.isPrimary) return;
   const r = canvas.getBoundingClientRect();
   const x = Math.floor((e.clientX - r.left) * W / r.width);
   const y = Math.floor((e.clientY - r.top) * H / r.height);
   _web_mouse(x, y, moved ? 1 : 0, e.buttons & 3);
   wakeUp();
 }
-// A drag that leaves the canvas goes on, clamped to the screen's edge, as
-// the mouse driver kept the pointer inside the screen.
-let dragging = false;  // a button went down on the canvas and is held
-addEventListener('mousemove', e => {
-  if (e.target === canvas || dragging) mouse(e, true);
-});
-canvas.addEventListener('mousedown', e => {
-  canvas.focus();
+// The mouse, a finger and a pen are one pointer (Pointer Events; the
+// canvas takes no touch gestures of the browser, shell.html). A drag that
+// leaves the canvas goes on, clamped to the screen's edge, as the mouse
+// driver kept the pointer inside the screen: the canvas holds the pointer
+// while a button or a finger is down.
+canvas.addEventListener('pointerdown', e => {
+  if (!e.isPrimary) return;
   e.preventDefault();
-  dragging = true;
+  canvas.setPointerCapture(e.pointerId);
+  takeFocus(e);
   mouse(e, true);
 });
-addEventListener('mouseup', e => {
-  if (e.target !== canvas && !dragging) return;
-  dragging = (e.buttons & 3) !== 0;
-  mouse(e, true);
-});
+canvas.addEventListener('pointermove', e => mouse(e, true));
+canvas.addEventListener('pointerup', e => mouse(e, true));
+canvas.addEventListener('pointercancel', e => mouse(e, true));
 canvas.addEventListener('contextmenu', e => e.preventDefault());
 
-// The page asks for focus while the canvas lacks it.
-function hint() { $('hint').hidden = !running || document.activeElement === canvas; }
+// The page asks for focus while neither the canvas nor the text entry
+// (touch.js) has it.
+const keyHolders = [canvas];
+const holdsKeys = element => keyHolders.includes(element);
+function hint() { $('hint').hidden = !running || holdsKeys(document.activeElement); }
 canvas.addEventListener('focus', hint);
 canvas.addEventListener('blur', hint);
 

@@ -106,6 +106,16 @@ const velkoraTexts = {
     reportMaking: name => `${name} raporu hazırlanıyor...`,
     reportFailed: status => `rapor ${status} çıkış durumuyla bitti`,
     reportReady: name => `${name} raporu yeni sekmede, basılmaya hazır`,
+    // The key strip, the soft keyboard's text and the folded file menu.
+    keyStrip: 'Tuşlar',
+    keyStripTitle: 'ekranın yanındaki tuş şeridini gösterir ya da gizler',
+    keyStripLabel: 'programın tuşları',
+    textEntry: 'programa yazı (ekran klavyesi)',
+    softKeyboard: 'ekran klavyesini açar ya da kapatır',
+    keyEscape: 'Esc', keyEnter: 'Enter', keySpace: 'boşluk', keyBackspace: 'geri sil',
+    keyUp: 'yukarı', keyDown: 'aşağı', keyLeft: 'sol', keyRight: 'sağ',
+    keyYes: 'e (evet)', keyNo: 'h (hayır)',
+    fileMenu: 'Dosyalar',
   },
   en: {
     fullScreen: 'Full screen',
@@ -209,6 +219,16 @@ const velkoraTexts = {
     reportMaking: name => `making the report of ${name}...`,
     reportFailed: status => `the report ended with status ${status}`,
     reportReady: name => `the report of ${name} is in a new tab, ready to print`,
+    // The key strip, the soft keyboard's text and the folded file menu.
+    keyStrip: 'Keys',
+    keyStripTitle: 'shows or hides the strip of keys beside the screen',
+    keyStripLabel: 'the program\'s keys',
+    textEntry: 'text for the program (on-screen keyboard)',
+    softKeyboard: 'opens or closes the on-screen keyboard',
+    keyEscape: 'Esc', keyEnter: 'Enter', keySpace: 'space', keyBackspace: 'backspace',
+    keyUp: 'up', keyDown: 'down', keyLeft: 'left', keyRight: 'right',
+    keyYes: 'e (yes, evet)', keyNo: 'h (no, hayır)',
+    fileMenu: 'Files',
   },
 };
 const velkoraLanguage = /^en\b/i.test(navigator.language || '') ? 'en' : 'tr';

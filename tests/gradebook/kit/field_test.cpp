@@ -254,6 +254,22 @@ TEST_F(GradebookTest, KeysTypedAheadAreTheFieldsFirstKeys) {
   EXPECT_STREQ(g_buffer, "AB_D");
 }
 
+// The back end hears of every field, its kind and its end, however it
+// ends (the page opens the on-screen keyboard for it and closes it after).
+gb::Next name_then_digits() {
+  char name[10], number[8];
+  gb::yazkont(name, kColumn, kRow, kColumn, kColumn + 8);
+  gb::saykont(number, kColumn, kRow + 1, kColumn, kColumn + 6);
+  return {gb::kontrol};
+}
+
+TEST_F(GradebookTest, TheBackEndHearsEachFieldBeginAndEnd) {
+  backend_.keys("ali\r12").key(27).ext(dos::kF1);
+  run_screens_from(name_then_digits);
+  const std::vector<std::string> expected = {"text", "end", "digits", "end"};
+  EXPECT_EQ(backend_.entry_fields(), expected) << "Enter ends the name, Esc the number";
+}
+
 // An abandoned operation never closes its file; the main menu loop does.
 gb::Next open_then_field() {
   gb::ls = dos::fopen("c:\\zermin\\sinif.dat", "a+");

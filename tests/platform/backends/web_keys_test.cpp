@@ -1,12 +1,12 @@
 // The web page's key path: KeyboardEvent.code/key/modifiers to getch bytes
 // and to what the page does with the event. The browser test drives the
 // same path with real events; these cases cover what it cannot type.
+#include "platform/backends/web_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/backends/web_keys.h"
 
 namespace {
 
@@ -142,5 +142,50 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"DeadKeyIsNothing", "BracketRight", "Dead", 0, PageKey::kIgnored, {}},
         PressCase{"CtrlUpIsNothing", "ArrowUp", "ArrowUp", kCtrl, PageKey::kIgnored, {}}),
     [](const ::testing::TestParamInfo<PressCase>& p) { return std::string(p.param.name); });
+
+struct TextCase {
+  const char* name;
+  const char* utf8;
+  Bytes bytes;
+};
+
+class WebText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(WebText, GivesTheBytesOfTheKeysThatTypeIt) {
+  EXPECT_EQ(page_text(GetParam().utf8), GetParam().bytes);
+}
+
+// Text as a soft keyboard, an input method or a paste inserts it.
+INSTANTIATE_TEST_SUITE_P(
+    Inserted, WebText,
+    ::testing::Values(TextCase{"Nothing", "", {}},
+                      TextCase{"Letters", "Ali 12", {'A', 'l', 'i', ' ', '1', '2'}},
+                      // "Işıl" and "tuğ", which a soft keyboard lost before.
+                      TextCase{"TurkishName", "I\xC5\x9F\xC4\xB1l", {'I', 0x9F, 0x8D, 'l'}},
+                      TextCase{"TurkishSyllable", "tu\xC4\x9F", {'t', 'u', 0xA7}},
+                      // Every Turkish letter as its byte: İŞĞÜÖÇ, üöç.
+                      TextCase{"TurkishCapitals",
+                               "\xC4\xB0\xC5\x9E\xC4\x9E\xC3\x9C\xC3\x96\xC3\x87",
+                               {0x98, 0x9E, 0xA6, 0x9A, 0x99, 0x80}},
+                      TextCase{"TurkishSmall", "\xC3\xBC\xC3\xB6\xC3\xA7", {0x81, 0x94, 0x87}},
+                      // A character the code page lacks is dropped, its neighbours kept.
+                      TextCase{"EuroDropped",
+                               "a\xE2\x82\xAC"
+                               "b",
+                               {'a', 'b'}},
+                      TextCase{"EmojiDropped", "x\xF0\x9F\x98\x80y", {'x', 'y'}},
+                      // Control characters only come from their own keys.
+                      TextCase{
+                          "PastedLinesJoin", "ALI\nVEL\tI\r", {'A', 'L', 'I', 'V', 'E', 'L', 'I'}},
+                      TextCase{"DeleteDropped",
+                               "a\x7f"
+                               "b",
+                               {'a', 'b'}},
+                      // A broken sequence is no character.
+                      TextCase{"BrokenUtf8Dropped",
+                               "a\xC5"
+                               "b",
+                               {'a', 'b'}}),
+    [](const ::testing::TestParamInfo<TextCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

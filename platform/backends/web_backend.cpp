@@ -83,15 +83,6 @@ constexpr std::array<std::uint32_t, 16> kCanvasPalette = canvas_palette();
 
 }  // namespace
 
-// A polling loop that has waited this many times in a row, found nothing
-// and changed nothing on the page meanwhile waits up to kQuietWaitMs from
-// then on instead of the runtime's frame. A wake-up costs the page far more
-// than a desktop program (the suspended program is unwound and rewound,
-// and the browser runs a task), and only a key or the mouse, which end the
-// wait at once, can change what such a loop finds.
-constexpr int kQuietPolls = 30;
-constexpr int kQuietWaitMs = 250;
-
 // A poll that comes less than this long after the program got back from the
 // browser's event loop takes what arrived without handing the loop another
 // turn: no event can have been delivered since (events arrive only while
@@ -138,17 +129,7 @@ void WebBackend::present(const gfx::Bitmap& screen) {
     top = std::min(top, y);
     bottom = y;
   }
-  if (bottom >= 0) {
-    js_show(reinterpret_cast<const unsigned char*>(rgba_.data()), top, bottom);
-    quiet_polls_ = 0;  // a loop that animates is not quiet
-  }
-  screen_ = &screen;
-  presented_ = screen.generation();
-}
-
-int WebBackend::poll_wait(int timeout_ms) const {
-  const bool all_shown = screen_ != nullptr && screen_->generation() == presented_;
-  return all_shown && quiet_polls_ >= kQuietPolls ? std::max(timeout_ms, kQuietWaitMs) : timeout_ms;
+  if (bottom >= 0) js_show(reinterpret_cast<const unsigned char*>(rgba_.data()), top, bottom);
 }
 
 // The program is suspended in wait while the browser runs its event loop.
@@ -166,10 +147,8 @@ void WebBackend::pump(Input& input, int timeout_ms) {
   if (timeout_ms == 0 || !waiting) {
     if (js_now() - back_from_browser_ >= kFreshTurnMs) hand_over([] { js_yield(); });
   } else {
-    hand_over([&] { js_wait_event(timeout_ms < 0 ? timeout_ms : poll_wait(timeout_ms)); });
+    hand_over([timeout_ms] { js_wait_event(timeout_ms); });
   }
-  const bool found = !pending.keys.empty() || pending.mouse_changed;
-  quiet_polls_ = timeout_ms > 0 && waiting && !found ? quiet_polls_ + 1 : 0;
   input.keys.insert(input.keys.end(), pending.keys.begin(), pending.keys.end());
   pending.keys.clear();
   if (pending.mouse_changed) input.mouse = pending.mouse;

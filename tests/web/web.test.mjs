@@ -178,6 +178,13 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   const page = await openPage(context, 'gradebook.html');
   await waitPixel(page, 630, 460, '555555');
   await expectPixels(page, [[630, 475, '000000']]);
+  // The first opening adds a block of about 20 x 20 pixels a step: only the
+  // rectangle that changed is drawn, not the rows across the screen.
+  const opening = await page.evaluate(() => ({...Module.velkora.stats}));
+  await page.waitForFunction(n => Module.velkora.stats.frames >= n, opening.frames + 20);
+  const perFrame = await page.evaluate(o => (Module.velkora.stats.area - o.area) /
+                                            (Module.velkora.stats.frames - o.frames), opening);
+  check(perFrame > 0 && perFrame < 40 * 40, `pixels drawn a frame of the first opening: ${perFrame}`);
   await press(page, 'a');
   await waitPixel(page, 630, 460, '000000');
   await press(page, 'ArrowUp');
@@ -204,6 +211,7 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   console.log(`  key to the frame that shows its menu: ${latencies.map(l => l.toFixed(1)).join(', ')} ms`);
   // Only the rows a menu changed are converted and drawn (F1's menu: 107 of 480).
   check(bands.every(rows => rows > 0 && rows < 240), `rows drawn to open each menu: ${bands}`);
+
   // About: its bars and circles, drawn with its pauses (40 x 30 ms + 4 x 50 ms):
   // no pause ends early, so the drawing takes at least their sum.
   await press(page, 'F5');

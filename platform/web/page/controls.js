@@ -33,7 +33,7 @@ function fit() {
   if (canvas.width !== W * whole) {
     canvas.width = W * whole;  // clears the canvas: drawn again from the screen
     canvas.height = H * whole;
-    enlarge(0, H);
+    enlarge(0, 0, W, H);
   }
   box.style.height = full ? '' : room[1] + 'px';
   canvas.style.width = 4 * unit / dpr + 'px';

@@ -36,7 +36,7 @@ let storage = '';  // the folder IndexedDB holds: $HOME/.local/share/<program>
 let running = true;
 
 // What the page did, for the tests and for measuring.
-const stats = {frames: 0, rows: 0, presents: 0, waits: 0, turns: 0, fullScreenToggles: 0,
+const stats = {frames: 0, rows: 0, area: 0, presents: 0, waits: 0, turns: 0, fullScreenToggles: 0,
                lastFrameAt: 0};
 
 
@@ -106,37 +106,41 @@ function releaseProgram() {
 }
 
 // ---- The picture ---------------------------------------------------------
-// Only the rows that changed are drawn, once an animation frame however
-// often the program presented in between.
-let band = null;  // {pixels, top, bottom} waiting for the next frame
+// Only the rectangle of the pixels that changed is drawn, once an animation
+// frame however often the program presented in between: the browser then
+// redraws that part of the page alone.
+let band = null;  // {pixels, left, top, right, bottom} waiting for the next frame
 function draw() {
   // (No destructuring here: the toolchain's JS optimiser loses its names.)
   const b = band;
   band = null;
-  const rows = b.bottom - b.top + 1;
+  const rows = b.bottom - b.top + 1, columns = b.right - b.left + 1;
   const view = new Uint8ClampedArray(HEAPU8.buffer, b.pixels + b.top * ROW, rows * ROW);
-  sourceContext.putImageData(new ImageData(view, W, rows), 0, b.top);
-  enlarge(b.top, rows);
+  sourceContext.putImageData(new ImageData(view, W, rows), 0, b.top, b.left, 0, columns, rows);
+  enlarge(b.left, b.top, columns, rows);
   stats.frames++;
   stats.rows += rows;
+  stats.area += rows * columns;
   stats.lastFrameAt = performance.now();
 }
-function show(pixels, top, bottom) {
+function show(pixels, left, top, right, bottom) {
   stats.presents++;
   revealFileTools();
   if (band) {
+    band.left = Math.min(band.left, left);
     band.top = Math.min(band.top, top);
+    band.right = Math.max(band.right, right);
     band.bottom = Math.max(band.bottom, bottom);
     return;
   }
-  band = {pixels: pixels, top: top, bottom: bottom};
+  band = {pixels: pixels, left: left, top: top, right: right, bottom: bottom};
   requestAnimationFrame(draw);
 }
-// Rows of the screen onto the canvas, each pixel a whole block of it.
-function enlarge(top, rows) {
+// A rectangle of the screen onto the canvas, each pixel a whole block of it.
+function enlarge(left, top, columns, rows) {
   const k = canvas.width / W;
   context.imageSmoothingEnabled = false;
-  context.drawImage(source, 0, top, W, rows, 0, top * k, W * k, rows * k);
+  context.drawImage(source, left, top, columns, rows, left * k, top * k, columns * k, rows * k);
 }
 
 // ---- Keys and mouse ------------------------------------------------------

@@ -230,6 +230,12 @@ async function pageStates(browser, label) {
     const c = document.getElementById('screen');
     return {width: c.width, height: c.height, style: `width:${c.style.width};height:${c.style.height}`};
   });
+  // And a canvas of the page's unseen whole scale shown at the page's size,
+  // which the browser scales down (how the page showed the picture before).
+  const scaledGeometry = await page.evaluate(() => {
+    const c = document.getElementById('screen'), e = Module.velkora.enlarged;
+    return {width: e.width, height: e.height, style: `width:${c.style.width};height:${c.style.height}`};
+  });
   await page.keyboard.press('a');
   await wait(1000);
   row(`gradebook opening 2${label}`, 'page', await measurePage(page));
@@ -281,6 +287,12 @@ async function pageStates(browser, label) {
   await floor.goto(URL_BASE + 'bench-floor-sized.html');
   await wait(1000);
   row(`bare canvas as the page's, 50 changes/s${label}`, 'page', await measurePage(floor));
+  const scaled = sizedFloor(scaledGeometry);
+  await floor.route('**/bench-floor-scaled.html', route => route.fulfill({contentType: 'text/html', body: scaled}));
+  await floor.goto(URL_BASE + 'bench-floor-scaled.html');
+  await wait(1000);
+  row(`bare canvas of the whole scale shown at the page's size, 50 changes/s${label}`, 'page',
+      await measurePage(floor));
   // The floor of a drag: the same canvas unchanged while the pointer drags
   // across it as in pawnboard's rows, a listener of the page taking each
   // move and drawing nothing.

@@ -136,11 +136,33 @@ function show(pixels, left, top, right, bottom) {
   band = {pixels: pixels, left: left, top: top, right: right, bottom: bottom};
   requestAnimationFrame(draw);
 }
-// A rectangle of the screen onto the canvas, each pixel a whole block of it.
+// The screen at a whole scale, each pixel a whole block of it; the canvas
+// shown, of exactly as many pixels as the page shows (the browser only
+// copies it), takes it the rest of the way (controls.js, fit).
+const enlarged = document.createElement('canvas');
+const enlargedContext = enlarged.getContext('2d', {alpha: false});
+const shownCanvas = {smooth: true};  // the filter down to the canvas, or nearest neighbour
+// The filter reads a pixel or so around each one: each rectangle is taken
+// with this many screen pixels around it, and only the canvas's pixels the
+// rectangle covers are written.
+const FILTER_MARGIN = 2;
 function enlarge(left, top, columns, rows) {
-  const k = canvas.width / W;
-  context.imageSmoothingEnabled = false;
-  context.drawImage(source, left, top, columns, rows, left * k, top * k, columns * k, rows * k);
+  const k = enlarged.width / W;
+  enlargedContext.imageSmoothingEnabled = false;
+  enlargedContext.drawImage(source, left, top, columns, rows, left * k, top * k, columns * k,
+                            rows * k);
+  const s = canvas.width / W, right = left + columns, bottom = top + rows;
+  const x0 = Math.floor(left * s), y0 = Math.floor(top * s);
+  const l = Math.max(0, left - FILTER_MARGIN), t = Math.max(0, top - FILTER_MARGIN);
+  const r = Math.min(W, right + FILTER_MARGIN), b = Math.min(H, bottom + FILTER_MARGIN);
+  context.save();
+  context.beginPath();
+  context.rect(x0, y0, Math.ceil(right * s) - x0, Math.ceil(bottom * s) - y0);
+  context.clip();
+  context.imageSmoothingEnabled = shownCanvas.smooth;
+  context.drawImage(enlarged, l * k, t * k, (r - l) * k, (b - t) * k, l * s, t * s, (r - l) * s,
+                    (b - t) * s);
+  context.restore();
 }
 
 // ---- Keys and mouse ------------------------------------------------------

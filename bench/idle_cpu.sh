@@ -6,11 +6,14 @@
 # /proc/PID/stat (user + system time of all threads) and the context
 # switches of every thread (/proc/PID/task/*/status) are read before and
 # after; peak and current resident size come from /proc/PID/status.
-#   bash bench/idle_cpu.sh BUILD_DIR [SECONDS]
+# WHICH (gradebook, pawnboard or all, the default) picks the program.
+#   bash bench/idle_cpu.sh BUILD_DIR [SECONDS] [WHICH]
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/lib.sh"
 build=$(cd "${1:?usage: idle_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 seconds=${2:-5}
+which=${3:-all}
+wanted() { [ "$which" = all ] || [ "$which" = "$1" ]; }
 for p in gradebook pawnboard; do
   [ -x "$build/$p" ] || e2e_fail "$build/$p is not built"
 done
@@ -47,6 +50,7 @@ e2e_start_x 2048x1536x24
 printf "%-26s %12s %8s %10s %8s %9s %9s\n" "state" "scale" "CPU %" "wakeups/s" "threads" \
   "peak MB" "RSS MB"
 for scale in 1 2 3; do
+  wanted gradebook || break
   e2e_run "$build/gradebook" --scale "$scale" --drive-c "$E2E_TMP/c" --screenshots "$E2E_TMP/s"
   pid=$E2E_LAST_PID
   wid=$(e2e_wait_window gradebook)
@@ -62,6 +66,7 @@ for scale in 1 2 3; do
   stop "$pid"
 done
 for scale in 1 3; do
+  wanted pawnboard || break
   e2e_run "$build/pawnboard" --scale "$scale" --drive-c "$E2E_TMP/c" --screenshots "$E2E_TMP/s"
   pid=$E2E_LAST_PID
   wid=$(e2e_wait_window pawnboard)
@@ -72,6 +77,7 @@ done
 
 # Full screen on a laptop-sized and a full HD screen: the blended 4:3 picture.
 for screen in 1366x768 1920x1080; do
+  wanted gradebook || break
   e2e_start_x "${screen}x24"
   e2e_run "$build/gradebook" --fullscreen --drive-c "$E2E_TMP/c" --screenshots "$E2E_TMP/s"
   pid=$E2E_LAST_PID

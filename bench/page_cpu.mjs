@@ -19,6 +19,7 @@ const URL_BASE = process.env.VELKORA_WEB_URL;
 const BUILD = process.env.VELKORA_BUILD;
 const TMP = process.env.VELKORA_BENCH_TMP;
 const SECONDS = Number(process.env.VELKORA_BENCH_SECONDS || 5);
+const IDLE_SECONDS = 4 * SECONDS;
 const SIZE = {width: 1366, height: 768};
 const HEADLESS = process.env.VELKORA_BENCH_HEADLESS === '1';
 const TICK = Number(execFileSync('getconf', ['CLK_TCK']).toString());
@@ -89,16 +90,16 @@ const kindOf = pid => (/--type=([\w-]+)/.exec(read(`/proc/${pid}/cmdline`)) || [
 // Processor use of the processes over SECONDS while work() runs (if any),
 // in percent of one core, and their resident size at the end (of the
 // page's renderer also its own part).
-async function measure(pids, work) {
+async function measure(pids, work, seconds = SECONDS) {
   const before = pids.map(ticks);
   const started = Date.now();
   let busy = true;
   const running = work ? work(() => busy) : null;
-  await new Promise(r => setTimeout(r, SECONDS * 1000));
+  await new Promise(r => setTimeout(r, seconds * 1000));
   busy = false;
   await running;
-  const seconds = (Date.now() - started) / 1000;
-  const percent = (p, i) => (ticks(p) - before[i]) * 100 / (TICK * seconds);
+  const took = (Date.now() - started) / 1000;
+  const percent = (p, i) => (ticks(p) - before[i]) * 100 / (TICK * took);
   const parts = {}, sizes = {};
   pids.forEach((p, i) => { parts[kindOf(p)] = (parts[kindOf(p)] || 0) + percent(p, i); });
   const cpu = Object.values(parts).reduce((a, b) => a + b, 0);
@@ -151,24 +152,55 @@ function row(state, where, m) {
 }
 
 // A drag back and forth across the board until busy() turns false, as a
-// hand makes it: a move every 16 ms.
+// hand makes it: the press, a pause so that the program takes the press
+// alone (pawnboard starts a drag only when it sees the button go down on
+// the pawn), a move every 16 ms, and at the end the drop on the red square.
+const PRESS_PAUSE_MS = 200;
+const TARGET = [85, 95];
 async function dragLoop(move, down, up, busy) {
   await down();
+  await wait(PRESS_PAUSE_MS);
   for (let i = 0; busy(); i++) {
     const t = (i % 60) / 60, x = 100 + Math.round(400 * (t < 0.5 ? 2 * t : 2 - 2 * t));
     await move(x, 90);
     await wait(16);
   }
+  await move(...TARGET);
+  await wait(PRESS_PAUSE_MS);
   await up();
 }
+
+// The pawn stands on the red square once a drag has brought it there: its
+// white at (85,85), which is red before. Waits a while for it, then fails.
+const PAWN_AT = [85, 85];
+async function checkDropped(white, where) {
+  for (let i = 0; i < 50; i++) {
+    if (await white()) return;
+    await wait(100);
+  }
+  throw new Error(`${where}: the drag did not bring the pawn to the red square`);
+}
+const pageWhite = page => () => page.evaluate(([x, y]) => {
+  const d = Module.velkora.source.getContext('2d').getImageData(x, y, 1, 1).data;
+  return d[0] === 255 && d[1] === 255 && d[2] === 255;
+}, PAWN_AT);
+// The desktop window's pixel through ImageMagick (the picture fills the
+// window, which is 4:3).
+const desktopWhite = (wid, file) => () => {
+  execFileSync('import', ['-window', wid, file]);
+  const [w, h] = execFileSync('identify', ['-format', '%w %h', file]).toString().split(' ').map(Number);
+  const x = Math.floor((PAWN_AT[0] + 0.5) * w / 640), y = Math.floor((PAWN_AT[1] + 0.5) * h / 480);
+  return execFileSync('convert', [file, '-format', `%[hex:p{${x},${y}}]`, 'info:']).toString()
+      .trim().toUpperCase().startsWith('FFFFFF');
+};
 
 // The page's frames, counted by the page (Module.velkora.stats) or by the
 // bare canvas's own script (window.frames_drawn), over one measurement.
 const framesOf = page => page.evaluate(() => window.Module && Module.velkora ? Module.velkora.stats.frames
                                                                            : window.frames_drawn || 0);
-async function measurePage(page, work) {
+async function measurePage(page, work, seconds = SECONDS) {
   const before = await framesOf(page), started = Date.now();
-  const m = await measure(pagePids(), work);
+  const m = await measure(pagePids(), work, seconds);
   m.fps = (await framesOf(page) - before) * 1000 / (Date.now() - started);
   return m;
 }
@@ -198,6 +230,12 @@ async function pageStates(browser, label) {
     const c = document.getElementById('screen');
     return {width: c.width, height: c.height, style: `width:${c.style.width};height:${c.style.height}`};
   });
+  // And a canvas of the page's unseen whole scale shown at the page's size,
+  // which the browser scales down (how the page showed the picture before).
+  const scaledGeometry = await page.evaluate(() => {
+    const c = document.getElementById('screen'), e = Module.velkora.enlarged;
+    return {width: e.width, height: e.height, style: `width:${c.style.width};height:${c.style.height}`};
+  });
   await page.keyboard.press('a');
   await wait(1000);
   row(`gradebook opening 2${label}`, 'page', await measurePage(page));
@@ -207,22 +245,29 @@ async function pageStates(browser, label) {
   await page.goto(URL_BASE + 'pawnboard.html');
   await page.waitForFunction(() => window.Module && Module.velkora);
   await wait(1000);
-  row(`pawnboard idle${label}`, 'page', await measurePage(page));
+  // A clock tick (10 ms) over 5 s is 0.2 % of a core: an idle state is
+  // held four times as long, so that 0.05 % can be told.
+  row(`pawnboard idle${label}`, 'page', await measurePage(page, null, IDLE_SECONDS));
   const box = await page.locator('#screen').boundingBox();
   const at = (x, y) => [box.x + x * box.width / 640, box.y + y * box.height / 480];
   await page.mouse.move(...at(500, 80));
   row(`pawnboard dragging${label}`, 'page', await measurePage(page, busy => dragLoop(
       (x, y) => page.mouse.move(...at(x, y)), () => page.mouse.down(), () => page.mouse.up(), busy)));
+  await checkDropped(pageWhite(page), `pawnboard dragging${label}`);
   // The same drag with the X server's pointer, as the desktop program gets
   // it: playwright's own mouse runs script in the page at every move. (A
   // headless browser has no window for it.)
   if (!HEADLESS) {
+    // A new board: the pawn on its black square again.
+    await page.reload();
+    await page.waitForFunction(() => window.Module && Module.velkora);
     await wait(1000);
     const pointer = await xPointer(page);
     pointer(500, 80);
     await wait(500);
     row(`pawnboard dragging, X pointer${label}`, 'page', await measurePage(page, busy => dragLoop(
         pointer, () => xdotool('mousedown', 1), () => xdotool('mouseup', 1), busy)));
+    await checkDropped(pageWhite(page), `pawnboard dragging, X pointer${label}`);
   }
   await context.close();
   // The browser's own floor: a bare canvas whose 20 rows change 50 times a
@@ -242,6 +287,12 @@ async function pageStates(browser, label) {
   await floor.goto(URL_BASE + 'bench-floor-sized.html');
   await wait(1000);
   row(`bare canvas as the page's, 50 changes/s${label}`, 'page', await measurePage(floor));
+  const scaled = sizedFloor(scaledGeometry);
+  await floor.route('**/bench-floor-scaled.html', route => route.fulfill({contentType: 'text/html', body: scaled}));
+  await floor.goto(URL_BASE + 'bench-floor-scaled.html');
+  await wait(1000);
+  row(`bare canvas of the whole scale shown at the page's size, 50 changes/s${label}`, 'page',
+      await measurePage(floor));
   // The floor of a drag: the same canvas unchanged while the pointer drags
   // across it as in pawnboard's rows, a listener of the page taking each
   // move and drawing nothing.
@@ -249,6 +300,7 @@ async function pageStates(browser, label) {
   await floor.route('**/bench-floor-still.html', route => route.fulfill({contentType: 'text/html', body: still}));
   await floor.goto(URL_BASE + 'bench-floor-still.html');
   await wait(1000);
+  row(`bare canvas as the page's, still${label}`, 'page', await measurePage(floor, null, IDLE_SECONDS));
   const canvas = await floor.locator('#screen').boundingBox();
   const on = (x, y) => [canvas.x + x * canvas.width / 640, canvas.y + y * canvas.height / 480];
   await floor.mouse.move(...on(500, 80));
@@ -312,10 +364,16 @@ async function desktopStates() {
   g.child.kill();
   const p = await desktop('pawnboard');
   await wait(1000);
-  row('pawnboard idle', 'desktop', await measure([p.pid]));
-  const move = (x, y) => xdotool('mousemove', '--window', p.wid, x, y);
+  row('pawnboard idle', 'desktop', await measure([p.pid], null, IDLE_SECONDS));
+  // The window's pixels are the picture's scaled: the mouse goes there.
+  const [w, h] = /(\d+)x(\d+)/.exec(p.geometry()).slice(1).map(Number);
+  const move = (x, y) => xdotool('mousemove', '--window', p.wid, Math.floor((x + 0.5) * w / 640),
+                                 Math.floor((y + 0.5) * h / 480));
+  await move(500, 80);
+  await wait(500);
   row('pawnboard dragging', 'desktop', await measure([p.pid], busy => dragLoop(
       move, () => xdotool('mousedown', 1), () => xdotool('mouseup', 1), busy)));
+  await checkDropped(desktopWhite(p.wid, `${TMP}/pawnboard.png`), 'pawnboard dragging, desktop');
   p.child.kill();
 }
 

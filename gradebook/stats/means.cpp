@@ -4,9 +4,12 @@
 
 namespace gb {
 
+std::int64_t weighted_mean(std::int16_t v1, std::int16_t v2, std::int16_t v3, const dyuz& w) {
+  return std::int64_t{v1} * w.yuz1 + std::int64_t{v2} * w.yuz2 + std::int64_t{v3} * w.yuz3;
+}
+
 std::int64_t weighted_mean(const ogr& r, const dyuz& w) {
-  return std::int64_t{r.nnot1} * w.yuz1 + std::int64_t{r.nnot2} * w.yuz2 +
-         std::int64_t{r.nnot3} * w.yuz3;
+  return weighted_mean(r.nnot1, r.nnot2, r.nnot3, w);
 }
 
 std::optional<std::int64_t> mean_of_means(std::span<const ogr> students, const dyuz& w) {
@@ -18,17 +21,22 @@ std::optional<std::int64_t> mean_of_means(std::span<const ogr> students, const d
   return sum < 0 ? -size : size;
 }
 
+// As "%lld%c%02lld" writes it, by hand: a roster's export writes one a row.
+char* write_hundredths(char* out, std::int64_t hundredths, char mark) {
+  // Unsigned, so that the size of the most negative value is whole too.
+  const std::uint64_t size = hundredths < 0 ? 0 - static_cast<std::uint64_t>(hundredths)
+                                            : static_cast<std::uint64_t>(hundredths);
+  if (hundredths < 0) *out++ = '-';
+  out = std::to_chars(out, out + kHundredthsRoom - 4, size / 100).ptr;
+  *out++ = mark;
+  *out++ = static_cast<char>('0' + size % 100 / 10);
+  *out++ = static_cast<char>('0' + size % 10);
+  return out;
+}
+
 std::string hundredths_text(std::int64_t hundredths, char mark) {
-  const std::int64_t size = hundredths < 0 ? -hundredths : hundredths;
-  // As "%lld%c%02lld" writes it, by hand: a roster's export writes one a row.
-  char text[32];
-  char* at = text;
-  if (hundredths < 0) *at++ = '-';
-  at = std::to_chars(at, text + sizeof text, size / 100).ptr;
-  *at++ = mark;
-  *at++ = static_cast<char>('0' + size % 100 / 10);
-  *at++ = static_cast<char>('0' + size % 10);
-  return std::string(text, at);
+  char text[kHundredthsRoom];
+  return std::string(text, write_hundredths(text, hundredths, mark));
 }
 
 }  // namespace gb

@@ -1,6 +1,8 @@
 #include "gradebook/tasks/columns.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstring>
 
 #include "gradebook/stats/means.h"
@@ -35,11 +37,136 @@ std::string name_problem(std::string_view text) {
 
 // The characters a spreadsheet starts a formula with (a tab or a CR before
 // one hides it in the cell).
-bool starts_formula(std::string_view text) {
-  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+constexpr bool starts_formula(char first) {
+  return first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
+         first == '\r';
+}
+bool starts_formula(std::string_view text) { return !text.empty() && starts_formula(text.front()); }
+
+// The UTF-8 of each byte of a text field as the export writes it: up to 3
+// bytes, and in the fourth their count (its low bits), kMayQuote for a byte
+// a quoted cell may be needed for and kUndefined for a byte the code page
+// leaves undefined (it has none), so that one 4-byte copy writes any of
+// them.
+constexpr char kCountBits = 3, kMayQuote = 4, kUndefined = 8;
+struct Utf8Table {
+  std::array<std::array<char, 4>, 256> of{};
+};
+
+Utf8Table table_of(std::string (*text)(std::string_view)) {
+  Utf8Table table;
+  for (std::size_t b = 0; b < table.of.size(); ++b) {
+    const std::string utf8 = text(std::string(1, static_cast<char>(b)));
+    std::copy(utf8.begin(), utf8.end(), table.of[b].begin());
+    const bool may_quote = utf8.find_first_of("\"\r\n,;") != std::string::npos;
+    table.of[b][3] = static_cast<char>(utf8.size() | (may_quote ? kMayQuote : 0) |
+                                       (utf8.empty() ? kUndefined : 0));
+  }
+  return table;
 }
 
-std::string guarded(std::string text) { return starts_formula(text) ? "'" + text : text; }
+// Names in Turkish capitals; a student number as it is.
+const Utf8Table& table_for(Kind kind) {
+  static const Utf8Table capitals =
+      table_of([](std::string_view b) { return name_in_capitals(b, Dotless::kKept); });
+  static const Utf8Table plain = table_of(&cp857::to_utf8);
+  return kind == Kind::kName ? capitals : plain;
+}
+
+// Room for a text field's cell: an apostrophe, 3 bytes a character, and
+// the table's fourth byte after the last.
+constexpr std::size_t kTextRoom = 1 + 3 * kNameSize + 1;
+static_assert(kNameSize >= kNumberSize);
+
+bool needs_quotes(const char* first, const char* last, char separator) {
+  for (const char* p = first; p != last; ++p) {
+    if (*p == '"' || *p == '\r' || *p == '\n' || *p == separator) return true;
+  }
+  return false;
+}
+
+// The cell at first..last in quotes, a quote inside doubled; returns its
+// new end.
+char* quote(char* first, char* last) {
+  const std::string cell(first, last);
+  *first++ = '"';
+  for (const char c : cell) {
+    if (c == '"') *first++ = '"';
+    *first++ = c;
+  }
+  *first++ = '"';
+  return first;
+}
+
+// A name or a number cell: the field up to its terminator (never its last
+// byte) through the table, an apostrophe before what a spreadsheet would
+// take for a formula. `seen` gathers the table's marks of its bytes.
+char* write_text(char* out, const Column& column, const std::uint8_t* record, char& seen) {
+  const auto& of = table_for(column.kind).of;
+  const std::uint8_t* field = record + column.at;
+  const std::uint8_t* const last = field + column.size - 1;
+  char* const start = out;
+  char marks = 0;  // a local: the writes through out could change seen
+  for (; field != last && *field != 0; ++field) {
+    const std::array<char, 4> utf8 = of[*field];
+    std::memcpy(out, utf8.data(), utf8.size());
+    out += utf8[3] & kCountBits;
+    marks |= utf8[3];
+  }
+  seen |= marks;
+  if (out != start && starts_formula(*start)) {
+    std::memmove(start + 1, start, static_cast<std::size_t>(out - start));
+    *start = '\'';
+    ++out;
+  }
+  return out;
+}
+
+char* write_cell(char* out, const Column& column, const std::uint8_t* record, const dyuz* weights,
+                 char separator, char mark, bool& left_out) {
+  switch (column.kind) {
+    case Kind::kName:
+    case Kind::kNumber: {
+      // In quotes when it holds a quote, a line end or the separator.
+      char seen = 0;
+      char* const start = out;
+      out = write_text(out, column, record, seen);
+      left_out |= (seen & kUndefined) != 0;
+      return (seen & kMayQuote) && needs_quotes(start, out, separator) ? quote(start, out) : out;
+    }
+    case Kind::kGrade:
+      // Digits and perhaps a minus, which no separator is.
+      return std::to_chars(out, out + 8, get_int16(record + column.at)).ptr;
+    case Kind::kMean: {
+      if (!weights) return out;
+      char* const start = out;
+      out = write_hundredths(
+          out,
+          weighted_mean(get_int16(record + ogr_at::kNnot1), get_int16(record + ogr_at::kNnot2),
+                        get_int16(record + ogr_at::kNnot3), *weights),
+          mark);
+      // Digits, a minus and the mark: quoted when the mark is the separator.
+      return mark == separator ? quote(start, out) : out;
+    }
+  }
+  return out;
+}
+
+// Each cell's room, quoted: its longest text with every byte doubled, the
+// quotes and the table's spare byte.
+constexpr std::size_t room_of(const Column& column) {
+  const std::size_t longest = column.kind == Kind::kMean    ? kHundredthsRoom
+                              : column.kind == Kind::kGrade ? 8
+                                                            : kTextRoom;
+  return 2 * longest + 3;
+}
+
+constexpr std::size_t row_room() {
+  std::size_t room = 2;  // CR LF
+  for (const Column& c : kColumns) room += room_of(c) + 1;
+  return room;
+}
+static_assert(row_room() <= kRowRoom);
 
 }  // namespace
 
@@ -74,17 +201,25 @@ std::string_view field_text(const Column& column, const std::uint8_t* record) {
 
 std::string cell_text(const Column& column, const std::uint8_t* record, const dyuz* weights,
                       char mark) {
-  switch (column.kind) {
-    case Kind::kName:
-      return guarded(name_in_capitals(field_text(column, record), Dotless::kKept));
-    case Kind::kNumber:
-      return guarded(cp857::to_utf8(field_text(column, record)));
-    case Kind::kGrade:
-      return std::to_string(get_int16(record + column.at));
-    case Kind::kMean:
-      return weights ? hundredths_text(weighted_mean(decode_ogr(record), *weights), mark) : "";
+  char text[kRowRoom];
+  bool left_out = false;
+  char seen = 0;
+  // The cell alone, never in quotes: no separator, and a text as it is.
+  const bool is_text = column.kind == Kind::kName || column.kind == Kind::kNumber;
+  char* const end = is_text ? write_text(text, column, record, seen)
+                            : write_cell(text, column, record, weights, 0, mark, left_out);
+  return std::string(text, end);
+}
+
+char* write_row(char* out, const std::uint8_t* record, const dyuz* weights, char separator,
+                char mark, bool& left_out) {
+  for (const Column& c : kColumns) {
+    if (&c != &kColumns[0]) *out++ = separator;
+    out = write_cell(out, c, record, weights, separator, mark, left_out);
   }
-  return "";
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
 }
 
 std::string_view unguarded(std::string_view text) {

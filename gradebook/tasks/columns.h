@@ -97,6 +97,16 @@ std::string_view field_text(const Column& column, const std::uint8_t* record);
 std::string cell_text(const Column& column, const std::uint8_t* record, const dyuz* weights,
                       char mark);
 
+// The export's row for a student's record written at `out`, which has room
+// for kRowRoom bytes: each column's cell as cell_text gives it, `separator`
+// between them, a cell that holds a quote, a line end or the separator in
+// quotes (a quote inside doubled), CR LF after. Returns the row's end;
+// `left_out` is set when a text held a byte that code page 857 leaves
+// undefined (which the cell leaves out).
+inline constexpr std::size_t kRowRoom = 512;
+char* write_row(char* out, const std::uint8_t* record, const dyuz* weights, char separator,
+                char mark, bool& left_out);
+
 // A text cell as the export wrote it: the apostrophe it puts before what a
 // spreadsheet would take for a formula comes off again.
 std::string_view unguarded(std::string_view text);

@@ -60,15 +60,6 @@ void note_undefined(const std::uint8_t* record, std::size_t row, const std::stri
   }
 }
 
-csv::Row row_of(const std::uint8_t* record, const dyuz* weights, Style style) {
-  csv::Row row;
-  row.reserve(columns().size());
-  for (const Column& c : columns()) {
-    row.push_back(cell_text(c, record, weights, style == Style::kExcel ? ',' : '.'));
-  }
-  return row;
-}
-
 // ---- Import -------------------------------------------------------------
 
 // "Ogr No, Öğr No, Öğrenci No, Numara or No".
@@ -459,11 +450,18 @@ Result export_class(const std::string& file, Style style) {
     result.messages.push_back("class " + class_of(file) +
                               " has no weights record; Ortalama is left empty");
   }
+  const char mark = style == Style::kExcel ? ',' : '.';
+  // Room for rows of the usual length; a longer one makes more.
+  result.csv.reserve(result.csv.size() + bytes->size() / kOgrSize * 64);
   // Whole records only: bytes after the last one are ignored, as the program ignores them.
   for (std::size_t at = 0; at + kOgrSize <= bytes->size(); at += kOgrSize) {
     const std::uint8_t* record = bytes->data() + at;
-    note_undefined(record, at / kOgrSize + 1, file, result.messages);
-    result.csv += csv::format(row_of(record, weights ? &*weights : nullptr, style), separator);
+    char row[kRowRoom];
+    bool left_out = false;
+    const char* const end =
+        write_row(row, record, weights ? &*weights : nullptr, separator, mark, left_out);
+    if (left_out) note_undefined(record, at / kOgrSize + 1, file, result.messages);
+    result.csv.append(row, static_cast<std::size_t>(end - row));
   }
   return result;
 }

@@ -34,9 +34,10 @@ EM_ASYNC_JS(void, js_mount_storage, (const char* folder),
 
 EM_JS(void, js_open, (const char* title), { Module.velkora.open(UTF8ToString(title)); });
 
-// Rows first..last of the pixels changed; drawn at the next frame.
-EM_JS(void, js_show, (const unsigned char* pixels, int first, int last),
-      { Module.velkora.show(pixels, first, last); });
+// The rectangle of the pixels that changed (columns left..right of rows
+// top..bottom); drawn at the next frame.
+EM_JS(void, js_show, (const unsigned char* pixels, int left, int top, int right, int bottom),
+      { Module.velkora.show(pixels, left, top, right, bottom); });
 
 EM_JS(double, js_now, (), { return performance.now(); });
 
@@ -87,15 +88,6 @@ constexpr std::array<std::uint32_t, 16> kCanvasPalette = canvas_palette();
 
 }  // namespace
 
-// A polling loop that has waited this many times in a row, found nothing
-// and changed nothing on the page meanwhile waits up to kQuietWaitMs from
-// then on instead of the runtime's frame. A wake-up costs the page far more
-// than a desktop program (the suspended program is unwound and rewound,
-// and the browser runs a task), and only a key or the mouse, which end the
-// wait at once, can change what such a loop finds.
-constexpr int kQuietPolls = 30;
-constexpr int kQuietWaitMs = 250;
-
 // A poll that comes less than this long after the program got back from the
 // browser's event loop takes what arrived without handing the loop another
 // turn: no event can have been delivered since (events arrive only while
@@ -125,34 +117,53 @@ bool WebBackend::open(const char* title, std::string&) {
 
 void WebBackend::close() { save_storage_if_changed(); }
 
-// Converts only the rows of the changed region that differ from the picture
-// converted last; the page draws the changed band at its next animation
-// frame, once however often the program presents in between.
+namespace {
+
+// The first and last column where a row differs from the row shown, or
+// nothing when it is the same.
+struct Span {
+  int first = gfx::kWidth, last = -1;
+};
+Span changed_span(const std::uint8_t* row, const std::uint8_t* old, int from, int to) {
+  Span span;
+  int x = from;
+  while (x <= to && row[x] == old[x]) ++x;
+  if (x > to) return span;
+  span.first = x;
+  int y = to;
+  while (row[y] == old[y]) --y;
+  span.last = y;
+  return span;
+}
+
+}  // namespace
+
+// Converts only the pixels of the changed region that differ from the
+// picture converted last; the page draws the rectangle around them at its
+// next animation frame, once however often the program presents in
+// between, so that the browser redraws only that part of the page.
 void WebBackend::present(const gfx::Bitmap& screen) {
   const gfx::View flat = gfx::fit_view(gfx::kWidth, gfx::kHeight);
   const gfx::Dirty& dirty = screen.dirty();
-  int top = gfx::kHeight, bottom = -1;
+  const int from = std::max(dirty.x1, 0), to = std::min(dirty.x2, gfx::kWidth - 1);
+  int left = gfx::kWidth, right = -1, top = gfx::kHeight, bottom = -1;
   for (int y = std::max(dirty.y1, 0); y <= std::min(dirty.y2, gfx::kHeight - 1); ++y) {
     const std::uint8_t* row = screen.row(y);
     std::uint8_t* old = &shown_[static_cast<std::size_t>(y) * gfx::kWidth];
-    if (std::memcmp(row, old, gfx::kWidth) == 0) continue;
-    std::memcpy(old, row, gfx::kWidth);
-    gfx::convert(screen, gfx::Dirty{0, y, gfx::kWidth - 1, y}, flat, kCanvasPalette, rgba_.data(),
-                 gfx::kWidth);
+    const Span span = changed_span(row, old, from, to);
+    if (span.last < 0) continue;
+    const auto length = static_cast<std::size_t>(span.last - span.first + 1);
+    std::memcpy(old + span.first, row + span.first, length);
+    gfx::convert(screen, gfx::Dirty{span.first, y, span.last, y}, flat, kCanvasPalette,
+                 rgba_.data(), gfx::kWidth);
+    left = std::min(left, span.first);
+    right = std::max(right, span.last);
     top = std::min(top, y);
     bottom = y;
   }
   if (bottom >= 0) {
-    js_show(reinterpret_cast<const unsigned char*>(rgba_.data()), top, bottom);
-    quiet_polls_ = 0;  // a loop that animates is not quiet
+    js_show(reinterpret_cast<const unsigned char*>(rgba_.data()), left, top, right, bottom);
   }
-  screen_ = &screen;
-  presented_ = screen.generation();
-}
-
-int WebBackend::poll_wait(int timeout_ms) const {
-  const bool all_shown = screen_ != nullptr && screen_->generation() == presented_;
-  return all_shown && quiet_polls_ >= kQuietPolls ? std::max(timeout_ms, kQuietWaitMs) : timeout_ms;
 }
 
 // The program is suspended in wait while the browser runs its event loop.
@@ -170,10 +181,8 @@ void WebBackend::pump(Input& input, int timeout_ms) {
   if (timeout_ms == 0 || !waiting) {
     if (js_now() - back_from_browser_ >= kFreshTurnMs) hand_over([] { js_yield(); });
   } else {
-    hand_over([&] { js_wait_event(timeout_ms < 0 ? timeout_ms : poll_wait(timeout_ms)); });
+    hand_over([timeout_ms] { js_wait_event(timeout_ms); });
   }
-  const bool found = !pending.keys.empty() || pending.mouse_changed;
-  quiet_polls_ = timeout_ms > 0 && waiting && !found ? quiet_polls_ + 1 : 0;
   input.keys.insert(input.keys.end(), pending.keys.begin(), pending.keys.end());
   pending.keys.clear();
   if (pending.mouse_changed) input.mouse = pending.mouse;

@@ -48,18 +48,12 @@ class WebBackend : public Backend {
   void entry_field(bool open, bool digits) override;
 
  private:
-  // Up to how long this poll may wait: the runtime's wait, or longer once
-  // the loop has long found nothing new and everything it drew is shown.
-  int poll_wait(int timeout_ms) const;
   // Runs wait, which suspends the program while the browser runs its event
   // loop, and notes when the program got back.
   template <typename Wait>
   void hand_over(Wait wait);
 
-  std::vector<std::uint8_t> shown_;      // palette indices of the picture converted last
-  const gfx::Bitmap* screen_ = nullptr;  // the screen presented last, and its generation then
-  std::uint64_t presented_ = 0;
-  int quiet_polls_ = 0;              // polls in a row that waited and found nothing
+  std::vector<std::uint8_t> shown_;  // palette indices of the picture converted last
   double back_from_browser_ = -1e9;  // performance.now() when the program last got back
   std::vector<std::uint32_t> rgba_;  // the canvas's pixels, 640 x 480, R G B A in memory
 };

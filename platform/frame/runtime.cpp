@@ -12,10 +12,12 @@ namespace {
 
 // A polling loop that finds nothing new this many times in a row, each poll
 // within a millisecond of the last, is spinning: from then on each poll
-// waits up to kIdleWaitMs in the back end's event wait, about one display
-// frame. An event ends the wait at once, so keys and the mouse are not
-// delayed; a program that works or pauses between its polls never waits
-// here.
+// waits in the back end's event wait, up to kIdleWaitMs (about one display
+// frame) while it still draws, for ever (until an event) once it has drawn
+// nothing for as many polls with its picture shown. An event ends the wait at
+// once, so keys and the mouse are not delayed; a program that works or
+// pauses between its polls never waits here, and an idle polling program
+// (pawnboard with the mouse still) does not wake at all.
 constexpr int kSpinningPolls = 3;
 constexpr int kIdleWaitMs = 16;
 // A polling loop shows a change at most once a frame (about 60 a second);
@@ -37,7 +39,9 @@ struct Runtime {
   bool paused = false;                 // a pause has ended at pause_end
   std::uint64_t pause_end = 0;
   int spinning_polls = 0;
+  int still_polls = 0;  // polls in a row that found the screen as the last poll left it
   std::uint64_t last_poll_end = 0;
+  std::uint64_t last_poll_generation = 0;
 };
 
 std::unique_ptr<Runtime> current;
@@ -100,18 +104,23 @@ std::uint64_t loop_present_due(const Runtime& r) {
   return due;
 }
 
-// How long a polling loop may wait for input now: up to kIdleWaitMs when it
-// spins, but no longer than until a change that waits for its frame is due.
+// How long a polling loop may wait for input now (as Backend::pump, < 0 until
+// an event): 0 until it spins; then, with its picture shown, up to
+// kIdleWaitMs while it still draws and for ever once it draws nothing; with
+// a change waiting for its frame, until that frame.
 int poll_wait_ms(Runtime& r) {
   if (r.spinning_polls <= kSpinningPolls) return 0;
-  if (r.shown == r.screen.generation()) return kIdleWaitMs;
+  if (r.shown == r.screen.generation()) return r.still_polls > kSpinningPolls ? -1 : kIdleWaitMs;
   const std::uint64_t now = r.backend.now_ms();
   const std::uint64_t due = loop_present_due(r);
   return due > now ? static_cast<int>(std::min<std::uint64_t>(due - now, kIdleWaitMs)) : 0;
 }
 
-void present_in_loop(Runtime& r) {
-  if (r.backend.now_ms() >= loop_present_due(r)) present();
+// True when it presented.
+bool present_in_loop(Runtime& r) {
+  if (r.shown == r.screen.generation() || r.backend.now_ms() < loop_present_due(r)) return false;
+  present();
+  return true;
 }
 
 }  // namespace
@@ -128,12 +137,17 @@ void wait_input(int timeout_ms) {
 
 void poll_input() {
   Runtime& r = rt();
-  present_in_loop(r);
+  // A poll that has just shown a change only looks: the loop that made it
+  // may make the next one.
+  const bool presented = present_in_loop(r);
   const bool spinning = r.backend.now_ms() <= r.last_poll_end + 1;
   r.spinning_polls = spinning ? r.spinning_polls + 1 : 0;
+  const bool still = r.screen.generation() == r.last_poll_generation;
+  r.still_polls = still ? r.still_polls + 1 : 0;
+  r.last_poll_generation = r.screen.generation();
   const std::size_t keys = r.input.keys.size();
   const MouseState mouse = r.input.mouse;
-  r.backend.pump(r.input, poll_wait_ms(r));
+  r.backend.pump(r.input, presented ? 0 : poll_wait_ms(r));
   take_speech_keys(r.input.keys, keys);
   if (r.input.keys.size() != keys || !same_mouse(mouse, r.input.mouse) || r.input.quit) {
     r.spinning_polls = 0;

@@ -48,9 +48,10 @@ void wait_input(int timeout_ms);  // as Backend::pump: < 0 until something arriv
 // One look by a polling loop (kbhit, poll_mouse). It shows a change at most
 // once a frame (about 60 a second), the rest wait for a later poll or for the
 // next key read or pause, which show the screen at once. Polled again and
-// again with nothing new, it waits up to a frame in the back end's event wait
-// (an event ends it at once), so that an idle polling program leaves the
-// processor alone; a poll right after a pause or a change costs no time.
+// again with nothing new, it waits in the back end's event wait until an
+// event arrives (or until a change waiting for its frame is due), so that an
+// idle polling program does not wake at all; a poll right after a pause or a
+// change costs no time.
 void poll_input();
 // delay: ends ms after it began, the present at its start included.
 void pause_ms(unsigned ms);  // delay

@@ -118,6 +118,9 @@ TEST(SetMouseRange, TakesTheLimitsInEitherOrder) {
 
 TEST(SetMouseRange, HistoryStaysBoundedWhilePolling) {
   Session s;
+  // A key waits (nobody reads it), so the idle polls never wait for an
+  // event the script does not have.
+  s.backend.key('x');
   std::int16_t b, x, y;
   for (std::size_t i = 0; i < 3 * pawnboard::MouseDriver::kHistory; ++i) {
     pawnboard::Get_Button(&b, &x, &y);

@@ -125,6 +125,13 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   const page = await openPage(context, 'gradebook.html');
   await waitPixel(page, 630, 460, '555555');
   await expectPixels(page, [[630, 475, '000000']]);
+  // The first opening adds a block of about 20 x 20 pixels a step: only the
+  // rectangle that changed is drawn, not the rows across the screen.
+  const opening = await page.evaluate(() => ({...Module.velkora.stats}));
+  await page.waitForFunction(n => Module.velkora.stats.frames >= n, opening.frames + 20);
+  const perFrame = await page.evaluate(o => (Module.velkora.stats.area - o.area) /
+                                            (Module.velkora.stats.frames - o.frames), opening);
+  check(perFrame > 0 && perFrame < 40 * 40, `pixels drawn a frame of the first opening: ${perFrame}`);
   await press(page, 'a');
   await waitPixel(page, 630, 460, '000000');
   await press(page, 'ArrowUp');
@@ -151,6 +158,7 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   console.log(`  key to the frame that shows its menu: ${latencies.map(l => l.toFixed(1)).join(', ')} ms`);
   // Only the rows a menu changed are converted and drawn (F1's menu: 107 of 480).
   check(bands.every(rows => rows > 0 && rows < 240), `rows drawn to open each menu: ${bands}`);
+
   // About: its bars and circles, drawn with its pauses (40 x 30 ms + 4 x 50 ms):
   // no pause ends early, so the drawing takes at least their sum.
   await press(page, 'F5');
@@ -343,13 +351,18 @@ async function fitOf(page) {
     const scale = c.width * devicePixelRatio / 640;
     const whole = scale >= 1 && scale % 1 < 0.1 ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
     return {
-      size: [c.width, c.height], room, top: b.top, scale: c.width / 640, canvas: [canvas.width, canvas.height],
+      size: [c.width, c.height], room, top: b.top, scale: c.width / 640,
+      canvas: [Module.velkora.enlarged.width, Module.velkora.enlarged.height],
+      // The canvas shown holds the page's pixels one for one.
+      oneToOne: canvas.width === Math.round(c.width * devicePixelRatio) &&
+                canvas.height === Math.round(c.height * devicePixelRatio),
       shape: Math.abs(c.width * 3 - c.height * 4) < 0.01,
       fills: c.width <= room[0] + 0.01 && c.height <= room[1] + 0.01 &&
              (c.width > room[0] - 4 || c.height > room[1] - 3),
       centred: Math.abs((c.left - b.left) - (b.right - c.right)) <= 1 &&
                Math.abs((c.top - b.top) - (b.bottom - c.bottom)) <= 1,
-      whole: canvas.width === 640 * whole && canvas.height === 480 * whole,
+      whole: Module.velkora.enlarged.width === 640 * whole &&
+             Module.velkora.enlarged.height === 480 * whole,
     };
   });
 }
@@ -438,6 +451,29 @@ async function compareScalings(page, y) {
   });
   return result;
 }
+// The canvas after a menu opened and closed (its rectangles drawn one by
+// one, each filtered down with the pixels around it) against the same
+// screen drawn whole: the pixels that differ by more than rounding.
+async function drawnAsAWhole(page) {
+  await press(page, 'F1');
+  await waitPixel(page, 119, 60, '0000AA');
+  await press(page, 'Escape');
+  await waitPixel(page, 119, 60, '555555');
+  await page.waitForTimeout(100);
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const pixels = () => c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const parts = pixels();
+    c.width = 1;  // fit draws the whole screen again
+    dispatchEvent(new Event('resize'));
+    const whole = pixels();
+    let differ = 0;
+    for (let i = 0; i < whole.length; i += 4) {
+      if ([0, 1, 2].some(j => Math.abs(whole[i + j] - parts[i + j]) > 2)) differ++;
+    }
+    return whole.length === parts.length ? differ : -1;
+  });
+}
 // With VELKORA_WEB_COMPARE=1 it also measures the other ways of scaling.
 test('scale: the picture fills the room in 4:3, centred, at a whole scale and sharp', async context => {
   const page = await openPage(context, 'gradebook.html');
@@ -465,11 +501,13 @@ test('scale: the picture fills the room in 4:3, centred, at a whole scale and sh
     }
     await page.waitForTimeout(200);
     const fit = await fitOf(page);
-    equal([fit.shape, fit.fills, fit.centred, fit.whole, fit.canvas[0] / 640], [true, true, true, true, whole],
-          `${what}: ${JSON.stringify(fit)}; shape, fills, centred, whole, the whole scale`);
+    equal([fit.shape, fit.fills, fit.centred, fit.whole, fit.oneToOne, fit.canvas[0] / 640],
+          [true, true, true, true, true, whole],
+          `${what}: ${JSON.stringify(fit)}; shape, fills, centred, whole, one to one, the whole scale`);
     if (!viewport) check(fit.top > top, `the header did not wrap: the box at ${fit.top}`);
     top = fit.top;
     if (fit.scale >= 1) checkSharp(await lineWidths(page, 465), fit.scale, what);
+    check(await drawnAsAWhole(page) === 0, `${what}: the menu's rectangles left seams`);
     if (process.env.VELKORA_WEB_COMPARE && fit.scale >= 1) {
       console.log(`  ${what}, scale ${fit.scale.toFixed(3)}: ${JSON.stringify(await compareScalings(page, 465))}`);
     }

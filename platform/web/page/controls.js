@@ -7,10 +7,12 @@
 // ---- The picture's place ----------------------------------------------------
 // The picture fills the room in 4:3, centred: across the box (the page's
 // margins and the help beside it left out), down to the window's bottom
-// below the header and the end line. The canvas holds the screen at the
-// whole scale nearest above the displayed one (nearest neighbour), and the
-// browser's filter takes it down the rest of the way: no row is doubled
-// unevenly, and an edge blends over about one pixel. Measured in the web
+// below the header and the end line. An unseen canvas holds the screen at
+// the whole scale nearest above the displayed one (nearest neighbour), and
+// the canvas's filter takes it down the rest of the way onto the canvas
+// shown, which has exactly the page's pixels (so the browser only copies
+// what changed, never scales it): no row is doubled unevenly, and an edge
+// blends over about one pixel. Measured in the web
 // tests against the whole scale below (the filter then enlarges, and
 // blurs each edge over two to four pixels) and against nearest neighbour
 // all the way (sharp, but lines one or two pixels wide by chance). Just
@@ -29,11 +31,16 @@ function fit() {
   const scale = unit / (W / 4);
   const nearest = scale >= 1 && scale - Math.floor(scale) < NEAREST_BELOW;
   const whole = nearest ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
-  canvas.style.imageRendering = nearest ? 'pixelated' : 'auto';
-  if (canvas.width !== W * whole) {
-    canvas.width = W * whole;  // clears the canvas: drawn again from the screen
-    canvas.height = H * whole;
-    enlarge(0, H);
+  // The canvas is the page's pixels one for one: nothing for the browser to scale.
+  canvas.style.imageRendering = 'pixelated';
+  if (enlarged.width !== W * whole || canvas.width !== 4 * unit || canvas.height !== 3 * unit ||
+      shownCanvas.smooth === nearest) {
+    enlarged.width = W * whole;  // each clears its canvas: drawn again from the screen
+    enlarged.height = H * whole;
+    canvas.width = 4 * unit;
+    canvas.height = 3 * unit;
+    shownCanvas.smooth = !nearest;
+    enlarge(0, 0, W, H);
   }
   // Upright, the picture stands at the top and what follows right below it.
   const upright = !full && matchMedia('(orientation: portrait)').matches;
@@ -294,4 +301,4 @@ hint();
 // What the program calls (web_backend.cpp's EM_JS functions) and the tests read.
 Module.velkora = {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage, entryField,
                   saveStorage: () => sync(false).then(listFilesIfShown), listFiles, taskStart,
-                  stats, pauses, source, speech, running: () => running};
+                  stats, pauses, source, enlarged, speech, running: () => running};

@@ -37,7 +37,7 @@ let storage = '';  // the folder IndexedDB holds: $HOME/.local/share/<program>
 let running = true;
 
 // What the page did, for the tests and for measuring.
-const stats = {frames: 0, rows: 0, presents: 0, waits: 0, turns: 0, fullScreenToggles: 0,
+const stats = {frames: 0, rows: 0, area: 0, presents: 0, waits: 0, turns: 0, fullScreenToggles: 0,
                lastFrameAt: 0};
 
 
@@ -107,37 +107,63 @@ function releaseProgram() {
 }
 
 // ---- The picture ---------------------------------------------------------
-// Only the rows that changed are drawn, once an animation frame however
-// often the program presented in between.
-let band = null;  // {pixels, top, bottom} waiting for the next frame
+// Only the rectangle of the pixels that changed is drawn, once an animation
+// frame however often the program presented in between: the browser then
+// redraws that part of the page alone.
+let band = null;  // {pixels, left, top, right, bottom} waiting for the next frame
 function draw() {
   // (No destructuring here: the toolchain's JS optimiser loses its names.)
   const b = band;
   band = null;
-  const rows = b.bottom - b.top + 1;
+  const rows = b.bottom - b.top + 1, columns = b.right - b.left + 1;
   const view = new Uint8ClampedArray(HEAPU8.buffer, b.pixels + b.top * ROW, rows * ROW);
-  sourceContext.putImageData(new ImageData(view, W, rows), 0, b.top);
-  enlarge(b.top, rows);
+  sourceContext.putImageData(new ImageData(view, W, rows), 0, b.top, b.left, 0, columns, rows);
+  enlarge(b.left, b.top, columns, rows);
   stats.frames++;
   stats.rows += rows;
+  stats.area += rows * columns;
   stats.lastFrameAt = performance.now();
 }
-function show(pixels, top, bottom) {
+function show(pixels, left, top, right, bottom) {
   stats.presents++;
   revealFileTools();
   if (band) {
+    band.left = Math.min(band.left, left);
     band.top = Math.min(band.top, top);
+    band.right = Math.max(band.right, right);
     band.bottom = Math.max(band.bottom, bottom);
     return;
   }
-  band = {pixels: pixels, top: top, bottom: bottom};
+  band = {pixels: pixels, left: left, top: top, right: right, bottom: bottom};
   requestAnimationFrame(draw);
 }
-// Rows of the screen onto the canvas, each pixel a whole block of it.
-function enlarge(top, rows) {
-  const k = canvas.width / W;
-  context.imageSmoothingEnabled = false;
-  context.drawImage(source, 0, top, W, rows, 0, top * k, W * k, rows * k);
+// The screen at a whole scale, each pixel a whole block of it; the canvas
+// shown, of exactly as many pixels as the page shows (the browser only
+// copies it), takes it the rest of the way (controls.js, fit).
+const enlarged = document.createElement('canvas');
+const enlargedContext = enlarged.getContext('2d', {alpha: false});
+const shownCanvas = {smooth: true};  // the filter down to the canvas, or nearest neighbour
+// The filter reads a pixel or so around each one: each rectangle is taken
+// with this many screen pixels around it, and only the canvas's pixels the
+// rectangle covers are written.
+const FILTER_MARGIN = 2;
+function enlarge(left, top, columns, rows) {
+  const k = enlarged.width / W;
+  enlargedContext.imageSmoothingEnabled = false;
+  enlargedContext.drawImage(source, left, top, columns, rows, left * k, top * k, columns * k,
+                            rows * k);
+  const s = canvas.width / W, right = left + columns, bottom = top + rows;
+  const x0 = Math.floor(left * s), y0 = Math.floor(top * s);
+  const l = Math.max(0, left - FILTER_MARGIN), t = Math.max(0, top - FILTER_MARGIN);
+  const r = Math.min(W, right + FILTER_MARGIN), b = Math.min(H, bottom + FILTER_MARGIN);
+  context.save();
+  context.beginPath();
+  context.rect(x0, y0, Math.ceil(right * s) - x0, Math.ceil(bottom * s) - y0);
+  context.clip();
+  context.imageSmoothingEnabled = shownCanvas.smooth;
+  context.drawImage(enlarged, l * k, t * k, (r - l) * k, (b - t) * k, l * s, t * s, (r - l) * s,
+                    (b - t) * s);
+  context.restore();
 }
 
 // ---- Keys and mouse ------------------------------------------------------

@@ -1,6 +1,7 @@
+#include "platform/backends/test_backend.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/backends/test_backend.h"
 #include "platform/dos/console.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -115,7 +116,25 @@ TEST_F(ScriptEndTest, ABlockingReadEnds) {
   EXPECT_THROW(for (;;) dos::getch(), ScriptEnded);
 }
 
-TEST_F(ScriptEndTest, APollingLoopEnds) {
+// A polling loop that draws on every pass waits only for its frames, so
+// the clock runs on to the idle limit; one that draws nothing waits for the
+// next event, which never comes.
+TEST_F(ScriptEndTest, APollingLoopThatDrawsEndsAfterTheIdleLimit) {
+  backend.set_idle_limit(3000);
+  backend.key('a');
+  EXPECT_EQ(dos::getch(), 'a');
+  std::uint8_t colour = 0;
+  EXPECT_THROW(
+      for (;;) {
+        platform::screen().set(1, 1, ++colour & 15);
+        if (dos::kbhit()) dos::getch();
+        platform::poll_mouse();
+      },
+      ScriptEnded);
+  EXPECT_GT(backend.now_ms(), 3000u);
+}
+
+TEST_F(ScriptEndTest, AnIdlePollingLoopEndsAtOnce) {
   backend.set_idle_limit(3000);
   backend.key('a');
   EXPECT_EQ(dos::getch(), 'a');
@@ -125,7 +144,7 @@ TEST_F(ScriptEndTest, APollingLoopEnds) {
         platform::poll_mouse();
       },
       ScriptEnded);
-  EXPECT_GT(backend.now_ms(), 3000u);
+  EXPECT_LT(backend.now_ms(), 100u);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
+#include "platform/dos/console.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <stdexcept>
 
-#include "platform/dos/console.h"
 #include "platform/frame/runtime.h"
 #include "platform/frame/start.h"
 #include "tests/support/runtime_fixture.h"
@@ -114,15 +115,16 @@ TEST_F(ConsoleTest, APollAfterADelayCostsNoWait) {
 }
 
 // A loop that only polls is spinning: its polls wait in the event queue, so
-// it uses the clock (and, on a real display, sleeps) instead of the processor.
-// Each poll then waits up to about a display frame, and an event ends the
-// wait at once.
-TEST_F(ConsoleTest, ASpinningPollLoopWaitsBetweenPolls) {
+// it uses neither the clock's ticks nor the processor. With the screen shown
+// a poll waits until the next event, however far off: a few polls find
+// nothing, the next one the key.
+TEST_F(ConsoleTest, ASpinningPollLoopWaitsForTheNextEvent) {
   backend.wait(100000).key('q');
-  const auto t0 = backend.now_ms();
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(dos::kbhit(), 0);
-  EXPECT_GE(backend.now_ms() - t0, 90u * 16);
-  EXPECT_LE(backend.now_ms() - t0, 100u * 16);
+  int polls = 0;
+  while (!dos::kbhit()) ++polls;
+  EXPECT_EQ(backend.now_ms(), 100000u);
+  EXPECT_LE(polls, 5);
+  EXPECT_EQ(dos::getch(), 'q');
 }
 
 TEST_F(ConsoleTest, AnEventEndsTheIdleWaitAtOnce) {

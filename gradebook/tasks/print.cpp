@@ -14,15 +14,16 @@
 namespace gb::print {
 namespace {
 
-// The three exams as the report names them, and their grade fields.
+// The three exams as the report names them, their grade fields and weights.
 struct Exam {
   const char* title;
   GradeField grade;
+  std::int16_t dyuz::*weight;
 };
 constexpr Exam kExams[3] = {
-    {"1. Vize", &ogr::nnot1},
-    {"2. Vize", &ogr::nnot2},
-    {"Final", &ogr::nnot3},
+    {"1. Vize", &ogr::nnot1, &dyuz::yuz1},
+    {"2. Vize", &ogr::nnot2, &dyuz::yuz2},
+    {"Final", &ogr::nnot3, &dyuz::yuz3},
 };
 constexpr std::array<GradeField, 3> kGrades = {&ogr::nnot1, &ogr::nnot2, &ogr::nnot3};
 
@@ -171,23 +172,19 @@ void field(std::string& out, const char* caption, const std::string& value, bool
   out += "</dd></div>";
 }
 
-// The school's heading, row by row: three columns on A4, two on A5.
+// The school's heading, row by row: three columns on A4, two on A5, the
+// school and the term across two of them.
 std::string school_heading(const ClassReport& r, bool narrow) {
   const tasks::School& s = r.school;
+  const std::pair<const char*, const std::string*> fields[6] = {
+      {"Okul", &s.school},      {"Tarih", &r.date}, {"Ders", &s.lesson},
+      {"Öğretmen", &s.teacher}, {"Sınıf", &r.name}, {"Dönem", &s.term},
+  };
+  constexpr std::size_t kA4Order[6] = {0, 1, 2, 3, 4, 5}, kA5Order[6] = {0, 2, 1, 3, 4, 5};
   std::string out = "<header class=\"school\"><dl>";
-  field(out, "Okul", s.school, true);
-  if (narrow) {
-    field(out, "Ders", s.lesson);
-    field(out, "Tarih", r.date);
-    field(out, "Öğretmen", s.teacher);
-    field(out, "Sınıf", r.name);
-  } else {
-    field(out, "Tarih", r.date);
-    field(out, "Ders", s.lesson);
-    field(out, "Öğretmen", s.teacher);
-    field(out, "Sınıf", r.name);
+  for (const std::size_t i : narrow ? kA5Order : kA4Order) {
+    field(out, fields[i].first, *fields[i].second, i == 0 || i == 5);
   }
-  field(out, "Dönem", s.term, true);
   out += "</dl></header>\n";
   return out;
 }
@@ -358,17 +355,26 @@ std::string document(const ClassReport& r, const char* kind, const char* size) {
 
 // ---- A student's sheet ---------------------------------------------------------
 
-void sheet_row(std::string& out, int e, const ogr& s, const std::optional<dyuz>& w,
+void sheet_row(std::string& out, const Exam& exam, const ogr& s, const std::optional<dyuz>& w,
                const ExamSummary& summary) {
-  const std::int16_t weight = !w ? std::int16_t{0} : e == 0 ? w->yuz1 : e == 1 ? w->yuz2 : w->yuz3;
   out += "<tr><th>";
-  out += kExams[e].title;
+  out += exam.title;
   out += "</th>";
-  cell(out, w ? "%" + number(weight) : "", true);
-  cell(out, number(s.*kExams[e].grade), true);
+  cell(out, w ? "%" + number((*w).*exam.weight) : "", true);
+  cell(out, number(s.*exam.grade), true);
   cell(out, number(summary.mean), true);
   cell(out, number(summary.lowest) + " – " + number(summary.highest), true);
   out += "</tr>\n";
+}
+
+// The student's weighted mean, and the class's beside it.
+std::string sheet_mean(const ClassReport& r, const ogr& s,
+                       const std::optional<std::int64_t>& mean) {
+  if (!r.weights)
+    return "<p class=\"mean\">Bu sınıfın ağırlık kaydı yok; ağırlıklı ortalama yok.</p>\n";
+  std::string out = "<p class=\"mean\">Ağırlıklı ortalama: <b>" + mean_text(s, r.weights) + "</b>";
+  if (mean) out += " (sınıfın ağırlıklı ortalaması: " + hundredths_text(*mean, ',') + ")";
+  return out + "</p>\n";
 }
 
 void sheet(std::string& out, const ClassReport& r, const ogr& s,
@@ -380,14 +386,8 @@ void sheet(std::string& out, const ClassReport& r, const ogr& s,
   out +=
       "<table class=\"sheet\"><thead><tr><th>Sınav</th><th>Ağırlık</th><th>Notu</th>"
       "<th>Sınıf ortalaması</th><th>Sınıfta en düşük – en yüksek</th></tr></thead>\n<tbody>\n";
-  for (int e = 0; e < 3; ++e) sheet_row(out, e, s, r.weights, summaries[std::size_t(e)]);
-  out += "</tbody></table>\n";
-  out += r.weights
-             ? "<p class=\"mean\">Ağırlıklı ortalama: <b>" + mean_text(s, r.weights) + "</b>" +
-                   (mean ? " (sınıfın ağırlıklı ortalaması: " + hundredths_text(*mean, ',') + ")"
-                         : std::string()) +
-                   "</p>\n"
-             : "<p class=\"mean\">Bu sınıfın ağırlık kaydı yok; ağırlıklı ortalama yok.</p>\n";
+  for (std::size_t e = 0; e < 3; ++e) sheet_row(out, kExams[e], s, r.weights, summaries[e]);
+  out += "</tbody></table>\n" + sheet_mean(r, s, mean);
   out += signatures(r.school.teacher, "");
   out += "</section>\n";
 }

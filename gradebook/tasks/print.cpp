@@ -54,7 +54,7 @@ header.school dd.blank { display: inline-block; width: 60%; border-bottom: 0.2mm
                  font-size: 8.5pt; border-top: 0.3mm solid #000; padding-top: 1mm; }
 .title { height: 30mm; overflow: hidden; }
 h1 { font-size: 15pt; margin: 0 0 2mm; }
-h2 { font-size: 12pt; margin: 0 0 1mm; height: 7mm; }
+h2 { font-size: 12pt; margin: 0; height: 7mm; }
 dl.class { display: grid; grid-template-columns: max-content auto; gap: 0.5mm 4mm; margin: 0; }
 dl.class dt { font-weight: bold; }
 dl.class dd { margin: 0; }
@@ -70,7 +70,7 @@ table.list td.n, table.list th.n { text-align: right; }
 table.list col.index { width: 10mm; } table.list col.number { width: 22mm; }
 table.list col.grade { width: 17mm; } table.list col.mean { width: 20mm; }
 .exam { height: 100mm; overflow: hidden; }
-table.figures { height: 16mm; }
+table.figures { height: 15mm; }
 table.figures th { text-align: left; padding: 0 6mm 0 0; font-weight: normal; }
 table.figures td { text-align: right; padding: 0 3mm; min-width: 18mm; }
 p.outside { margin: 0; height: 5mm; font-size: 8.5pt; }

@@ -105,6 +105,17 @@ async function printed_report(browser, html, name, format = 'A4') {
       axis: [...svg.querySelectorAll('text.axis-count')].map(t => Number(t.textContent)),
     };
   }));
+  // The pages are laid out from fixed heights: nothing may run past its
+  // block, nor a page's blocks into its foot.
+  const crowded = await page.evaluate(() => [...document.querySelectorAll('section.page')].flatMap((s, i) => {
+    const foot = s.querySelector(':scope > footer'), blocks = [...s.querySelectorAll(':scope > *:not(footer), :scope > * > *')];
+    const past = blocks.filter(b => b.scrollHeight > b.clientHeight + 1 && getComputedStyle(b).overflow === 'hidden')
+                       .map(b => `page ${i + 1}: ${b.className || b.tagName} runs over`);
+    const bottom = Math.max(...[...s.children].filter(c => c !== foot).map(c => c.getBoundingClientRect().bottom));
+    if (foot && bottom > foot.getBoundingClientRect().top + 0.5) past.push(`page ${i + 1} runs into its foot`);
+    return past;
+  }));
+  equal(crowded, [], 'blocks that overflow');
   const pdf = path.join(TMP, `${name}.pdf`);
   await page.pdf({path: pdf, format, printBackground: true, preferCSSPageSize: true});
   await page.close();

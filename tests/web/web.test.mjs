@@ -703,9 +703,11 @@ test('classes: the school form, kept with drive C, heads the report and the stud
   await listed(page);
   const fields = {school: 'Atatürk Lisesi', lesson: 'Tarih', teacher: 'Ayşe <Kaya>', term: '2026 Güz',
                   head: 'Mehmet Demir'};
+  const labels = {school: 'School', lesson: 'Lesson', teacher: 'Teacher', term: 'Term', head: 'Head of department'};
   await page.click('#school summary');
-  for (const [key, value] of Object.entries(fields)) await page.fill(`#school-${key}`, value);
-  await page.click('#school-form button[type=submit]');
+  // Found by their labels, as a screen reader names them.
+  for (const [key, value] of Object.entries(fields)) await page.getByLabel(labels[key], {exact: true}).fill(value);
+  await page.getByRole('button', {name: 'Save', exact: true}).click();
   await page.waitForFunction(() => /saved/.test(document.getElementById('status').textContent), null,
                              {timeout: 15000});
   await page.close();

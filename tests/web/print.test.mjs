@@ -280,6 +280,22 @@ function expectFullPages(pdf, count, dpi = 50) {
   }
 }
 
+// Read back from the PDF: every number on the charts' pages (the counts, the
+// axes' labels) at least 8 pt. pdftotext -bbox gives a word the height of
+// its font's line, 1.164 em for DejaVu Sans.
+function expectNumbersAtLeast8pt(pdf, charts) {
+  for (const page of new Set(charts.map(c => c.page + 1))) {
+    const boxes = execFileSync('pdftotext', ['-bbox', '-f', String(page), '-l', String(page), pdf, '-'],
+                               {encoding: 'utf8'});
+    const numbers = [...boxes.matchAll(/<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">(\d+)<\/word>/g)];
+    check(numbers.length > 0, `no numbers on page ${page}`);
+    for (const [, top, bottom, text] of numbers) {
+      const pt = (Number(bottom) - Number(top)) / 1.164;
+      check(pt >= 7.95, `"${text}" on page ${page} at ${pt.toFixed(2)} pt`);
+    }
+  }
+}
+
 // The heading's fields on every page, as pdftotext reads them.
 function expectHeading(pages, fields) {
   pages.forEach((p, i) => {
@@ -324,6 +340,7 @@ test('a class of 100: rows and means, pages with their header rows and numbers, 
   expectCounts(charts);
   expectGreyBars(pdf, charts);
   expectFullPages(pdf, pages.length);
+  expectNumbersAtLeast8pt(pdf, charts);
   for (const letter of 'ŞÇĞÖÜışğüö') check(text.includes(letter), `the letter ${letter} in the PDF`);
 });
 
@@ -395,6 +412,7 @@ test('a report the school files: heading on every page, names, signatures, chart
     expectCounts(charts);
     expectGreyBars(pdf, charts);
     expectFullPages(pdf, pages.length);
+    expectNumbersAtLeast8pt(pdf, charts);
     // Ten neighbouring grades of one count each: the labels stand apart.
     equal(charts[0].bars.length, 10, 'the first exam\'s bars');
   } finally {

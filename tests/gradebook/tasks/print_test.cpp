@@ -322,6 +322,12 @@ TEST(PrintList, TheHeadingAndTheSignatureLines) {
       lines[1].find("Bölüm Başkanı</p><p class=\"who\">Mehmet Demir</p><p class=\"line\">İmza"),
       std::string::npos);
   EXPECT_EQ(html.find("class=\"blank\""), std::string::npos);
+
+  // A field longer than the heading's 60 characters is cut there.
+  report.school.school = std::string(59, 'x') + "yz";
+  html = gb::print::html(report);
+  EXPECT_NE(html.find("<dd>" + std::string(59, 'x') + "y...</dd>"), std::string::npos);
+  EXPECT_EQ(html.find("yz"), std::string::npos);
 }
 
 // ---- Charts for paper ------------------------------------------------------------

@@ -420,6 +420,25 @@ test('a report the school files: heading on every page, names, signatures, chart
   }
 });
 
+// The classes whose last list page is nearly empty or nearly full: every
+// page but the last at least a third full, the charts two to a page where
+// they fit, and each page's blocks within it.
+test('page breaks: no page under a third full but the last, for classes of 1 to 95', async browser => {
+  for (const [size, count] of [[1, 2], [15, 2], [16, 3], [29, 3], [60, 4], [61, 4], [95, 5]]) {
+    const c = drive(`size${size}`, hundred.slice(0, size), [30, 30, 40]);
+    const r = gradebook(['--drive-c', c, '--report', 'sinif', '--output', path.join(TMP, `size${size}.html`)]);
+    equal([r.status, r.err], [0, ''], `${size}: the command`);
+    const {pages, charts, pdf} = await printed_report(browser, path.join(TMP, `size${size}.html`), `size${size}`);
+    equal(pages.length, count, `${size} students: pages`);
+    const perPage = charts.reduce((n, ch) => ({...n, [ch.page]: (n[ch.page] || 0) + 1}), {});
+    check(Object.values(perPage).every(n => n <= 2) && charts[2].page === pages.length - 1,
+          `${size} students: the charts' pages ${charts.map(ch => ch.page)}`);
+    expectFullPages(pdf, pages.length);
+    expectRows(pages.join('\n'), hundred.slice(0, size), [30, 30, 40]);
+    has(pages[pages.length - 1], 'İmza', `${size} students: the signature line at the end`);
+  }
+});
+
 // Without school.conf: the fields are blanks to fill in by hand, and only
 // the teacher's signature line.
 test('no settings: blank heading fields and the teacher\'s line alone', async browser => {

@@ -1,7 +1,9 @@
 #include "gradebook/tasks/command.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +15,7 @@
 #include "gradebook/tasks/overview.h"
 #include "gradebook/tasks/print.h"
 #include "gradebook/tasks/roster.h"
+#include "gradebook/tasks/school.h"
 #include "gradebook/tasks/text.h"
 #include "platform/files/dosfs.h"
 #include "platform/files/drive_lock.h"
@@ -26,7 +29,9 @@ const std::string kUnset(1, '\0');
 struct Values {
   std::string export_class = kUnset, report_class = kUnset, output = kUnset, excel = kUnset,
               import_file = kUnset, class_name = kUnset, weights = kUnset, replace = kUnset,
-              list = kUnset;
+              list = kUnset, students = kUnset;
+  // --school, --lesson, --teacher, --term, --head
+  std::string school[5] = {kUnset, kUnset, kUnset, kUnset, kUnset};
 };
 Values given;
 
@@ -56,6 +61,11 @@ std::optional<std::string> mismatch() {
     return "--output goes with --export or --report";
   }
   if (!exporting && set(given.excel)) return "--excel goes with --export";
+  const bool report_only =
+      set(given.students) || std::any_of(std::begin(given.school), std::end(given.school), set);
+  if (!reporting && report_only) {
+    return "--students, --school, --lesson, --teacher, --term and --head go with --report";
+  }
   const bool import_only = set(given.class_name) || set(given.weights) || set(given.replace);
   if (!importing && import_only) return "--class, --weights and --replace go with --import";
   if (importing && (!set(given.class_name) || !set(given.weights))) {
@@ -91,6 +101,19 @@ int export_command() {
   return write_result(set(given.output) ? given.output : "-", result.csv);
 }
 
+// The school's heading: the settings file, and over it the options given.
+School school_of(std::vector<std::string>& notes) {
+  const auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string_view(value ? value : "");
+  };
+  std::optional<std::string> options[5];
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (set(given.school[i])) options[i] = given.school[i];
+  }
+  return overridden(load_school(school_file(env("XDG_CONFIG_HOME"), env("HOME")), notes), options);
+}
+
 int report_command() {
   std::string error;
   const auto file = class_file_name(given.report_class, error);
@@ -98,12 +121,17 @@ int report_command() {
   if (set(given.output) && given.output != "-") {
     if (const auto refusal = refuse_output(given.output)) return fail(*refusal);
   }
-  const print::Loaded loaded = print::load(*file, print::date_of(std::time(nullptr)));
+  print::Loaded loaded = print::load(*file, print::date_of(std::time(nullptr)));
   close_all_files();
   if (!loaded.ok) return fail_all(loaded.messages);
+  loaded.report.school = school_of(loaded.messages);
   notes(loaded.messages);
-  const std::string output = set(given.output) ? given.output : loaded.report.name + ".html";
-  return write_result(output, print::html(loaded.report));
+  const bool sheets = set(given.students);
+  const std::string output = set(given.output) ? given.output
+                             : sheets          ? loaded.report.name + "-students.html"
+                                               : loaded.report.name + ".html";
+  return write_result(output,
+                      sheets ? print::student_sheets(loaded.report) : print::html(loaded.report));
 }
 
 int import_command() {
@@ -185,6 +213,18 @@ std::vector<platform::ExtraOption> options() {
       {"--report", "CLASS",
        "write the class CLASS as a report to print (HTML, A4) to CLASS.html and end; no window",
        &given.report_class},
+      {"--students", "",
+       "with --report: one A5 sheet for each student, for the parents, to CLASS-students.html",
+       &given.students},
+      {"--school", "TEXT", "with --report: the school's name in the heading", &given.school[0]},
+      {"--lesson", "TEXT", "with --report: the lesson in the heading", &given.school[1]},
+      {"--teacher", "TEXT", "with --report: the teacher, in the heading and under a signature line",
+       &given.school[2]},
+      {"--term", "TEXT", "with --report: the term in the heading", &given.school[3]},
+      {"--head", "TEXT",
+       "with --report: the head of department, under a signature line of their own (these five "
+       "override ~/.config/gradebook/school.conf for this report and are not saved)",
+       &given.school[4]},
       {"--output", "FILE",
        "with --export or --report: write FILE instead (- for the standard output; not a file "
        "of the data folder); --export writes the standard output without it",

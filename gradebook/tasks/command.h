@@ -1,6 +1,7 @@
 // The command-line tasks of gradebook that open no window:
 //   --export CLASS [--output FILE] [--excel]
-//   --report CLASS [--output FILE]
+//   --report CLASS [--students] [--school T] [--lesson T] [--teacher T] [--term T]
+//            [--head T] [--output FILE]
 //   --import FILE --class CLASS --weights W1,W2,W3 [--replace]
 //   --list
 #pragma once

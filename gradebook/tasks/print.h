@@ -1,12 +1,16 @@
-// The class report to print: one self-contained UTF-8 HTML file (inline CSS
-// for the screen and for A4 paper, the charts as inline SVG, no script, no
-// network) with the class list and its weighted means, each exam's figures
-// as the detailed report screen shows them, and each exam's distribution
-// as the statistics screen draws it.
+// The class report to print and the student sheets for the parents: each
+// one self-contained UTF-8 HTML file (inline CSS for the screen and for
+// paper, the charts as inline SVG, no script, no network).
+//
+// The report (A4): the school's heading on every page, the class list with
+// the weighted means, each exam's figures as the detailed report screen
+// shows them with its chart (two to a page where they fit), and the
+// signature lines at the end. The sheets (A5): one page a student, with
+// nothing of any other student on it.
 //
 // Chromium's print gives no total for CSS page counters, so the pages are
-// laid out here: a fixed number of list rows on each page, every page a
-// block of its own with "Sayfa N / M" at its foot.
+// laid out here: every block of a page has a fixed height, and a block goes
+// on the page in hand while it fits there.
 #pragma once
 
 #include <array>
@@ -20,32 +24,40 @@
 
 #include "gradebook/stats/figures.h"
 #include "gradebook/store/records.h"
+#include "gradebook/tasks/school.h"
 
 namespace gb::print {
 
-// List rows on the first page (under the heading) and on every later one.
+// List rows on the first page (under the title) and on every later one.
 inline constexpr int kFirstPageRows = 28;
-inline constexpr int kPageRows = 34;
+inline constexpr int kPageRows = 32;
 
 struct ClassReport {
   std::string name;  // the class name for people, UTF-8 ("TARİH" as "TARIH")
   std::string date;  // "31.12.2026"
   std::optional<dyuz> weights;
   std::vector<ogr> students;  // in file order
+  tasks::School school = {};
 };
 
-// Pages of the class list, and of the whole report (the list, then one page
-// per exam when the class has students).
+// Pages of the class list, and of the whole report.
 int list_pages(std::size_t students);
 int total_pages(std::size_t students);
 
-// The height of each bar of one exam's chart, in the screen's pixels: what
-// the statistics screen draws (360 / class size per student) while that is
-// at least one pixel; past 360 students, where the screen's bars are all
-// flat, the tallest bar is 360 and the others in proportion.
-std::array<double, kTopGrade + 1> bar_heights(const GradeCounts& counts, std::size_t students);
+// Where each page starts: the index of its first block, for blocks of these
+// heights on pages that hold `room` (a block taller than a page has one to
+// itself).
+std::vector<std::size_t> page_starts(std::span<const double> heights, double room);
+
+// A stored name as the report prints it: Turkish capitals, the field's "_"
+// as a space, a control byte as the messages show it ("\x01"); UTF-8, not
+// yet escaped for HTML.
+std::string printed_name(std::string_view stored);
 
 std::string html(const ClassReport& report);
+
+// One A5 page for each student.
+std::string student_sheets(const ClassReport& report);
 
 // "31.12.2026" for a moment in local time.
 std::string date_of(std::time_t when);

@@ -671,6 +671,13 @@ test('classes: DOS files imported (ALI.DAT, YUZDE1.DAT) and made active', async 
   equal(page.errors, [], 'page errors');
 });
 
+// The desktop's report of a drive, with no settings file of the user's.
+function desktopReport(drive, args) {
+  const env = {...process.env, XDG_CONFIG_HOME: path.join(TMP, 'no-config')};
+  return execFileSync(process.env.VELKORA_NATIVE_GRADEBOOK, ['--drive-c', drive, ...args, '--output', '-'],
+                      {encoding: 'utf8', env});
+}
+
 // The report button: the chosen class's report, made in the page by the
 // program's --report, opened in a new tab; the very HTML the desktop writes.
 test('classes: the report of the chosen class in a new tab, as the desktop writes it', async context => {
@@ -687,8 +694,7 @@ test('classes: the report of the chosen class in a new tab, as the desktop write
   fs.mkdirSync(path.join(drive, 'zermin'), {recursive: true});
   fs.writeFileSync(path.join(drive, 'zermin', 'ALI.dat'), classBytes);
   fs.writeFileSync(path.join(drive, 'zermin', 'yuzde1.dat'), weightsBytes);
-  const desktop = execFileSync(process.env.VELKORA_NATIVE_GRADEBOOK,
-                               ['--drive-c', drive, '--report', 'ali', '--output', '-'], {encoding: 'utf8'});
+  const desktop = desktopReport(drive, ['--report', 'ali']);
   check(desktop.includes('<td>AYŞE</td><td>KAYA</td>'), `the desktop report: ${desktop.slice(0, 400)}`);
   check(html === desktop, `the page's report differs from the desktop's:\n${html.slice(0, 2000)}`);
   equal(await tab.title(), desktop.match(/<title>([^<]*)<\/title>/)[1], 'the tab title');
@@ -700,6 +706,54 @@ test('classes: the report of the chosen class in a new tab, as the desktop write
   await failed.waitForEvent('close', {timeout: 15000});
   equal(await page.textContent('#status'),
         'gradebook: class name "yuzde1" holds "1", which the name field does not take', 'the status line');
+  equal(page.errors, [], 'page errors');
+});
+
+// The school form: its fields kept with drive C (a reload finds them), and
+// given to both reports; the sheets button opens the student sheets, the
+// very HTML the desktop writes with the same fields.
+test('classes: the school form, kept with drive C, heads the report and the student sheets', async context => {
+  let page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  equal(await importFiles(page, [['ALI.DAT', classBytes], ['yuzde1.dat', weightsBytes]]),
+        'imported: ALI.DAT, yuzde1.dat', 'the import line');
+  await listed(page);
+  const fields = {school: 'Atatürk Lisesi', lesson: 'Tarih', teacher: 'Ayşe <Kaya>', term: '2026 Güz',
+                  head: 'Mehmet Demir'};
+  const labels = {school: 'School', lesson: 'Lesson', teacher: 'Teacher', term: 'Term', head: 'Head of department'};
+  await page.click('#school summary');
+  // Found by their labels, as a screen reader names them.
+  for (const [key, value] of Object.entries(fields)) await page.getByLabel(labels[key], {exact: true}).fill(value);
+  await page.getByRole('button', {name: 'Save', exact: true}).click();
+  await page.waitForFunction(() => /saved/.test(document.getElementById('status').textContent), null,
+                             {timeout: 15000});
+  await page.close();
+  page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  await listed(page);
+  for (const [key, value] of Object.entries(fields)) {
+    equal(await page.inputValue(`#school-${key}`), value, `${key} after a reload`);
+  }
+  await page.selectOption('#files', 'ALI.DAT');
+  const drive = path.join(TMP, 'school-c');
+  fs.mkdirSync(path.join(drive, 'zermin'), {recursive: true});
+  fs.writeFileSync(path.join(drive, 'zermin', 'ALI.dat'), classBytes);
+  fs.writeFileSync(path.join(drive, 'zermin', 'yuzde1.dat'), weightsBytes);
+  const options = Object.entries(fields).map(([key, value]) => `--${key}=${value}`);
+  for (const [button, args, ready] of [['#report', [], /report of ALI/], ['#sheets', ['--students'], /sheets of ALI/]]) {
+    const [tab] = await Promise.all([context.waitForEvent('page'), page.click(button)]);
+    await tab.waitForURL(/^blob:/, {timeout: 15000});
+    const html = await tab.evaluate(async () => (await fetch(location.href)).text());
+    const desktop = desktopReport(drive, ['--report', 'ali', ...args, ...options]);
+    check(html === desktop, `${button}: the page's differs from the desktop's:\n${html.slice(0, 1500)}`);
+    for (const shown of ['<dd>Atatürk Lisesi</dd>', '<dd>Ayşe &lt;Kaya&gt;</dd>']) {
+      check(html.includes(shown), `${button}: no ${shown}`);
+    }
+    check(html.includes('Mehmet Demir') === (button === '#report'), `${button}: the head's line`);
+    check(html.includes('Öğrenci Sonuç Belgesi') === (button === '#sheets'), `${button}: the kind`);
+    check(ready.test(await page.textContent('#status')), `${button}: the status line`);
+    await tab.close();
+  }
   equal(page.errors, [], 'page errors');
 });
 

@@ -114,6 +114,7 @@ function revealFileTools() {
     $('file-tools').hidden = false;
     $('file-menu').hidden = false;
     listFiles();
+    loadSchool();
   }
 }
 
@@ -134,24 +135,49 @@ async function downloadCsv(excel) {
     say(answer.err.join('; ') || t('exportFailed', answer.status));
   }
 }
-// The chosen class's report to print, made by the program's --report, in a
-// new tab. The tab is opened at the click, while the browser still lets a
-// page open one, and gets the report when the task has made it.
-async function openReport() {
+// The chosen class's report to print (or, with students, its student
+// sheets), made by the program's --report, in a new tab. The tab is opened
+// at the click, while the browser still lets a page open one, and gets the
+// report when the task has made it. The heading is the school form's.
+async function openReport(students) {
   const name = $('files').value;
   if (!name) return say(t('noFile'));
   const base = name.replace(/\.[^.]*$/, '');
   const tab = window.open('', '_blank');
   if (!tab) return say(t('reportNoTab'));
-  say(t('reportMaking', base));
-  const answer = await runTask(['--report', base, '--output', '-']);
+  say(t(students ? 'sheetsMaking' : 'reportMaking', base));
+  const answer = await runTask(['--report', base, ...(students ? ['--students'] : []),
+                                ...schoolOptions(), '--output', '-']);
   if (answer.status !== 0) {
     tab.close();
     return say(answer.err.join('; ') || t('reportFailed', answer.status));
   }
   tab.location.href = URL.createObjectURL(new Blob([answer.out], {type: 'text/html;charset=utf-8'}));
-  say([t('reportReady', base), ...answer.err].join('; '));
+  say([t(students ? 'sheetsReady' : 'reportReady', base), ...answer.err].join('; '));
 }
+
+// ---- The school's heading ---------------------------------------------------
+// Kept with drive C in IndexedDB as school.conf, the desktop's form of it
+// ("key = value" lines), and given to the report as its options.
+const SCHOOL_FIELDS = ['school', 'lesson', 'teacher', 'term', 'head'];
+const schoolFile = () => `${storage}/school.conf`;
+const schoolInput = key => $(`school-${key}`);
+function loadSchool() {
+  let text = '';
+  try { text = FS.readFile(schoolFile(), {encoding: 'utf8'}); } catch (e) { return; }
+  for (const line of text.split('\n')) {
+    const m = /^\s*(\w+)\s*=\s*(.*?)\s*$/.exec(line);
+    if (m && SCHOOL_FIELDS.includes(m[1])) schoolInput(m[1]).value = m[2];
+  }
+}
+// One line a field: a line break typed or pasted into a field is a space.
+const schoolValue = key => schoolInput(key).value.replace(/[\r\n]+/g, ' ').trim();
+function saveSchool() {
+  FS.writeFile(schoolFile(), SCHOOL_FIELDS.map(key => `${key} = ${schoolValue(key)}\n`).join(''));
+  return sync(false).then(() => say(t('schoolSaved')));
+}
+const schoolOptions = () => SCHOOL_FIELDS.map(key => `--${key}=${schoolValue(key)}`);
+
 function downloadFile() {
   const name = $('files').value;
   if (!name) return say(t('noFile'));
@@ -274,7 +300,12 @@ $('files').addEventListener('pointerdown', listFiles);
 $('download').addEventListener('click', downloadFile);
 $('csv').addEventListener('click', () => downloadCsv(false));
 $('csv-excel').addEventListener('click', () => downloadCsv(true));
-$('report').addEventListener('click', openReport);
+$('report').addEventListener('click', () => openReport(false));
+$('sheets').addEventListener('click', () => openReport(true));
+$('school-form').addEventListener('submit', e => {
+  e.preventDefault();
+  saveSchool();
+});
 $('restart').addEventListener('click', () => location.reload());
 $('download-all').addEventListener('click', downloadAll);
 $('import-close').addEventListener('click', () => {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1145,11 +1146,55 @@ TEST_F(RosterCommand, OptionsThatDoNotGoTogetherGiveStatus2AndNoTaskNothing) {
            {"--excel"},
            {"--excel", "--list"},
            {"--list", "--output", "x.csv"},
+           {"--students"},
+           {"--export", "a", "--students"},
+           {"--school", "x"},
+           {"--list", "--teacher", "x"},
+           {"--lesson", "x", "--term", "y", "--head", "z"},
        }) {
     EXPECT_EQ(run(args), 2) << args[0];
   }
   EXPECT_EQ(run({}), std::nullopt);  // the window opens
   EXPECT_FALSE(fs::exists(host("A.dat")));
+}
+
+// The report's heading: the settings file under $XDG_CONFIG_HOME, each
+// option over its field for this report only (the file stays as it was);
+// --students writes the sheets to CLASS-students.html.
+TEST_F(RosterCommand, TheReportsHeadingIsTheSettingsFileWithTheOptionsOverIt) {
+  put("TARIH.dat", records(kStudents));
+  const fs::path config = outside_ / "config";
+  fs::create_directories(config / "gradebook");
+  const std::string conf = "school = Atatürk Lisesi\nteacher = Ayşe Kaya\nhead = M. Demir\n";
+  std::ofstream(config / "gradebook" / "school.conf") << conf;
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept = old ? old : "";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  EXPECT_EQ(run({"--report", "tarih", "--output", "-", "--teacher", "Ali Veli", "--term", "Güz"}),
+            0);
+  EXPECT_EQ(err, "gradebook: class TARIH has no weights record; Ortalama is left empty\n");
+  for (const char* shown : {"<dd>Atatürk Lisesi</dd>", "<dd>Ali Veli</dd>", "<dd>Güz</dd>",
+                            "<p class=\"who\">M. Demir</p>"}) {
+    EXPECT_NE(out.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(out.find("Ayşe Kaya"), std::string::npos);
+  std::ifstream in(config / "gradebook" / "school.conf");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), conf);
+
+  std::ofstream(config / "gradebook" / "school.conf") << "okul = x\n";
+  const fs::path here = fs::current_path();
+  fs::current_path(outside_);
+  EXPECT_EQ(run({"--report", "tarih", "--students"}), 0);
+  fs::current_path(here);
+  EXPECT_NE(err.find("school.conf line 1: "), std::string::npos) << err;
+  std::ifstream sheets(outside_ / "TARIH-students.html");
+  const std::string html(std::istreambuf_iterator<char>(sheets), {});
+  EXPECT_NE(html.find("Öğrenci Sonuç Belgesi"), std::string::npos);
+  if (old) {
+    setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
 }
 
 TEST_F(RosterCommand, ReplaceIsAFlag) {

@@ -20,6 +20,12 @@ function(velkora_expose target)
     endif()
     get_filename_component(folder ${root}/${path} DIRECTORY)
     file(MAKE_DIRECTORY ${folder})
+    # A folder once offered header by header is offered whole now: a build
+    # tree from before holds a real folder there, which would hide the
+    # headers added since.
+    if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${path} AND NOT IS_SYMLINK ${root}/${path})
+      file(REMOVE_RECURSE ${root}/${path})
+    endif()
     if(NOT EXISTS ${root}/${path})
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
     endif()

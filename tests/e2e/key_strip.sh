@@ -62,7 +62,7 @@ student() {  # name, surname (10 bytes each), three grades (16 bits), number (8 
   printf '%s' "$number"; head -c $((8 - ${#number})) /dev/zero
 }
 {
-  student $'I\x9f\x8dL' $'ZT\x81RK' 90 80 70 101
+  student $'I\x9f\x8dL' $'\x94ZT\x81RK' 90 80 70 101
   student $'TU\xa7' $'\x87ELIK' 55 0 65 102
   student $'AY\x9fE' KAYA 100 100 100 103
 } >"$E2E_TMP/want.dat"

@@ -89,10 +89,11 @@ function student(name, surname, grades, number) {
   b.write(number, 26, 'latin1');
   return b;
 }
-// The scenario new-class-dokuz's files: "Işıl Öztürk" keeps no Ö (the name
-// field refuses capitals beyond A-Z), ş ı ü ğ ç stay small.
+// The scenario new-class-dokuz's files: "Işıl Öztürk" keeps its Ö as the
+// field's small ö, as the capitals typed on a Turkish keyboard are kept;
+// ş ı ü ğ ç stay small.
 const dokuzBytes = Buffer.concat([
-  student('I\x9f\x8dL', 'ZT\x81RK', [90, 80, 70], '101'),
+  student('I\x9f\x8dL', '\x94ZT\x81RK', [90, 80, 70], '101'),
   student('TU\xa7', '\x87ELIK', [55, 0, 65], '102'),
   student('AY\x9fE', 'KAYA', [100, 100, 100], '103')]);
 const dokuzWeights = Buffer.from('\x1e\x00\x1e\x00\x28\x00DOKUZ.dat\x00\x00\x00', 'latin1');

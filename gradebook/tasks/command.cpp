@@ -8,10 +8,12 @@
 
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/state.h"
+#include "gradebook/tasks/columns.h"
 #include "gradebook/tasks/output.h"
 #include "gradebook/tasks/overview.h"
 #include "gradebook/tasks/print.h"
 #include "gradebook/tasks/roster.h"
+#include "gradebook/tasks/school_roster.h"
 #include "gradebook/tasks/text.h"
 #include "platform/files/dosfs.h"
 
@@ -24,7 +26,8 @@ const std::string kUnset(1, '\0');
 struct Values {
   std::string export_class = kUnset, report_class = kUnset, output = kUnset, excel = kUnset,
               import_file = kUnset, class_name = kUnset, weights = kUnset, replace = kUnset,
-              list = kUnset;
+              list = kUnset, sheet = kUnset, columns = kUnset, cut_names = kUnset,
+              absent_as = kUnset;
 };
 Values given;
 
@@ -54,8 +57,13 @@ std::optional<std::string> mismatch() {
     return "--output goes with --export or --report";
   }
   if (!exporting && set(given.excel)) return "--excel goes with --export";
-  const bool import_only = set(given.class_name) || set(given.weights) || set(given.replace);
-  if (!importing && import_only) return "--class, --weights and --replace go with --import";
+  const bool import_only = set(given.class_name) || set(given.weights) || set(given.replace) ||
+                           set(given.sheet) || set(given.columns) || set(given.cut_names) ||
+                           set(given.absent_as);
+  if (!importing && import_only) {
+    return "--class, --weights, --replace, --sheet, --columns, --cut-names and --absent-as go "
+           "with --import";
+  }
   if (importing && (!set(given.class_name) || !set(given.weights))) {
     return "--import needs --class CLASS and --weights W1,W2,W3";
   }
@@ -104,15 +112,35 @@ int report_command() {
   return write_result(output, print::html(loaded.report));
 }
 
+std::optional<RosterChoices> roster_choices(std::string& error) {
+  RosterChoices choices;
+  if (set(given.sheet)) choices.sheet = given.sheet;
+  if (set(given.columns)) choices.columns = given.columns;
+  choices.cut_names = set(given.cut_names);
+  if (set(given.absent_as)) {
+    std::int16_t grade = 0;
+    const std::string& text = given.absent_as;
+    const CellRead read = read_grade(text.data(), text.data() + text.size(), grade);
+    if (text.empty() || !read.good || read.stop != text.data() + text.size()) {
+      error = "--absent-as wants a grade from 0 to 100, not " + in_quotes(text);
+      return std::nullopt;
+    }
+    choices.absent_as = text;
+  }
+  return choices;
+}
+
 int import_command() {
   std::string error;
   const auto file = class_file_name(given.class_name, error);
   if (!file) return fail(error);
   const auto weights = parse_weights(given.weights, *file, error);
   if (!weights) return fail(error);
+  const auto choices = roster_choices(error);
+  if (!choices) return fail(error);
   const auto text = read_whole_file(given.import_file, error, kMaxRosterBytes);
   if (!text) return fail(error);
-  const Students students = read_students(*text, given.import_file);
+  const Students students = read_roster(*text, given.import_file, *choices);
   for (const std::string& note : students.notes) std::cerr << kProgram << note << "\n";
   if (!students.problems.empty()) {
     for (const std::string& p : students.problems) std::cerr << p << "\n";
@@ -162,8 +190,20 @@ std::vector<platform::ExtraOption> options() {
        "with --export: for spreadsheets in a Turkish locale (byte-order mark, semicolons, "
        "decimal comma)",
        &given.excel},
-      {"--import", "FILE", "make a class from the CSV file FILE and end; no window",
+      {"--import", "FILE",
+       "make a class from the roster FILE (CSV, xlsx, ods or xls, told by its content) and end; "
+       "no window",
        &given.import_file},
+      {"--sheet", "NAME|N", "with --import: the workbook's sheet to read (the first without it)",
+       &given.sheet},
+      {"--columns", "MAP",
+       "with --import: what the file's columns hold, as \"HEADER=WHAT,...\" (WHAT: name, ad, "
+       "soyad, number, 1, 2, 3, skip)",
+       &given.columns},
+      {"--cut-names", "", "with --import: cut a name longer than its field, and list it",
+       &given.cut_names},
+      {"--absent-as", "GRADE",
+       "with --import: store a \"G\" (did not sit) cell as GRADE (0 as a rule)", &given.absent_as},
       {"--class", "CLASS", "with --import: the name of the new class", &given.class_name},
       {"--weights", "W1,W2,W3", "with --import: the exam weights in percent (sum 100)",
        &given.weights},

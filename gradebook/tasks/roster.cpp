@@ -82,18 +82,6 @@ std::string spellings_of(const Column& c) {
   return out;
 }
 
-// The column a header names, in any of its spellings: the program's own
-// first, then those of spreadsheets and school lists.
-const Column* column_named(std::string_view header) {
-  const std::string folded = folded_header(header);
-  for (const Column& c : columns()) {
-    for (const char* name : c.spellings) {
-      if (name && folded_header(name) == folded) return &c;
-    }
-  }
-  return nullptr;
-}
-
 // Comma, unless the header row holds more semicolons than commas.
 char separator_of(std::string_view text) {
   const std::string_view first_line = text.substr(0, text.find_first_of("\r\n"));
@@ -151,10 +139,12 @@ bool blank(const csv::Fields& fields) {
 // hundred lines and their count.
 class ProblemList {
  public:
-  ProblemList(std::string label, std::vector<std::string>& out)
-      : label_(std::move(label)), out_(out) {}
+  ProblemList(std::string label, std::vector<std::string>& out, int line_offset = 0)
+      : label_(std::move(label)), out_(out), line_offset_(line_offset) {}
   void add(int line, const std::string& what) {
-    if (++count_ <= kMaxProblems) out_.push_back(label_ + ":" + std::to_string(line) + ": " + what);
+    if (++count_ <= kMaxProblems) {
+      out_.push_back(label_ + ":" + std::to_string(line + line_offset_) + ": " + what);
+    }
   }
   void finish() const {
     if (count_ <= kMaxProblems) return;
@@ -166,6 +156,7 @@ class ProblemList {
  private:
   std::string label_;
   std::vector<std::string>& out_;
+  int line_offset_;
   std::size_t count_ = 0;
 };
 
@@ -494,10 +485,10 @@ std::optional<dyuz> parse_weights(std::string_view text, const std::string& file
   return record;
 }
 
-Students read_students(std::string_view text, const std::string& label) {
+Students read_students(std::string_view text, const std::string& label, int line_offset) {
   Students result;
   const std::string place = shown(label, 200);
-  ProblemList problems(place, result.problems);
+  ProblemList problems(place, result.problems, line_offset);
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::string converted;
   if (!valid_utf8(text)) {

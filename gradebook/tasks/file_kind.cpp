@@ -92,7 +92,9 @@ FileNature nature_of(std::string_view bytes) {
   for (const Magic& m : kRefusedMagic) {
     if (bytes.starts_with(m.start)) return refused(m.what);
   }
-  if (binary(bytes)) return refused("ne tablo ne metin dosyası");
+  if (binary(bytes)) {
+    return {FileKind::kUnreadable, "bu dosya ne tablo ne de metin" + std::string(kSaveAs)};
+  }
   return {FileKind::kText, ""};
 }
 

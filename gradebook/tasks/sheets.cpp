@@ -10,7 +10,10 @@
 #include <memory>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
+#include <orcus/spreadsheet/styles.hpp>
+#include <orcus/string_pool.hpp>
 #include <stdexcept>
 #endif
 
@@ -222,6 +225,8 @@ class Factory final : public ss::iface::import_factory {
  public:
   explicit Factory(const Choice& choice) : choice_(choice) {}
   ss::iface::import_shared_strings* get_shared_strings() override { return &strings_; }
+  // The styles are not used, but the ods reader wants somewhere to put them.
+  ss::iface::import_styles* get_styles() override { return &style_import_; }
   ss::iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override {
     return &addresses_;
   }
@@ -253,6 +258,9 @@ class Factory final : public ss::iface::import_factory {
  private:
   const Choice& choice_;
   Strings strings_;
+  orcus::string_pool style_names_;
+  ss::styles styles_;
+  ss::import_styles style_import_{styles_, style_names_};
   A1Addresses addresses_;
   std::vector<std::unique_ptr<Sheet>> sheets_;
   std::vector<std::string> names_;

@@ -15,6 +15,7 @@
 #include "gradebook/tasks/roster.h"
 #include "gradebook/tasks/school_roster.h"
 #include "gradebook/tasks/text.h"
+#include "gradebook/tasks/workbook.h"
 #include "platform/files/dosfs.h"
 
 namespace gb::tasks {
@@ -27,7 +28,7 @@ struct Values {
   std::string export_class = kUnset, report_class = kUnset, output = kUnset, excel = kUnset,
               import_file = kUnset, class_name = kUnset, weights = kUnset, replace = kUnset,
               list = kUnset, sheet = kUnset, columns = kUnset, cut_names = kUnset,
-              absent_as = kUnset;
+              absent_as = kUnset, xlsx = kUnset;
 };
 Values given;
 
@@ -57,6 +58,8 @@ std::optional<std::string> mismatch() {
     return "--output goes with --export or --report";
   }
   if (!exporting && set(given.excel)) return "--excel goes with --export";
+  if (!exporting && set(given.xlsx)) return "--xlsx goes with --export";
+  if (set(given.excel) && set(given.xlsx)) return "--excel and --xlsx do not go together";
   const bool import_only = set(given.class_name) || set(given.weights) || set(given.replace) ||
                            set(given.sheet) || set(given.columns) || set(given.cut_names) ||
                            set(given.absent_as);
@@ -87,14 +90,20 @@ int export_command() {
   const auto file = class_file_name(given.export_class, error);
   if (!file) return fail(error);
   // Refused before anything is read, so a refused output costs nothing.
-  if (set(given.output) && given.output != "-") {
-    if (const auto refusal = refuse_output(given.output)) return fail(*refusal);
+  const std::string output = set(given.output) ? given.output
+                             : set(given.xlsx) ? given.export_class + ".xlsx"
+                                               : "-";
+  if (output != "-") {
+    if (const auto refusal = refuse_output(output)) return fail(*refusal);
   }
-  const Result result = export_class(*file, set(given.excel) ? Style::kExcel : Style::kPlain);
+  const bool workbook = set(given.xlsx);
+  const Result result = workbook
+                            ? export_xlsx(*file)
+                            : export_class(*file, set(given.excel) ? Style::kExcel : Style::kPlain);
   close_all_files();
   if (!result.ok) return fail_all(result.messages);
   notes(result.messages);
-  return write_result(set(given.output) ? given.output : "-", result.csv);
+  return write_result(output, result.csv);
 }
 
 int report_command() {
@@ -190,6 +199,10 @@ std::vector<platform::ExtraOption> options() {
        "with --export: for spreadsheets in a Turkish locale (byte-order mark, semicolons, "
        "decimal comma)",
        &given.excel},
+      {"--xlsx", "",
+       "with --export: write an xlsx workbook (to CLASS.xlsx without --output): Turkish "
+       "headers, the student number as text, the grades and the mean as numbers",
+       &given.xlsx},
       {"--import", "FILE",
        "make a class from the roster FILE (CSV, xlsx, ods or xls, told by its content) and end; "
        "no window",

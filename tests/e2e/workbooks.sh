@@ -89,6 +89,67 @@ grep -qF 'iki.xlsx:1: the header row has no column Ad' first.txt || e2e_fail "$(
 [ "$(cat none.txt)" = 'iki.xlsx: has no sheet "Yok" (its sheets: "Bilgi", "9-A")' ] ||
   e2e_fail "a missing sheet: $(cat none.txt)"
 
+# The class out as a workbook, read back by LibreOffice with the cells'
+# types: names and the number as text (its zeros kept), the grades and the
+# mean as numbers; the header row in Turkish letters, bold and frozen.
+"$gb" --drive-c c-csv --export sube --xlsx --output sube.xlsx 2>xlsx.txt ||
+  e2e_fail "--xlsx failed: $(cat xlsx.txt)"
+calc --convert-to fods sube.xlsx
+[ -s sube.fods ] || e2e_fail "LibreOffice did not open sube.xlsx: $(cat soffice.log)"
+cells() {
+  python3 - "$1" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+ns = {"table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+      "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+      "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
+kind = "{%s}value-type" % ns["office"]
+value = "{%s}value" % ns["office"]
+repeated = "{%s}number-columns-repeated" % ns["table"]
+for row in ET.parse(sys.argv[1]).iter("{%s}table-row" % ns["table"]):
+    cells = []
+    for cell in row.findall("table:table-cell", ns):
+        text = "".join("".join(p.itertext()) for p in cell.findall("text:p", ns))
+        if cell.get(kind) == "float":
+            shown = "n:" + cell.get(value) + "=" + text
+        elif cell.get(kind):
+            shown = "s:" + text
+        else:
+            shown = "-"
+        cells += [shown] * min(int(cell.get(repeated, "1")), 64)
+    while cells and cells[-1] == "-":
+        cells.pop()
+    if cells:
+        print(" ".join(cells))
+PY
+}
+cells sube.fods >sube-cells.txt
+cat >sube-want.txt <<'TXT'
+s:Ad s:Soyad s:Öğrenci No s:1. Vize s:2. Vize s:Final s:Ortalama
+s:AYŞE_NUR s:YıLMAZ s:0012 n:85=85.00 n:0=0.00 n:90=90.00 n:61.5=61.50
+s:MEHMET s:KARAOSMAN s:0345 n:70=70.00 n:60=60.00 n:50=50.00 n:59=59.00
+s:ŞULE s:ÇAĞLAR s:7 n:100=100.00 n:0=0.00 n:0=0.00 n:30=30.00
+TXT
+diff sube-want.txt sube-cells.txt || e2e_fail "the workbook's cells are not as written"
+python3 - sube.xlsx <<'PY' || e2e_fail "the header row is not bold and frozen"
+import sys, zipfile
+book = zipfile.ZipFile(sys.argv[1])
+sheet = book.read("xl/worksheets/sheet1.xml").decode()
+assert 'ySplit="1"' in sheet and 'state="frozen"' in sheet, sheet[:600]
+assert "<b/>" in book.read("xl/styles.xml").decode()
+PY
+# The workbook imports back to the same class.
+import c-back sube.xlsx 2>back.txt || e2e_fail "the workbook did not import: $(cat back.txt)"
+cmp c-csv/zermin/SUBE.dat c-back/zermin/SUBE.dat || e2e_fail "the workbook gave another class"
+# Without weights: the means empty, a note on their header.
+rm c-csv/zermin/yuzde1.dat
+"$gb" --drive-c c-csv --export sube --xlsx --output bos.xlsx 2>bos.txt || e2e_fail "$(cat bos.txt)"
+grep -qF 'class SUBE has no weights record; Ortalama is left empty' bos.txt || e2e_fail "$(cat bos.txt)"
+calc --convert-to fods bos.xlsx
+cells bos.fods | sed -n 2p | grep -qx 's:AYŞE_NUR s:YıLMAZ s:0012 n:85=85.00 n:0=0.00 n:90=90.00' ||
+  e2e_fail "a class without weights: $(cells bos.fods)"
+grep -qF 'Ortalama boş bırakıldı' bos.fods || e2e_fail "no note on the mean's header"
+
 # Files that hold no table: one line each, status 1, nothing written.
 calc --convert-to pdf okul.csv
 convert -size 4x4 xc:white resim.png

@@ -1073,11 +1073,44 @@ TEST_F(RosterCommand, OptionsThatDoNotGoTogetherGiveStatus2AndNoTaskNothing) {
            {"--excel"},
            {"--excel", "--list"},
            {"--list", "--output", "x.csv"},
+           {"--xlsx"},
+           {"--export", "a", "--xlsx", "--excel"},
+           {"--sheet", "2"},
+           {"--columns", "Proje=3", "--export", "a"},
+           {"--cut-names", "--list"},
+           {"--absent-as", "0"},
        }) {
     EXPECT_EQ(run(args), 2) << args[0];
   }
   EXPECT_EQ(run({}), std::nullopt);  // the window opens
   EXPECT_FALSE(fs::exists(host("A.dat")));
+}
+
+TEST_F(RosterCommand, AbsentAsTakesAGradeOnly) {
+  const std::string f = file("in.csv", kRoster);
+  for (const char* value : {"", "G", "101", "-1", "5.5"}) {
+    EXPECT_EQ(run({"--import", f, "--class", "a", "--weights", "30,30,40", "--absent-as", value}),
+              1);
+    EXPECT_EQ(err, "gradebook: --absent-as wants a grade from 0 to 100, not \"" +
+                       std::string(value) + "\"\n");
+  }
+  EXPECT_FALSE(fs::exists(host("A.dat")));
+}
+
+// The workbook goes to CLASS.xlsx, never to a terminal, unless --output says so.
+TEST_F(RosterCommand, AWorkbookGoesToItsClassesFileWithoutOutput) {
+  ASSERT_EQ(run({"--import", file("in.csv", kRoster), "--class", "tarih", "--weights=30,30,40"}),
+            0);
+  const fs::path before = fs::current_path();
+  fs::current_path(outside_);
+  const auto status = run({"--export", "tarih", "--xlsx"});
+  fs::current_path(before);
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_EQ(out, "");
+  std::ifstream in(outside_ / "tarih.xlsx", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 4), "PK\x03\x04");
+  EXPECT_EQ(run({"--export", "tarih", "--xlsx", "--output", "-"}), 0);
+  EXPECT_EQ(out.substr(0, 4), "PK\x03\x04");
 }
 
 TEST_F(RosterCommand, ReplaceIsAFlag) {

@@ -157,6 +157,8 @@ class PlainRoster {
     split_ = !separate && std::count(headers.begin(), headers.end(), kWholeName) == 1;
     csv::Row out;
     for (const std::string& h : headers) {
+      const Column* c = known(h) ? column_named(h) : nullptr;
+      grades_.push_back(c && c->kind == Kind::kGrade);
       if (h == kWholeName && split_) {
         out.push_back("Ad");
         out.push_back("Soyad");
@@ -186,7 +188,7 @@ class PlainRoster {
         out.push_back(
             name(space == std::string::npos ? "" : whole.substr(space + 1), "Soyad", row));
       } else {
-        out.push_back(value(cell, headers_[i], row));
+        out.push_back(value(cell, i, row));
       }
     }
     while (!out.empty() && out.size() > width() && out.back().empty()) out.pop_back();
@@ -214,10 +216,10 @@ class PlainRoster {
     return cut;
   }
 
-  std::string value(const std::string& cell, const std::string& header, const Row& row) {
+  std::string value(const std::string& cell, std::size_t column, const Row& row) {
+    const std::string& header = headers_[column];
     if (header == "Ad" || header == "Soyad") return name(cell, header.c_str(), row);
-    const Column* c = column_named(header);
-    if (c && c->kind == Kind::kGrade && choices_.absent_as && says_absent(cell)) {
+    if (grades_[column] && choices_.absent_as && says_absent(cell)) {
       notes_.push_back(where(row) + header + " " + in_quotes(cell) + " stored as " +
                        *choices_.absent_as);
       return *choices_.absent_as;
@@ -229,6 +231,7 @@ class PlainRoster {
   const RosterChoices& choices_;
   std::string label_;
   bool split_ = false;
+  std::vector<bool> grades_;  // by the header's place: a grade's column?
   std::string text_;
   int line_ = 2;  // the line of the plain roster that comes next (the header is 1)
   std::vector<std::string> notes_;

@@ -9,15 +9,14 @@
 #include <exception>
 #include <memory>
 #include <orcus/orcus_ods.hpp>
-#include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <orcus/spreadsheet/styles.hpp>
 #include <orcus/string_pool.hpp>
-#include <stdexcept>
 #endif
 
 #include "gradebook/tasks/text.h"
+#include "gradebook/tasks/xlsx.h"
 
 namespace gb::tasks {
 #ifndef __EMSCRIPTEN__
@@ -192,44 +191,12 @@ class Choice {
   std::optional<int> place_;
 };
 
-// Cell addresses as xlsx writes them: "B7", "$B$7", a range "A1:E40".
-class A1Addresses final : public ss::iface::import_reference_resolver {
- public:
-  ss::src_address_t resolve_address(std::string_view text) override {
-    ss::src_address_t address{0, 0, 0};
-    std::size_t at = 0;
-    if (at < text.size() && text[at] == '$') ++at;
-    for (; at < text.size() && text[at] >= 'A' && text[at] <= 'Z'; ++at) {
-      address.column = address.column * 26 + (text[at] - 'A' + 1);
-    }
-    if (at < text.size() && text[at] == '$') ++at;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && address.row < 1 << 24; ++at) {
-      address.row = address.row * 10 + (text[at] - '0');
-    }
-    if (at != text.size() || address.column == 0 || address.row == 0) {
-      throw std::runtime_error("not a cell address: " + std::string(text.substr(0, 20)));
-    }
-    --address.column;
-    --address.row;
-    return address;
-  }
-  ss::src_range_t resolve_range(std::string_view text) override {
-    const auto colon = text.find(':');
-    const ss::src_address_t first = resolve_address(text.substr(0, colon));
-    if (colon == std::string_view::npos) return {first, first};
-    return {first, resolve_address(text.substr(colon + 1))};
-  }
-};
-
 class Factory final : public ss::iface::import_factory {
  public:
   explicit Factory(const Choice& choice) : choice_(choice) {}
   ss::iface::import_shared_strings* get_shared_strings() override { return &strings_; }
   // The styles are not used, but the ods reader wants somewhere to put them.
   ss::iface::import_styles* get_styles() override { return &style_import_; }
-  ss::iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override {
-    return &addresses_;
-  }
   ss::iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override {
     const bool chosen = !chosen_ && choice_.chooses(static_cast<std::size_t>(index), name);
     sheets_.push_back(std::make_unique<Sheet>(strings_, chosen));
@@ -261,26 +228,37 @@ class Factory final : public ss::iface::import_factory {
   orcus::string_pool style_names_;
   ss::styles styles_;
   ss::import_styles style_import_{styles_, style_names_};
-  A1Addresses addresses_;
   std::vector<std::unique_ptr<Sheet>> sheets_;
   std::vector<std::string> names_;
   std::size_t chosen_ = 0;  // the chosen sheet's place from 1, 0 for none
 };
 
-std::optional<SheetRows> read_with_orcus(std::string_view bytes, FileKind kind,
-                                         const Choice& choice, std::string& error) {
+std::optional<SheetRows> read_ods(std::string_view bytes, const Choice& choice,
+                                  std::string& error) {
   Factory factory(choice);
   try {
-    if (kind == FileKind::kOds) {
-      orcus::orcus_ods(&factory).read_stream(bytes);
-    } else {
-      orcus::orcus_xlsx(&factory).read_stream(bytes);
-    }
+    orcus::orcus_ods(&factory).read_stream(bytes);
   } catch (const std::exception& e) {
     error = "cannot be read as a workbook: " + shown(e.what(), 200);
     return std::nullopt;
   }
   return factory.chosen(error);
+}
+
+// ---- xlsx ----------------------------------------------------------------
+
+std::optional<SheetRows> read_xlsx(std::string_view bytes, const Choice& choice,
+                                   std::string& error) {
+  const auto names = xlsx_sheet_names(bytes, error);
+  if (!names) return std::nullopt;
+  for (std::size_t i = 0; i < names->size(); ++i) {
+    if (!choice.chooses(i, (*names)[i])) continue;
+    auto rows = xlsx_sheet_rows(bytes, i, error);
+    if (!rows) return std::nullopt;
+    return SheetRows{(*names)[i], std::move(*rows)};
+  }
+  error = choice.missing(*names);
+  return std::nullopt;
 }
 
 // ---- xls -----------------------------------------------------------------
@@ -365,7 +343,8 @@ std::optional<SheetRows> read_sheet(std::string_view bytes, FileKind kind, const
                                     const std::string& choice, std::string& error) {
   const Choice chosen(choice);
   if (kind == FileKind::kXls) return read_xls(path, chosen, error);
-  return read_with_orcus(bytes, kind, chosen, error);
+  if (kind == FileKind::kOds) return read_ods(bytes, chosen, error);
+  return read_xlsx(bytes, chosen, error);
 }
 
 #else

@@ -1,6 +1,6 @@
-// A workbook's sheet as rows of cell texts: xlsx and ods read by liborcus
-// (the workbook in memory), xls (Excel 97-2003) by libfreexl (the file by
-// its path). A number cell is written as the shortest text that reads back
+// A workbook's sheet as rows of cell texts: xlsx read by xlsx.h (its zip
+// and XML straight), ods by liborcus, xls (Excel 97-2003) by libfreexl
+// (the file by its path). A number cell is written as the shortest text that reads back
 // as the same number ("85", "72.5"), a date as "YYYY-MM-DD", a line break
 // in a cell as a space, so that each row stays one line of a roster.
 #pragma once

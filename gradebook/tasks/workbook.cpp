@@ -121,6 +121,9 @@ std::string write_workbook(const std::string& path, const std::vector<std::uint8
                            const std::string& folder) {
   lxw_workbook_options options{};
   options.tmpdir = const_cast<char*>(folder.c_str());
+  // Each row written out as the next starts, its strings inline: a large
+  // class costs a fraction of the time and memory of the whole sheet kept.
+  options.constant_memory = LXW_TRUE;
   lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
   if (!book) return "cannot make a workbook";
   lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_name.c_str());

@@ -392,8 +392,9 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
 // weights files it writes are the desktop's, a bad roster gets the
 // desktop's messages, an existing class needs "replace"; the program on the
 // page goes on afterwards.
-async function importRoster(page, file, bytes, cls, w, replace = false) {
+async function importRoster(page, file, bytes, cls, w, replace = false, cut = false) {
   if (await page.isHidden('#roster')) await page.click('#roster-open');
+  await page.setChecked('#roster-cut', cut);
   await page.setInputFiles('#roster-file', {name: file, mimeType: 'text/csv', buffer: bytes});
   await page.fill('#roster-class', cls);
   for (let i = 0; i < 3; i++) await page.fill(`#roster-w${i + 1}`, String(w[i]));
@@ -446,6 +447,56 @@ test('roster: Import roster (CSV) gives the desktop\'s class, checks and message
   await page.click('#screen');
   await page.keyboard.press('a');
   await waitPixel(page, 630, 460, '000000');
+  equal(page.errors, [], 'page errors');
+});
+
+// Workbooks made by LibreOffice from the school's roster: the page reads
+// them with SheetJS and hands their rows to the program's --import, the
+// desktop reads them itself; both give the same status, the same lines and
+// the same class files, for rosters taken and refused alike, and for a
+// file that holds no table.
+test('roster: workbooks give the desktop\'s class, checks and messages', async context => {
+  const made = path.join(TMP, 'workbooks');
+  fs.mkdirSync(made, {recursive: true});
+  const rows = ['9-A Sınıf Listesi;;;;', 'Öğr. No;Adı Soyadı;1. Yazılı;2. Yazılı;3. Yazılı',
+                '0012;Ayşe Nur Yılmaz;85;0;90', '0345;Mehmet Karaosman;70;60;50', '7;Şule Çağlar;100;;0'];
+  fs.writeFileSync(path.join(made, 'okul.csv'), rows.join('\r\n') + '\r\n');
+  fs.writeFileSync(path.join(made, 'eksik.csv'),
+                   [...rows.slice(0, 2), '0012;Ayşe Nur Yılmaz;85;G;90', '0345;Mehmet Karaosmanoğlu;70;60;50']
+                       .join('\r\n') + '\r\n');
+  const calc = (...args) => execFileSync('soffice', [`-env:UserInstallation=file://${made}/profile`, '--headless',
+                                                     ...args], {cwd: made, stdio: 'ignore'});
+  for (const kind of ['xlsx', 'ods', 'xls:MS Excel 97']) {
+    calc('--infilter=CSV:59,34,76,1,1/2,1055', '--convert-to', kind, 'okul.csv', 'eksik.csv');
+  }
+  calc('--convert-to', 'pdf', 'okul.csv');
+  const page = await openPage(context, 'gradebook.html');
+  await opened(page);
+  const drive = path.join(TMP, 'workbooks-desktop');
+  fs.mkdirSync(path.join(drive, 'c', 'zermin'), {recursive: true});
+  const runs = [
+    // [file, class, replace, cut names, page's status]
+    ['okul.xlsx', 'xlsx', false, false, 'okul.xlsx imported into class xlsx'],
+    ['okul.ods', 'ods', false, false, 'okul.ods imported into class ods'],
+    ['okul.xls', 'xls', false, false, 'okul.xls imported into class xls'],
+    ['eksik.xlsx', 'eksik', false, false, 'eksik.xlsx not imported (status 1)'],
+    ['eksik.ods', 'eksik', false, false, 'eksik.ods not imported (status 1)'],
+    ['eksik.xls', 'eksik', false, true, 'eksik.xls not imported (status 1)'],
+    ['okul.pdf', 'pdf', false, false, 'okul.pdf not imported (status 1)'],
+  ];
+  for (const [file, cls, replace, cut, status] of runs) {
+    const bytes = fs.readFileSync(path.join(made, file));
+    const args = ['--class', cls, '--weights', '30,30,40', ...(cut ? ['--cut-names'] : [])];
+    const desktop = desktopImport(drive, file, bytes, args);
+    const [said, lines] = await importRoster(page, file, bytes, cls, [30, 30, 40], replace, cut);
+    equal(said, status, `the status of ${file}`);
+    equal(lines, desktop.err, `the messages of ${file}`);
+    check((desktop.status === 0) === / imported into /.test(said), `the desktop's status of ${file}`);
+  }
+  const desktopFiles = sorted(Object.fromEntries(fs.readdirSync(path.join(drive, 'c', 'zermin')).map(
+      n => [n, fs.readFileSync(path.join(drive, 'c', 'zermin', n))])));
+  equal(Object.keys(desktopFiles), ['ODS.dat', 'XLS.dat', 'XLSX.dat', 'yuzde1.dat'], 'the desktop\'s classes');
+  equal(await driveOf(page), hex(desktopFiles), 'drive C on the page and the desktop\'s');
   equal(page.errors, [], 'page errors');
 });
 

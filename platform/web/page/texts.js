@@ -22,7 +22,7 @@ const velkoraTexts = {
     reportTitle: 'seçilen sınıfın listesi, sonuçları ve grafikleri, A4 kâğıda basmak için',
     downloadAll: 'Hepsini indir',
     downloadAllTitle: 'C sürücüsünün her dosyası, tek bir zip dosyasında',
-    rosterOpen: 'Öğrenci listesi al (CSV)',
+    rosterOpen: 'Öğrenci listesi al (CSV, Excel, ODS)',
     takeOver: 'Burada kullan',
     replace: 'Yerine koy',
     keepOld: 'Eskisi kalsın',
@@ -33,6 +33,7 @@ const velkoraTexts = {
     weight2: '2. vize yüzdesi',
     weight3: 'final yüzdesi',
     rosterReplace: 'bu adda bir sınıf varsa yerine koy',
+    rosterCut: 'uzun adları kes',
     rosterImport: 'Al',
     speechKeys: 'Ekran okuyucuyla: Ctrl+F11 bütün ekranı yeniden okur, Shift+F11 yazılan alanı ' +
                 'harf harf söyler.',
@@ -95,6 +96,7 @@ const velkoraTexts = {
     rosterRunning: name => `${name} alınıyor...`,
     rosterDone: (name, cls) => `${name} alındı: ${cls} sınıfı`,
     rosterFailed: (name, status) => `${name} alınmadı (durum ${status})`,
+    rosterUnread: name => `${name}: çalışma kitabı okunamadı`,
     taskSilent: 'görevin programı yanıt vermedi',
     // The report to print, in a tab of its own.
     reportNoTab: 'tarayıcı, sayfanın rapor için yeni bir sekme açmasına izin vermedi',
@@ -120,7 +122,7 @@ const velkoraTexts = {
     reportTitle: 'the chosen class\'s list, figures and charts, to print on A4',
     downloadAll: 'Download all',
     downloadAllTitle: 'every file of drive C as one zip file',
-    rosterOpen: 'Import roster (CSV)',
+    rosterOpen: 'Import roster (CSV, Excel, ODS)',
     takeOver: 'Use it here',
     replace: 'Replace',
     keepOld: 'Keep the old one',
@@ -131,6 +133,7 @@ const velkoraTexts = {
     weight2: 'weight 2',
     weight3: 'weight 3',
     rosterReplace: 'replace a class of that name',
+    rosterCut: 'cut long names',
     rosterImport: 'Import',
     speechKeys: 'With a screen reader: Ctrl+F11 reads the whole screen again, Shift+F11 spells ' +
                 'the field being typed into.',
@@ -193,6 +196,7 @@ const velkoraTexts = {
     rosterRunning: name => `importing ${name}...`,
     rosterDone: (name, cls) => `${name} imported into class ${cls}`,
     rosterFailed: (name, status) => `${name} not imported (status ${status})`,
+    rosterUnread: name => `${name}: the workbook could not be read`,
     taskSilent: 'the program of the task did not answer',
     // The report to print, in a tab of its own.
     reportNoTab: 'the browser did not let the page open a tab for the report',

@@ -1,5 +1,32 @@
 #include "gradebook/tasks/workbook.h"
 
+#include "gradebook/stats/means.h"
+#include "gradebook/tasks/classes.h"
+#include "platform/files/cp857.h"
+
+namespace gb::tasks {
+
+const char kNoWeightsNote[] =
+    "Bu s\u0131n\u0131f\u0131n a\u011F\u0131rl\u0131k kayd\u0131 yok; Ortalama bo\u015F "
+    "b\u0131rak\u0131ld\u0131.";
+
+WorkbookCell workbook_cell(const Column& column, const std::uint8_t* record, const dyuz* weights) {
+  switch (column.kind) {
+    case Kind::kName:
+      return {false, name_in_capitals(field_text(column, record), Dotless::kKept)};
+    case Kind::kNumber:
+      return {false, cp857::to_utf8(field_text(column, record))};
+    case Kind::kGrade:
+      return {true, "", static_cast<double>(get_int16(record + column.at))};
+    case Kind::kMean:
+      if (!weights) break;
+      return {true, "", static_cast<double>(weighted_mean(decode_ogr(record), *weights)) / 100.0};
+  }
+  return {};
+}
+
+}  // namespace gb::tasks
+
 #ifndef __EMSCRIPTEN__
 #include <stdlib.h>
 #include <unistd.h>
@@ -20,10 +47,6 @@
 
 namespace gb::tasks {
 namespace {
-
-constexpr char kNoWeights[] =
-    "Bu s\u0131n\u0131f\u0131n a\u011F\u0131rl\u0131k kayd\u0131 yok; Ortalama bo\u015F "
-    "b\u0131rak\u0131ld\u0131.";
 
 // A folder of our own for the workbook as it is written (libxlsxwriter
 // writes to a file), removed with what is in it.
@@ -74,32 +97,15 @@ struct Formats {
 void write_student(lxw_worksheet* sheet, lxw_row_t row, const std::uint8_t* record,
                    const dyuz* weights, const Formats& formats, Widths& widths) {
   for (std::size_t c = 0; c < kColumnCount; ++c) {
-    const Column& column = kColumns[c];
     const auto at = static_cast<lxw_col_t>(c);
-    std::string text;
-    switch (column.kind) {
-      case Kind::kName:
-        text = name_in_capitals(field_text(column, record), Dotless::kKept);
-        worksheet_write_string(sheet, row, at, text.c_str(), nullptr);
-        break;
-      case Kind::kNumber:
-        text = cp857::to_utf8(field_text(column, record));
-        worksheet_write_string(sheet, row, at, text.c_str(), nullptr);
-        break;
-      case Kind::kGrade:
-        worksheet_write_number(sheet, row, at, get_int16(record + column.at), formats.hundredths);
-        text = "100.00";
-        break;
-      case Kind::kMean:
-        if (!weights) break;
-        worksheet_write_number(
-            sheet, row, at,
-            static_cast<double>(weighted_mean(decode_ogr(record), *weights)) / 100.0,
-            formats.hundredths);
-        text = "100.00";
-        break;
+    const WorkbookCell cell = workbook_cell(kColumns[c], record, weights);
+    if (cell.number) {
+      worksheet_write_number(sheet, row, at, cell.value, formats.hundredths);
+      widths.see(c, "100.00");
+    } else if (!cell.text.empty()) {
+      worksheet_write_string(sheet, row, at, cell.text.c_str(), nullptr);
+      widths.see(c, cell.text);
     }
-    widths.see(c, text);
   }
 }
 
@@ -109,7 +115,7 @@ void write_header(lxw_worksheet* sheet, bool weighted, const Formats& formats, W
     worksheet_write_string(sheet, 0, at, kWorkbookHeaders[c], formats.header);
     widths.see(c, kWorkbookHeaders[c]);
     if (!weighted && kColumns[c].kind == Kind::kMean) {
-      worksheet_write_comment(sheet, 0, at, kNoWeights);
+      worksheet_write_comment(sheet, 0, at, kNoWeightsNote);
     }
   }
   worksheet_freeze_panes(sheet, 1, 0);
@@ -170,8 +176,43 @@ Result export_xlsx(const std::string& file) {
 
 }  // namespace gb::tasks
 #else
+#include "gradebook/store/whole_files.h"
+#include "gradebook/tasks/table.h"
+
 namespace gb::tasks {
-// The page writes its workbook in its own script.
-Result export_xlsx(const std::string&) { return {false, "", {"cannot write a workbook here"}}; }
+
+Result export_xlsx(const std::string& file) {
+  std::string error;
+  const auto records = read_class_file(file, error);
+  if (!records) return {false, "", {error}};
+  const std::optional<dyuz> weights = weights_record(file.c_str());
+  csv::Row types, headers;
+  for (std::size_t c = 0; c < kColumnCount; ++c) {
+    types.push_back(kColumns[c].kind == Kind::kGrade || kColumns[c].kind == Kind::kMean ? "n"
+                                                                                        : "s");
+    headers.push_back(kWorkbookHeaders[c]);
+  }
+  Result result{
+      true,
+      csv::format(types) + csv::format(headers) + csv::format({weights ? "" : kNoWeightsNote}),
+      {}};
+  for (std::size_t at = 0; at + kOgrSize <= records->size(); at += kOgrSize) {
+    csv::Row row;
+    for (const Column& c : kColumns) {
+      const WorkbookCell cell =
+          workbook_cell(c, records->data() + at, weights ? &*weights : nullptr);
+      row.push_back(cell.number
+                        ? hundredths_text(static_cast<std::int64_t>(cell.value * 100 + 0.5), '.')
+                        : cell.text);
+    }
+    result.csv += csv::format(row);
+  }
+  if (!weights) {
+    result.messages.push_back("class " + class_of(file) +
+                              " has no weights record; Ortalama is left empty");
+  }
+  return result;
+}
+
 }  // namespace gb::tasks
 #endif

@@ -497,8 +497,51 @@ test('roster: workbooks give the desktop\'s class, checks and messages', async c
       n => [n, fs.readFileSync(path.join(drive, 'c', 'zermin', n))])));
   equal(Object.keys(desktopFiles), ['ODS.dat', 'XLS.dat', 'XLSX.dat', 'yuzde1.dat'], 'the desktop\'s classes');
   equal(await driveOf(page), hex(desktopFiles), 'drive C on the page and the desktop\'s');
+  // "Workbook for Excel": the page's xlsx has the cells of the desktop's --export --xlsx,
+  // as LibreOffice reads them (with their types), with weights and without.
+  const cells = xlsx => {
+    calc('--convert-to', 'fods', '--outdir', path.dirname(xlsx), xlsx);
+    return execFileSync('python3', ['-c', FODS_CELLS, xlsx.replace(/\.xlsx$/, '.fods')], {encoding: 'utf8'});
+  };
+  // BOS: the class of XLSX.dat again, as a file of its own, which has no weights.
+  const bos = fs.readFileSync(path.join(drive, 'c', 'zermin', 'XLSX.dat'));
+  fs.writeFileSync(path.join(drive, 'c', 'zermin', 'BOS.dat'), bos);
+  equal(await importFiles(page, [['BOS.dat', bos]]), 'imported: BOS.dat', 'the class without weights');
+  for (const cls of ['XLSX', 'BOS']) {
+    const mine = path.join(made, `desktop-${cls}.xlsx`);
+    execFileSync(NATIVE, ['--drive-c', path.join(drive, 'c'), '--export', cls, '--xlsx', '--output', mine]);
+    await page.selectOption('#files', `${cls}.dat`);
+    const theirs = await saveDownload(page, () => page.click('#xlsx'));
+    equal(path.basename(theirs), `${cls}.xlsx`, 'the workbook\'s name');
+    const want = cells(mine);
+    check(/s:Öğrenci No/.test(want) && /s:0012 n:85=85.00/.test(want), `the desktop's workbook: ${want}`);
+    check(/Ortalama bo/.test(want) === (cls === 'BOS'), `the note on the mean: ${want}`);
+    equal(cells(theirs), want, `the cells of ${cls}.xlsx`);
+  }
   equal(page.errors, [], 'page errors');
 });
+// Each row's cells of a flat ODF sheet as LibreOffice saves it: s:TEXT, n:VALUE=SHOWN,
+// - for an empty one, and the notes on cells.
+const FODS_CELLS = `
+import sys
+import xml.etree.ElementTree as ET
+ns = {"table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+      "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+      "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
+kind, value = "{%s}value-type" % ns["office"], "{%s}value" % ns["office"]
+repeated = "{%s}number-columns-repeated" % ns["table"]
+for row in ET.parse(sys.argv[1]).iter("{%s}table-row" % ns["table"]):
+    cells = []
+    for cell in row.findall("table:table-cell", ns):
+        text = "".join("".join(p.itertext()) for p in cell.findall("text:p", ns))
+        note = "".join(cell.find("office:annotation", ns).itertext()) if cell.find("office:annotation", ns) is not None else ""
+        shown = ("n:" + cell.get(value) + "=" + text) if cell.get(kind) == "float" else ("s:" + text) if cell.get(kind) else "-"
+        cells += [shown + ("[" + note + "]" if note else "")] * min(int(cell.get(repeated, "1")), 64)
+    while cells and cells[-1] == "-":
+        cells.pop()
+    if cells:
+        print(" ".join(cells))
+`;
 
 // The page's texts in both languages: a key missing in one would show
 // "undefined" on a page in that language.

@@ -13,6 +13,8 @@ const velkoraTexts = {
     csv: 'CSV olarak indir',
     csvTitle: 'seçilen sınıf, tablo olarak (UTF-8 CSV)',
     csvExcel: 'Excel için CSV',
+    xlsx: 'Excel için çalışma kitabı',
+    xlsxTitle: 'seçilen sınıf, xlsx olarak: öğrenci numarası metin, notlar ve ortalama sayı',
     csvExcelTitle: 'Türkçe ayarlı bir tablo programının sayı ve harf olarak açtığı CSV ' +
                    '(bayt sırası işareti, noktalı virgül, ondalık virgül)',
     restart: 'Yeniden başlat',
@@ -113,6 +115,8 @@ const velkoraTexts = {
     csv: 'Download as CSV',
     csvTitle: 'the chosen class as a spreadsheet (UTF-8 CSV)',
     csvExcel: 'CSV for Excel',
+    xlsx: 'Workbook for Excel',
+    xlsxTitle: 'the chosen class as xlsx: the student number as text, the grades and mean as numbers',
     csvExcelTitle: 'what spreadsheets in a Turkish locale open as numbers and letters ' +
                    '(byte-order mark, semicolons, decimal comma)',
     restart: 'Start again',

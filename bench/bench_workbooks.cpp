@@ -28,8 +28,7 @@ void BM_SheetCells(benchmark::State& state) {
   const std::string bytes = workbook(state);
   for (auto _ : state) {
     std::string error;
-    const auto sheet =
-        gb::tasks::read_sheet(bytes, gb::tasks::FileKind::kXlsx, "", "", error);
+    const auto sheet = gb::tasks::read_sheet(bytes, gb::tasks::FileKind::kXlsx, "", "", error);
     if (!sheet || sheet->rows.size() != kRecords + 1) state.SkipWithError("the sheet was not read");
   }
 }

@@ -10,7 +10,6 @@
 #include "gradebook/tasks/sheets.h"
 #include "gradebook/tasks/table.h"
 #include "gradebook/tasks/text.h"
-#include "platform/files/cp857.h"
 
 namespace gb::tasks {
 namespace {
@@ -32,17 +31,10 @@ struct Target {
   const char* header;
 };
 constexpr Target kTargets[] = {
-    {"name", kWholeName},
-    {"adsoyad", kWholeName},
-    {"ad", "Ad"},
-    {"soyad", "Soyad"},
-    {"number", "Ogr No"},
-    {"no", "Ogr No"},
-    {"1", "Vize 1"},
-    {"2", "Vize 2"},
-    {"3", "Final"},
+    {"name", kWholeName}, {"adsoyad", kWholeName}, {"ad", "Ad"},
+    {"soyad", "Soyad"},   {"number", "Ogr No"},    {"no", "Ogr No"},
+    {"1", "Vize 1"},      {"2", "Vize 2"},         {"3", "Final"},
     {"skip", ""},
-    {"-", ""},
 };
 
 std::string trimmed(std::string_view text) {
@@ -60,9 +52,12 @@ std::optional<std::string> target_of(std::string_view word) {
   return std::nullopt;
 }
 
-// The map of --columns, by folded header; a problem for each part that is
-// not "HEADER=WHAT".
-using ColumnMap = std::map<std::string, std::string>;
+// The map of --columns, by folded header: the header as given and what it
+// stands for; a problem for each part that is not "HEADER=WHAT".
+struct Mapped {
+  std::string given, header;
+};
+using ColumnMap = std::map<std::string, Mapped>;
 ColumnMap column_map(std::string_view text, std::vector<std::string>& problems) {
   ColumnMap map;
   while (!text.empty()) {
@@ -79,7 +74,7 @@ ColumnMap column_map(std::string_view text, std::vector<std::string>& problems) 
           in_quotes(part));
       continue;
     }
-    map[folded_header(part.substr(0, equals))] = *target;
+    map[folded_header(part.substr(0, equals))] = {trimmed(part.substr(0, equals)), *target};
   }
   return map;
 }
@@ -88,7 +83,7 @@ ColumnMap column_map(std::string_view text, std::vector<std::string>& problems) 
 // name, one of the table's columns, or the cell as it is.
 std::string header_of(std::string_view cell, const ColumnMap& map) {
   const auto mapped = map.find(folded_header(cell));
-  if (mapped != map.end()) return mapped->second;
+  if (mapped != map.end()) return mapped->second.header;
   if (names_full_name(cell)) return kWholeName;
   if (const Column* c = column_named(cell)) return c->header;
   return std::string(cell);
@@ -250,6 +245,22 @@ Students read_rows(const std::vector<Row>& rows, const std::string& path,
   if (rows.empty()) return read_students("", path);
   std::vector<std::string> headers;
   for (const std::string& cell : rows[at].cells) headers.push_back(header_of(cell, map));
+  std::vector<std::string> missing;
+  for (const auto& entry : map) {
+    const auto& cells = rows[at].cells;
+    const Mapped& mapped = entry.second;
+    if (std::none_of(cells.begin(), cells.end(),
+                     [&](const std::string& c) { return folded_header(c) == entry.first; })) {
+      missing.push_back(shown(path, 200) + ":" + std::to_string(rows[at].line) +
+                        ": --columns names " + in_quotes(mapped.given) +
+                        ", which the header row does not have");
+    }
+  }
+  if (!missing.empty()) {
+    Students refused;
+    refused.problems = std::move(missing);
+    return refused;
+  }
   PlainRoster plain(headers, choices, shown(path, 200));
   const int offset = rows[at].line - 1;
   for (std::size_t r = at + 1; r < rows.size(); ++r) plain.add(rows[r], rows[r].line - offset);

@@ -132,6 +132,8 @@ TEST(SchoolRoster, ChoicesThatCannotBeFollowedAreRefused) {
       {mapped("=1"),
        "--columns wants HEADER=WHAT (WHAT: name, ad, soyad, number, 1, 2, 3 or skip), not "
        "\"=1\""},
+      {mapped("Vize 1=1,Proje=3"),
+       "roster.csv:1: --columns names \"Proje\", which the header row does not have"},
       {RosterChoices{"2", "", false, std::nullopt},
        "--sheet goes with a workbook (xlsx, ods, xls); roster.csv is text"},
   };

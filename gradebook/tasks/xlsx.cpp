@@ -80,6 +80,15 @@ std::optional<std::string> member(std::string_view zip, std::string_view name) {
 
 // ---- XML ----------------------------------------------------------------
 
+// Where `c` is in `text` from `from` on, or npos: a plain loop, which for
+// the few bytes between a sheet's tags is quicker than a call to memchr.
+std::size_t next_of(std::string_view text, char c, std::size_t from) {
+  for (std::size_t at = from; at < text.size(); ++at) {
+    if (text[at] == c) return at;
+  }
+  return std::string_view::npos;
+}
+
 // One tag at a time: its name, its attributes, whether it closes.
 class Tags {
  public:
@@ -88,7 +97,7 @@ class Tags {
   // processing instructions are passed over.
   bool next() {
     while (true) {
-      const std::size_t open = xml_.find('<', at_);
+      const std::size_t open = next_of(xml_, '<', at_);
       if (open == std::string_view::npos) return false;
       text_start_ = at_;
       text_end_ = open;
@@ -102,7 +111,7 @@ class Tags {
           continue;
         }
       }
-      const std::size_t close = xml_.find('>', open);
+      const std::size_t close = next_of(xml_, '>', open);
       if (close == std::string_view::npos) return false;
       tag_ = xml_.substr(open + 1, close - open - 1);
       at_ = close + 1;
@@ -116,25 +125,30 @@ class Tags {
   }
   // The name without its prefix ("x:c" is "c").
   std::string_view name() const {
-    std::string_view n = tag_.substr(0, tag_.find_first_of(" \t\r\n"));
-    const auto colon = n.find(':');
+    std::size_t end = 0;
+    while (end < tag_.size() && !space(tag_[end])) ++end;
+    const std::string_view n = tag_.substr(0, end);
+    const auto colon = next_of(n, ':', 0);
     return colon == std::string_view::npos ? n : n.substr(colon + 1);
   }
   bool closing() const { return closing_; }
   bool empty() const { return empty_; }
-  // An attribute's raw value ("" when it has none).
+  // An attribute's raw value ("" when it has none), the tag read once from
+  // its name on: NAME="VALUE" pairs between spaces.
   std::string_view attribute(std::string_view key) const {
     std::size_t at = 0;
-    while ((at = tag_.find(key, at)) != std::string_view::npos) {
-      const bool starts = at > 0 && (tag_[at - 1] == ' ' || tag_[at - 1] == '\t' ||
-                                     tag_[at - 1] == '\n' || tag_[at - 1] == '\r');
-      std::size_t after = at + key.size();
-      if (starts && after + 1 < tag_.size() && tag_[after] == '=') {
-        const char quote = tag_[after + 1];
-        const std::size_t end = tag_.find(quote, after + 2);
-        if (end != std::string_view::npos) return tag_.substr(after + 2, end - after - 2);
-      }
-      at = after;
+    while (at < tag_.size() && !space(tag_[at])) ++at;
+    while (at < tag_.size()) {
+      while (at < tag_.size() && space(tag_[at])) ++at;
+      const std::size_t name = at;
+      while (at < tag_.size() && tag_[at] != '=' && !space(tag_[at])) ++at;
+      const std::string_view found = tag_.substr(name, at - name);
+      if (at + 1 >= tag_.size() || tag_[at] != '=') return {};
+      const char quote = tag_[at + 1];
+      const std::size_t end = next_of(tag_, quote, at + 2);
+      if (end == std::string_view::npos) return {};
+      if (found == key) return tag_.substr(at + 2, end - at - 2);
+      at = end + 1;
     }
     return {};
   }
@@ -142,6 +156,7 @@ class Tags {
   std::string_view text_before() const { return xml_.substr(text_start_, text_end_ - text_start_); }
 
  private:
+  static bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
   std::size_t skip_to(std::size_t from, std::string_view end) const {
     const std::size_t found = xml_.find(end, from);
     return found == std::string_view::npos ? xml_.size() : found + end.size();

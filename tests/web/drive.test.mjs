@@ -520,6 +520,39 @@ test('roster: workbooks give the desktop\'s class, checks and messages', async c
   }
   equal(page.errors, [], 'page errors');
 });
+// The column pick: headers the import does not know, chosen on the page
+// once and given to --columns; the next file with the same headers comes
+// in with the same choices. The classes are the desktop's with --columns.
+test('roster: columns picked on the page are the desktop\'s --columns, and kept for the same headers', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await opened(page);
+  const header = 'Kod,Öğrenci,S1,S2,Proje\r\n';
+  const first = Buffer.from(header + '0012,Ayşe Nur Yılmaz,85,0,90\r\n7,Ali Can,70,60,50\r\n');
+  const second = Buffer.from(header + '0345,Mehmet Karaosman,70,60,50\r\n');
+  const columns = 'Kod=number,Öğrenci=name,S1=1,S2=2,Proje=3';
+  const drive = path.join(TMP, 'columns-desktop');
+  fs.mkdirSync(path.join(drive, 'c', 'zermin'), {recursive: true});
+  // Without a choice: refused on both, with the same lines.
+  const refused = desktopImport(drive, 'kod.csv', first, ['--class', 'kod', '--weights', '30,30,40']);
+  const [saidRefused, linesRefused] = await importRoster(page, 'kod.csv', first, 'kod', [30, 30, 40]);
+  equal(saidRefused, 'kod.csv not imported (status 1)', 'the status without a choice');
+  equal(linesRefused, refused.err, 'the lines without a choice');
+  await page.click('#roster-columns');
+  await shown(page, 'column-pick');
+  equal(await page.$$eval('#column-rows tr', rows => rows.length), 4, 'the rows shown and the choices');
+  for (const [c, what] of ['number', 'name', '1', '2', '3'].entries()) await page.selectOption(`#column-${c}`, what);
+  for (const [file, bytes, cls] of [['kod.csv', first, 'kod'], ['kod2.csv', second, 'kodb']]) {
+    const desktop = desktopImport(drive, file, bytes, ['--class', cls, '--weights', '30,30,40', '--columns', columns]);
+    equal(desktop.status, 0, `the desktop's import of ${file}: ${desktop.err}`);
+    const [said, lines] = await importRoster(page, file, bytes, cls, [30, 30, 40]);
+    equal(said, `${file} imported into class ${cls}`, `the status of ${file}`);
+    equal(lines, desktop.err, `the lines of ${file}`);
+  }
+  const desktopFiles = sorted(Object.fromEntries(fs.readdirSync(path.join(drive, 'c', 'zermin')).map(
+      n => [n, fs.readFileSync(path.join(drive, 'c', 'zermin', n))])));
+  equal(await driveOf(page), hex(desktopFiles), 'drive C on the page and the desktop\'s');
+  equal(page.errors, [], 'page errors');
+});
 // Each row's cells of a flat ODF sheet as LibreOffice saves it: s:TEXT, n:VALUE=SHOWN,
 // - for an empty one, and the notes on cells.
 const FODS_CELLS = `

@@ -304,6 +304,7 @@ $('roster-open').addEventListener('click', () => {
   $('roster').hidden = !$('roster').hidden;
   fit();
 });
+$('roster-columns').addEventListener('click', () => pickColumns());
 $('roster').addEventListener('submit', e => {
   e.preventDefault();
   importRoster();

@@ -188,6 +188,61 @@ async function rosterBytes(bytes) {
   return new TextEncoder().encode(csv);
 }
 
+// The column pick: the file's first rows, and under its header row a choice
+// for each column of what it holds, given to --columns. The choices are
+// kept in this browser by the header row's cells, so the next file with the
+// same headers comes in with them.
+const COLUMN_WORDS = ['', 'name', 'ad', 'soyad', 'number', '1', '2', '3', 'skip'];
+const columnsKey = headers => 'velkora-columns:' + JSON.stringify(headers.map(h => h.trim().toLowerCase()));
+async function rosterRows(bytes) {
+  const XLSX = await loadSheetJs();
+  const text = new TextDecoder().decode(await rosterBytes(bytes));
+  const sheet = XLSX.read(text, {type: 'string', raw: true}).Sheets.Sheet1;
+  return sheet ? XLSX.utils.sheet_to_json(sheet, {header: 1, raw: false, defval: '', blankrows: true}) : [];
+}
+// The header row: the first of the top ten with two cells or more.
+const headerOf = rows => rows.slice(0, 10).find(r => r.filter(c => String(c).trim()).length >= 2) || [];
+function savedColumns(headers) {
+  try { return JSON.parse(localStorage.getItem(columnsKey(headers)) || '{}'); } catch (e) { return {}; }
+}
+// "HEADER=WHAT,..." of the choices made (headers with a comma or "=" cannot be named).
+function columnsArgument(headers) {
+  const chosen = savedColumns(headers);
+  return headers.filter(h => chosen[h] && !/[,=]/.test(h)).map(h => `${h}=${chosen[h]}`).join(',');
+}
+async function pickColumns() {
+  const file = $('roster-file').files[0];
+  if (!file) return say(t('noRoster'));
+  const rows = await rosterRows(new Uint8Array(await file.arrayBuffer()));
+  const headers = headerOf(rows).map(String);
+  const chosen = savedColumns(headers);
+  const table = $('column-rows');
+  table.replaceChildren(...rows.slice(0, 6).map(r => {
+    const tr = document.createElement('tr');
+    for (const cell of r) tr.append(Object.assign(document.createElement('td'), {textContent: cell}));
+    return tr;
+  }));
+  const picks = document.createElement('tr');
+  headers.forEach((h, c) => {
+    const select = document.createElement('select');
+    select.id = `column-${c}`;
+    select.setAttribute('aria-label', h);
+    t('columnTargets').forEach((label, i) => select.append(new Option(label, COLUMN_WORDS[i])));
+    select.value = chosen[h] || '';
+    select.addEventListener('change', () => {
+      const now = savedColumns(headers);
+      now[h] = select.value;
+      localStorage.setItem(columnsKey(headers), JSON.stringify(now));
+    });
+    const td = document.createElement('td');
+    td.append(select);
+    picks.append(td);
+  });
+  table.append(picks);
+  $('column-pick').hidden = false;
+}
+const anyColumnsSaved = () => Object.keys(localStorage).some(k => k.startsWith('velkora-columns:'));
+
 async function importRoster() {
   const file = $('roster-file').files[0];
   if (!file) return say(t('noRoster'));
@@ -198,6 +253,10 @@ async function importRoster() {
   if ($('roster-cut').checked) args.push('--cut-names');
   let bytes = new Uint8Array(await file.arrayBuffer());
   try {
+    if (anyColumnsSaved()) {
+      const columns = columnsArgument(headerOf(await rosterRows(bytes)).map(String));
+      if (columns) args.push('--columns', columns);
+    }
     bytes = await rosterBytes(bytes);
   } catch (e) {
     say(t('rosterUnread', name));

@@ -36,6 +36,9 @@ const velkoraTexts = {
     weight3: 'final yüzdesi',
     rosterReplace: 'bu adda bir sınıf varsa yerine koy',
     rosterCut: 'uzun adları kes',
+    rosterColumns: 'Sütunları seç',
+    columnTargets: ['olduğu gibi', 'Adı Soyadı', 'Ad', 'Soyad', 'Öğrenci No', '1. Vize', '2. Vize', 'Final',
+                    'alma'],
     rosterImport: 'Al',
     speechKeys: 'Ekran okuyucuyla: Ctrl+F11 bütün ekranı yeniden okur, Shift+F11 yazılan alanı ' +
                 'harf harf söyler.',
@@ -138,6 +141,9 @@ const velkoraTexts = {
     weight3: 'weight 3',
     rosterReplace: 'replace a class of that name',
     rosterCut: 'cut long names',
+    rosterColumns: 'Choose the columns',
+    columnTargets: ['as it is', 'Whole name', 'Ad', 'Soyad', 'Student number', 'Vize 1', 'Vize 2', 'Final',
+                    'leave out'],
     rosterImport: 'Import',
     speechKeys: 'With a screen reader: Ctrl+F11 reads the whole screen again, Shift+F11 spells ' +
                 'the field being typed into.',

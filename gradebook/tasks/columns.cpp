@@ -32,7 +32,13 @@ std::string name_problem(std::string_view text) {
     return in_quotes(text) + " holds " + in_quotes(refused_at(scan.stop, end)) +
            ", which the name field does not take";
   }
-  return in_quotes(text) + " is longer than 9 characters";
+  return in_quotes(text) + " is longer than 9 characters; --cut-names would store " +
+         in_quotes(cut_name(text));
+}
+
+bool named_by(std::span<const char* const> spellings, const std::string& folded) {
+  return std::any_of(spellings.begin(), spellings.end(),
+                     [&](const char* name) { return name && folded_header(name) == folded; });
 }
 
 // The characters a spreadsheet starts a formula with (a tab or a CR before
@@ -187,11 +193,43 @@ std::string cell_problem(const Column& column, std::string_view text) {
       if (holds_lost_letter(text)) return lost_letter(text);
       return in_quotes(text) + " is not a number of 1 to 7 digits";
     case Kind::kGrade:
+      if (says_absent(text)) {
+        return in_quotes(text) +
+               " says the student did not sit, which the class file cannot keep; --absent-as 0 "
+               "stores such cells as 0";
+      }
       return in_quotes(text) + " is not a grade from 0 to 100";
     case Kind::kMean:
       break;
   }
   return "";
+}
+
+const Column* column_named(std::string_view header) {
+  const std::string folded = folded_header(header);
+  for (const Column& c : kColumns) {
+    if (named_by(c.spellings, folded)) return &c;
+  }
+  return nullptr;
+}
+
+bool says_absent(std::string_view text) {
+  const std::string folded = folded_header(text);
+  return folded == "g" || folded == "girmedi";
+}
+
+bool names_full_name(std::string_view header) {
+  return named_by(kFullNameSpellings, folded_header(header));
+}
+
+std::string cut_name(std::string_view text) {
+  std::string_view rest = text;
+  for (std::size_t count = 0; count < kNameSize - 1 && !rest.empty(); ++count) {
+    cp857::next_utf8(rest);
+  }
+  std::string cut(text.substr(0, text.size() - rest.size()));
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut;
 }
 
 std::string_view field_text(const Column& column, const std::uint8_t* record) {

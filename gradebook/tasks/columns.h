@@ -25,10 +25,11 @@ namespace gb::tasks {
 enum class Kind { kName, kNumber, kGrade, kMean };
 
 struct Column {
-  const char* header;  // as the export writes it and messages name it
+  const char* header;  // as the CSV export writes it and messages name it
   // The headers an import takes for it, nullptr after the last: the program's
-  // own first, then the spellings of spreadsheets and school lists.
-  std::array<const char*, 5> spellings;
+  // own first, then the spellings of spreadsheets and school lists (folded
+  // as folded_header folds them, so "Öğr. No" is "Ogr No").
+  std::array<const char*, 8> spellings;
   Kind kind;
   std::size_t at = 0;    // where its field lies in a student's kOgrSize bytes (ogr_at)
   std::size_t size = 0;  // the field's bytes: a text's terminator is one of them
@@ -40,18 +41,63 @@ static_assert(sizeof(ogr::soyad) == kNameSize);
 
 // The export's columns in order.
 inline constexpr Column kColumns[] = {
-    {"Ad", {"Ad", "Ad\u0131"}, Kind::kName, ogr_at::kAd, kNameSize},
-    {"Soyad", {"Soyad", "Soyad\u0131"}, Kind::kName, ogr_at::kSoyad, kNameSize},
+    {"Ad", {"Ad", "Ad\u0131", "\u0130sim"}, Kind::kName, ogr_at::kAd, kNameSize},
+    {"Soyad", {"Soyad", "Soyad\u0131", "Soyisim"}, Kind::kName, ogr_at::kSoyad, kNameSize},
     {"Ogr No",
-     {"Ogr No", "\u00D6\u011Fr No", "\u00D6\u011Frenci No", "Numara", "No"},
+     {"Ogr No", "\u00D6\u011Fr. No", "\u00D6\u011Frenci No", "Okul No", "Numara", "No",
+      "\u00D6\u011Frenci Numaras\u0131", "Okul Numaras\u0131"},
      Kind::kNumber,
      ogr_at::kOgrno,
      kNumberSize},
-    {"Vize 1", {"Vize 1", "1. Vize", "1.Vize"}, Kind::kGrade, ogr_at::kNnot1, kGradeSize},
-    {"Vize 2", {"Vize 2", "2. Vize", "2.Vize"}, Kind::kGrade, ogr_at::kNnot2, kGradeSize},
-    {"Final", {"Final"}, Kind::kGrade, ogr_at::kNnot3, kGradeSize},
+    {"Vize 1",
+     {"Vize 1", "1. Vize", "1. Yaz\u0131l\u0131", "Yaz\u0131l\u0131 1", "1. S\u0131nav"},
+     Kind::kGrade,
+     ogr_at::kNnot1,
+     kGradeSize},
+    {"Vize 2",
+     {"Vize 2", "2. Vize", "2. Yaz\u0131l\u0131", "Yaz\u0131l\u0131 2", "2. S\u0131nav"},
+     Kind::kGrade,
+     ogr_at::kNnot2,
+     kGradeSize},
+    {"Final",
+     {"Final", "3. Yaz\u0131l\u0131", "Yaz\u0131l\u0131 3", "3. S\u0131nav",
+      "Final S\u0131nav\u0131"},
+     Kind::kGrade,
+     ogr_at::kNnot3,
+     kGradeSize},
     {"Ortalama", {"Ortalama"}, Kind::kMean},
 };
+
+// The headers of the export's columns as a workbook shows them, in Turkish
+// letters, by the columns' order.
+inline constexpr const char* kWorkbookHeaders[] = {
+    "Ad", "Soyad", "\u00D6\u011Frenci No", "1. Vize", "2. Vize", "Final", "Ortalama",
+};
+static_assert(std::size(kWorkbookHeaders) == std::size(kColumns));
+
+// One column that holds a student's whole name ("Ayşe Nur Yılmaz"), which
+// an import splits at its last space: the first name, then the surname.
+inline constexpr std::array<const char*, 6> kFullNameSpellings = {
+    "Ad\u0131 Soyad\u0131",
+    "Ad Soyad",
+    "Ad\u0131 ve Soyad\u0131",
+    "Ad Soyad\u0131",
+    "\u00D6\u011Frenci Ad\u0131 Soyad\u0131",
+    "\u0130sim Soyisim",
+};
+
+// The column a header names, in any of its spellings; nullptr for none.
+const Column* column_named(std::string_view header);
+
+// Does a header name the one column of whole names?
+bool names_full_name(std::string_view header);
+
+// Does a grade's cell say that the student did not sit ("G", "girmedi")?
+bool says_absent(std::string_view text);
+
+// A name cut to what its field holds (its first 9 characters, no space at
+// the end), in UTF-8.
+std::string cut_name(std::string_view utf8);
 
 inline constexpr std::size_t kColumnCount = std::size(kColumns);
 inline std::span<const Column> columns() { return kColumns; }

@@ -11,12 +11,15 @@
 
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/state.h"
+#include "gradebook/tasks/columns.h"
 #include "gradebook/tasks/output.h"
 #include "gradebook/tasks/overview.h"
 #include "gradebook/tasks/print.h"
 #include "gradebook/tasks/roster.h"
 #include "gradebook/tasks/school.h"
+#include "gradebook/tasks/school_roster.h"
 #include "gradebook/tasks/text.h"
+#include "gradebook/tasks/workbook.h"
 #include "platform/files/dosfs.h"
 #include "platform/files/drive_lock.h"
 
@@ -29,7 +32,8 @@ const std::string kUnset(1, '\0');
 struct Values {
   std::string export_class = kUnset, report_class = kUnset, output = kUnset, excel = kUnset,
               import_file = kUnset, class_name = kUnset, weights = kUnset, replace = kUnset,
-              list = kUnset, students = kUnset;
+              list = kUnset, students = kUnset, sheet = kUnset, columns = kUnset,
+              cut_names = kUnset, absent_as = kUnset, xlsx = kUnset;
   // --school, --lesson, --teacher, --term, --head
   std::string school[5] = {kUnset, kUnset, kUnset, kUnset, kUnset};
 };
@@ -66,8 +70,15 @@ std::optional<std::string> mismatch() {
   if (!reporting && report_only) {
     return "--students, --school, --lesson, --teacher, --term and --head go with --report";
   }
-  const bool import_only = set(given.class_name) || set(given.weights) || set(given.replace);
-  if (!importing && import_only) return "--class, --weights and --replace go with --import";
+  if (!exporting && set(given.xlsx)) return "--xlsx goes with --export";
+  if (set(given.excel) && set(given.xlsx)) return "--excel and --xlsx do not go together";
+  const bool import_only = set(given.class_name) || set(given.weights) || set(given.replace) ||
+                           set(given.sheet) || set(given.columns) || set(given.cut_names) ||
+                           set(given.absent_as);
+  if (!importing && import_only) {
+    return "--class, --weights, --replace, --sheet, --columns, --cut-names and --absent-as go "
+           "with --import";
+  }
   if (importing && (!set(given.class_name) || !set(given.weights))) {
     return "--import needs --class CLASS and --weights W1,W2,W3";
   }
@@ -91,14 +102,20 @@ int export_command() {
   const auto file = class_file_name(given.export_class, error);
   if (!file) return fail(error);
   // Refused before anything is read, so a refused output costs nothing.
-  if (set(given.output) && given.output != "-") {
-    if (const auto refusal = refuse_output(given.output)) return fail(*refusal);
+  const std::string output = set(given.output) ? given.output
+                             : set(given.xlsx) ? given.export_class + ".xlsx"
+                                               : "-";
+  if (output != "-") {
+    if (const auto refusal = refuse_output(output)) return fail(*refusal);
   }
-  const Result result = export_class(*file, set(given.excel) ? Style::kExcel : Style::kPlain);
+  const bool workbook = set(given.xlsx);
+  const Result result = workbook
+                            ? export_xlsx(*file)
+                            : export_class(*file, set(given.excel) ? Style::kExcel : Style::kPlain);
   close_all_files();
   if (!result.ok) return fail_all(result.messages);
   notes(result.messages);
-  return write_result(set(given.output) ? given.output : "-", result.csv);
+  return write_result(output, result.csv);
 }
 
 // The school's heading: the settings file, and over it the options given.
@@ -134,15 +151,35 @@ int report_command() {
                       sheets ? print::student_sheets(loaded.report) : print::html(loaded.report));
 }
 
+std::optional<RosterChoices> roster_choices(std::string& error) {
+  RosterChoices choices;
+  if (set(given.sheet)) choices.sheet = given.sheet;
+  if (set(given.columns)) choices.columns = given.columns;
+  choices.cut_names = set(given.cut_names);
+  if (set(given.absent_as)) {
+    std::int16_t grade = 0;
+    const std::string& text = given.absent_as;
+    const CellRead read = read_grade(text.data(), text.data() + text.size(), grade);
+    if (text.empty() || !read.good || read.stop != text.data() + text.size()) {
+      error = "--absent-as wants a grade from 0 to 100, not " + in_quotes(text);
+      return std::nullopt;
+    }
+    choices.absent_as = text;
+  }
+  return choices;
+}
+
 int import_command() {
   std::string error;
   const auto file = class_file_name(given.class_name, error);
   if (!file) return fail(error);
   const auto weights = parse_weights(given.weights, *file, error);
   if (!weights) return fail(error);
+  const auto choices = roster_choices(error);
+  if (!choices) return fail(error);
   const auto text = read_whole_file(given.import_file, error, kMaxRosterBytes);
   if (!text) return fail(error);
-  const Students students = read_students(*text, given.import_file);
+  const Students students = read_roster(*text, given.import_file, *choices);
   for (const std::string& note : students.notes) std::cerr << kProgram << note << "\n";
   if (!students.problems.empty()) {
     for (const std::string& p : students.problems) std::cerr << p << "\n";
@@ -233,8 +270,24 @@ std::vector<platform::ExtraOption> options() {
        "with --export: for spreadsheets in a Turkish locale (byte-order mark, semicolons, "
        "decimal comma)",
        &given.excel},
-      {"--import", "FILE", "make a class from the CSV file FILE and end; no window",
+      {"--xlsx", "",
+       "with --export: write an xlsx workbook (to CLASS.xlsx without --output): Turkish "
+       "headers, the student number as text, the grades and the mean as numbers",
+       &given.xlsx},
+      {"--import", "FILE",
+       "make a class from the roster FILE (CSV, xlsx, ods or xls, told by its content) and end; "
+       "no window",
        &given.import_file},
+      {"--sheet", "NAME|N", "with --import: the workbook's sheet to read (the first without it)",
+       &given.sheet},
+      {"--columns", "MAP",
+       "with --import: what the file's columns hold, as \"HEADER=WHAT,...\" (WHAT: name, ad, "
+       "soyad, number, 1, 2, 3, skip)",
+       &given.columns},
+      {"--cut-names", "", "with --import: cut a name longer than its field, and list it",
+       &given.cut_names},
+      {"--absent-as", "GRADE",
+       "with --import: store a \"G\" (did not sit) cell as GRADE (0 as a rule)", &given.absent_as},
       {"--class", "CLASS", "with --import: the name of the new class", &given.class_name},
       {"--weights", "W1,W2,W3", "with --import: the exam weights in percent (sum 100)",
        &given.weights},

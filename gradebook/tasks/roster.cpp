@@ -73,18 +73,6 @@ std::string spellings_of(const Column& c) {
   return out;
 }
 
-// The column a header names, in any of its spellings: the program's own
-// first, then those of spreadsheets and school lists.
-const Column* column_named(std::string_view header) {
-  const std::string folded = folded_header(header);
-  for (const Column& c : columns()) {
-    for (const char* name : c.spellings) {
-      if (name && folded_header(name) == folded) return &c;
-    }
-  }
-  return nullptr;
-}
-
 // Comma, unless the header row holds more semicolons than commas; a tab
 // when it holds more tabs than either (a spreadsheet's "Unicode text").
 char separator_of(std::string_view text) {
@@ -145,10 +133,12 @@ bool blank(const csv::Fields& fields) {
 // hundred lines and their count.
 class ProblemList {
  public:
-  ProblemList(std::string label, std::vector<std::string>& out)
-      : label_(std::move(label)), out_(out) {}
+  ProblemList(std::string label, std::vector<std::string>& out, int line_offset = 0)
+      : label_(std::move(label)), out_(out), line_offset_(line_offset) {}
   void add(int line, const std::string& what) {
-    if (++count_ <= kMaxProblems) out_.push_back(label_ + ":" + std::to_string(line) + ": " + what);
+    if (++count_ <= kMaxProblems) {
+      out_.push_back(label_ + ":" + std::to_string(line + line_offset_) + ": " + what);
+    }
   }
   void finish() const {
     if (count_ <= kMaxProblems) return;
@@ -160,6 +150,7 @@ class ProblemList {
  private:
   std::string label_;
   std::vector<std::string>& out_;
+  int line_offset_;
   std::size_t count_ = 0;
 };
 
@@ -532,10 +523,10 @@ std::optional<std::string_view> decoded(std::string_view text, std::string& conv
 
 }  // namespace
 
-Students read_students(std::string_view bytes, const std::string& label) {
+Students read_students(std::string_view bytes, const std::string& label, int line_offset) {
   Students result;
   const std::string place = shown(label, 200);
-  ProblemList problems(place, result.problems);
+  ProblemList problems(place, result.problems, line_offset);
   std::string converted;
   const auto decoded_text = decoded(bytes, converted, place, result, problems);
   if (!decoded_text) {

@@ -67,14 +67,16 @@ std::optional<dyuz> parse_weights(std::string_view text, const std::string& file
 // with a note; UTF-32 refused). Every problem is a message
 // "label:LINE: ...", the first kMaxProblems of them and then their count;
 // more than kMaxStudents students is one. The students come encoded, as
-// the class file holds them; none when there is a problem.
+// the class file holds them; none when there is a problem. `line_offset`
+// is added to each line a problem names (the rows above the header of a
+// sheet that the text leaves out).
 struct Students {
   std::vector<std::uint8_t> records;  // kOgrSize bytes a student
   std::vector<std::string> problems;
   std::vector<std::string> notes;
   std::size_t count() const { return records.size() / kOgrSize; }
 };
-Students read_students(std::string_view text, const std::string& label);
+Students read_students(std::string_view text, const std::string& label, int line_offset = 0);
 
 // Makes the class of these records (as Students holds them): refused when
 // it exists (a class file or a weights record) unless `replace`. The class file and its weights

@@ -165,7 +165,7 @@ std::string folded_header(std::string_view text) {
   while (!text.empty()) {
     const std::string_view rest = text;
     const char32_t c = cp857::next_utf8(text);
-    if (c == ' ' || c == 0xA0) continue;
+    if (c == ' ' || c == 0xA0 || c == '.' || c == '-' || c == '_') continue;
     char letter = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : 0;
     for (const auto& [turkish, ascii] : kHeaderLetters) {
       if (c == turkish) letter = ascii;

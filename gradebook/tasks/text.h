@@ -30,7 +30,8 @@ std::optional<std::string> utf8_of_utf16(std::string_view bytes, bool big_endian
 
 // A header as people write it, folded so that spellings of one name meet:
 // A-Z and the Turkish letters to lower-case ASCII (İ I ı i to i, Ş ş to s,
-// Ğ ğ to g, Ü ü to u, Ö ö to o, Ç ç to c), spaces left out.
+// Ğ ğ to g, Ü ü to u, Ö ö to o, Ç ç to c), spaces, dots, hyphens and
+// underscores left out ("Öğr. No" meets "Ogr No", "1. Yazılı" "1.Yazili").
 std::string folded_header(std::string_view utf8);
 
 }  // namespace gb::tasks

@@ -38,6 +38,13 @@ if(NOT EXISTS ${fflate}/umd/index.js)
   message(FATAL_ERROR "fflate is missing in VELKORA_WEB_MODULES='${VELKORA_WEB_MODULES}': "
                       "build the pages with scripts/build-web")
 endif()
+# SheetJS (@e965/xlsx, npm, locked beside fflate) reads a roster's workbook
+# (xlsx, ods, xls) on the page; the page loads it at the first workbook.
+set(sheetjs ${VELKORA_WEB_MODULES}/@e965/xlsx)
+if(NOT EXISTS ${sheetjs}/dist/xlsx.full.min.js)
+  message(FATAL_ERROR "@e965/xlsx is missing in VELKORA_WEB_MODULES='${VELKORA_WEB_MODULES}': "
+                      "scripts/install-packages installs it")
+endif()
 
 # The page's script: its parts by what they do, joined in this order into
 # one closure (each part uses what the others declare).
@@ -56,6 +63,8 @@ add_custom_command(OUTPUT ${page_js}
 set(site_files
   ${fflate}/umd/index.js=fflate.js
   ${fflate}/LICENSE=fflate-LICENSE.txt
+  ${sheetjs}/dist/xlsx.full.min.js=xlsx.js
+  ${sheetjs}/LICENSE=xlsx-LICENSE.txt
   ${web_dir}/index.html=index.html
   /usr/share/doc/console-data/copyright=console-data-copyright.txt
   /usr/share/common-licenses/GPL-2=GPL-2.txt

@@ -472,8 +472,9 @@ test('zip: a whole import past its bounds is refused before it is unpacked', asy
 // weights files it writes are the desktop's, a bad roster gets the
 // desktop's messages, an existing class needs "replace"; the program on the
 // page goes on afterwards.
-async function importRoster(page, file, bytes, cls, w, replace = false) {
+async function importRoster(page, file, bytes, cls, w, replace = false, cut = false) {
   if (await page.isHidden('#roster')) await page.click('#roster-open');
+  await page.setChecked('#roster-cut', cut);
   await page.setInputFiles('#roster-file', {name: file, mimeType: 'text/csv', buffer: bytes});
   await page.fill('#roster-class', cls);
   for (let i = 0; i < 3; i++) await page.fill(`#roster-w${i + 1}`, String(w[i]));
@@ -528,6 +529,132 @@ test('roster: Import roster (CSV) gives the desktop\'s class, checks and message
   await waitPixel(page, 630, 460, '000000');
   equal(page.errors, [], 'page errors');
 });
+
+// Workbooks made by LibreOffice from the school's roster: the page reads
+// them with SheetJS and hands their rows to the program's --import, the
+// desktop reads them itself; both give the same status, the same lines and
+// the same class files, for rosters taken and refused alike, and for a
+// file that holds no table.
+test('roster: workbooks give the desktop\'s class, checks and messages', async context => {
+  const made = path.join(TMP, 'workbooks');
+  fs.mkdirSync(made, {recursive: true});
+  const rows = ['9-A Sınıf Listesi;;;;', 'Öğr. No;Adı Soyadı;1. Yazılı;2. Yazılı;3. Yazılı',
+                '0012;Ayşe Nur Yılmaz;85;0;90', '0345;Mehmet Karaosman;70;60;50', '7;Şule Çağlar;100;;0'];
+  fs.writeFileSync(path.join(made, 'okul.csv'), rows.join('\r\n') + '\r\n');
+  fs.writeFileSync(path.join(made, 'eksik.csv'),
+                   [...rows.slice(0, 2), '0012;Ayşe Nur Yılmaz;85;G;90', '0345;Mehmet Karaosmanoğlu;70;60;50']
+                       .join('\r\n') + '\r\n');
+  const calc = (...args) => execFileSync('soffice', [`-env:UserInstallation=file://${made}/profile`, '--headless',
+                                                     ...args], {cwd: made, stdio: 'ignore'});
+  for (const kind of ['xlsx', 'ods', 'xls:MS Excel 97']) {
+    calc('--infilter=CSV:59,34,76,1,1/2,1055', '--convert-to', kind, 'okul.csv', 'eksik.csv');
+  }
+  calc('--convert-to', 'pdf', 'okul.csv');
+  const page = await openPage(context, 'gradebook.html');
+  await opened(page);
+  const drive = path.join(TMP, 'workbooks-desktop');
+  fs.mkdirSync(path.join(drive, 'c', 'zermin'), {recursive: true});
+  const runs = [
+    // [file, class, replace, cut names, page's status]
+    ['okul.xlsx', 'xlsx', false, false, 'okul.xlsx imported into class xlsx'],
+    ['okul.ods', 'ods', false, false, 'okul.ods imported into class ods'],
+    ['okul.xls', 'xls', false, false, 'okul.xls imported into class xls'],
+    ['eksik.xlsx', 'eksik', false, false, 'eksik.xlsx not imported (status 1)'],
+    ['eksik.ods', 'eksik', false, false, 'eksik.ods not imported (status 1)'],
+    ['eksik.xls', 'eksik', false, true, 'eksik.xls not imported (status 1)'],
+    ['okul.pdf', 'pdf', false, false, 'okul.pdf not imported (status 1)'],
+  ];
+  for (const [file, cls, replace, cut, status] of runs) {
+    const bytes = fs.readFileSync(path.join(made, file));
+    const args = ['--class', cls, '--weights', '30,30,40', ...(cut ? ['--cut-names'] : [])];
+    const desktop = desktopImport(drive, file, bytes, args);
+    const [said, lines] = await importRoster(page, file, bytes, cls, [30, 30, 40], replace, cut);
+    equal(said, status, `the status of ${file}`);
+    equal(lines, desktop.err, `the messages of ${file}`);
+    check((desktop.status === 0) === / imported into /.test(said), `the desktop's status of ${file}`);
+  }
+  const desktopFiles = sorted(Object.fromEntries(fs.readdirSync(path.join(drive, 'c', 'zermin')).map(
+      n => [n, fs.readFileSync(path.join(drive, 'c', 'zermin', n))])));
+  equal(Object.keys(desktopFiles), ['ODS.dat', 'XLS.dat', 'XLSX.dat', 'yuzde1.dat'], 'the desktop\'s classes');
+  equal(await driveOf(page), hex(desktopFiles), 'drive C on the page and the desktop\'s');
+  // "Workbook for Excel": the page's xlsx has the cells of the desktop's --export --xlsx,
+  // as LibreOffice reads them (with their types), with weights and without.
+  const cells = xlsx => {
+    calc('--convert-to', 'fods', '--outdir', path.dirname(xlsx), xlsx);
+    return execFileSync('python3', ['-c', FODS_CELLS, xlsx.replace(/\.xlsx$/, '.fods')], {encoding: 'utf8'});
+  };
+  // BOS: the class of XLSX.dat again, as a file of its own, which has no weights.
+  const bos = fs.readFileSync(path.join(drive, 'c', 'zermin', 'XLSX.dat'));
+  fs.writeFileSync(path.join(drive, 'c', 'zermin', 'BOS.dat'), bos);
+  equal(await importFiles(page, [['BOS.dat', bos]]), 'imported: BOS.dat', 'the class without weights');
+  for (const cls of ['XLSX', 'BOS']) {
+    const mine = path.join(made, `desktop-${cls}.xlsx`);
+    execFileSync(NATIVE, ['--drive-c', path.join(drive, 'c'), '--export', cls, '--xlsx', '--output', mine]);
+    await page.selectOption('#files', `${cls}.dat`);
+    const theirs = await saveDownload(page, () => page.click('#xlsx'));
+    equal(path.basename(theirs), `${cls}.xlsx`, 'the workbook\'s name');
+    const want = cells(mine);
+    check(/s:Öğrenci No/.test(want) && /s:0012 n:85=85.00/.test(want), `the desktop's workbook: ${want}`);
+    check(/Ortalama bo/.test(want) === (cls === 'BOS'), `the note on the mean: ${want}`);
+    equal(cells(theirs), want, `the cells of ${cls}.xlsx`);
+  }
+  equal(page.errors, [], 'page errors');
+});
+// The column pick: headers the import does not know, chosen on the page
+// once and given to --columns; the next file with the same headers comes
+// in with the same choices. The classes are the desktop's with --columns.
+test('roster: columns picked on the page are the desktop\'s --columns, and kept for the same headers', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await opened(page);
+  const header = 'Kod,Öğrenci,S1,S2,Proje\r\n';
+  const first = Buffer.from(header + '0012,Ayşe Nur Yılmaz,85,0,90\r\n7,Ali Can,70,60,50\r\n');
+  const second = Buffer.from(header + '0345,Mehmet Karaosman,70,60,50\r\n');
+  const columns = 'Kod=number,Öğrenci=name,S1=1,S2=2,Proje=3';
+  const drive = path.join(TMP, 'columns-desktop');
+  fs.mkdirSync(path.join(drive, 'c', 'zermin'), {recursive: true});
+  // Without a choice: refused on both, with the same lines.
+  const refused = desktopImport(drive, 'kod.csv', first, ['--class', 'kod', '--weights', '30,30,40']);
+  const [saidRefused, linesRefused] = await importRoster(page, 'kod.csv', first, 'kod', [30, 30, 40]);
+  equal(saidRefused, 'kod.csv not imported (status 1)', 'the status without a choice');
+  equal(linesRefused, refused.err, 'the lines without a choice');
+  await page.click('#roster-columns');
+  await shown(page, 'column-pick');
+  equal(await page.$$eval('#column-rows tr', rows => rows.length), 4, 'the rows shown and the choices');
+  for (const [c, what] of ['number', 'name', '1', '2', '3'].entries()) await page.selectOption(`#column-${c}`, what);
+  for (const [file, bytes, cls] of [['kod.csv', first, 'kod'], ['kod2.csv', second, 'kodb']]) {
+    const desktop = desktopImport(drive, file, bytes, ['--class', cls, '--weights', '30,30,40', '--columns', columns]);
+    equal(desktop.status, 0, `the desktop's import of ${file}: ${desktop.err}`);
+    const [said, lines] = await importRoster(page, file, bytes, cls, [30, 30, 40]);
+    equal(said, `${file} imported into class ${cls}`, `the status of ${file}`);
+    equal(lines, desktop.err, `the lines of ${file}`);
+  }
+  const desktopFiles = sorted(Object.fromEntries(fs.readdirSync(path.join(drive, 'c', 'zermin')).map(
+      n => [n, fs.readFileSync(path.join(drive, 'c', 'zermin', n))])));
+  equal(await driveOf(page), hex(desktopFiles), 'drive C on the page and the desktop\'s');
+  equal(page.errors, [], 'page errors');
+});
+// Each row's cells of a flat ODF sheet as LibreOffice saves it: s:TEXT, n:VALUE=SHOWN,
+// - for an empty one, and the notes on cells.
+const FODS_CELLS = `
+import sys
+import xml.etree.ElementTree as ET
+ns = {"table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+      "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+      "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
+kind, value = "{%s}value-type" % ns["office"], "{%s}value" % ns["office"]
+repeated = "{%s}number-columns-repeated" % ns["table"]
+for row in ET.parse(sys.argv[1]).iter("{%s}table-row" % ns["table"]):
+    cells = []
+    for cell in row.findall("table:table-cell", ns):
+        text = "".join("".join(p.itertext()) for p in cell.findall("text:p", ns))
+        note = "".join(cell.find("office:annotation", ns).itertext()) if cell.find("office:annotation", ns) is not None else ""
+        shown = ("n:" + cell.get(value) + "=" + text) if cell.get(kind) == "float" else ("s:" + text) if cell.get(kind) else "-"
+        cells += [shown + ("[" + note + "]" if note else "")] * min(int(cell.get(repeated, "1")), 64)
+    while cells and cells[-1] == "-":
+        cells.pop()
+    if cells:
+        print(" ".join(cells))
+`;
 
 // The page's texts in both languages: a key missing in one would show
 // "undefined" on a page in that language.

@@ -968,7 +968,7 @@ test('site: the served folder holds only the pages', async () => {
   const programs = ['gradebook', 'keyecho', 'pawnboard'];
   const served = [...programs.flatMap(p => ['html', 'js', 'wasm', 'data'].map(e => `${p}.${e}`)),
                   'index.html', 'GPL-2.txt', 'console-data-copyright.txt', 'hershey-fonts-copyright.txt',
-                  'fflate.js', 'fflate-LICENSE.txt',
+                  'fflate.js', 'fflate-LICENSE.txt', 'xlsx.js', 'xlsx-LICENSE.txt',
                   'gradebook.webmanifest', 'pawnboard.webmanifest', 'gradebook.svg', 'pawnboard.svg'];
   equal(fs.readdirSync(site).sort(), [...served, 'sw.js'].sort(), 'the files of the served folder');
   const worker = String(fs.readFileSync(path.join(site, 'sw.js')));

@@ -189,6 +189,107 @@ function rosterName(name) {
   const clean = name.normalize('NFC').replace(/[/\0]/g, '_');
   return clean === '.' || clean === '..' || !clean ? 'roster.csv' : clean;
 }
+// A workbook (xlsx, ods, xls, told by its bytes as the program tells them)
+// is read here by SheetJS (xlsx.js, loaded at the first one) into the CSV
+// of its first sheet: each row one line, empty rows kept, numbers in
+// digits. The program's --import reads that as it reads the workbook on the
+// desktop; any other file goes to it as it is, to be named there.
+function workbookKind(bytes) {
+  const head = new TextDecoder('latin1').decode(bytes.subarray(0, Math.min(bytes.length, 1 << 20)));
+  const tail = new TextDecoder('latin1').decode(bytes.subarray(Math.max(0, bytes.length - 65536)));
+  if (head.startsWith('PK\x03\x04')) {
+    if (head.includes('mimetypeapplication/vnd.oasis.opendocument.spreadsheet')) return 'ods';
+    if (head.includes('xl/workbook.xml') || tail.includes('xl/workbook.xml')) return 'xlsx';
+  }
+  const utf16 = name => [...name].map(c => c + '\0').join('');
+  if (head.startsWith('\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1') && !head.includes(utf16('EncryptedPackage')) &&
+      (head.includes(utf16('Workbook')) || head.includes(utf16('Book')))) return 'xls';
+  return null;
+}
+let sheetJs = null;
+function loadSheetJs() {
+  if (sheetJs) return sheetJs;
+  sheetJs = new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = 'xlsx.js';
+    script.onload = () => resolve(window.XLSX);
+    script.onerror = () => { sheetJs = null; reject(new Error('xlsx.js did not load')); };
+    document.head.append(script);
+  });
+  return sheetJs;
+}
+async function rosterBytes(bytes) {
+  if (!workbookKind(bytes)) return bytes;
+  const XLSX = await loadSheetJs();
+  const book = XLSX.read(bytes, {type: 'array', cellDates: false, cellHTML: false, cellStyles: false});
+  const sheet = book.Sheets[book.SheetNames[0]];
+  if (!sheet) return new Uint8Array();
+  // From A1, as the sheet's own rows count, so the lines the program names are the sheet's.
+  if (sheet['!ref']) sheet['!ref'] = XLSX.utils.encode_range({s: {r: 0, c: 0}, e: XLSX.utils.decode_range(sheet['!ref']).e});
+  // A line break in a cell is a space, as the desktop reads it, so each row stays one line.
+  for (const at of Object.keys(sheet)) {
+    const cell = sheet[at];
+    if (!at.startsWith('!') && typeof cell.v === 'string') cell.w = cell.v = cell.v.replace(/[\r\n]/g, ' ');
+  }
+  const csv = XLSX.utils.sheet_to_csv(sheet, {FS: ',', RS: '\r\n', blankrows: true, rawNumbers: true});
+  return new TextEncoder().encode(csv);
+}
+
+// The column pick: the file's first rows, and under its header row a choice
+// for each column of what it holds, given to --columns. The choices are
+// kept in this browser by the header row's cells, so the next file with the
+// same headers comes in with them.
+const COLUMN_WORDS = ['', 'name', 'ad', 'soyad', 'number', '1', '2', '3', 'skip'];
+const columnsKey = headers => 'velkora-columns:' + JSON.stringify(headers.map(h => h.trim().toLowerCase()));
+async function rosterRows(bytes) {
+  const XLSX = await loadSheetJs();
+  const text = new TextDecoder().decode(await rosterBytes(bytes));
+  const sheet = XLSX.read(text, {type: 'string', raw: true}).Sheets.Sheet1;
+  return sheet ? XLSX.utils.sheet_to_json(sheet, {header: 1, raw: false, defval: '', blankrows: true}) : [];
+}
+// The header row: the first of the top ten with two cells or more.
+const headerOf = rows => rows.slice(0, 10).find(r => r.filter(c => String(c).trim()).length >= 2) || [];
+function savedColumns(headers) {
+  try { return JSON.parse(localStorage.getItem(columnsKey(headers)) || '{}'); } catch (e) { return {}; }
+}
+// "HEADER=WHAT,..." of the choices made (headers with a comma or "=" cannot be named).
+function columnsArgument(headers) {
+  const chosen = savedColumns(headers);
+  return headers.filter(h => chosen[h] && !/[,=]/.test(h)).map(h => `${h}=${chosen[h]}`).join(',');
+}
+async function pickColumns() {
+  const file = $('roster-file').files[0];
+  if (!file) return say(t('noRoster'));
+  const rows = await rosterRows(new Uint8Array(await file.arrayBuffer()));
+  const headers = headerOf(rows).map(String);
+  const chosen = savedColumns(headers);
+  const table = $('column-rows');
+  table.replaceChildren(...rows.slice(0, 6).map(r => {
+    const tr = document.createElement('tr');
+    for (const cell of r) tr.append(Object.assign(document.createElement('td'), {textContent: cell}));
+    return tr;
+  }));
+  const picks = document.createElement('tr');
+  headers.forEach((h, c) => {
+    const select = document.createElement('select');
+    select.id = `column-${c}`;
+    select.setAttribute('aria-label', h);
+    t('columnTargets').forEach((label, i) => select.append(new Option(label, COLUMN_WORDS[i])));
+    select.value = chosen[h] || '';
+    select.addEventListener('change', () => {
+      const now = savedColumns(headers);
+      now[h] = select.value;
+      localStorage.setItem(columnsKey(headers), JSON.stringify(now));
+    });
+    const td = document.createElement('td');
+    td.append(select);
+    picks.append(td);
+  });
+  table.append(picks);
+  $('column-pick').hidden = false;
+}
+const anyColumnsSaved = () => Object.keys(localStorage).some(k => k.startsWith('velkora-columns:'));
+
 async function importRoster() {
   const file = $('roster-file').files[0];
   if (!file) return say(t('noRoster'));
@@ -196,7 +297,18 @@ async function importRoster() {
   const weights = ['roster-w1', 'roster-w2', 'roster-w3'].map(id => $(id).value.trim()).join(',');
   const args = ['--import', name, '--class', cls, '--weights', weights];
   if ($('roster-replace').checked) args.push('--replace');
-  const bytes = new Uint8Array(await file.arrayBuffer());
+  if ($('roster-cut').checked) args.push('--cut-names');
+  let bytes = new Uint8Array(await file.arrayBuffer());
+  try {
+    if (anyColumnsSaved()) {
+      const columns = columnsArgument(headerOf(await rosterRows(bytes)).map(String));
+      if (columns) args.push('--columns', columns);
+    }
+    bytes = await rosterBytes(bytes);
+  } catch (e) {
+    say(t('rosterUnread', name));
+    return report([String(e.message || e)]);
+  }
   await onDrive(async () => {
     say(t('rosterRunning', name));
     const answer = await runWritingTask(args, {name, bytes});

@@ -13,6 +13,8 @@ const velkoraTexts = {
     csv: 'CSV olarak indir',
     csvTitle: 'seçilen sınıf, tablo olarak (UTF-8 CSV)',
     csvExcel: 'Excel için CSV',
+    xlsx: 'Excel için çalışma kitabı',
+    xlsxTitle: 'seçilen sınıf, xlsx olarak: öğrenci numarası metin, notlar ve ortalama sayı',
     csvExcelTitle: 'Türkçe ayarlı bir tablo programının sayı ve harf olarak açtığı CSV ' +
                    '(bayt sırası işareti, noktalı virgül, ondalık virgül)',
     restart: 'Yeniden başlat',
@@ -22,7 +24,7 @@ const velkoraTexts = {
     reportTitle: 'seçilen sınıfın listesi, sonuçları ve grafikleri, A4 kâğıda basmak için',
     downloadAll: 'Hepsini indir',
     downloadAllTitle: 'C sürücüsünün her dosyası, tek bir zip dosyasında',
-    rosterOpen: 'Öğrenci listesi al (CSV)',
+    rosterOpen: 'Öğrenci listesi al (CSV, Excel, ODS)',
     takeOver: 'Burada kullan',
     replace: 'Yerine koy',
     keepOld: 'Eskisi kalsın',
@@ -34,6 +36,10 @@ const velkoraTexts = {
     weight2: '2. vize yüzdesi',
     weight3: 'final yüzdesi',
     rosterReplace: 'bu adda bir sınıf varsa yerine koy',
+    rosterCut: 'uzun adları kes',
+    rosterColumns: 'Sütunları seç',
+    columnTargets: ['olduğu gibi', 'Adı Soyadı', 'Ad', 'Soyad', 'Öğrenci No', '1. Vize', '2. Vize', 'Final',
+                    'alma'],
     rosterImport: 'Al',
     speechKeys: 'Ekran okuyucuyla: Ctrl+F11 bütün ekranı yeniden okur, Shift+F11 yazılan alanı ' +
                 'harf harf söyler.',
@@ -100,6 +106,7 @@ const velkoraTexts = {
     rosterRunning: name => `${name} alınıyor...`,
     rosterDone: (name, cls) => `${name} alındı: ${cls} sınıfı`,
     rosterFailed: (name, status) => `${name} alınmadı (durum ${status})`,
+    rosterUnread: name => `${name}: çalışma kitabı okunamadı`,
     taskSilent: 'görevin programı yanıt vermedi',
     // The report to print, in a tab of its own.
     reportNoTab: 'tarayıcı, sayfanın rapor için yeni bir sekme açmasına izin vermedi',
@@ -139,6 +146,8 @@ const velkoraTexts = {
     csv: 'Download as CSV',
     csvTitle: 'the chosen class as a spreadsheet (UTF-8 CSV)',
     csvExcel: 'CSV for Excel',
+    xlsx: 'Workbook for Excel',
+    xlsxTitle: 'the chosen class as xlsx: the student number as text, the grades and mean as numbers',
     csvExcelTitle: 'what spreadsheets in a Turkish locale open as numbers and letters ' +
                    '(byte-order mark, semicolons, decimal comma)',
     restart: 'Start again',
@@ -148,7 +157,7 @@ const velkoraTexts = {
     reportTitle: 'the chosen class\'s list, figures and charts, to print on A4',
     downloadAll: 'Download all',
     downloadAllTitle: 'every file of drive C as one zip file',
-    rosterOpen: 'Import roster (CSV)',
+    rosterOpen: 'Import roster (CSV, Excel, ODS)',
     takeOver: 'Use it here',
     replace: 'Replace',
     keepOld: 'Keep the old one',
@@ -160,6 +169,10 @@ const velkoraTexts = {
     weight2: 'weight 2',
     weight3: 'weight 3',
     rosterReplace: 'replace a class of that name',
+    rosterCut: 'cut long names',
+    rosterColumns: 'Choose the columns',
+    columnTargets: ['as it is', 'Whole name', 'Ad', 'Soyad', 'Student number', 'Vize 1', 'Vize 2', 'Final',
+                    'leave out'],
     rosterImport: 'Import',
     speechKeys: 'With a screen reader: Ctrl+F11 reads the whole screen again, Shift+F11 spells ' +
                 'the field being typed into.',
@@ -226,6 +239,7 @@ const velkoraTexts = {
     rosterRunning: name => `importing ${name}...`,
     rosterDone: (name, cls) => `${name} imported into class ${cls}`,
     rosterFailed: (name, status) => `${name} not imported (status ${status})`,
+    rosterUnread: name => `${name}: the workbook could not be read`,
     taskSilent: 'the program of the task did not answer',
     // The report to print, in a tab of its own.
     reportNoTab: 'the browser did not let the page open a tab for the report',

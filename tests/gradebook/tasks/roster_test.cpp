@@ -171,7 +171,7 @@ TEST(RosterText, Utf8IsValidatedAndWindows1254Converted) {
             "\xC3\x9C\xC3\xBC;A\xEF\xBF\xBD");
 }
 
-TEST(RosterText, HeadersFoldTurkishLettersCaseAndSpaces) {
+TEST(RosterText, HeadersFoldTurkishLettersCaseSpacesAndPunctuation) {
   const std::pair<const char*, const char*> cases[] = {
       {"Ad\xC4\xB1", "adi"},  // Adı
       {"SOYADI", "soyadi"},
@@ -179,7 +179,9 @@ TEST(RosterText, HeadersFoldTurkishLettersCaseAndSpaces) {
       {"\xC3\x96\xC4\x9E"
        "RENC\xC4\xB0  NO",
        "ogrencino"},  // ÖĞRENCİ NO
-      {" 1. Vize ", "1.vize"},
+      {" 1. Vize ", "1vize"},
+      {"\xC3\x96\xC4\x9Fr. No", "ogrno"},  // Öğr. No
+      {"Ad-Soyad_", "adsoyad"},
       {"\xC5\x9E\xC3\x9C\xC3\x87", "suc"},
   };
   for (const auto& [header, folded] : cases) EXPECT_EQ(gb::tasks::folded_header(header), folded);
@@ -487,7 +489,8 @@ TEST_F(RosterImport, EveryProblemOfEveryRowIsListedAndNothingIsWritten) {
   });
   const std::vector<std::string> want = {
       "roster.csv:3: Ad is empty",
-      "roster.csv:4: Ad \"Abdurrahman\" is longer than 9 characters",
+      "roster.csv:4: Ad \"Abdurrahman\" is longer than 9 characters; --cut-names would store "
+      "\"Abdurrahm\"",
       "roster.csv:5: Ad \"Zo\xC3\xAB\" holds \"\xC3\xAB\", which the name field does not take",
       "roster.csv:5: Soyad \"R2D2\" holds \"2\", which the name field does not take",
       "roster.csv:6: Ogr No \"\" is not a number of 1 to 7 digits",
@@ -640,21 +643,25 @@ TEST_F(RosterImport, ARosterThatIsNotTheUtf16ItsMarkSaysIsNamed) {
 }
 
 TEST_F(RosterImport, HeaderProblemsNameWhatIsAccepted) {
+  const std::string kFinalSpellings =
+      "Final, 3. Yaz\xC4\xB1l\xC4\xB1, Yaz\xC4\xB1l\xC4\xB1 3, 3. S\xC4\xB1nav or Final "
+      "S\xC4\xB1nav\xC4\xB1";
   struct Case {
     const char* header;
     std::vector<std::string> problems;
   };
   const Case cases[] = {
-      {"Ad;Soyad;Ogrenci Numarasi;Vize 1;Vize 2;Final;Not",
-       {"roster.csv:1: the header row has no column Ogr No (written Ogr No, \xC3\x96\xC4\x9Fr No, "
-        "\xC3\x96\xC4\x9Frenci No, Numara or No)",
-        "roster.csv:1: the header row's columns \"Ogrenci Numarasi\", \"Not\" are none of these"}},
+      {"Ad;Soyad;S\xC4\xB1ra No;Vize 1;Vize 2;Final;Not",
+       {"roster.csv:1: the header row has no column Ogr No (written Ogr No, \xC3\x96\xC4\x9Fr. No, "
+        "\xC3\x96\xC4\x9Frenci No, Okul No, Numara, No, \xC3\x96\xC4\x9Frenci Numaras\xC4\xB1 or "
+        "Okul Numaras\xC4\xB1)",
+        "roster.csv:1: the header row's columns \"S\xC4\xB1ra No\", \"Not\" are none of these"}},
       {"Ad;Soyad;No;Vize 1;Vize 2",
-       {"roster.csv:1: the header row has no column Final (written Final)"}},
+       {"roster.csv:1: the header row has no column Final (written " + kFinalSpellings + ")"}},
       {"Ad;Soyad;No;Vize 1;2.Vize;Final;Ad\xC4\xB1",
        {"roster.csv:1: the header row has column Ad twice (\"Ad\" and \"Ad\xC4\xB1\")"}},
       {"Ad;Soyad;No;Vize 1;Vize 2;Fi\nnal",
-       {"roster.csv:1: the header row has no column Final (written Final)",
+       {"roster.csv:1: the header row has no column Final (written " + kFinalSpellings + ")",
         "roster.csv:1: the header row's columns \"Fi\" are none of these"}},
   };
   for (const Case& c : cases) {
@@ -1110,7 +1117,7 @@ TEST_F(RosterCommand, FailuresSayWhyOnOneLineWithStatus1) {
       // A name's control characters escaped, a 100,000-letter field cut.
       {{"--import", odd_name, "--class", "a", "--weights", "30,30,40"},
        (outside_ / "odd\\nname.csv:2: Ad \"").string() + std::string(40, 'a') +
-           "...\" is longer than 9 characters\n"},
+           "...\" is longer than 9 characters; --cut-names would store \"aaaaaaaaa\"\n"},
       {{"--export", "a\nb"}, "gradebook: class name \"a\\nb\" holds \"\\n\""},
       {{"--import", (outside_ / "none.csv").string(), "--class", "a", "--weights", "30,30,40"},
        "gradebook: cannot read"},
@@ -1151,6 +1158,12 @@ TEST_F(RosterCommand, OptionsThatDoNotGoTogetherGiveStatus2AndNoTaskNothing) {
            {"--school", "x"},
            {"--list", "--teacher", "x"},
            {"--lesson", "x", "--term", "y", "--head", "z"},
+           {"--xlsx"},
+           {"--export", "a", "--xlsx", "--excel"},
+           {"--sheet", "2"},
+           {"--columns", "Proje=3", "--export", "a"},
+           {"--cut-names", "--list"},
+           {"--absent-as", "0"},
        }) {
     EXPECT_EQ(run(args), 2) << args[0];
   }
@@ -1195,6 +1208,33 @@ TEST_F(RosterCommand, TheReportsHeadingIsTheSettingsFileWithTheOptionsOverIt) {
   } else {
     unsetenv("XDG_CONFIG_HOME");
   }
+}
+
+TEST_F(RosterCommand, AbsentAsTakesAGradeOnly) {
+  const std::string f = file("in.csv", kRoster);
+  for (const char* value : {"", "G", "101", "-1", "5.5"}) {
+    EXPECT_EQ(run({"--import", f, "--class", "a", "--weights", "30,30,40", "--absent-as", value}),
+              1);
+    EXPECT_EQ(err, "gradebook: --absent-as wants a grade from 0 to 100, not \"" +
+                       std::string(value) + "\"\n");
+  }
+  EXPECT_FALSE(fs::exists(host("A.dat")));
+}
+
+// The workbook goes to CLASS.xlsx, never to a terminal, unless --output says so.
+TEST_F(RosterCommand, AWorkbookGoesToItsClassesFileWithoutOutput) {
+  ASSERT_EQ(run({"--import", file("in.csv", kRoster), "--class", "tarih", "--weights=30,30,40"}),
+            0);
+  const fs::path before = fs::current_path();
+  fs::current_path(outside_);
+  const auto status = run({"--export", "tarih", "--xlsx"});
+  fs::current_path(before);
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_EQ(out, "");
+  std::ifstream in(outside_ / "tarih.xlsx", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 4), "PK\x03\x04");
+  EXPECT_EQ(run({"--export", "tarih", "--xlsx", "--output", "-"}), 0);
+  EXPECT_EQ(out.substr(0, 4), "PK\x03\x04");
 }
 
 TEST_F(RosterCommand, ReplaceIsAFlag) {

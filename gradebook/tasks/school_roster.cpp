@@ -1,0 +1,323 @@
+#include "gradebook/tasks/school_roster.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <utility>
+
+#include "gradebook/tasks/columns.h"
+#include "gradebook/tasks/file_kind.h"
+#include "gradebook/tasks/sheets.h"
+#include "gradebook/tasks/table.h"
+#include "gradebook/tasks/text.h"
+
+namespace gb::tasks {
+namespace {
+
+// The header row is looked for in this many rows from the top.
+constexpr std::size_t kHeaderSearch = 10;
+// The mark of the column of whole names among the headers as mapped.
+constexpr char kWholeName[] = "\x01whole name";
+
+struct Row {
+  int line;  // in the file, from 1
+  std::vector<std::string> cells;
+};
+
+// What a --columns target stands for: the export's header, kWholeName or ""
+// (a column passed over).
+struct Target {
+  const char* word;
+  const char* header;
+};
+constexpr Target kTargets[] = {
+    {"name", kWholeName}, {"adsoyad", kWholeName}, {"ad", "Ad"},
+    {"soyad", "Soyad"},   {"number", "Ogr No"},    {"no", "Ogr No"},
+    {"1", "Vize 1"},      {"2", "Vize 2"},         {"3", "Final"},
+    {"skip", ""},
+};
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+std::optional<std::string> target_of(std::string_view word) {
+  const std::string folded = folded_header(word);
+  for (const Target& t : kTargets) {
+    if (folded == t.word) return std::string(t.header);
+  }
+  if (const Column* c = column_named(word)) return std::string(c->header);
+  return std::nullopt;
+}
+
+// The map of --columns, by folded header: the header as given and what it
+// stands for; a problem for each part that is not "HEADER=WHAT".
+struct Mapped {
+  std::string given, header;
+};
+using ColumnMap = std::map<std::string, Mapped>;
+ColumnMap column_map(std::string_view text, std::vector<std::string>& problems) {
+  ColumnMap map;
+  while (!text.empty()) {
+    const std::string_view part = text.substr(0, text.find(','));
+    text.remove_prefix(std::min(text.size(), part.size() + 1));
+    const auto equals = part.find('=');
+    const auto target = equals == std::string_view::npos
+                            ? std::nullopt
+                            : target_of(trimmed(part.substr(equals + 1)));
+    if (!target || trimmed(part.substr(0, equals)).empty()) {
+      problems.push_back(
+          "--columns wants HEADER=WHAT (WHAT: name, ad, soyad, number, 1, 2, 3 or "
+          "skip), not " +
+          in_quotes(part));
+      continue;
+    }
+    map[folded_header(part.substr(0, equals))] = {trimmed(part.substr(0, equals)), *target};
+  }
+  return map;
+}
+
+// The header of a cell as the plain roster names it: mapped, the whole
+// name, one of the table's columns, or the cell as it is.
+std::string header_of(std::string_view cell, const ColumnMap& map) {
+  const auto mapped = map.find(folded_header(cell));
+  if (mapped != map.end()) return mapped->second.header;
+  if (names_full_name(cell)) return kWholeName;
+  if (const Column* c = column_named(cell)) return c->header;
+  return std::string(cell);
+}
+
+bool known(std::string_view header) {
+  return header == kWholeName || std::any_of(columns().begin(), columns().end(),
+                                             [&](const Column& c) { return header == c.header; });
+}
+
+// The first of the top rows that names two columns or more (the first row
+// when none does).
+std::size_t header_place(const std::vector<Row>& rows, const ColumnMap& map) {
+  for (std::size_t r = 0; r < std::min(rows.size(), kHeaderSearch); ++r) {
+    const auto names =
+        std::count_if(rows[r].cells.begin(), rows[r].cells.end(),
+                      [&](const std::string& c) { return known(header_of(c, map)); });
+    if (names >= 2) return r;
+  }
+  return 0;
+}
+
+// The rows of a CSV text, decoded as read_students decodes it.
+std::vector<Row> text_rows(std::string_view text, std::vector<std::string>& notes,
+                           const std::string& label) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::string converted;
+  if (!valid_utf8(text)) {
+    converted = utf8_of_1254(text);
+    text = converted;
+    notes.push_back(shown(label, 200) + " is not UTF-8: read as Windows-1254 (Turkish)");
+  }
+  std::size_t end = 0;
+  for (std::size_t line = 0; line < kHeaderSearch && end < text.size(); ++line) {
+    end = std::min(text.size(), text.find('\n', end)) + 1;
+  }
+  const std::string_view head = text.substr(0, end);
+  const char separator =
+      std::count(head.begin(), head.end(), ';') > std::count(head.begin(), head.end(), ',') ? ';'
+                                                                                            : ',';
+  csv::Table table = csv::read(text, separator);
+  std::vector<Row> rows;
+  rows.reserve(table.records.size());
+  for (const csv::Record& r : table.records) {
+    rows.push_back({r.line, std::vector<std::string>(r.fields.begin(), r.fields.end())});
+  }
+  return rows;
+}
+
+std::vector<Row> sheet_rows(std::vector<SheetRow> cells) {
+  std::vector<Row> rows(cells.size());
+  for (std::size_t r = 0; r < cells.size(); ++r)
+    rows[r] = {static_cast<int>(r + 1), std::move(cells[r])};
+  return rows;
+}
+
+// The plain roster the rows make, and what making it noted.
+class PlainRoster {
+ public:
+  PlainRoster(const std::vector<std::string>& headers, const RosterChoices& choices,
+              std::string label)
+      : headers_(headers), choices_(choices), label_(std::move(label)) {
+    const bool separate = std::count(headers.begin(), headers.end(), "Ad") +
+                              std::count(headers.begin(), headers.end(), "Soyad") >
+                          0;
+    split_ = !separate && std::count(headers.begin(), headers.end(), kWholeName) == 1;
+    csv::Row out;
+    for (const std::string& h : headers) {
+      const Column* c = known(h) ? column_named(h) : nullptr;
+      grades_.push_back(c && c->kind == Kind::kGrade);
+      if (h == kWholeName && split_) {
+        out.push_back("Ad");
+        out.push_back("Soyad");
+      } else {
+        out.push_back(h == kWholeName ? "Ad Soyad" : one_line(h));
+      }
+    }
+    text_ = csv::format(out);
+  }
+
+  void add(const Row& row, int line) {
+    while (line_ < line) {
+      text_ += "\r\n";
+      ++line_;
+    }
+    csv::Row out;
+    for (std::size_t i = 0; i < std::max(row.cells.size(), headers_.size()); ++i) {
+      const std::string cell = i < row.cells.size() ? one_line(row.cells[i]) : "";
+      if (i >= headers_.size()) {
+        if (!cell.empty()) out.push_back(cell);  // the import counts the row's cells
+        continue;
+      }
+      if (headers_[i] == kWholeName && split_) {
+        const std::string whole = trimmed(cell);
+        const auto space = whole.rfind(' ');
+        out.push_back(name(space == std::string::npos ? whole : whole.substr(0, space), "Ad", row));
+        out.push_back(
+            name(space == std::string::npos ? "" : whole.substr(space + 1), "Soyad", row));
+      } else {
+        out.push_back(value(cell, i, row));
+      }
+    }
+    while (!out.empty() && out.size() > width() && out.back().empty()) out.pop_back();
+    text_ += csv::format(out);
+    ++line_;
+  }
+
+  const std::string& text() const { return text_; }
+  std::vector<std::string>& notes() { return notes_; }
+
+ private:
+  static std::string one_line(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text;
+  }
+  std::size_t width() const { return headers_.size() + (split_ ? 1 : 0); }
+  std::string where(const Row& row) const { return label_ + ":" + std::to_string(row.line) + ": "; }
+
+  std::string name(std::string text, const char* header, const Row& row) {
+    if (!choices_.cut_names) return text;
+    const std::string cut = cut_name(text);
+    if (cut.size() == text.size()) return text;
+    notes_.push_back(where(row) + header + " " + in_quotes(text) + " cut to " + in_quotes(cut));
+    return cut;
+  }
+
+  std::string value(const std::string& cell, std::size_t column, const Row& row) {
+    const std::string& header = headers_[column];
+    if (header == "Ad" || header == "Soyad") return name(cell, header.c_str(), row);
+    if (grades_[column] && choices_.absent_as && says_absent(cell)) {
+      notes_.push_back(where(row) + header + " " + in_quotes(cell) + " stored as " +
+                       *choices_.absent_as);
+      return *choices_.absent_as;
+    }
+    return cell;
+  }
+
+  const std::vector<std::string>& headers_;
+  const RosterChoices& choices_;
+  std::string label_;
+  bool split_ = false;
+  std::vector<bool> grades_;  // by the header's place: a grade's column?
+  std::string text_;
+  int line_ = 2;  // the line of the plain roster that comes next (the header is 1)
+  std::vector<std::string> notes_;
+};
+
+Students problem(const std::string& what) {
+  Students result;
+  result.problems.push_back(what);
+  return result;
+}
+
+Students read_rows(const std::vector<Row>& rows, const std::string& path,
+                   const RosterChoices& choices, const ColumnMap& map,
+                   std::vector<std::string> notes) {
+  const std::size_t at = header_place(rows, map);
+  if (rows.empty()) return read_students("", path);
+  std::vector<std::string> headers;
+  for (const std::string& cell : rows[at].cells) headers.push_back(header_of(cell, map));
+  std::vector<std::string> missing;
+  for (const auto& entry : map) {
+    const auto& cells = rows[at].cells;
+    const Mapped& mapped = entry.second;
+    if (std::none_of(cells.begin(), cells.end(),
+                     [&](const std::string& c) { return folded_header(c) == entry.first; })) {
+      missing.push_back(shown(path, 200) + ":" + std::to_string(rows[at].line) +
+                        ": --columns names " + in_quotes(mapped.given) +
+                        ", which the header row does not have");
+    }
+  }
+  if (!missing.empty()) {
+    Students refused;
+    refused.problems = std::move(missing);
+    return refused;
+  }
+  PlainRoster plain(headers, choices, shown(path, 200));
+  const int offset = rows[at].line - 1;
+  for (std::size_t r = at + 1; r < rows.size(); ++r) plain.add(rows[r], rows[r].line - offset);
+  Students students = read_students(plain.text(), path, offset);
+  notes.insert(notes.end(), plain.notes().begin(), plain.notes().end());
+  notes.insert(notes.end(), students.notes.begin(), students.notes.end());
+  students.notes = std::move(notes);
+  return students;
+}
+
+// Is a CSV text a plain roster as it is: its header on the first line, in
+// the columns' own spellings, and nothing asked of its cells?
+bool plain_as_it_is(const std::vector<Row>& top, const RosterChoices& choices) {
+  if (!choices.columns.empty() || choices.cut_names || choices.absent_as) return false;
+  if (top.empty()) return true;
+  if (header_place(top, {}) != 0) return false;
+  return std::none_of(top[0].cells.begin(), top[0].cells.end(),
+                      [](const std::string& c) { return names_full_name(c); });
+}
+
+// The first rows of a text, for a look at its header.
+std::vector<Row> top_rows(std::string_view text, const std::string& path) {
+  std::size_t end = 0;
+  for (std::size_t line = 0; line < kHeaderSearch && end < text.size(); ++line) {
+    end = std::min(text.size(), text.find('\n', end)) + 1;
+  }
+  std::vector<std::string> ignored;
+  return text_rows(text.substr(0, end), ignored, path);
+}
+
+}  // namespace
+
+Students read_roster(std::string_view bytes, const std::string& path,
+                     const RosterChoices& choices) {
+  const FileNature nature = nature_of(bytes);
+  const std::string label = shown(path, 200);
+  if (nature.kind == FileKind::kUnreadable) return problem(label + ": " + nature.refusal);
+  if (!choices.sheet.empty() && nature.kind == FileKind::kText) {
+    return problem("--sheet goes with a workbook (xlsx, ods, xls); " + label + " is text");
+  }
+  std::vector<std::string> problems;
+  const ColumnMap map = column_map(choices.columns, problems);
+  if (!problems.empty()) {
+    Students result;
+    result.problems = std::move(problems);
+    return result;
+  }
+  if (nature.kind == FileKind::kText) {
+    if (plain_as_it_is(top_rows(bytes, path), choices)) return read_students(bytes, path);
+    std::vector<std::string> notes;
+    const std::vector<Row> rows = text_rows(bytes, notes, path);
+    return read_rows(rows, path, choices, map, std::move(notes));
+  }
+  std::string error;
+  auto sheet = read_sheet(bytes, nature.kind, path, choices.sheet, error);
+  if (!sheet) return problem(label + ": " + error);
+  return read_rows(sheet_rows(std::move(sheet->rows)), path, choices, map, {});
+}
+
+}  // namespace gb::tasks

@@ -1,0 +1,426 @@
+#include "gradebook/tasks/xlsx.h"
+
+#ifndef __EMSCRIPTEN__
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/files/cp857.h"
+
+namespace gb::tasks {
+namespace {
+
+// A part of the workbook larger than this is not inflated: a roster's sheet
+// is a few tens of megabytes at most, and a zip can claim any size.
+constexpr std::size_t kMostPartBytes = 512u << 20;
+// Cells past these are not kept (as sheets.cpp keeps them).
+constexpr std::size_t kMostColumns = 256, kMostRows = 40000;
+
+std::uint32_t le(std::string_view bytes, std::size_t at, int size) {
+  if (at + static_cast<std::size_t>(size) > bytes.size()) return 0;
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+// ---- The zip ------------------------------------------------------------
+
+struct Member {
+  std::uint32_t method = 0, packed = 0, size = 0, header = 0;
+};
+
+// The member named `name` from the zip's central directory.
+std::optional<Member> find_member(std::string_view zip, std::string_view name) {
+  // The end record, within its 22 bytes and a comment of at most 65,535 from the end.
+  if (zip.size() < 22) return std::nullopt;
+  const std::size_t lowest = zip.size() > 65557 ? zip.size() - 65557 : 0;
+  std::size_t end = zip.size() - 22;
+  while (le(zip, end, 4) != 0x06054b50) {
+    if (end == lowest) return std::nullopt;
+    --end;
+  }
+  std::size_t at = le(zip, end + 16, 4);
+  for (std::uint32_t count = le(zip, end + 10, 2); count > 0 && le(zip, at, 4) == 0x02014b50;
+       --count) {
+    const std::size_t name_size = le(zip, at + 28, 2);
+    if (zip.substr(std::min(zip.size(), at + 46), name_size) == name) {
+      return Member{le(zip, at + 10, 2), le(zip, at + 20, 4), le(zip, at + 24, 4),
+                    le(zip, at + 42, 4)};
+    }
+    at += 46 + name_size + le(zip, at + 30, 2) + le(zip, at + 32, 2);
+  }
+  return std::nullopt;
+}
+
+// The member's bytes, inflated; nothing for none or one that is damaged.
+std::optional<std::string> member(std::string_view zip, std::string_view name) {
+  const auto m = find_member(zip, name);
+  if (!m || m->size > kMostPartBytes || le(zip, m->header, 4) != 0x04034b50) return std::nullopt;
+  const std::size_t data = m->header + 30 + le(zip, m->header + 26, 2) + le(zip, m->header + 28, 2);
+  if (data + m->packed > zip.size()) return std::nullopt;
+  const std::string_view packed = zip.substr(data, m->packed);
+  if (m->method == 0) return std::string(packed);
+  if (m->method != 8) return std::nullopt;
+  std::string out(m->size, '\0');
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int status = inflate(&z, Z_FINISH);
+  const bool whole = status == Z_STREAM_END && z.total_out == out.size();
+  inflateEnd(&z);
+  if (!whole) return std::nullopt;
+  return out;
+}
+
+// ---- XML ----------------------------------------------------------------
+
+// Where `c` is in `text` from `from` on, or npos: a plain loop, which for
+// the few bytes between a sheet's tags is quicker than a call to memchr.
+std::size_t next_of(std::string_view text, char c, std::size_t from) {
+  for (std::size_t at = from; at < text.size(); ++at) {
+    if (text[at] == c) return at;
+  }
+  return std::string_view::npos;
+}
+
+// One tag at a time: its name, its attributes, whether it closes.
+class Tags {
+ public:
+  explicit Tags(std::string_view xml) : xml_(xml) {}
+  // The next tag; false at the end. Comments, declarations and
+  // processing instructions are passed over.
+  bool next() {
+    while (true) {
+      const std::size_t open = next_of(xml_, '<', at_);
+      if (open == std::string_view::npos) return false;
+      text_start_ = at_;
+      text_end_ = open;
+      if (open + 1 < xml_.size() && xml_[open + 1] == '!') {
+        if (xml_.compare(open, 4, "<!--") == 0) {
+          at_ = skip_to(open, "-->");
+          continue;
+        }
+        if (xml_.compare(open, 9, "<![CDATA[") == 0) {
+          at_ = skip_to(open, "]]>");
+          continue;
+        }
+      }
+      const std::size_t close = next_of(xml_, '>', open);
+      if (close == std::string_view::npos) return false;
+      tag_ = xml_.substr(open + 1, close - open - 1);
+      at_ = close + 1;
+      if (tag_.empty() || tag_[0] == '?' || tag_[0] == '!') continue;
+      closing_ = tag_[0] == '/';
+      empty_ = tag_.back() == '/';
+      if (closing_) tag_.remove_prefix(1);
+      if (empty_) tag_.remove_suffix(1);
+      return true;
+    }
+  }
+  // The name without its prefix ("x:c" is "c").
+  std::string_view name() const {
+    std::size_t end = 0;
+    while (end < tag_.size() && !space(tag_[end])) ++end;
+    const std::string_view n = tag_.substr(0, end);
+    const auto colon = next_of(n, ':', 0);
+    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+  }
+  bool closing() const { return closing_; }
+  bool empty() const { return empty_; }
+  // An attribute's raw value ("" when it has none), the tag read once from
+  // its name on: NAME="VALUE" pairs between spaces.
+  std::string_view attribute(std::string_view key) const {
+    std::size_t at = 0;
+    while (at < tag_.size() && !space(tag_[at])) ++at;
+    while (at < tag_.size()) {
+      while (at < tag_.size() && space(tag_[at])) ++at;
+      const std::size_t name = at;
+      while (at < tag_.size() && tag_[at] != '=' && !space(tag_[at])) ++at;
+      const std::string_view found = tag_.substr(name, at - name);
+      if (at + 1 >= tag_.size() || tag_[at] != '=') return {};
+      const char quote = tag_[at + 1];
+      const std::size_t end = next_of(tag_, quote, at + 2);
+      if (end == std::string_view::npos) return {};
+      if (found == key) return tag_.substr(at + 2, end - at - 2);
+      at = end + 1;
+    }
+    return {};
+  }
+  // The text between the tag before and this one.
+  std::string_view text_before() const { return xml_.substr(text_start_, text_end_ - text_start_); }
+
+ private:
+  static bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+  std::size_t skip_to(std::size_t from, std::string_view end) const {
+    const std::size_t found = xml_.find(end, from);
+    return found == std::string_view::npos ? xml_.size() : found + end.size();
+  }
+  std::string_view xml_, tag_;
+  std::size_t at_ = 0, text_start_ = 0, text_end_ = 0;
+  bool closing_ = false, empty_ = false;
+};
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// XML's entities and OOXML's "_xHHHH_" escapes decoded onto `out`.
+void decode(std::string_view text, std::string& out) {
+  if (text.find_first_of("&_") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  constexpr std::pair<std::string_view, char> kEntities[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (c == '&') {
+      const std::string_view rest = text.substr(at);
+      const auto named = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                      [&](const auto& e) { return rest.starts_with(e.first); });
+      if (named != std::end(kEntities)) {
+        out += named->second;
+        at += named->first.size();
+        continue;
+      }
+      const std::size_t semicolon = rest.find(';');
+      if (rest.starts_with("&#") && semicolon != std::string_view::npos) {
+        const bool hex = rest.size() > 2 && (rest[2] == 'x' || rest[2] == 'X');
+        std::uint32_t value = 0;
+        const char* first = rest.data() + (hex ? 3 : 2);
+        const auto read = std::from_chars(first, rest.data() + semicolon, value, hex ? 16 : 10);
+        if (read.ec == std::errc() && read.ptr == rest.data() + semicolon && value < 0x110000) {
+          append_utf8(out, value);
+          at += semicolon + 1;
+          continue;
+        }
+      }
+    } else if (c == '_' && at + 6 < text.size() && text[at + 1] == 'x' && text[at + 6] == '_') {
+      std::uint32_t value = 0;
+      const char* first = text.data() + at + 2;
+      const auto read = std::from_chars(first, first + 4, value, 16);
+      if (read.ec == std::errc() && read.ptr == first + 4) {
+        append_utf8(out, value);
+        at += 7;
+        continue;
+      }
+    }
+    out += c;
+    ++at;
+  }
+}
+
+// ---- The workbook -------------------------------------------------------
+
+std::string number_text(std::string_view raw) {
+  // A whole number of a few digits is already as short as it can be.
+  const bool whole =
+      !raw.empty() && raw.size() < 16 && (raw[0] != '0' || raw.size() == 1) &&
+      std::all_of(raw.begin(), raw.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (whole) return std::string(raw);
+  std::string text(raw);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size()) return text;
+  char out[32];
+  return std::string(out, std::to_chars(out, out + sizeof out, value).ptr);
+}
+
+// The strings of xl/sharedStrings.xml: each <si>'s <t> texts, its
+// phonetic runs (<rPh>) left out.
+std::vector<std::string> shared_strings(std::string_view xml) {
+  std::vector<std::string> strings;
+  Tags tags(xml);
+  bool phonetic = false, in_text = false;
+  while (tags.next()) {
+    const std::string_view name = tags.name();
+    if (name == "si" && !tags.closing()) {
+      strings.emplace_back();
+    } else if (name == "rPh") {
+      phonetic = !tags.closing() && !tags.empty();
+    } else if (name == "t") {
+      if (tags.closing() && in_text && !phonetic && !strings.empty()) {
+        decode(tags.text_before(), strings.back());
+      }
+      in_text = !tags.closing() && !tags.empty();
+    }
+  }
+  return strings;
+}
+
+// "B7" as its column and row from 0; false when it is not an address.
+bool address_of(std::string_view text, std::size_t& column, std::size_t& row) {
+  std::size_t at = 0, c = 0, r = 0;
+  for (; at < text.size() && text[at] >= 'A' && text[at] <= 'Z' && c < 1u << 20; ++at) {
+    c = c * 26 + static_cast<std::size_t>(text[at] - 'A' + 1);
+  }
+  for (std::size_t digits = at; digits < text.size() && r < 1u << 24; ++digits) {
+    if (text[digits] < '0' || text[digits] > '9') return false;
+    r = r * 10 + static_cast<std::size_t>(text[digits] - '0');
+  }
+  if (c == 0 || r == 0 || at == text.size()) return false;
+  column = c - 1;
+  row = r - 1;
+  return true;
+}
+
+// The cells of a sheet's XML as they come, into rows.
+class SheetReader {
+ public:
+  explicit SheetReader(const std::vector<std::string>& strings) : strings_(strings) {}
+
+  std::vector<SheetRow> read(std::string_view xml) {
+    Tags tags(xml);
+    while (tags.next()) step(tags);
+    return std::move(rows_);
+  }
+
+ private:
+  void step(const Tags& tags) {
+    const std::string_view name = tags.name();
+    if (name == "row" && !tags.closing()) {
+      std::size_t r = 0;
+      const std::string_view number = tags.attribute("r");
+      row_ = std::from_chars(number.data(), number.data() + number.size(), r).ec == std::errc() &&
+                     r > 0
+                 ? r - 1
+                 : row_ + 1;
+      column_ = 0;
+    } else if (name == "c" && !tags.closing()) {
+      std::size_t c = 0, r = 0;
+      if (address_of(tags.attribute("r"), c, r)) {
+        column_ = c;
+        row_ = r;
+      }
+      type_ = tags.attribute("t");
+      text_.clear();
+      if (tags.empty()) ++column_;
+    } else if (name == "c") {
+      put(cell_text());
+      ++column_;
+    } else if ((name == "v" || name == "t") && tags.closing() && !skipping_) {
+      decode(tags.text_before(), text_);
+    } else if (name == "rPh" && !tags.closing() && !tags.empty()) {
+      skipping_ = true;  // a phonetic run's <t> is no part of the text
+    }
+    if (name == "rPh" && tags.closing()) skipping_ = false;
+  }
+
+  std::string cell_text() const {
+    if (type_ == "s") {
+      std::size_t index = 0;
+      const auto read = std::from_chars(text_.data(), text_.data() + text_.size(), index);
+      return read.ec == std::errc() && index < strings_.size() ? strings_[index] : "";
+    }
+    if (type_ == "b") return text_ == "1" ? "TRUE" : text_ == "0" ? "FALSE" : text_;
+    if (type_ == "inlineStr" || type_ == "str" || type_ == "e" || type_ == "d") return text_;
+    return number_text(text_);
+  }
+
+  void put(std::string text) {
+    if (text.empty() || row_ > kMostRows || column_ >= kMostColumns) return;
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    if (rows_.size() <= row_) rows_.resize(row_ + 1);
+    SheetRow& cells = rows_[row_];
+    if (cells.size() <= column_) cells.resize(column_ + 1);
+    cells[column_] = std::move(text);
+  }
+
+  const std::vector<std::string>& strings_;
+  std::vector<SheetRow> rows_;
+  std::size_t row_ = SIZE_MAX, column_ = 0;  // SIZE_MAX + 1 is the first row
+  std::string_view type_;
+  std::string text_;
+  bool skipping_ = false;
+};
+
+struct SheetEntry {
+  std::string name, part;
+};
+
+// Where a relationship's target is, from the workbook's folder.
+std::string part_of(std::string_view target) {
+  if (target.starts_with("/")) return std::string(target.substr(1));
+  return "xl/" + std::string(target);
+}
+
+std::optional<std::vector<SheetEntry>> sheets_of(std::string_view zip, std::string& error) {
+  const auto book = member(zip, "xl/workbook.xml");
+  if (!book) {
+    error = "cannot be read as a workbook: its xl/workbook.xml is missing or damaged";
+    return std::nullopt;
+  }
+  const std::string rels = member(zip, "xl/_rels/workbook.xml.rels").value_or("");
+  std::vector<SheetEntry> sheets;
+  Tags tags(*book);
+  while (tags.next()) {
+    if (tags.name() != "sheet" || tags.closing()) continue;
+    SheetEntry entry;
+    decode(tags.attribute("name"), entry.name);
+    const std::string_view id = tags.attribute("r:id");
+    Tags links(rels);
+    while (links.next()) {
+      if (links.name() == "Relationship" && links.attribute("Id") == id) {
+        entry.part = part_of(links.attribute("Target"));
+      }
+    }
+    if (entry.part.empty())
+      entry.part = "xl/worksheets/sheet" + std::to_string(sheets.size() + 1) + ".xml";
+    sheets.push_back(std::move(entry));
+  }
+  return sheets;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> xlsx_sheet_names(std::string_view bytes,
+                                                         std::string& error) {
+  const auto sheets = sheets_of(bytes, error);
+  if (!sheets) return std::nullopt;
+  std::vector<std::string> names;
+  for (const SheetEntry& s : *sheets) names.push_back(s.name);
+  return names;
+}
+
+std::optional<std::vector<SheetRow>> xlsx_sheet_rows(std::string_view bytes, std::size_t place,
+                                                     std::string& error) {
+  const auto sheets = sheets_of(bytes, error);
+  if (!sheets) return std::nullopt;
+  if (place >= sheets->size()) {
+    error = "has no sheet " + std::to_string(place + 1);
+    return std::nullopt;
+  }
+  const auto xml = member(bytes, (*sheets)[place].part);
+  if (!xml) {
+    error = "cannot be read as a workbook: its " + (*sheets)[place].part + " is missing or damaged";
+    return std::nullopt;
+  }
+  const auto strings = member(bytes, "xl/sharedStrings.xml");
+  const std::vector<std::string> shared =
+      strings ? shared_strings(*strings) : std::vector<std::string>{};
+  return SheetReader(shared).read(*xml);
+}
+
+}  // namespace gb::tasks
+#endif

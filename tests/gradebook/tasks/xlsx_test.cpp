@@ -1,0 +1,157 @@
+// The xlsx reader on small workbooks built here, part by part, in a stored
+// (not deflated) zip, and on a deflated one: what each kind of cell reads
+// as, and the workbooks it cannot read.
+#include "gradebook/tasks/xlsx.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Part = std::pair<std::string, std::string>;  // name, bytes
+
+void put16(std::string& out, std::uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& out, std::uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+// A zip of the parts; `deflated` packs them as spreadsheets do.
+std::string zip(const std::vector<Part>& parts, bool deflated = false) {
+  std::string out, directory;
+  for (const auto& [name, bytes] : parts) {
+    std::string packed = bytes;
+    if (deflated) {
+      packed.resize(compressBound(static_cast<uLong>(bytes.size())) + 16);
+      z_stream z{};
+      deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+      z.avail_in = static_cast<uInt>(bytes.size());
+      z.next_out = reinterpret_cast<Bytef*>(packed.data());
+      z.avail_out = static_cast<uInt>(packed.size());
+      deflate(&z, Z_FINISH);
+      packed.resize(z.total_out);
+      deflateEnd(&z);
+    }
+    const auto at = static_cast<std::uint32_t>(out.size());
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    const std::uint32_t method = deflated ? 8 : 0;
+    put32(out, 0x04034b50);
+    put16(out, 20), put16(out, 0), put16(out, method), put32(out, 0), put32(out, crc);
+    put32(out, static_cast<std::uint32_t>(packed.size()));
+    put32(out, static_cast<std::uint32_t>(bytes.size()));
+    put16(out, static_cast<std::uint32_t>(name.size())), put16(out, 0);
+    out += name + packed;
+    put32(directory, 0x02014b50);
+    put16(directory, 20), put16(directory, 20), put16(directory, 0), put16(directory, method);
+    put32(directory, 0), put32(directory, crc);
+    put32(directory, static_cast<std::uint32_t>(packed.size()));
+    put32(directory, static_cast<std::uint32_t>(bytes.size()));
+    put16(directory, static_cast<std::uint32_t>(name.size()));
+    put16(directory, 0), put16(directory, 0), put16(directory, 0), put16(directory, 0);
+    put32(directory, 0), put32(directory, at);
+    directory += name;
+  }
+  const auto start = static_cast<std::uint32_t>(out.size());
+  out += directory;
+  put32(out, 0x06054b50);
+  put16(out, 0), put16(out, 0);
+  put16(out, static_cast<std::uint32_t>(parts.size()));
+  put16(out, static_cast<std::uint32_t>(parts.size()));
+  put32(out, static_cast<std::uint32_t>(directory.size())), put32(out, start), put16(out, 0);
+  return out;
+}
+
+const std::string kBook =
+    "<?xml version=\"1.0\"?><workbook xmlns:r=\"r\"><sheets>"
+    "<sheet name=\"Not &amp; Bilgi\" sheetId=\"1\" r:id=\"rId2\"/>"
+    "<sheet name=\"9-A\" sheetId=\"2\" r:id=\"rId1\"/></sheets></workbook>";
+const std::string kRels =
+    "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/second.xml\"/>"
+    "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/first.xml\"/></Relationships>";
+const std::string kStrings =
+    "<sst><si><t>Ad</t></si>"
+    "<si><r><rPr><b/></rPr><t>Soy</t></r><r><t xml:space=\"preserve\">ad</t></r></si>"
+    "<si><t>\xC5\x9E"
+    "ule</t><rPh><t>SHU</t></rPh></si></sst>";
+const std::string kSecond =
+    "<worksheet><sheetData>"
+    "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>"
+    "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>2</v></c>"
+    "<c r=\"C3\" t=\"inlineStr\"><is><t>A&lt;B&gt;&#x130;&#304;_x000D_x</t></is></c>"
+    "<c r=\"D3\"><v>85</v></c><c r=\"E3\"><v>7.5E1</v></c><c r=\"F3\" t=\"b\"><v>1</v></c>"
+    "<c r=\"G3\" t=\"str\"><f>A1</f><v>Ad</v></c><c r=\"H3\" s=\"2\"/></row>"
+    "<row><c><v>1</v></c><c><v>2</v></c></row>"
+    "</sheetData></worksheet>";
+const std::string kFirst = "<worksheet><sheetData/></worksheet>";
+
+std::vector<Part> parts() {
+  return {{"xl/workbook.xml", kBook},
+          {"xl/_rels/workbook.xml.rels", kRels},
+          {"xl/sharedStrings.xml", kStrings},
+          {"xl/worksheets/second.xml", kSecond},
+          {"xl/worksheets/first.xml", kFirst}};
+}
+
+TEST(Xlsx, EveryKindOfCellReadsAsItsText) {
+  for (const bool deflated : {false, true}) {
+    const std::string book = zip(parts(), deflated);
+    std::string error;
+    const auto names = gb::tasks::xlsx_sheet_names(book, error);
+    ASSERT_TRUE(names) << error;
+    EXPECT_EQ(*names, (std::vector<std::string>{"Not & Bilgi", "9-A"}));
+    const auto first = gb::tasks::xlsx_sheet_rows(book, 0, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_TRUE(first->empty());
+    const auto rows = gb::tasks::xlsx_sheet_rows(book, 1, error);
+    ASSERT_TRUE(rows) << error;
+    const std::vector<gb::tasks::SheetRow> want = {
+        {"Ad", "Soyad"},
+        {},
+        {"\xC5\x9E"
+         "ule",
+         "", "A<B>\xC4\xB0\xC4\xB0 x", "85", "75", "TRUE", "Ad"},
+        {"1", "2"},  // a row and cells without addresses follow the ones before
+    };
+    EXPECT_EQ(*rows, want) << (deflated ? "deflated" : "stored");
+  }
+}
+
+TEST(Xlsx, WhatCannotBeReadIsSaid) {
+  std::vector<Part> broken = parts();
+  broken[3].second.clear();  // the chosen sheet is there, empty: no rows
+  std::vector<Part> no_book = parts();
+  no_book.erase(no_book.begin());
+  std::string truncated = zip(parts(), true);
+  truncated.resize(truncated.size() / 2);
+  struct Case {
+    std::string bytes;
+    std::size_t place;
+    const char* error;
+  };
+  const Case cases[] = {
+      {zip(no_book), 0, "cannot be read as a workbook: its xl/workbook.xml is missing or damaged"},
+      {truncated, 0, "cannot be read as a workbook: its xl/workbook.xml is missing or damaged"},
+      {zip(parts()), 2, "has no sheet 3"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(gb::tasks::xlsx_sheet_rows(c.bytes, c.place, error));
+    EXPECT_EQ(error, c.error);
+  }
+  std::string error;
+  const auto rows = gb::tasks::xlsx_sheet_rows(zip(broken), 1, error);
+  ASSERT_TRUE(rows) << error;
+  EXPECT_TRUE(rows->empty());
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 // gradebook: a teacher's grade book.
+#include <optional>
 #include <string>
 
 #include "gradebook/kit/settings.h"
@@ -8,6 +9,22 @@
 #include "gradebook/tasks/command.h"
 #include "platform/frame/app.h"
 #include "platform/frame/speech.h"
+#ifdef VELKORA_DESKTOP_TASKS
+#include "gradebook/desktop/tasks.h"
+#include "platform/frame/task_list.h"
+#endif
+
+namespace {
+
+// The desktop's tasks first (--task, --restore), then the command line's.
+std::optional<int> run_command(const platform::Settings& settings) {
+#ifdef VELKORA_DESKTOP_TASKS
+  if (const auto status = gb::desktop::run_command(settings)) return status;
+#endif
+  return gb::tasks::run_command(settings);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   platform::ProgramInfo info = {
@@ -19,9 +36,14 @@ int main(int argc, char** argv) {
             " pixels of triplex: any 11 characters, or about 20 of an address (default: " +
             gb::contact + ")",
         &gb::contact}},
-      gb::tasks::run_command,
+      run_command,
   };
   for (platform::ExtraOption& option : gb::tasks::options()) info.extra.push_back(option);
+#ifdef VELKORA_DESKTOP_TASKS
+  for (platform::ExtraOption& option : gb::desktop::options()) info.extra.push_back(option);
+  platform::set_host_tasks(gb::desktop::host_tasks());
+  platform::set_program_arguments(argc, argv);
+#endif
   // The name Turkish teachers look for beside the program's own, which
   // scripts and window rules look for.
   info.title = "Sınıf Not Defteri (gradebook)";

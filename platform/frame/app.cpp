@@ -124,7 +124,7 @@ void start_speech(const Settings& settings, const ProgramInfo& info) {
 }  // namespace
 
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<int()>& body) {
-  CommandLine line = parse_command_line(argc, argv, info, Environment::from_process());
+  CommandLine line = parse_command_line(argc, argv, info, Environment::from_process(info.name));
   std::cout << line.out;
   std::cerr << line.err;
   if (!line.run) return finish(line.status);

@@ -127,6 +127,24 @@ std::optional<std::string> user_dir_value(std::string_view line, std::string_vie
   return value;
 }
 
+// The drive C chosen from the task list, when it is there: a USB stick
+// that is not plugged in leaves the usual folder, with a line saying so
+// (the folder is never made where the stick would be).
+void take_remembered_drive_c(const Environment& env, const ProgramInfo& info, CommandLine& line) {
+  const std::filesystem::path chosen = env.remembered_drive_c;
+  if (chosen.empty() || !chosen.is_absolute()) return;
+  std::error_code error;
+  if (!std::filesystem::is_directory(chosen, error)) {
+    line.err += info.name + ": the drive C chosen last, " + chosen.string() +
+                ", is not there; using " + line.settings.drive_c.string() + "\n";
+    return;
+  }
+  line.settings.drive_c = chosen;
+  // The document first, as desktops title windows; the name people search
+  // for stays at the end.
+  line.settings.title = chosen.string() + " \u2013 " + line.settings.title;
+}
+
 CommandLine mistake(const ProgramInfo& info, const std::string& message) {
   CommandLine result;
   result.status = 2;
@@ -136,19 +154,35 @@ CommandLine mistake(const ProgramInfo& info, const std::string& message) {
 
 }  // namespace
 
-Environment Environment::from_process() {
+std::filesystem::path Environment::config_folder(const std::string& program) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const std::filesystem::path folder = config && config[0] == '/'
+                                           ? std::filesystem::path(config)
+                                           : std::filesystem::path(home ? home : ".") / ".config";
+  return program.empty() ? folder : folder / program;
+}
+
+namespace {
+
+// A small text file; anything that cannot be read is an empty text.
+std::string text_of(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+Environment Environment::from_process(const std::string& program) {
   auto get = [](const char* name) {
     const char* value = std::getenv(name);
     return std::string(value ? value : "");
   };
-  Environment env{get("XDG_DATA_HOME"), get("HOME"), ""};
-  const std::string config = get("XDG_CONFIG_HOME");
-  const std::filesystem::path folder = !config.empty() && config[0] == '/'
-                                           ? std::filesystem::path(config)
-                                           : std::filesystem::path(env.home) / ".config";
-  // A small text file; anything that cannot be read is no named folders.
-  std::ifstream in(folder / "user-dirs.dirs");
-  env.user_dirs.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  Environment env{get("XDG_DATA_HOME"), get("HOME"), text_of(config_folder("") / "user-dirs.dirs")};
+  if (!program.empty()) {
+    const std::string remembered = text_of(config_folder(program) / kRememberedDriveC);
+    env.remembered_drive_c = remembered.substr(0, remembered.find('\n'));
+  }
   return env;
 }
 
@@ -198,6 +232,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, const ProgramI
   const std::filesystem::path home = data_home(env) / info.name;
   result.settings.drive_c = home / "drive-c";
   result.settings.screenshots = pictures_folder(env) / info.name;
+  bool drive_given = false;
 
   const std::vector<Option> options = options_of(info);
   for (int i = 1; i < argc; ++i) {
@@ -223,7 +258,9 @@ CommandLine parse_command_line(int argc, const char* const* argv, const ProgramI
       inline_value = argv[++i];
     }
     if (auto error = it->apply(result.settings, *inline_value)) return mistake(info, *error);
+    drive_given = drive_given || it->name == "--drive-c";
   }
+  if (!drive_given) take_remembered_drive_c(env, info, result);
   result.run = true;
   return result;
 }

@@ -1,0 +1,173 @@
+#include "gradebook/desktop/backup.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "gradebook/store/files.h"
+#include "gradebook/store/records.h"
+#include "gradebook/web/page_rules.h"
+#include "platform/files/cp857.h"
+#include "platform/files/dosfs.h"
+#include "platform/files/host_file.h"
+
+namespace gb::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The files of c:\zermin, by their host names.
+std::vector<std::string> data_files(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code code;
+  for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+    std::error_code kind;
+    if (!it->is_symlink(kind) && it->is_regular_file(kind)) {
+      names.push_back(it->path().filename().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const char* refusal_text(web::Refusal why) {
+  switch (why) {
+    case web::Refusal::kNotDat:
+      return "bir .DAT dosyası değil";
+    case web::Refusal::kDevice:
+      return "DOS'un bir aygıt adı";
+    case web::Refusal::kLong:
+      return "adı 1-8 harf değil";
+    case web::Refusal::kTemporary:
+      return "programın geçici dosyası";
+    case web::Refusal::kLetters:
+    case web::Refusal::kTaken:
+      break;
+  }
+  return "adında programın yazamadığı bir harf var";
+}
+
+std::string weights_line(const web::WeightsChange& c) {
+  switch (c.what) {
+    case web::WeightsChange::What::kAdded:
+      return c.label + ": yüzdeler eklendi (" + c.now + ")";
+    case web::WeightsChange::What::kSame:
+      return c.label + ": yüzdeler aynı (" + c.now + ")";
+    case web::WeightsChange::What::kReplaced:
+      break;
+  }
+  return c.label + ": yüzdeler " + c.old + " yerine " + c.now;
+}
+
+struct Target {
+  fs::path folder;
+  std::vector<std::string>& lines;
+};
+
+bool write(const fs::path& path, const Bytes& bytes, std::vector<std::string>& lines) {
+  const int error = platform::replace_file(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+      platform::new_file_mode());
+  if (error != 0) {
+    lines.push_back(path.filename().string() + ": yazılamadı (" + std::strerror(error) + ")");
+  }
+  return error == 0;
+}
+
+// One file into c:\zermin: "taken", "kept" (the old file stays) or "refused".
+const char* restore_one(const Target& t, const std::string& name, const Bytes& bytes,
+                        const std::function<bool(const std::string&)>& replace) {
+  if (const auto why = web::import_refusal(name); why != web::Refusal::kTaken) {
+    t.lines.push_back(name + ": " + refusal_text(why));
+    return "refused";
+  }
+  const std::vector<std::string> files = data_files(t.folder);
+  const auto old = std::find_if(files.begin(), files.end(),
+                                [&](const std::string& n) { return dos::same_name(n, name); });
+  const bool there = old != files.end();
+  if (web::file_kind(name) == web::FileKind::kWeights) {
+    const Bytes before = there ? read_bytes(t.folder / *old) : Bytes{};
+    const web::MergedWeights merged = web::merge_weights(before, bytes);
+    for (const auto& change : merged.changes) t.lines.push_back(weights_line(change));
+    return write(t.folder / (there ? *old : name), there ? merged.bytes : bytes, t.lines)
+               ? "taken"
+               : "refused";
+  }
+  if (there && read_bytes(t.folder / *old) == bytes) {
+    t.lines.push_back(*old + ": zaten aynısı var");
+    return "taken";
+  }
+  if (there && !replace(*old)) {
+    t.lines.push_back(*old + ": eskisi kaldı");
+    return "kept";
+  }
+  for (const std::string& n : files) {
+    if (dos::same_name(n, name)) fs::remove(t.folder / n);
+  }
+  return write(t.folder / name, bytes, t.lines) ? "taken" : "refused";
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+}  // namespace
+
+std::vector<ZipEntry> drive_c_files(const fs::path& root) {
+  std::vector<ZipEntry> entries;
+  std::error_code code;
+  for (fs::recursive_directory_iterator it(root, code), end; !code && it != end;
+       it.increment(code)) {
+    std::error_code kind;
+    if (it->is_symlink(kind) || !it->is_regular_file(kind)) continue;
+    struct stat info {};
+    const std::time_t modified = ::lstat(it->path().c_str(), &info) == 0 ? info.st_mtime : 0;
+    entries.push_back(
+        {it->path().lexically_relative(root).generic_string(), read_bytes(it->path()), modified});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const ZipEntry& a, const ZipEntry& b) { return a.path < b.path; });
+  return entries;
+}
+
+std::size_t largest_restored_file() { return 1000000 * kOgrSize; }
+
+std::string Restored::summary() const {
+  std::string text = taken.empty() ? "Hiçbir dosya alınmadı." : "Alınan: " + joined(taken) + ".";
+  if (!kept.empty()) text += "\nEskisi kalan: " + joined(kept) + ".";
+  if (!refused.empty()) text += "\nAlınmayan: " + joined(refused) + ".";
+  for (const std::string& line : lines) text += "\n" + line;
+  return text;
+}
+
+Restored restore(const std::vector<ZipEntry>& entries,
+                 const std::function<bool(const std::string& name)>& replace) {
+  Restored done;
+  dos::mkdir(kDataDir);
+  const auto folder = dos::find(kDataDir);
+  if (!folder) {
+    done.lines.push_back(std::string(kDataFolderName) + " klasörü açılamadı");
+    return done;
+  }
+  const Target target{*folder, done.lines};
+  for (const ZipEntry& e : entries) {
+    const std::string name = fs::path(e.path).filename().string();
+    const std::string what = restore_one(target, name, e.data, replace);
+    (what == "taken" ? done.taken : what == "kept" ? done.kept : done.refused).push_back(name);
+  }
+  return done;
+}
+
+}  // namespace gb::desktop

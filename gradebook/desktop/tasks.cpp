@@ -1,0 +1,441 @@
+#include "gradebook/desktop/tasks.h"
+
+#include <spawn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "gradebook/desktop/backup.h"
+#include "gradebook/store/class_store.h"
+#include "gradebook/store/files.h"
+#include "gradebook/store/records.h"
+#include "gradebook/store/state.h"
+#include "gradebook/store/whole_files.h"
+#include "gradebook/tasks/classes.h"
+#include "gradebook/tasks/output.h"
+#include "gradebook/tasks/overview.h"
+#include "gradebook/tasks/print.h"
+#include "gradebook/tasks/roster.h"
+#include "platform/files/dosfs.h"
+#include "platform/files/host_file.h"
+#include "platform/frame/options.h"
+
+extern char** environ;
+
+namespace gb::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kUnset(1, '\0');
+struct Values {
+  std::string task = kUnset, restore = kUnset;
+};
+Values given;
+
+constexpr char kProgram[] = "gradebook";
+constexpr char kTitle[] = "Sınıf Not Defteri";
+// A zip a restore reads: drive C of a million students, many times over.
+constexpr std::size_t kLargestZip = 256u << 20;
+
+std::string stamp(std::time_t when) {
+  std::tm t{};
+  localtime_r(&when, &t);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &t);
+  return text;
+}
+
+std::optional<std::vector<std::uint8_t>> read_file(const fs::path& path, std::size_t most,
+                                                   std::string& error) {
+  std::error_code code;
+  const auto size = fs::file_size(path, code);
+  if (code) {
+    error = path.string() + " okunamadı (" + code.message() + ")";
+    return std::nullopt;
+  }
+  if (size > most) {
+    error = path.string() + " çok büyük";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (!in.eof() && in.fail()) {
+    error = path.string() + " okunamadı";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+int write_file(const fs::path& path, std::string_view bytes, std::string& error) {
+  const int code = platform::replace_file(path, bytes, platform::new_file_mode());
+  if (code != 0) error = path.string() + " yazılamadı (" + std::strerror(code) + ")";
+  return code == 0 ? 0 : 1;
+}
+
+int failed(Dialogs& d, const std::string& text) {
+  d.error(kTitle, text);
+  return 1;
+}
+
+std::string lines_of(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
+  return text;
+}
+
+// Starts a program and leaves it running (a browser stays open).
+void start_program(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+}
+
+// ---- Classes -----------------------------------------------------------------
+
+// The classes of drive C, their names as --export takes them and their
+// numbers of students.
+std::vector<std::vector<std::string>> class_rows() {
+  std::vector<std::vector<std::string>> rows;
+  const auto folder = dos::find(kDataDir);
+  std::error_code code;
+  if (!folder) return rows;
+  for (fs::directory_iterator it(*folder, code), end; !code && it != end; it.increment(code)) {
+    const auto file = tasks::class_file_of(it->path().filename().string());
+    std::error_code kind;
+    if (!file || it->is_symlink(kind) || !it->is_regular_file(kind)) continue;
+    const auto size = it->file_size(kind);
+    const std::string base = file->substr(0, file->size() - 4);
+    rows.push_back({tasks::name_in_capitals(base, tasks::Dotless::kKept),
+                    std::to_string(kind ? 0 : size / kOgrSize)});
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// The class file the teacher chose from the list, or nothing.
+std::optional<std::string> choose_class(Dialogs& d, const std::string& title) {
+  const auto rows = class_rows();
+  if (rows.empty()) {
+    d.error(kTitle, "Sürücü C'de (" + dos::drive_c().string() + ") hiç sınıf yok.");
+    return std::nullopt;
+  }
+  const auto name = d.choose(title, {"Sınıf", "Öğrenci"}, rows);
+  if (!name) return std::nullopt;
+  std::string error;
+  const auto file = tasks::class_file_name(*name, error);
+  if (!file) d.error(kTitle, error);
+  return file;
+}
+
+// ---- Drive C -----------------------------------------------------------------
+
+bool folded_is(const fs::path& p, std::string_view name) {
+  return dos::same_name(p.filename().string(), name);
+}
+
+std::optional<fs::path> child_folder(const fs::path& folder, std::string_view name) {
+  std::error_code code;
+  for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+    std::error_code kind;
+    if (!it->is_symlink(kind) && it->is_directory(kind) && folded_is(it->path(), name)) {
+      return it->path();
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<fs::path> class_files_in(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code code;
+  for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+    std::error_code kind;
+    if (!it->is_symlink(kind) && it->is_regular_file(kind) &&
+        dos::same_name(it->path().extension().string(), ".DAT")) {
+      files.push_back(it->path());
+    }
+  }
+  return files;
+}
+
+// A stick whose classes lie at its top: they go into a ZERMIN folder there,
+// where the program (and the DOS program) looks for them, when the teacher
+// says so.
+int move_into_zermin(Dialogs& d, const fs::path& top) {
+  const auto files = class_files_in(top);
+  const std::string text = top.string() + " klasöründe " + std::to_string(files.size()) +
+                           " sınıf dosyası var, ama ZERMIN klasörü yok. Program sınıfları " +
+                           (top / "ZERMIN").string() +
+                           " klasöründe arar. Dosyalar oraya taşınsın mı?";
+  if (!d.question(kTitle, text)) return kCancelled;
+  std::error_code code;
+  fs::create_directory(top / "ZERMIN", code);
+  for (const fs::path& f : files) {
+    if (!code) fs::rename(f, top / "ZERMIN" / f.filename(), code);
+  }
+  if (code) return failed(d, (top / "ZERMIN").string() + ": " + code.message());
+  return 0;
+}
+
+int choose_drive(Dialogs& d, const platform::Settings&) {
+  const auto chosen = d.folder("Sınıfların klasörü veya USB bellek (Sürücü C)");
+  if (!chosen) return kCancelled;
+  const DriveChoice choice = drive_for(*chosen);
+  if (choice.found == Found::kClassesAtTop) {
+    if (const int status = move_into_zermin(d, choice.drive_c)) return status;
+  } else if (choice.found == Found::kNoClasses &&
+             !d.question(kTitle, choice.drive_c.string() + " içinde sınıf yok. Yeni sınıflar " +
+                                     (choice.drive_c / "ZERMIN").string() +
+                                     " klasörüne yazılacak. Bu klasör kullanılsın mı?")) {
+    return kCancelled;
+  }
+  std::string error;
+  if (remember_drive_c(choice.drive_c, error) != 0) return failed(d, error);
+  const auto zermin = child_folder(choice.drive_c, "ZERMIN");
+  d.info(kTitle, "Sürücü C artık " + choice.drive_c.string() +
+                     ". Sınıflar: " + (zermin ? *zermin : choice.drive_c / "ZERMIN").string());
+  return kRestart;
+}
+
+// ---- Report, export, import --------------------------------------------------
+
+fs::path reports_folder() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  const fs::path base =
+      cache && cache[0] == '/' ? fs::path(cache) : fs::path(home ? home : ".") / ".cache";
+  return base / kProgram / "reports";
+}
+
+int print_report(Dialogs& d, const platform::Settings&) {
+  const auto file = choose_class(d, "Yazdırılacak sınıf");
+  if (!file) return kCancelled;
+  const print::Loaded loaded = print::load(*file, print::date_of(std::time(nullptr)));
+  close_all_files();
+  if (!loaded.ok) return failed(d, lines_of(loaded.messages));
+  std::error_code code;
+  fs::create_directories(reports_folder(), code);
+  const fs::path out = reports_folder() / (loaded.report.name + ".html");
+  std::string error;
+  if (write_file(out, print::html(loaded.report), error) != 0) return failed(d, error);
+  start_program({"xdg-open", out.string()});
+  return 0;
+}
+
+// The class as a spreadsheet's file at `path`: one line of the outcome, or
+// the reason it failed in `error`.
+int export_for_spreadsheet(const std::string& file, const std::string& path, std::string& error) {
+  if (const auto refusal = refuse_output(path)) {
+    error = *refusal;
+    return 1;
+  }
+  const tasks::Result result = tasks::export_class(file, tasks::Style::kExcel);
+  close_all_files();
+  if (!result.ok) {
+    error = lines_of(result.messages);
+    return 1;
+  }
+  return write_file(path, result.csv, error);
+}
+
+int export_class(Dialogs& d, const platform::Settings&) {
+  const auto file = choose_class(d, "Excel için dışa aktarılacak sınıf");
+  if (!file) return kCancelled;
+  const auto path = d.save_file("Excel dosyası (CSV)", tasks::class_of(*file) + ".csv");
+  if (!path) return kCancelled;
+  std::string error;
+  if (export_for_spreadsheet(*file, *path, error) != 0) return failed(d, error);
+  d.info(kTitle, tasks::class_of(*file) + " sınıfı " + *path + " dosyasına yazıldı.");
+  return 0;
+}
+
+bool class_exists(const std::string& file) {
+  char path[sizeof kDataDir + 13];
+  data_path(path, file.c_str());
+  return dos::find(path).has_value() || weights_of(read_weights_file(), file.c_str()) != nullptr;
+}
+
+int import_roster(Dialogs& d, const platform::Settings&) {
+  const auto roster = d.open_file("Sınıf listesi (CSV)", {"*.csv", "*.CSV", "*.txt"});
+  if (!roster) return kCancelled;
+  std::string offered = fs::path(*roster).stem().string().substr(0, 8);
+  const auto name = d.entry(kTitle, "Yeni sınıfın adı (en çok 8 harf):", offered);
+  if (!name) return kCancelled;
+  std::string error;
+  const auto file = tasks::class_file_name(*name, error);
+  if (!file) return failed(d, error);
+  const auto text_of_weights = d.entry(kTitle, "Üç sınavın yüzdeleri (toplamı 100):", "30,30,40");
+  if (!text_of_weights) return kCancelled;
+  const auto weights = tasks::parse_weights(*text_of_weights, *file, error);
+  if (!weights) return failed(d, error);
+  const auto text = tasks::read_whole_file(*roster, error, tasks::kMaxRosterBytes);
+  if (!text) return failed(d, error);
+  const tasks::Students students = tasks::read_students(*text, *roster);
+  if (!students.problems.empty()) return failed(d, lines_of(students.problems));
+  const bool exists = class_exists(*file);
+  if (exists && !d.question(kTitle, tasks::class_of(*file) +
+                                        " sınıfı zaten var. Yerine bu liste konsun mu?")) {
+    return kCancelled;
+  }
+  const tasks::Result result = tasks::store_class(*file, students.records, *weights, exists);
+  close_all_files();
+  if (!result.ok) return failed(d, lines_of(result.messages));
+  std::string summary =
+      std::to_string(students.count()) + " öğrenci " + tasks::class_of(*file) + " sınıfına alındı.";
+  if (!students.notes.empty()) summary += "\n" + lines_of(students.notes);
+  d.info(kTitle, summary);
+  return 0;
+}
+
+// ---- Backup and restore ------------------------------------------------------
+
+int back_up(Dialogs& d, const platform::Settings&) {
+  const std::string name = std::string(kProgram) + "-drive-c-" + stamp(std::time(nullptr)) + ".zip";
+  const auto path = d.save_file("Yedek (zip)", name);
+  if (!path) return kCancelled;
+  const auto entries = drive_c_files(dos::drive_c());
+  const auto bytes = zip(entries);
+  std::string error;
+  if (write_file(*path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                 error) != 0) {
+    return failed(d, error);
+  }
+  d.info(kTitle, std::to_string(entries.size()) + " dosya " + *path + " yedeğine yazıldı.");
+  return 0;
+}
+
+std::optional<Restored> restore_file(const std::string& path,
+                                     const std::function<bool(const std::string&)>& replace,
+                                     std::string& error) {
+  const auto bytes = read_file(path, kLargestZip, error);
+  if (!bytes) return std::nullopt;
+  const auto entries = unzip(*bytes, largest_restored_file(), error);
+  if (!entries) {
+    error = path + ": " + error;
+    return std::nullopt;
+  }
+  return restore(*entries, replace);
+}
+
+int restore_backup(Dialogs& d, const platform::Settings&) {
+  const auto path = d.open_file("Geri yüklenecek yedek (zip)", {"*.zip", "*.ZIP"});
+  if (!path) return kCancelled;
+  std::string error;
+  const auto done = restore_file(
+      *path,
+      [&d](const std::string& name) {
+        return d.question(kTitle,
+                          name + " başka haliyle zaten var. Yedektekiyle değiştirilsin mi?");
+      },
+      error);
+  if (!done) return failed(d, error);
+  d.info(kTitle, done->summary());
+  return done->refused.empty() ? 0 : 1;
+}
+
+const std::vector<Task> kTasks = {
+    {"drive", "Sürücü C: klasör veya USB bellek", choose_drive, true},
+    {"report", "Sınıf raporu yazdır", print_report},
+    {"export", "Excel için dışa aktar", export_class},
+    {"import", "Excel'den sınıf listesi al", import_roster},
+    {"backup", "Yedekle (zip)", back_up},
+    {"restore", "Yedekten geri yükle", restore_backup},
+};
+
+const Task* task_named(const std::string& name) {
+  const auto it =
+      std::find_if(kTasks.begin(), kTasks.end(), [&](const Task& t) { return name == t.name; });
+  return it == kTasks.end() ? nullptr : &*it;
+}
+
+int bind_drive_c(const fs::path& root) {
+  try {
+    dos::set_drive_c(root);
+  } catch (const fs::filesystem_error& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+    return 1;
+  }
+  finish_interrupted_put();
+  return 0;
+}
+
+int restore_command(const std::string& path) {
+  std::string error;
+  const auto done = restore_file(
+      path, [](const std::string&) { return false; }, error);
+  if (!done) {
+    std::cerr << kProgram << ": " << error << "\n";
+    return 1;
+  }
+  std::cout << done->summary() << "\n";
+  return done->refused.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+const std::vector<Task>& tasks() { return kTasks; }
+
+DriveChoice drive_for(const fs::path& chosen) {
+  const fs::path folder = chosen.lexically_normal();
+  if (folded_is(folder, "ZERMIN") && folder.has_parent_path()) {
+    return {folder.parent_path(), Found::kZerminItself};
+  }
+  if (child_folder(folder, "ZERMIN")) return {folder, Found::kZerminInside};
+  return {folder, class_files_in(folder).empty() ? Found::kNoClasses : Found::kClassesAtTop};
+}
+
+int remember_drive_c(const fs::path& drive_c, std::string& error) {
+  const fs::path folder = platform::Environment::config_folder(kProgram);
+  std::error_code code;
+  fs::create_directories(folder, code);
+  return write_file(folder / platform::kRememberedDriveC, fs::absolute(drive_c).string() + "\n",
+                    error);
+}
+
+std::vector<platform::ExtraOption> options() {
+  std::string names;
+  for (const Task& t : kTasks) names += (names.empty() ? "" : ", ") + std::string(t.name);
+  return {
+      {"--task", "NAME", "do one task through the desktop's dialogs (zenity) and end: " + names,
+       &given.task},
+      {"--restore", "FILE",
+       "merge a zip of drive C (a backup, the web page's \"Download all\") into drive C and "
+       "end; classes that differ are kept",
+       &given.restore},
+  };
+}
+
+std::optional<int> run_command(const platform::Settings& settings) {
+  if (given.task == kUnset && given.restore == kUnset) return std::nullopt;
+  if (given.task != kUnset && given.restore != kUnset) {
+    std::cerr << kProgram << ": --task and --restore do not go together\n";
+    return 2;
+  }
+  const Task* task = given.task == kUnset ? nullptr : task_named(given.task);
+  if (given.task != kUnset && !task) {
+    std::cerr << kProgram << ": no task '" << given.task << "'\nTry 'gradebook --help'.\n";
+    return 2;
+  }
+  if (const int status = bind_drive_c(settings.drive_c)) return status;
+  if (!task) return restore_command(given.restore);
+  const auto dialogs = desktop_dialogs();
+  return task->run(*dialogs, settings);
+}
+
+void reset_options() { given = {}; }
+
+std::vector<platform::HostTask> host_tasks() {
+  std::vector<platform::HostTask> list;
+  for (const Task& t : kTasks) list.push_back({t.label, {"--task", t.name}, t.restarts});
+  return list;
+}
+
+}  // namespace gb::desktop

@@ -1,0 +1,195 @@
+#include "platform/frame/task_list.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <optional>
+
+#include "platform/files/cp857.h"
+#include "platform/frame/runtime.h"
+#include "platform/picture/painter.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+std::vector<HostTask> g_tasks;
+std::vector<std::string> g_arguments;
+
+// The box and its rows, in screen pixels; the 8x8 font at twice its size.
+constexpr int kLeft = 40, kTop = 90, kWidth = 560, kRow = 24, kTextSize = 2;
+constexpr int kBoxColour = 1, kFrameColour = 15, kTitleColour = 14, kTextColour = 15,
+              kChosenColour = 3, kChosenText = 0, kNoteColour = 10;
+constexpr std::uint8_t kEsc = 27, kEnter = 13, kUp = 72, kDown = 80;
+// A child's status when it chose another drive C and the program starts again.
+constexpr int kRestartStatus = 3;
+constexpr int kCancelledStatus = 4;  // the teacher closed its dialog
+constexpr int kWaitStepMs = 50;
+
+void text_at(gfx::Painter& p, int x, int y, const std::string& utf8, int colour) {
+  p.set_color(colour);
+  p.text({x, y}, cp857::from_utf8(utf8));
+}
+
+// The list over a copy of the screen, kept in `picture` while it is shown
+// (the back end holds the picture it was last handed).
+void show_list(gfx::Bitmap& picture, std::size_t chosen, const std::string& note) {
+  picture = screen();
+  std::vector<std::string> labels;
+  for (const HostTask& t : g_tasks) labels.push_back(t.label);
+  draw_task_list(picture, fonts(), labels, chosen, note);
+  picture.touch();
+  backend().present(picture);
+}
+
+// Runs the task as a program of its own on this drive C and waits for it,
+// the window's events taken meanwhile (its keys are not the program's).
+int run_task(const HostTask& task) {
+#ifdef __EMSCRIPTEN__
+  (void)task;
+  return 1;  // the page has its own buttons for these
+#else
+  std::vector<std::string> argv = {"/proc/self/exe"};
+  argv.insert(argv.end(), task.args.begin(), task.args.end());
+  argv.push_back("--drive-c");
+  argv.push_back(settings().drive_c.string());
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return 1;
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) break;
+    Input ignored;
+    backend().pump(ignored, kWaitStepMs);
+    if (ignored.quit) input().quit = true;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+#endif
+}
+
+[[noreturn]] void restart() {
+  std::vector<std::string> argv = restart_arguments(g_arguments);
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  stop();
+#ifndef __EMSCRIPTEN__
+  ::execv("/proc/self/exe", args.data());
+#endif
+  ::_exit(1);
+}
+
+std::string outcome(int status) {
+  if (status == 0) return "Tamam.";
+  return status == kCancelledStatus ? "Vazge\xc3\xa7ildi." : "Yap\xc4\xb1lamad\xc4\xb1.";
+}
+
+// The list until Esc (or F11 again, or the window closed); Enter or a digit
+// runs a task.
+void open_list() {
+  std::size_t chosen = 0;
+  std::string note;
+  const auto picture = std::make_unique<gfx::Bitmap>();
+  for (;;) {
+    show_list(*picture, chosen, note);
+    Input in;
+    backend().pump(in, -1);
+    if (in.quit) {
+      input().quit = true;
+      break;
+    }
+    std::optional<std::size_t> run;
+    bool close = false;
+    while (!in.keys.empty() && !close && !run) {
+      const std::uint8_t key = in.keys.front();
+      in.keys.pop_front();
+      const std::uint8_t scan = key == 0 && !in.keys.empty() ? in.keys.front() : 0;
+      if (key == 0 && !in.keys.empty()) in.keys.pop_front();
+      if (key == kEsc || scan == kTaskListScan) close = true;
+      if (scan == kUp) chosen = (chosen + g_tasks.size() - 1) % g_tasks.size();
+      if (scan == kDown) chosen = (chosen + 1) % g_tasks.size();
+      if (key == kEnter) run = chosen;
+      if (key >= '1' && key < '1' + std::min<std::size_t>(g_tasks.size(), 9)) {
+        run = chosen = static_cast<std::size_t>(key - '1');
+      }
+    }
+    if (close) break;
+    if (!run) continue;
+    const int status = run_task(g_tasks[*run]);
+    if (status == kRestartStatus && g_tasks[*run].restarts) restart();
+    note = outcome(status);
+  }
+  // The screen again, whole, as the last picture the back end holds.
+  screen().touch();
+  present();
+}
+
+}  // namespace
+
+void set_host_tasks(std::vector<HostTask> tasks) { g_tasks = std::move(tasks); }
+
+void set_program_arguments(int argc, const char* const* argv) {
+  g_arguments.assign(argv, argv + argc);
+}
+
+std::vector<std::string> restart_arguments(const std::vector<std::string>& argv) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < argv.size(); ++i) {
+    if (i > 0 && argv[i] == "--drive-c") {
+      ++i;
+    } else if (i == 0 || !argv[i].starts_with("--drive-c=")) {
+      out.push_back(argv[i]);
+    }
+  }
+  return out;
+}
+
+void take_task_key(std::deque<std::uint8_t>& keys, std::size_t from) {
+  if (g_tasks.empty()) return;
+  std::size_t i = from;
+  while (i + 1 < keys.size()) {
+    if (keys[i] != 0) {
+      ++i;
+    } else if (keys[i + 1] == kTaskListScan) {
+      keys.erase(keys.begin() + std::ptrdiff_t(i), keys.begin() + std::ptrdiff_t(i + 2));
+      open_list();
+    } else {
+      i += 2;
+    }
+  }
+}
+
+void draw_task_list(gfx::Bitmap& picture, const gfx::FontSet& fonts,
+                    const std::vector<std::string>& labels, std::size_t chosen,
+                    const std::string& note) {
+  gfx::Painter p(picture, fonts);
+  p.set_text_style({gfx::kDefaultFont, 0, kTextSize});
+  const int bottom = kTop + kRow * (static_cast<int>(labels.size()) + 3) + 8;
+  p.set_fill(kBoxColour);
+  p.bar({kLeft, kTop, kLeft + kWidth, bottom});
+  p.set_color(kFrameColour);
+  p.rectangle({kLeft + 3, kTop + 3, kLeft + kWidth - 3, bottom - 3});
+  text_at(p, kLeft + 16, kTop + 12, "G\xc3\xb6revler (F11)", kTitleColour);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const int y = kTop + 12 + kRow * static_cast<int>(i + 1);
+    if (i == chosen) {
+      p.set_fill(kChosenColour);
+      p.bar({kLeft + 10, y - 4, kLeft + kWidth - 10, y + 19});
+    }
+    const std::string line = std::to_string(i + 1) + " " + labels[i];
+    text_at(p, kLeft + 16, y, line, i == chosen ? kChosenText : kTextColour);
+  }
+  const int last = kTop + 12 + kRow * static_cast<int>(labels.size() + 1);
+  text_at(p, kLeft + 16, last + 4, note.empty() ? "Enter: se\xc3\xa7  Esc: kapat" : note,
+          kNoteColour);
+}
+
+}  // namespace platform

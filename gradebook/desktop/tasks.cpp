@@ -384,7 +384,8 @@ int restore_command(const std::string& path) {
 const std::vector<Task>& tasks() { return kTasks; }
 
 DriveChoice drive_for(const fs::path& chosen) {
-  const fs::path folder = chosen.lexically_normal();
+  fs::path folder = chosen.lexically_normal();
+  if (!folder.has_filename() && folder.has_parent_path()) folder = folder.parent_path();
   if (folded_is(folder, "ZERMIN") && folder.has_parent_path()) {
     return {folder.parent_path(), Found::kZerminItself};
   }

@@ -92,44 +92,60 @@ std::string outcome(int status) {
   return status == kCancelledStatus ? "Vazge\xc3\xa7ildi." : "Yap\xc4\xb1lamad\xc4\xb1.";
 }
 
+// What a key does in the list.
+enum class Step { kNone, kClose, kRun };
+Step list_key(std::deque<std::uint8_t>& keys, std::size_t& chosen) {
+  const std::uint8_t key = keys.front();
+  keys.pop_front();
+  std::uint8_t scan = 0;
+  if (key == 0 && !keys.empty()) {
+    scan = keys.front();
+    keys.pop_front();
+  }
+  const std::size_t n = g_tasks.size();
+  if (key == kEsc || (key == 0 && scan == kTaskListScan)) return Step::kClose;
+  if (key == 0 && scan == kUp) chosen = (chosen + n - 1) % n;
+  if (key == 0 && scan == kDown) chosen = (chosen + 1) % n;
+  if (key >= '1' && key < '1' + std::min<std::size_t>(n, 9)) {
+    chosen = static_cast<std::size_t>(key - '1');
+    return Step::kRun;
+  }
+  return key == kEnter ? Step::kRun : Step::kNone;
+}
+
 // The list until Esc (or F11 again, or the window closed); Enter or a digit
-// runs a task.
-void open_list() {
+// runs a task. `keys` are those that came after F11 in the same burst: the
+// list's first, and what it leaves is given back to the program.
+std::deque<std::uint8_t> open_list(std::deque<std::uint8_t> keys) {
   std::size_t chosen = 0;
   std::string note;
   const auto picture = std::make_unique<gfx::Bitmap>();
-  for (;;) {
+  bool open = true;
+  while (open) {
     show_list(*picture, chosen, note);
-    Input in;
-    backend().pump(in, -1);
-    if (in.quit) {
-      input().quit = true;
-      break;
-    }
-    std::optional<std::size_t> run;
-    bool close = false;
-    while (!in.keys.empty() && !close && !run) {
-      const std::uint8_t key = in.keys.front();
-      in.keys.pop_front();
-      const std::uint8_t scan = key == 0 && !in.keys.empty() ? in.keys.front() : 0;
-      if (key == 0 && !in.keys.empty()) in.keys.pop_front();
-      if (key == kEsc || scan == kTaskListScan) close = true;
-      if (scan == kUp) chosen = (chosen + g_tasks.size() - 1) % g_tasks.size();
-      if (scan == kDown) chosen = (chosen + 1) % g_tasks.size();
-      if (key == kEnter) run = chosen;
-      if (key >= '1' && key < '1' + std::min<std::size_t>(g_tasks.size(), 9)) {
-        run = chosen = static_cast<std::size_t>(key - '1');
+    if (keys.empty()) {
+      Input in;
+      backend().pump(in, -1);
+      keys = std::move(in.keys);
+      if (in.quit) {
+        input().quit = true;
+        break;
       }
     }
-    if (close) break;
-    if (!run) continue;
-    const int status = run_task(g_tasks[*run]);
-    if (status == kRestartStatus && g_tasks[*run].restarts) restart();
-    note = outcome(status);
+    while (!keys.empty() && open) {
+      const Step step = list_key(keys, chosen);
+      if (step == Step::kClose) open = false;
+      if (step != Step::kRun) continue;
+      const int status = run_task(g_tasks[chosen]);
+      if (status == kRestartStatus && g_tasks[chosen].restarts) restart();
+      note = outcome(status);
+      break;
+    }
   }
   // The screen again, whole, as the last picture the back end holds.
   screen().touch();
   present();
+  return keys;
 }
 
 }  // namespace
@@ -158,9 +174,14 @@ void take_task_key(std::deque<std::uint8_t>& keys, std::size_t from) {
   while (i + 1 < keys.size()) {
     if (keys[i] != 0) {
       ++i;
-    } else if (keys[i + 1] == kTaskListScan) {
+    } else if (keys[i + 1] == kTaskListScan && input().quit) {
+      // The window is closing: the program ends, no list opens.
       keys.erase(keys.begin() + std::ptrdiff_t(i), keys.begin() + std::ptrdiff_t(i + 2));
-      open_list();
+    } else if (keys[i + 1] == kTaskListScan) {
+      std::deque<std::uint8_t> after(keys.begin() + std::ptrdiff_t(i + 2), keys.end());
+      keys.erase(keys.begin() + std::ptrdiff_t(i), keys.end());
+      const std::deque<std::uint8_t> left = open_list(std::move(after));
+      keys.insert(keys.end(), left.begin(), left.end());
     } else {
       i += 2;
     }

@@ -24,7 +24,8 @@ std::vector<std::string> g_arguments;
 // The box and its rows, in screen pixels; the 8x8 font at twice its size.
 constexpr int kLeft = 40, kTop = 90, kWidth = 560, kRow = 24, kTextSize = 2;
 constexpr int kBoxColour = 1, kFrameColour = 15, kTitleColour = 14, kTextColour = 15,
-              kChosenColour = 3, kChosenText = 0, kNoteColour = 10;
+              kChosenColour = 3, kChosenText = 0, kHintColour = 7, kDoneColour = 10,
+              kNotDoneColour = 12;
 constexpr std::uint8_t kEsc = 27, kEnter = 13, kUp = 72, kDown = 80;
 // A child's status when it chose another drive C and the program starts again.
 constexpr int kRestartStatus = 3;
@@ -87,8 +88,10 @@ int run_task(const HostTask& task) {
   ::_exit(1);
 }
 
+constexpr char kDone[] = "Tamam.";
+
 std::string outcome(int status) {
-  if (status == 0) return "Tamam.";
+  if (status == 0) return kDone;
   return status == kCancelledStatus ? "Vazge\xc3\xa7ildi." : "Yap\xc4\xb1lamad\xc4\xb1.";
 }
 
@@ -209,8 +212,8 @@ void draw_task_list(gfx::Bitmap& picture, const gfx::FontSet& fonts,
     text_at(p, kLeft + 16, y, line, i == chosen ? kChosenText : kTextColour);
   }
   const int last = kTop + 12 + kRow * static_cast<int>(labels.size() + 1);
-  text_at(p, kLeft + 16, last + 4, note.empty() ? "Enter: se\xc3\xa7  Esc: kapat" : note,
-          kNoteColour);
+  const int colour = note.empty() ? kHintColour : note == kDone ? kDoneColour : kNotDoneColour;
+  text_at(p, kLeft + 16, last + 4, note.empty() ? "Enter: se\xc3\xa7  Esc: kapat" : note, colour);
 }
 
 }  // namespace platform

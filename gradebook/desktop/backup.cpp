@@ -125,7 +125,8 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::vector<ZipEntry> drive_c_files(const fs::path& root) {
+std::vector<ZipEntry> drive_c_files(const fs::path& root, const std::string& top) {
+  const std::string prefix = top.empty() ? "" : cp857::to_utf8(top) + "/";
   std::vector<ZipEntry> entries;
   std::error_code code;
   for (fs::recursive_directory_iterator it(root, code), end; !code && it != end;
@@ -134,8 +135,8 @@ std::vector<ZipEntry> drive_c_files(const fs::path& root) {
     if (it->is_symlink(kind) || !it->is_regular_file(kind)) continue;
     struct stat info {};
     const std::time_t modified = ::lstat(it->path().c_str(), &info) == 0 ? info.st_mtime : 0;
-    entries.push_back(
-        {it->path().lexically_relative(root).generic_string(), read_bytes(it->path()), modified});
+    entries.push_back({prefix + it->path().lexically_relative(root).generic_string(),
+                       read_bytes(it->path()), modified});
   }
   std::sort(entries.begin(), entries.end(),
             [](const ZipEntry& a, const ZipEntry& b) { return a.path < b.path; });

@@ -14,8 +14,9 @@ namespace gb::desktop {
 
 // Every file under drive C's folder, by its path inside it ("zermin/ALI.DAT"),
 // in the order of the paths; links are left out, as the program never
-// follows one.
-std::vector<ZipEntry> drive_c_files(const std::filesystem::path& root);
+// follows one. With a folder at the top (dos::set_folder_at_top), the files
+// of the host folder are that folder's: "ZERMIN/ALI.DAT" as well.
+std::vector<ZipEntry> drive_c_files(const std::filesystem::path& root, const std::string& top = "");
 
 // The largest file a restore unpacks: a million students.
 std::size_t largest_restored_file();

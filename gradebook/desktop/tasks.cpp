@@ -166,42 +166,27 @@ std::vector<fs::path> class_files_in(const fs::path& folder) {
   return files;
 }
 
-// A stick whose classes lie at its top: they go into a ZERMIN folder there,
-// where the program (and the DOS program) looks for them, when the teacher
-// says so.
-int move_into_zermin(Dialogs& d, const fs::path& top) {
-  const auto files = class_files_in(top);
-  const std::string text = top.string() + " klasöründe " + std::to_string(files.size()) +
-                           " sınıf dosyası var, ama ZERMIN klasörü yok. Program sınıfları " +
-                           (top / "ZERMIN").string() +
-                           " klasöründe arar. Dosyalar oraya taşınsın mı?";
-  if (!d.question(kTitle, text)) return kCancelled;
-  std::error_code code;
-  fs::create_directory(top / "ZERMIN", code);
-  for (const fs::path& f : files) {
-    if (!code) fs::rename(f, top / "ZERMIN" / f.filename(), code);
-  }
-  if (code) return failed(d, (top / "ZERMIN").string() + ": " + code.message());
-  return 0;
-}
-
 int choose_drive(Dialogs& d, const platform::Settings&) {
   const auto chosen = d.folder("Sınıfların klasörü veya USB bellek (Sürücü C)");
   if (!chosen) return kCancelled;
   const DriveChoice choice = drive_for(*chosen);
-  if (choice.found == Found::kClassesAtTop) {
-    if (const int status = move_into_zermin(d, choice.drive_c)) return status;
-  } else if (choice.found == Found::kNoClasses &&
-             !d.question(kTitle, choice.drive_c.string() + " içinde sınıf yok. Yeni sınıflar " +
-                                     (choice.drive_c / "ZERMIN").string() +
-                                     " klasörüne yazılacak. Bu klasör kullanılsın mı?")) {
+  if (choice.found == Found::kNoClasses &&
+      !d.question(kTitle, choice.drive_c.string() + " içinde sınıf yok. Yeni sınıflar " +
+                              (choice.drive_c / "ZERMIN").string() +
+                              " klasörüne yazılacak. Bu klasör kullanılsın mı?")) {
     return kCancelled;
   }
+  const bool at_top = choice.found == Found::kClassesAtTop;
   std::string error;
-  if (remember_drive_c(choice.drive_c, error) != 0) return failed(d, error);
-  const auto zermin = child_folder(choice.drive_c, "ZERMIN");
-  d.info(kTitle, "Sürücü C artık " + choice.drive_c.string() +
-                     ". Sınıflar: " + (zermin ? *zermin : choice.drive_c / "ZERMIN").string());
+  if (remember_drive_c(choice.drive_c, at_top ? kDataFolderName : "", error) != 0) {
+    return failed(d, error);
+  }
+  const auto zermin = child_folder(choice.drive_c, kDataFolderName);
+  const fs::path used = at_top ? choice.drive_c : zermin ? *zermin : choice.drive_c / "ZERMIN";
+  std::string text =
+      "Sürücü C artık " + choice.drive_c.string() + ".\nSınıfların klasörü: " + used.string();
+  if (at_top) text += "\n(ZERMIN klasörü yok: sınıflar olduğu gibi, bu klasörün kendisinde.)";
+  d.info(kTitle, text);
   return kRestart;
 }
 
@@ -301,7 +286,7 @@ int back_up(Dialogs& d, const platform::Settings&) {
   const std::string name = std::string(kProgram) + "-drive-c-" + stamp(std::time(nullptr)) + ".zip";
   const auto path = d.save_file("Yedek (zip)", name);
   if (!path) return kCancelled;
-  const auto entries = drive_c_files(dos::drive_c());
+  const auto entries = drive_c_files(dos::drive_c(), dos::folder_at_top());
   const auto bytes = zip(entries);
   std::string error;
   if (write_file(*path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
@@ -356,13 +341,14 @@ const Task* task_named(const std::string& name) {
   return it == kTasks.end() ? nullptr : &*it;
 }
 
-int bind_drive_c(const fs::path& root) {
+int bind_drive_c(const fs::path& root, const std::string& top) {
   try {
     dos::set_drive_c(root);
   } catch (const fs::filesystem_error& e) {
     std::cerr << kProgram << ": " << e.what() << "\n";
     return 1;
   }
+  dos::set_folder_at_top(top);
   finish_interrupted_put();
   return 0;
 }
@@ -393,12 +379,12 @@ DriveChoice drive_for(const fs::path& chosen) {
   return {folder, class_files_in(folder).empty() ? Found::kNoClasses : Found::kClassesAtTop};
 }
 
-int remember_drive_c(const fs::path& drive_c, std::string& error) {
+int remember_drive_c(const fs::path& drive_c, const std::string& top, std::string& error) {
   const fs::path folder = platform::Environment::config_folder(kProgram);
   std::error_code code;
   fs::create_directories(folder, code);
-  return write_file(folder / platform::kRememberedDriveC, fs::absolute(drive_c).string() + "\n",
-                    error);
+  const std::string text = fs::absolute(drive_c).string() + "\n" + (top.empty() ? "" : top + "\n");
+  return write_file(folder / platform::kRememberedDriveC, text, error);
 }
 
 std::vector<platform::ExtraOption> options() {
@@ -425,7 +411,7 @@ std::optional<int> run_command(const platform::Settings& settings) {
     std::cerr << kProgram << ": no task '" << given.task << "'\nTry 'gradebook --help'.\n";
     return 2;
   }
-  if (const int status = bind_drive_c(settings.drive_c)) return status;
+  if (const int status = bind_drive_c(settings.drive_c, settings.drive_c_top)) return status;
   if (!task) return restore_command(given.restore);
   const auto dialogs = desktop_dialogs();
   return task->run(*dialogs, settings);

@@ -51,7 +51,10 @@ struct DriveChoice {
 };
 DriveChoice drive_for(const std::filesystem::path& chosen);
 
-// Remembers drive C for the next start (the file the command line reads).
-int remember_drive_c(const std::filesystem::path& drive_c, std::string& error);
+// Remembers drive C for the next start (the file the command line reads),
+// with the folder of its top ("ZERMIN" for a stick whose classes lie at
+// its top, or "").
+int remember_drive_c(const std::filesystem::path& drive_c, const std::string& top,
+                     std::string& error);
 
 }  // namespace gb::desktop

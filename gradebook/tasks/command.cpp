@@ -183,6 +183,7 @@ std::optional<int> run_command(const platform::Settings& settings) {
     return std::nullopt;
   }
   if (const int status = bind_drive_c(settings.drive_c, !importing)) return status;
+  dos::set_folder_at_top(settings.drive_c_top);
   finish_interrupted_put();
   if (importing) return import_command();
   if (set(given.report_class)) return report_command();

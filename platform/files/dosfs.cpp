@@ -28,6 +28,7 @@ using Components = std::vector<std::string>;
 
 fs::path g_root;       // the host folder of drive C
 Components g_current;  // the DOS current folder, as names found on the host
+std::string g_top;     // a folder of the root that is the host folder itself, or ""
 void (*g_change_hook)() = nullptr;
 
 // Passes a result on, telling the hook when it is a success.
@@ -147,7 +148,13 @@ struct Found {
 
 std::optional<Found> resolve(const Components& parts) {
   Found found{g_root, {}};
-  for (const auto& part : parts) {
+  auto part_it = parts.begin();
+  if (!g_top.empty() && part_it != parts.end() && same_name(*part_it, g_top)) {
+    found.dos.push_back(g_top);
+    ++part_it;
+  }
+  for (; part_it != parts.end(); ++part_it) {
+    const auto& part = *part_it;
     std::error_code error;
     if (!fs::is_directory(found.host, error)) return std::nullopt;
     const auto host = lookup(found.host, part);
@@ -295,7 +302,11 @@ void set_drive_c(const fs::path& root) {
   fs::create_directories(root);
   g_root = fs::canonical(root);
   g_current.clear();
+  g_top.clear();
 }
+
+void set_folder_at_top(std::string_view name) { g_top = name; }
+const std::string& folder_at_top() { return g_top; }
 
 const fs::path& drive_c() { return g_root; }
 

@@ -40,6 +40,11 @@ namespace dos {
 // folder becomes its root.
 void set_drive_c(const std::filesystem::path& root);
 const std::filesystem::path& drive_c();
+// Makes the folder `name` of drive C's root (code page 857, "ZERMIN") the
+// host folder itself, until drive C is bound again: a USB stick whose
+// files lie at its top, without the folder, is used as it is. "" ends it.
+void set_folder_at_top(std::string_view name);
+const std::string& folder_at_top();
 
 // Is this a file name DOS could create (the rules above)? No folders in it.
 bool can_create(const char* name);

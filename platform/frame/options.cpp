@@ -140,6 +140,7 @@ void take_remembered_drive_c(const Environment& env, const ProgramInfo& info, Co
     return;
   }
   line.settings.drive_c = chosen;
+  line.settings.drive_c_top = env.remembered_top;
   // The document first, as desktops title windows; the name people search
   // for stays at the end.
   line.settings.title = chosen.string() + " \u2013 " + line.settings.title;
@@ -181,7 +182,10 @@ Environment Environment::from_process(const std::string& program) {
   Environment env{get("XDG_DATA_HOME"), get("HOME"), text_of(config_folder("") / "user-dirs.dirs")};
   if (!program.empty()) {
     const std::string remembered = text_of(config_folder(program) / kRememberedDriveC);
-    env.remembered_drive_c = remembered.substr(0, remembered.find('\n'));
+    const std::size_t end = std::min(remembered.find('\n'), remembered.size());
+    env.remembered_drive_c = remembered.substr(0, end);
+    const std::string rest = remembered.substr(std::min(end + 1, remembered.size()));
+    env.remembered_top = rest.substr(0, rest.find('\n'));
   }
   return env;
 }

@@ -16,8 +16,10 @@ struct Environment {
   std::string home;            // $HOME
   std::string user_dirs = {};  // the text of user-dirs.dirs (the desktop's named folders), or ""
   // The drive C chosen last from the task list: the first line of
-  // <config>/<program>/drive-c.conf, or "".
+  // <config>/<program>/drive-c.conf, or "", and its second line: the folder
+  // of drive C that stands at its top (Settings::drive_c_top), or "".
   std::string remembered_drive_c = {};
+  std::string remembered_top = {};
   static Environment from_process(const std::string& program = "");
   // The folder of the program's settings: $XDG_CONFIG_HOME (when absolute)
   // or $HOME/.config, then the program's name.

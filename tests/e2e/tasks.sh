@@ -62,18 +62,23 @@ answer "$stick/ZERMIN" OK
 action drive 3
 asked 1 --directory
 [ "$(cat "$HOME/.config/gradebook/drive-c.conf")" = "$stick" ] || e2e_fail "drive C not remembered"
-# A folder with classes at its top and no ZERMIN: moved into one when the
-# teacher says yes; No leaves the folder and the choice as they were.
+# A folder with classes at its top and no ZERMIN: used as it is, the
+# dialog saying which folder holds the classes; the tasks find them there.
 loose=$E2E_TMP/media/LOOSE
-mkdir -p "$loose" && cp "$E2E_TMP/roster.csv" "$loose/OLD.DAT"
-answer "$loose" -
-action drive 4
-asked 2 "ZERMIN"
-[ -f "$loose/OLD.DAT" ] && [ "$(cat "$HOME/.config/gradebook/drive-c.conf")" = "$stick" ] ||
-  e2e_fail "No changed the folder or the choice"
-answer "$loose" YES OK
+mkdir -p "$loose" && head -c 68 /dev/zero >"$loose/OLD.DAT"
+answer "$loose" OK
 action drive 3
-[ -f "$loose/ZERMIN/OLD.DAT" ] && [ ! -e "$loose/OLD.DAT" ] || e2e_fail "the classes were not moved"
+asked 2 "Sınıfların klasörü: $loose"
+[ "$(sed -n 2p "$HOME/.config/gradebook/drive-c.conf")" = zermin ] || e2e_fail "not remembered at the top"
+"$gb" --list >"$E2E_TMP/list.txt"
+grep -qF "OLD: 2 students" "$E2E_TMP/list.txt" || e2e_fail "--list: $(cat "$E2E_TMP/list.txt")"
+[ ! -e "$loose/zermin" ] && [ -f "$loose/OLD.DAT" ] || e2e_fail "the folder was changed"
+# An empty folder is asked about; No leaves the choice as it was.
+mkdir -p "$E2E_TMP/media/EMPTY"
+answer "$E2E_TMP/media/EMPTY" -
+action drive 4
+asked 2 "içinde sınıf yok"
+[ "$(head -1 "$HOME/.config/gradebook/drive-c.conf")" = "$loose" ] || e2e_fail "No changed the choice"
 answer "$stick" OK
 action drive 3
 

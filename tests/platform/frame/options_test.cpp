@@ -150,6 +150,10 @@ TEST_F(OptionsTest, TheRememberedDriveCIsTheDefaultWhenItIsThere) {
   platform::Environment env{"", "/home/t", "", stick};
   CommandLine line = parse({}, env);
   EXPECT_EQ(line.settings.drive_c, stick);
+  EXPECT_EQ(line.settings.drive_c_top, "");
+  env.remembered_top = "zermin";
+  EXPECT_EQ(parse({}, env).settings.drive_c_top, "zermin");
+  line = parse({}, env);
   EXPECT_EQ(line.settings.title, stick + " \u2013 Sınıf Not Defteri (gradebook)");
   EXPECT_EQ(line.err, "");
 

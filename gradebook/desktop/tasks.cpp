@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "gradebook/desktop/backup.h"
+#include "gradebook/desktop/daily_backups.h"
 #include "gradebook/store/class_store.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/records.h"
@@ -34,7 +35,7 @@ namespace fs = std::filesystem;
 
 const std::string kUnset(1, '\0');
 struct Values {
-  std::string task = kUnset, restore = kUnset;
+  std::string task = kUnset, restore = kUnset, backups = kUnset;
 };
 Values given;
 
@@ -307,6 +308,7 @@ std::optional<Restored> restore_file(const std::string& path,
     error = path + ": " + error;
     return std::nullopt;
   }
+  back_up_before_change();
   return restore(*entries, replace);
 }
 
@@ -393,6 +395,7 @@ std::vector<platform::ExtraOption> options() {
   return {
       {"--task", "NAME", "do one task through the desktop's dialogs (zenity) and end: " + names,
        &given.task},
+      {"--backups", "", "list the backups kept of drive C, oldest first, and end", &given.backups},
       {"--restore", "FILE",
        "merge a zip of drive C (a backup, the web page's \"Download all\") into drive C and "
        "end; classes that differ are kept",
@@ -401,6 +404,12 @@ std::vector<platform::ExtraOption> options() {
 }
 
 std::optional<int> run_command(const platform::Settings& settings) {
+  keep_daily_backups(settings);
+  if (given.backups != kUnset) {
+    for (const auto& b : backups_in(backups_folder(settings.drive_c)))
+      std::cout << b.string() << "\n";
+    return 0;
+  }
   if (given.task == kUnset && given.restore == kUnset) return std::nullopt;
   if (given.task != kUnset && given.restore != kUnset) {
     std::cerr << kProgram << ": --task and --restore do not go together\n";

@@ -30,6 +30,12 @@ fs::path g_root;       // the host folder of drive C
 Components g_current;  // the DOS current folder, as names found on the host
 std::string g_top;     // a folder of the root that is the host folder itself, or ""
 void (*g_change_hook)() = nullptr;
+void (*g_before_change_hook)() = nullptr;
+
+// Called first by every call that may change drive C.
+void before_change() {
+  if (g_before_change_hook) g_before_change_hook();
+}
 
 // Passes a result on, telling the hook when it is a success.
 int changed_if(bool success) {
@@ -331,6 +337,7 @@ bool is_device(std::string_view base) {
 }
 
 int mkdir(const char* path) {
+  before_change();
   const auto host = new_path(path);
   return changed_if(host && ::mkdir(host->c_str(), 0777) == 0);
 }
@@ -387,6 +394,7 @@ std::size_t Stream::read(void* buffer, std::size_t size) {
 std::size_t Stream::write(const void* buffer, std::size_t size) {
   const std::int64_t before = length();
   if (before < 0) return 0;
+  before_change();
   const std::int64_t at = append_ ? before : pos_;
   const std::vector<char> covered = bytes_at(fd_, at, size, before);
   if (!write_all(fd_, append_, static_cast<const char*>(buffer), size, at)) {
@@ -440,6 +448,7 @@ Stream fopen(const char* path, const char* mode) {
   if (const auto found = resolve(path)) {
     host = found->host;
   } else if (*kind == Mode::kAppend) {
+    before_change();
     host = new_path(path);
     flags |= O_CREAT | O_EXCL;
   }
@@ -456,6 +465,7 @@ Stream fopen(const char* path, const char* mode) {
 }
 
 int rename(const char* from, const char* to) {
+  before_change();
   const auto source = resolve(from);
   const auto target = new_path(to);  // fails when `to` exists
   if (!source || !target) return -1;
@@ -473,6 +483,7 @@ int rename(const char* from, const char* to) {
 }
 
 int unlink(const char* path) {
+  before_change();
   const auto found = resolve(path);
   if (!found || is_folder(found->host)) return -1;
   if (may_write(found->host) != 0) return -1;
@@ -526,6 +537,7 @@ bool exchange(const Move& m) {
 }  // namespace
 
 int replace(const char* from, const char* to) {
+  before_change();
   const auto move = replacement(from, to);
   if (!move || rename_host(*move) != 0) return -1;
   // The rename is only durable once the folder entry is on the disk. Should
@@ -535,6 +547,7 @@ int replace(const char* from, const char* to) {
 }
 
 int replace_both(const char* from1, const char* to1, const char* from2, const char* to2) {
+  before_change();
   const auto first = replacement(from1, to1);
   const auto second = first ? replacement(from2, to2) : std::nullopt;
   if (!second) return -1;
@@ -575,5 +588,6 @@ int writable(const char* path) {
 }
 
 void on_change(void (*hook)()) { g_change_hook = hook; }
+void on_before_change(void (*hook)()) { g_before_change_hook = hook; }
 
 }  // namespace dos

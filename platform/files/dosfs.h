@@ -146,5 +146,10 @@ int writable(const char* path);
 // in storage of its own (the browser's) marks it there and saves it before
 // the program next waits. One hook; nullptr removes it.
 void on_change(void (*hook)());
+// Called before each call that may change drive C (a write, a file made,
+// renamed, replaced or removed, a folder made), whether it then succeeds
+// or not: the daily backup is taken there, before the day's first change.
+// One hook; nullptr removes it.
+void on_before_change(void (*hook)());
 
 }  // namespace dos

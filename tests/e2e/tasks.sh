@@ -15,7 +15,7 @@ desktop="$here/../../data/gradebook.desktop"
 [ -x "$gb" ] || e2e_fail "$gb is not built"
 e2e_need unzip python3 compare
 
-export HOME=$E2E_TMP/home XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_CACHE_HOME=
+export HOME=$E2E_TMP/home XDG_CONFIG_HOME= XDG_CACHE_HOME=
 mkdir -p "$HOME" "$E2E_TMP/bin" "$E2E_TMP/zenity/calls"
 export ZENITY_DIR=$E2E_TMP/zenity PATH="$E2E_TMP/bin:$PATH"
 cat >"$E2E_TMP/bin/zenity" <<'ZENITY'

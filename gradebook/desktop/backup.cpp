@@ -14,9 +14,13 @@
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
 #include "platform/files/host_file.h"
+#include "platform/frame/messages.h"
 
 namespace gb::desktop {
 namespace {
+
+using platform::_;
+using platform::filled;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -43,30 +47,30 @@ std::vector<std::string> data_files(const fs::path& folder) {
 const char* refusal_text(web::Refusal why) {
   switch (why) {
     case web::Refusal::kNotDat:
-      return "bir .DAT dosyası değil";
+      return _("not a .DAT file");
     case web::Refusal::kDevice:
-      return "DOS'un bir aygıt adı";
+      return _("a device of DOS");
     case web::Refusal::kLong:
-      return "adı 1-8 harf değil";
+      return _("its name is not 1 to 8 letters");
     case web::Refusal::kTemporary:
-      return "programın geçici dosyası";
+      return _("a temporary file of the program");
     case web::Refusal::kLetters:
     case web::Refusal::kTaken:
       break;
   }
-  return "adında programın yazamadığı bir harf var";
+  return _("its name holds a letter the program cannot type");
 }
 
 std::string weights_line(const web::WeightsChange& c) {
   switch (c.what) {
     case web::WeightsChange::What::kAdded:
-      return c.label + ": yüzdeler eklendi (" + c.now + ")";
+      return filled("%s: weights %s added", {c.label, c.now});
     case web::WeightsChange::What::kSame:
-      return c.label + ": yüzdeler aynı (" + c.now + ")";
+      return filled("%s: weights %s, the same", {c.label, c.now});
     case web::WeightsChange::What::kReplaced:
       break;
   }
-  return c.label + ": yüzdeler " + c.old + " yerine " + c.now;
+  return filled("%s: weights %s replaced by %s", {c.label, c.old, c.now});
 }
 
 struct Target {
@@ -79,7 +83,8 @@ bool write(const fs::path& path, const Bytes& bytes, std::vector<std::string>& l
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
       platform::new_file_mode());
   if (error != 0) {
-    lines.push_back(path.filename().string() + ": yazılamadı (" + std::strerror(error) + ")");
+    lines.push_back(
+        filled("%s: cannot be written (%s)", {path.filename().string(), std::strerror(error)}));
   }
   return error == 0;
 }
@@ -104,11 +109,11 @@ const char* restore_one(const Target& t, const std::string& name, const Bytes& b
                : "refused";
   }
   if (there && read_bytes(t.folder / *old) == bytes) {
-    t.lines.push_back(*old + ": zaten aynısı var");
+    t.lines.push_back(filled("%s: the same file is already there", {*old}));
     return "taken";
   }
   if (there && !replace(*old)) {
-    t.lines.push_back(*old + ": eskisi kaldı");
+    t.lines.push_back(filled("%s: the old one kept", {*old}));
     return "kept";
   }
   for (const std::string& n : files) {
@@ -146,9 +151,9 @@ std::vector<ZipEntry> drive_c_files(const fs::path& root, const std::string& top
 std::size_t largest_restored_file() { return 1000000 * kOgrSize; }
 
 std::string Restored::summary() const {
-  std::string text = taken.empty() ? "Hiçbir dosya alınmadı." : "Alınan: " + joined(taken) + ".";
-  if (!kept.empty()) text += "\nEskisi kalan: " + joined(kept) + ".";
-  if (!refused.empty()) text += "\nAlınmayan: " + joined(refused) + ".";
+  std::string text = taken.empty() ? _("No file taken.") : filled("Taken: %s.", {joined(taken)});
+  if (!kept.empty()) text += "\n" + filled("Kept as they were: %s.", {joined(kept)});
+  if (!refused.empty()) text += "\n" + filled("Refused: %s.", {joined(refused)});
   for (const std::string& line : lines) text += "\n" + line;
   return text;
 }
@@ -159,7 +164,7 @@ Restored restore(const std::vector<ZipEntry>& entries,
   dos::mkdir(kDataDir);
   const auto folder = dos::find(kDataDir);
   if (!folder) {
-    done.lines.push_back(std::string(kDataFolderName) + " klasörü açılamadı");
+    done.lines.push_back(filled("the folder %s cannot be opened", {kDataFolderName}));
     return done;
   }
   const Target target{*folder, done.lines};

@@ -10,6 +10,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/frame/messages.h"
+
 extern char** environ;
 
 namespace gb::desktop {
@@ -100,8 +102,10 @@ class Terminal : public Dialogs {
     return line;
   }
   bool question(const std::string& title, const std::string& text) override {
-    const auto line = ask(title + ": " + text + " (e/h)");
-    return line && (*line == "e" || *line == "E");
+    // "y" in English, "e" (evet) in Turkish.
+    const std::string answers = platform::_("(y/n)");
+    const auto line = ask(title + ": " + text + " " + answers);
+    return line && !line->empty() && answers.size() > 1 && line->front() == answers[1];
   }
   void info(const std::string& title, const std::string& text) override {
     std::cerr << title << ": " << text << "\n";

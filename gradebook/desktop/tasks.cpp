@@ -24,12 +24,17 @@
 #include "gradebook/tasks/roster.h"
 #include "platform/files/dosfs.h"
 #include "platform/files/host_file.h"
+#include "platform/frame/messages.h"
 #include "platform/frame/options.h"
 
 extern char** environ;
 
 namespace gb::desktop {
 namespace {
+
+using platform::_;
+using platform::filled;
+using platform::N_;
 
 namespace fs = std::filesystem;
 
@@ -40,6 +45,7 @@ struct Values {
 Values given;
 
 constexpr char kProgram[] = "gradebook";
+// The dialogs' title: the name Turkish teachers know the program by.
 constexpr char kTitle[] = "Sınıf Not Defteri";
 // A zip a restore reads: drive C of a million students, many times over.
 constexpr std::size_t kLargestZip = 256u << 20;
@@ -57,18 +63,18 @@ std::optional<std::vector<std::uint8_t>> read_file(const fs::path& path, std::si
   std::error_code code;
   const auto size = fs::file_size(path, code);
   if (code) {
-    error = path.string() + " okunamadı (" + code.message() + ")";
+    error = filled("%s cannot be read (%s)", {path.string(), code.message()});
     return std::nullopt;
   }
   if (size > most) {
-    error = path.string() + " çok büyük";
+    error = filled("%s is too large", {path.string()});
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
   if (!in.eof() && in.fail()) {
-    error = path.string() + " okunamadı";
+    error = filled("%s cannot be read", {path.string()});
     return std::nullopt;
   }
   return bytes;
@@ -76,7 +82,7 @@ std::optional<std::vector<std::uint8_t>> read_file(const fs::path& path, std::si
 
 int write_file(const fs::path& path, std::string_view bytes, std::string& error) {
   const int code = platform::replace_file(path, bytes, platform::new_file_mode());
-  if (code != 0) error = path.string() + " yazılamadı (" + std::strerror(code) + ")";
+  if (code != 0) error = filled("%s cannot be written (%s)", {path.string(), std::strerror(code)});
   return code == 0 ? 0 : 1;
 }
 
@@ -126,10 +132,10 @@ std::vector<std::vector<std::string>> class_rows() {
 std::optional<std::string> choose_class(Dialogs& d, const std::string& title) {
   const auto rows = class_rows();
   if (rows.empty()) {
-    d.error(kTitle, "Sürücü C'de (" + dos::drive_c().string() + ") hiç sınıf yok.");
+    d.error(kTitle, filled("Drive C (%s) has no classes.", {dos::drive_c().string()}));
     return std::nullopt;
   }
-  const auto name = d.choose(title, {"Sınıf", "Öğrenci"}, rows);
+  const auto name = d.choose(title, {_("Class"), _("Students")}, rows);
   if (!name) return std::nullopt;
   std::string error;
   const auto file = tasks::class_file_name(*name, error);
@@ -168,13 +174,14 @@ std::vector<fs::path> class_files_in(const fs::path& folder) {
 }
 
 int choose_drive(Dialogs& d, const platform::Settings&) {
-  const auto chosen = d.folder("Sınıfların klasörü veya USB bellek (Sürücü C)");
+  const auto chosen = d.folder(_("The folder of the classes, or a USB stick (drive C)"));
   if (!chosen) return kCancelled;
   const DriveChoice choice = drive_for(*chosen);
   if (choice.found == Found::kNoClasses &&
-      !d.question(kTitle, choice.drive_c.string() + " içinde sınıf yok. Yeni sınıflar " +
-                              (choice.drive_c / "ZERMIN").string() +
-                              " klasörüne yazılacak. Bu klasör kullanılsın mı?")) {
+      !d.question(kTitle,
+                  filled("%s holds no classes. New classes will be written to %s. Use "
+                         "this folder?",
+                         {choice.drive_c.string(), (choice.drive_c / "ZERMIN").string()}))) {
     return kCancelled;
   }
   const bool at_top = choice.found == Found::kClassesAtTop;
@@ -184,9 +191,12 @@ int choose_drive(Dialogs& d, const platform::Settings&) {
   }
   const auto zermin = child_folder(choice.drive_c, kDataFolderName);
   const fs::path used = at_top ? choice.drive_c : zermin ? *zermin : choice.drive_c / "ZERMIN";
-  std::string text =
-      "Sürücü C artık " + choice.drive_c.string() + ".\nSınıfların klasörü: " + used.string();
-  if (at_top) text += "\n(ZERMIN klasörü yok: sınıflar olduğu gibi, bu klasörün kendisinde.)";
+  std::string text = filled("Drive C is now %s.\nThe folder of the classes: %s",
+                            {choice.drive_c.string(), used.string()});
+  if (at_top)
+    text += "\n" +
+            std::string(
+                _("(No ZERMIN folder: the classes are used as they are, in this folder itself.)"));
   d.info(kTitle, text);
   return kRestart;
 }
@@ -202,7 +212,7 @@ fs::path reports_folder() {
 }
 
 int print_report(Dialogs& d, const platform::Settings&) {
-  const auto file = choose_class(d, "Yazdırılacak sınıf");
+  const auto file = choose_class(d, _("The class to print"));
   if (!file) return kCancelled;
   const print::Loaded loaded = print::load(*file, print::date_of(std::time(nullptr)));
   close_all_files();
@@ -233,13 +243,13 @@ int export_for_spreadsheet(const std::string& file, const std::string& path, std
 }
 
 int export_class(Dialogs& d, const platform::Settings&) {
-  const auto file = choose_class(d, "Excel için dışa aktarılacak sınıf");
+  const auto file = choose_class(d, _("The class to export for Excel"));
   if (!file) return kCancelled;
-  const auto path = d.save_file("Excel dosyası (CSV)", tasks::class_of(*file) + ".csv");
+  const auto path = d.save_file(_("Excel file (CSV)"), tasks::class_of(*file) + ".csv");
   if (!path) return kCancelled;
   std::string error;
   if (export_for_spreadsheet(*file, *path, error) != 0) return failed(d, error);
-  d.info(kTitle, tasks::class_of(*file) + " sınıfı " + *path + " dosyasına yazıldı.");
+  d.info(kTitle, filled("The class %s is written to %s.", {tasks::class_of(*file), *path}));
   return 0;
 }
 
@@ -250,15 +260,16 @@ bool class_exists(const std::string& file) {
 }
 
 int import_roster(Dialogs& d, const platform::Settings&) {
-  const auto roster = d.open_file("Sınıf listesi (CSV)", {"*.csv", "*.CSV", "*.txt"});
+  const auto roster = d.open_file(_("A class list (CSV)"), {"*.csv", "*.CSV", "*.txt"});
   if (!roster) return kCancelled;
   std::string offered = fs::path(*roster).stem().string().substr(0, 8);
-  const auto name = d.entry(kTitle, "Yeni sınıfın adı (en çok 8 harf):", offered);
+  const auto name = d.entry(kTitle, _("The new class's name (at most 8 letters):"), offered);
   if (!name) return kCancelled;
   std::string error;
   const auto file = tasks::class_file_name(*name, error);
   if (!file) return failed(d, error);
-  const auto text_of_weights = d.entry(kTitle, "Üç sınavın yüzdeleri (toplamı 100):", "30,30,40");
+  const auto text_of_weights =
+      d.entry(kTitle, _("The weights of the three exams (adding up to 100):"), "30,30,40");
   if (!text_of_weights) return kCancelled;
   const auto weights = tasks::parse_weights(*text_of_weights, *file, error);
   if (!weights) return failed(d, error);
@@ -267,15 +278,16 @@ int import_roster(Dialogs& d, const platform::Settings&) {
   const tasks::Students students = tasks::read_students(*text, *roster);
   if (!students.problems.empty()) return failed(d, lines_of(students.problems));
   const bool exists = class_exists(*file);
-  if (exists && !d.question(kTitle, tasks::class_of(*file) +
-                                        " sınıfı zaten var. Yerine bu liste konsun mu?")) {
+  if (exists &&
+      !d.question(kTitle, filled("The class %s is there already. Put this list in its place?",
+                                 {tasks::class_of(*file)}))) {
     return kCancelled;
   }
   const tasks::Result result = tasks::store_class(*file, students.records, *weights, exists);
   close_all_files();
   if (!result.ok) return failed(d, lines_of(result.messages));
-  std::string summary =
-      std::to_string(students.count()) + " öğrenci " + tasks::class_of(*file) + " sınıfına alındı.";
+  std::string summary = filled("%s students taken into the class %s.",
+                               {std::to_string(students.count()), tasks::class_of(*file)});
   if (!students.notes.empty()) summary += "\n" + lines_of(students.notes);
   d.info(kTitle, summary);
   return 0;
@@ -285,7 +297,7 @@ int import_roster(Dialogs& d, const platform::Settings&) {
 
 int back_up(Dialogs& d, const platform::Settings&) {
   const std::string name = std::string(kProgram) + "-drive-c-" + stamp(std::time(nullptr)) + ".zip";
-  const auto path = d.save_file("Yedek (zip)", name);
+  const auto path = d.save_file(_("Backup (zip)"), name);
   if (!path) return kCancelled;
   const auto entries = drive_c_files(dos::drive_c(), dos::folder_at_top());
   const auto bytes = zip(entries);
@@ -294,7 +306,8 @@ int back_up(Dialogs& d, const platform::Settings&) {
                  error) != 0) {
     return failed(d, error);
   }
-  d.info(kTitle, std::to_string(entries.size()) + " dosya " + *path + " yedeğine yazıldı.");
+  d.info(kTitle,
+         filled("%s files written to the backup %s.", {std::to_string(entries.size()), *path}));
   return 0;
 }
 
@@ -313,14 +326,15 @@ std::optional<Restored> restore_file(const std::string& path,
 }
 
 int restore_backup(Dialogs& d, const platform::Settings&) {
-  const auto path = d.open_file("Geri yüklenecek yedek (zip)", {"*.zip", "*.ZIP"});
+  const auto path = d.open_file(_("The backup to restore (zip)"), {"*.zip", "*.ZIP"});
   if (!path) return kCancelled;
   std::string error;
   const auto done = restore_file(
       *path,
       [&d](const std::string& name) {
-        return d.question(kTitle,
-                          name + " başka haliyle zaten var. Yedektekiyle değiştirilsin mi?");
+        return d.question(
+            kTitle,
+            filled("%s is there already, otherwise. Replace it with the backup's?", {name}));
       },
       error);
   if (!done) return failed(d, error);
@@ -329,12 +343,12 @@ int restore_backup(Dialogs& d, const platform::Settings&) {
 }
 
 const std::vector<Task> kTasks = {
-    {"drive", "Sürücü C: klasör veya USB bellek", choose_drive, true},
-    {"report", "Sınıf raporu yazdır", print_report},
-    {"export", "Excel için dışa aktar", export_class},
-    {"import", "Excel'den sınıf listesi al", import_roster},
-    {"backup", "Yedekle (zip)", back_up},
-    {"restore", "Yedekten geri yükle", restore_backup},
+    {"drive", N_("Drive C: a folder or a USB stick"), choose_drive, true},
+    {"report", N_("Print a class report"), print_report},
+    {"export", N_("Export for Excel"), export_class},
+    {"import", N_("Import a class list from Excel"), import_roster},
+    {"backup", N_("Back up (zip)"), back_up},
+    {"restore", N_("Restore a backup"), restore_backup},
 };
 
 const Task* task_named(const std::string& name) {
@@ -393,12 +407,14 @@ std::vector<platform::ExtraOption> options() {
   std::string names;
   for (const Task& t : kTasks) names += (names.empty() ? "" : ", ") + std::string(t.name);
   return {
-      {"--task", "NAME", "do one task through the desktop's dialogs (zenity) and end: " + names,
+      {"--task", "NAME",
+       filled("do one task through the desktop's dialogs (zenity) and end: %s", {names}),
        &given.task},
-      {"--backups", "", "list the backups kept of drive C, oldest first, and end", &given.backups},
+      {"--backups", "", _("list the backups kept of drive C, oldest first, and end"),
+       &given.backups},
       {"--restore", "FILE",
-       "merge a zip of drive C (a backup, the web page's \"Download all\") into drive C and "
-       "end; classes that differ are kept",
+       _("merge a zip of drive C (a backup, the web page's \"Download all\") into drive C and "
+         "end; classes that differ are kept"),
        &given.restore},
   };
 }
@@ -412,12 +428,13 @@ std::optional<int> run_command(const platform::Settings& settings) {
   }
   if (given.task == kUnset && given.restore == kUnset) return std::nullopt;
   if (given.task != kUnset && given.restore != kUnset) {
-    std::cerr << kProgram << ": --task and --restore do not go together\n";
+    std::cerr << kProgram << ": " << _("--task and --restore do not go together") << "\n";
     return 2;
   }
   const Task* task = given.task == kUnset ? nullptr : task_named(given.task);
   if (given.task != kUnset && !task) {
-    std::cerr << kProgram << ": no task '" << given.task << "'\nTry 'gradebook --help'.\n";
+    std::cerr << kProgram << ": " << filled("no task '%s'", {given.task}) << "\n"
+              << _("Try 'gradebook --help'.") << "\n";
     return 2;
   }
   if (const int status = bind_drive_c(settings.drive_c, settings.drive_c_top)) return status;
@@ -430,7 +447,7 @@ void reset_options() { given = {}; }
 
 std::vector<platform::HostTask> host_tasks() {
   std::vector<platform::HostTask> list;
-  for (const Task& t : kTasks) list.push_back({t.label, {"--task", t.name}, t.restarts});
+  for (const Task& t : kTasks) list.push_back({_(t.label), {"--task", t.name}, t.restarts});
   return list;
 }
 

@@ -8,6 +8,7 @@
 #include "gradebook/shell/startup.h"
 #include "gradebook/tasks/command.h"
 #include "platform/frame/app.h"
+#include "platform/frame/messages.h"
 #include "platform/frame/speech.h"
 #ifdef VELKORA_DESKTOP_TASKS
 #include "gradebook/desktop/tasks.h"
@@ -27,14 +28,15 @@ std::optional<int> run_command(const platform::Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  using platform::_;
+  platform::start_messages("velkora");
   platform::ProgramInfo info = {
       "gradebook",
-      "a teacher's grade book: classes, students, grades and their statistics",
+      _("a teacher's grade book: classes, students, grades and their statistics"),
       {{"--contact", "TEXT",
-        "the contact line of the About screen, in ASCII, at most " +
-            std::to_string(gb::kContactRoom) +
-            " pixels of triplex: any 11 characters, or about 20 of an address (default: " +
-            gb::contact + ")",
+        platform::filled("the contact line of the About screen, in ASCII, at most %s pixels of "
+                         "triplex: any 11 characters, or about 20 of an address (default: %s)",
+                         {std::to_string(gb::kContactRoom), gb::contact}),
         &gb::contact}},
       run_command,
   };
@@ -47,6 +49,9 @@ int main(int argc, char** argv) {
   // The name Turkish teachers look for beside the program's own, which
   // scripts and window rules look for.
   info.title = "Sınıf Not Defteri (gradebook)";
+#ifdef VELKORA_DESKTOP_TASKS
+  info.keys = _("F11 opens the task list (drive C, report, export, import, backup, restore).");
+#endif
   return platform::run_program(argc, argv, info, [] {
     speech::set_words(gb::spoken_words());
     return gb::run_gradebook();

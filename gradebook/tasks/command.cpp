@@ -14,9 +14,13 @@
 #include "gradebook/tasks/roster.h"
 #include "gradebook/tasks/text.h"
 #include "platform/files/dosfs.h"
+#include "platform/frame/messages.h"
 
 namespace gb::tasks {
 namespace {
+
+using platform::_;
+using platform::filled;
 
 // No argument holds a zero byte, so it marks an option not given (an empty
 // argument is given, and refused as a name).
@@ -48,16 +52,16 @@ std::optional<std::string> mismatch() {
   const bool exporting = set(given.export_class), importing = set(given.import_file),
              listing = set(given.list), reporting = set(given.report_class);
   if (exporting + importing + listing + reporting > 1) {
-    return "--export, --import, --report and --list do not go together";
+    return _("--export, --import, --report and --list do not go together");
   }
   if (!exporting && !reporting && set(given.output)) {
-    return "--output goes with --export or --report";
+    return _("--output goes with --export or --report");
   }
-  if (!exporting && set(given.excel)) return "--excel goes with --export";
+  if (!exporting && set(given.excel)) return _("--excel goes with --export");
   const bool import_only = set(given.class_name) || set(given.weights) || set(given.replace);
-  if (!importing && import_only) return "--class, --weights and --replace go with --import";
+  if (!importing && import_only) return _("--class, --weights and --replace go with --import");
   if (importing && (!set(given.class_name) || !set(given.weights))) {
-    return "--import needs --class CLASS and --weights W1,W2,W3";
+    return _("--import needs --class CLASS and --weights W1,W2,W3");
   }
   return std::nullopt;
 }
@@ -71,7 +75,7 @@ void notes(const std::vector<std::string>& messages) {
 int write_result(const std::string& output, const std::string& text) {
   if (output != "-") return write_output(output, text);
   std::cout << text << std::flush;
-  return std::cout ? 0 : fail("cannot write the standard output");
+  return std::cout ? 0 : fail(_("cannot write the standard output"));
 }
 
 int export_command() {
@@ -127,7 +131,7 @@ int list_command() {
   for (const std::string& line : list_classes()) std::cout << line << "\n";
   close_all_files();
   std::cout << std::flush;
-  return std::cout ? 0 : fail("cannot write the standard output");
+  return std::cout ? 0 : fail(_("cannot write the standard output"));
 }
 
 // The tasks that only read use drive C as it is: a missing folder is a
@@ -135,7 +139,7 @@ int list_command() {
 int bind_drive_c(const std::filesystem::path& root, bool reads_only) {
   std::error_code code;
   if (reads_only && !std::filesystem::is_directory(root, code)) {
-    return fail("the drive C folder " + shown(root.string(), 200) + " is missing");
+    return fail(filled("the drive C folder %s is missing", {shown(root.string(), 200)}));
   }
   try {
     dos::set_drive_c(root);
@@ -149,33 +153,34 @@ int bind_drive_c(const std::filesystem::path& root, bool reads_only) {
 
 std::vector<platform::ExtraOption> options() {
   return {
-      {"--export", "CLASS", "write the class CLASS as CSV (UTF-8) and end; no window",
+      {"--export", "CLASS", _("write the class CLASS as CSV (UTF-8) and end; no window"),
        &given.export_class},
       {"--report", "CLASS",
-       "write the class CLASS as a report to print (HTML, A4) to CLASS.html and end; no window",
+       _("write the class CLASS as a report to print (HTML, A4) to CLASS.html and end; no "
+         "window"),
        &given.report_class},
       {"--output", "FILE",
-       "with --export or --report: write FILE instead (- for the standard output; not a file "
-       "of the data folder); --export writes the standard output without it",
+       _("with --export or --report: write FILE instead (- for the standard output; not a file "
+         "of the data folder); --export writes the standard output without it"),
        &given.output},
       {"--excel", "",
-       "with --export: for spreadsheets in a Turkish locale (byte-order mark, semicolons, "
-       "decimal comma)",
+       _("with --export: for spreadsheets in a Turkish locale (byte-order mark, semicolons, "
+         "decimal comma)"),
        &given.excel},
-      {"--import", "FILE", "make a class from the CSV file FILE and end; no window",
+      {"--import", "FILE", _("make a class from the CSV file FILE and end; no window"),
        &given.import_file},
-      {"--class", "CLASS", "with --import: the name of the new class", &given.class_name},
-      {"--weights", "W1,W2,W3", "with --import: the exam weights in percent (sum 100)",
+      {"--class", "CLASS", _("with --import: the name of the new class"), &given.class_name},
+      {"--weights", "W1,W2,W3", _("with --import: the exam weights in percent (sum 100)"),
        &given.weights},
-      {"--replace", "", "with --import: replace a class of that name", &given.replace},
-      {"--list", "", "list the classes with their students and weights and end; no window",
+      {"--replace", "", _("with --import: replace a class of that name"), &given.replace},
+      {"--list", "", _("list the classes with their students and weights and end; no window"),
        &given.list},
   };
 }
 
 std::optional<int> run_command(const platform::Settings& settings) {
   if (const auto message = mismatch()) {
-    std::cerr << kProgram << *message << "\nTry 'gradebook --help'.\n";
+    std::cerr << kProgram << *message << "\n" << _("Try 'gradebook --help'.") << "\n";
     return 2;
   }
   const bool importing = set(given.import_file);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame/messages.h"
 #include "platform/frame/options.h"
 #include "platform/frame/speech.h"
 #include "platform/frame/start.h"
@@ -124,6 +125,7 @@ void start_speech(const Settings& settings, const ProgramInfo& info) {
 }  // namespace
 
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<int()>& body) {
+  start_messages("velkora");
   CommandLine line = parse_command_line(argc, argv, info, Environment::from_process(info.name));
   std::cout << line.out;
   std::cerr << line.err;

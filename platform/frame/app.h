@@ -28,6 +28,8 @@ struct ProgramInfo {
   // The window's title, holding the name people know it by and name; empty:
   // name alone.
   std::string title = {};
+  // Lines of --help after the keys every program has.
+  std::string keys = {};
 };
 
 // Parses the command line (--help, --version, --scale N, --drive-c DIR,

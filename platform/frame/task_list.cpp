@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/files/cp857.h"
+#include "platform/frame/messages.h"
 #include "platform/frame/runtime.h"
 #include "platform/picture/painter.h"
 
@@ -88,11 +89,11 @@ int run_task(const HostTask& task) {
   ::_exit(1);
 }
 
-constexpr char kDone[] = "Tamam.";
+constexpr char kDone[] = "Done.";
 
 std::string outcome(int status) {
-  if (status == 0) return kDone;
-  return status == kCancelledStatus ? "Vazge\xc3\xa7ildi." : "Yap\xc4\xb1lamad\xc4\xb1.";
+  if (status == 0) return _(kDone);
+  return _(status == kCancelledStatus ? "Cancelled." : "Not done.");
 }
 
 // What a key does in the list.
@@ -201,7 +202,7 @@ void draw_task_list(gfx::Bitmap& picture, const gfx::FontSet& fonts,
   p.bar({kLeft, kTop, kLeft + kWidth, bottom});
   p.set_color(kFrameColour);
   p.rectangle({kLeft + 3, kTop + 3, kLeft + kWidth - 3, bottom - 3});
-  text_at(p, kLeft + 16, kTop + 12, "G\xc3\xb6revler (F11)", kTitleColour);
+  text_at(p, kLeft + 16, kTop + 12, _("Tasks (F11)"), kTitleColour);
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const int y = kTop + 12 + kRow * static_cast<int>(i + 1);
     if (i == chosen) {
@@ -212,8 +213,8 @@ void draw_task_list(gfx::Bitmap& picture, const gfx::FontSet& fonts,
     text_at(p, kLeft + 16, y, line, i == chosen ? kChosenText : kTextColour);
   }
   const int last = kTop + 12 + kRow * static_cast<int>(labels.size() + 1);
-  const int colour = note.empty() ? kHintColour : note == kDone ? kDoneColour : kNotDoneColour;
-  text_at(p, kLeft + 16, last + 4, note.empty() ? "Enter: se\xc3\xa7  Esc: kapat" : note, colour);
+  const int colour = note.empty() ? kHintColour : note == _(kDone) ? kDoneColour : kNotDoneColour;
+  text_at(p, kLeft + 16, last + 4, note.empty() ? _("Enter: run  Esc: close") : note, colour);
 }
 
 }  // namespace platform

@@ -15,6 +15,12 @@ desktop="$here/../../data/gradebook.desktop"
 [ -x "$gb" ] || e2e_fail "$gb is not built"
 e2e_need unzip python3 compare
 
+locale -a | grep -qix 'tr_TR.utf8' || e2e_fail "no tr_TR.UTF-8 locale (scripts/install-packages makes it)"
+# A Turkish teacher's desktop for the program (the tools of the test keep
+# their own locale: ImageMagick misreads its formats under Turkish case
+# rules); one task again in English at the end.
+unset LC_ALL LANGUAGE LC_MESSAGES
+teacher=tr_TR.UTF-8
 export HOME=$E2E_TMP/home XDG_CONFIG_HOME= XDG_CACHE_HOME=
 mkdir -p "$HOME" "$E2E_TMP/bin" "$E2E_TMP/zenity/calls"
 export ZENITY_DIR=$E2E_TMP/zenity PATH="$E2E_TMP/bin:$PATH"
@@ -44,7 +50,7 @@ action() {
   exec=$(awk -v g="[Desktop Action $1]" '$0 == g {on = 1; next} /^\[/ {on = 0}
     on && /^Exec=/ {sub(/^Exec=/, ""); print}' "$desktop")
   [ "${exec%% *}" = gradebook ] || e2e_fail "no action $1 in $desktop"
-  "$gb" ${exec#gradebook} >"$E2E_TMP/out.txt" 2>"$E2E_TMP/err.txt" || status=$?
+  LANG=$teacher "$gb" ${exec#gradebook} >"$E2E_TMP/out.txt" 2>"$E2E_TMP/err.txt" || status=$?
   [ "$status" = "$2" ] || e2e_fail "action $1 ended with $status, not $2: $(cat "$E2E_TMP/err.txt")"
 }
 
@@ -128,11 +134,17 @@ asked 2 "$class.dat"
 [ "$(stat -c %s "$stick/ZERMIN/$class.dat")" = 69 ] || e2e_fail "No replaced the class"
 truncate -s 68 "$stick/ZERMIN/$class.dat"
 
+# The same dialogs in English outside a Turkish locale.
+answer "$E2E_TMP/nothing.zip" OK
+teacher=C action restore 1
+asked 1 "The backup to restore (zip)"
+asked 2 "cannot be read"
+
 # ---- The window's task list ---------------------------------------------
 e2e_start_x 1024x768x24
 e2e_start_wm
 shot=$E2E_TMP/shot.png before=$E2E_TMP/before.png
-e2e_run "$gb" --scale 1 --screenshots "$E2E_TMP/shots" 2>"$E2E_TMP/window.txt"
+e2e_run env LANG=$teacher "$gb" --scale 1 --screenshots "$E2E_TMP/shots" 2>"$E2E_TMP/window.txt"
 pid=$E2E_LAST_PID
 wid=$(e2e_wait_window gradebook)
 [ "$(xdotool getwindowname "$wid")" = "$stick – Sınıf Not Defteri (gradebook)" ] ||

@@ -16,7 +16,8 @@ fail() {
   exit 1
 }
 [ -x "$gradebook" ] || fail "$gradebook is not built"
-export XDG_DATA_HOME=$tmp/data
+export XDG_DATA_HOME=$tmp/data LANG=C
+unset LC_ALL LC_MESSAGES LANGUAGE
 drive=$tmp/c
 gb() { "$gradebook" --drive-c "$drive" "$@"; }
 backups() { gb --backups; }
@@ -45,7 +46,7 @@ VELKORA_TODAY=2027-01-06 gb --export tarih >/dev/null
 # The lost day back: the backup holds TARIH as it was before the replace.
 VELKORA_TODAY=2027-01-06 gb --restore "$first" >"$tmp/restore.txt" || true
 cmp -s "$tmp/tarih.day1" "$drive/zermin/TARIH.dat" && fail "--restore replaced a class that differs"
-grep -qF "TARIH.dat: eskisi kaldı" "$tmp/restore.txt" || fail "restore said: $(cat "$tmp/restore.txt")"
+grep -qF "TARIH.dat: the old one kept" "$tmp/restore.txt" || fail "restore said: $(cat "$tmp/restore.txt")"
 rm "$drive/zermin/TARIH.dat"
 VELKORA_TODAY=2027-01-06 gb --restore "$first" >/dev/null
 cmp "$tmp/tarih.day1" "$drive/zermin/TARIH.dat" || fail "the restore did not give the bytes back"

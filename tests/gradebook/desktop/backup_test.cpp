@@ -123,10 +123,11 @@ TEST_F(Restore, TheWeightsFileIsMergedAndNamesTheProgramCouldNotMakeAreRefused) 
             bytes_of(weights("TARIH.dat", 30)) + bytes_of(weights("FIZIK.dat", 50)));
   EXPECT_FALSE(std::filesystem::exists(host("DEGISIM.DAT")));
   const std::string summary = done.summary();
-  EXPECT_NE(summary.find("Alınmayan: DEGISIM.DAT, CON.DAT, notes.txt, TOOLONGNAME.DAT."),
+  EXPECT_NE(summary.find("Refused: DEGISIM.DAT, CON.DAT, notes.txt, TOOLONGNAME.DAT."),
             std::string::npos)
       << summary;
-  EXPECT_NE(summary.find("FIZIK.dat: yüzdeler"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("FIZIK.dat: weights 10/20/70 replaced by 50/20/30"), std::string::npos)
+      << summary;
 }
 
 class DriveFor : public ::testing::Test {

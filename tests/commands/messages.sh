@@ -27,13 +27,18 @@ head -1 "$tmp/en.txt" | grep -qxF 'Usage: gradebook [OPTION]...' || fail "--help
 left=$(paste -d '\n' "$tmp/en.txt" "$tmp/tr.txt" | awk 'NR % 2 { en = $0; next } $0 != "" && $0 == en')
 [ -z "$left" ] || fail "left in English: $left"
 
+# The import's problems, each in its language.
+printf 'Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\nAli,Veli,12,abc,50,50\nAyse,Kaya,13,50\n' >"$tmp/bad.csv"
+printf 'Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\nAli,Veli,12,50,50,50\n' >"$tmp/good.csv"
+cd "$tmp"
+
 # Table: status, the locale's runner, the line on stderr, the arguments.
 while IFS='|' read -r want runner line args; do
   eval "set -- $args"
   status=0
   "$runner" "$@" >/dev/null 2>"$tmp/err.txt" || status=$?
   [ "$status" = "$want" ] || fail "$runner $args gave $status: $(cat "$tmp/err.txt")"
-  grep -qxF -- "$line" "$tmp/err.txt" || fail "$runner $args said: $(cat "$tmp/err.txt")"
+  [ -z "$line" ] || grep -qxF -- "$line" "$tmp/err.txt" || fail "$runner $args said: $(cat "$tmp/err.txt")"
 done <<'EOT'
 2|tr|gradebook: --export, --import, --report ve --list birlikte olmaz|--export a --list
 2|en|gradebook: --export, --import, --report and --list do not go together|--export a --list
@@ -43,4 +48,11 @@ done <<'EOT'
 2|tr|gradebook: 'nope' diye bir görev yok|--task nope
 2|en|gradebook: no task 'nope'|--task nope
 2|tr|gradebook: --task ve --restore birlikte olmaz|--task backup --restore x.zip
+1|tr|bad.csv:2: Vize 1 "abc" 0 ile 100 arasında bir not değil|--import bad.csv --class tarih --weights 30,30,40
+1|tr|bad.csv:3: satırda 4 hücre var, başlık satırında 6|--import bad.csv --class tarih --weights 30,30,40
+1|en|bad.csv:2: Vize 1 "abc" is not a grade from 0 to 100|--import bad.csv --class tarih --weights 30,30,40
+1|tr|gradebook: "30,30,50" yüzdelerinin toplamı 110, 100 değil|--import good.csv --class tarih --weights 30,30,50
+1|tr|gradebook: "a?" sınıf adı DOS'un yapabileceği bir dosya adı değil|--import good.csv --class a? --weights 30,30,40
+0|tr||--import good.csv --class tarih --weights 30,30,40
+1|tr|gradebook: TARIH sınıfı var; --replace onun yerine koyar|--import good.csv --class tarih --weights 30,30,40
 EOT

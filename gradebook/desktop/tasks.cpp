@@ -1,6 +1,7 @@
 #include "gradebook/desktop/tasks.h"
 
 #include <spawn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -346,9 +347,9 @@ const std::vector<Task> kTasks = {
     {"drive", N_("Drive C: a folder or a USB stick"), choose_drive, true},
     {"report", N_("Print a class report"), print_report},
     {"export", N_("Export for Excel"), export_class},
-    {"import", N_("Import a class list from Excel"), import_roster},
+    {"import", N_("Import a class list from Excel"), import_roster, false, true},
     {"backup", N_("Back up (zip)"), back_up},
-    {"restore", N_("Restore a backup"), restore_backup},
+    {"restore", N_("Restore a backup"), restore_backup, false, true},
 };
 
 const Task* task_named(const std::string& name) {
@@ -439,11 +440,24 @@ std::optional<int> run_command(const platform::Settings& settings) {
   }
   if (const int status = bind_drive_c(settings.drive_c, settings.drive_c_top)) return status;
   if (!task) return restore_command(given.restore);
+  // Without zenity the questions go to the terminal; with no terminal
+  // either (the launcher, the window's list) nobody could answer them.
+  if (!on_path("zenity") && !::isatty(STDIN_FILENO)) {
+    std::cerr << kProgram << ": " << _("no dialogs: zenity is not installed (package zenity)")
+              << "\n";
+    return 1;
+  }
   const auto dialogs = desktop_dialogs();
   return task->run(*dialogs, settings);
 }
 
 void reset_options() { given = {}; }
+
+bool writes_drive_c() {
+  if (given.restore != kUnset) return true;
+  const Task* task = given.task == kUnset ? nullptr : task_named(given.task);
+  return task && task->writes;
+}
 
 std::vector<platform::HostTask> host_tasks() {
   std::vector<platform::HostTask> list;

@@ -27,6 +27,7 @@ struct Task {
   const char* label;  // UTF-8
   int (*run)(Dialogs& dialogs, const platform::Settings& settings);
   bool restarts = false;  // it chose another drive C
+  bool writes = false;    // it changes drive C (one writer at a time)
 };
 const std::vector<Task>& tasks();
 
@@ -37,6 +38,9 @@ inline constexpr int kRestart = 3;    // another drive C: the window starts agai
 // --task NAME and --restore FILE.
 std::vector<platform::ExtraOption> options();
 std::optional<int> run_command(const platform::Settings& settings);
+// Whether the task the options ask for changes drive C (--restore, the
+// tasks import and restore).
+bool writes_drive_c();
 void reset_options();
 
 // The window's task list, from the same table.

@@ -1,5 +1,6 @@
 #include "platform/frame/task_list.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +33,8 @@ constexpr std::uint8_t kEsc = 27, kEnter = 13, kUp = 72, kDown = 80;
 constexpr int kRestartStatus = 3;
 constexpr int kCancelledStatus = 4;  // the teacher closed its dialog
 constexpr int kWaitStepMs = 50;
+// The note under the list, in the 8x8 font at its own size: what fits.
+constexpr std::size_t kLongestNote = (kWidth - 32) / 8;
 
 void text_at(gfx::Painter& p, int x, int y, const std::string& utf8, int colour) {
   p.set_color(colour);
@@ -49,6 +52,25 @@ void show_list(gfx::Bitmap& picture, std::size_t chosen, const std::string& note
   backend().present(picture);
 }
 
+// The last line a task wrote on its standard error (also passed on to
+// the program's own), to show when it failed.
+std::string g_last_line;
+
+// Takes what has come on fd; false when nothing came.
+bool keep_lines(int fd, std::string& pending) {
+  char buffer[512];
+  const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  if (n <= 0) return false;
+  [[maybe_unused]] const ssize_t passed =
+      ::write(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+  pending.append(buffer, static_cast<std::size_t>(n));
+  for (std::size_t end; (end = pending.find('\n')) != std::string::npos;
+       pending.erase(0, end + 1)) {
+    if (end > 0) g_last_line = pending.substr(0, end);
+  }
+  return true;
+}
+
 // Runs the task as a program of its own on this drive C and waits for it,
 // the window's events taken meanwhile (its keys are not the program's).
 int run_task(const HostTask& task) {
@@ -63,16 +85,32 @@ int run_task(const HostTask& task) {
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
+  int err[2];
+  if (::pipe2(err, O_CLOEXEC) != 0) return 1;
+  ::fcntl(err[0], F_SETFL, O_NONBLOCK);  // the task's end blocks, never the window
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return 1;
-  int status = 0;
-  for (;;) {
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(err[1]);
+  g_last_line.clear();
+  std::string pending;
+  int status = 1 << 8;
+  for (bool running = spawned == 0; running;) {
+    while (keep_lines(err[0], pending)) {
+    }
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR)) break;
+    running = done == 0 || (done < 0 && errno == EINTR);
+    if (!running) break;
     Input ignored;
     backend().pump(ignored, kWaitStepMs);
     if (ignored.quit) input().quit = true;
   }
+  while (keep_lines(err[0], pending)) {
+  }
+  ::close(err[0]);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 #endif
 }
@@ -93,7 +131,11 @@ constexpr char kDone[] = "Done.";
 
 std::string outcome(int status) {
   if (status == 0) return _(kDone);
-  return _(status == kCancelledStatus ? "Cancelled." : "Not done.");
+  if (status == kCancelledStatus) return _("Cancelled.");
+  // What the task said last, without the program's name before it.
+  const std::string said = g_last_line.substr(
+      g_last_line.find(": ") == std::string::npos ? 0 : g_last_line.find(": ") + 2);
+  return said.empty() ? _("Not done.") : said.substr(0, kLongestNote);
 }
 
 // What a key does in the list.
@@ -214,7 +256,8 @@ void draw_task_list(gfx::Bitmap& picture, const gfx::FontSet& fonts,
   }
   const int last = kTop + 12 + kRow * static_cast<int>(labels.size() + 1);
   const int colour = note.empty() ? kHintColour : note == _(kDone) ? kDoneColour : kNotDoneColour;
-  text_at(p, kLeft + 16, last + 4, note.empty() ? _("Enter: run  Esc: close") : note, colour);
+  p.set_text_style({gfx::kDefaultFont, 0, 1});
+  text_at(p, kLeft + 16, last + 8, note.empty() ? _("Enter: run  Esc: close") : note, colour);
 }
 
 }  // namespace platform

@@ -16,6 +16,8 @@ unset LC_ALL LC_MESSAGES LANGUAGE
 export XDG_DATA_HOME=$tmp/data
 tr() { LANG=tr_TR.UTF-8 "$gradebook" --drive-c "$tmp/c" "$@"; }
 en() { LANG=C "$gradebook" --drive-c "$tmp/c" "$@"; }
+# Without zenity and without a terminal to ask on (as the launcher starts it).
+bare() { env PATH=/nonexistent LANG=tr_TR.UTF-8 "$gradebook" --drive-c "$tmp/c" "$@" </dev/null; }
 
 tr --help >"$tmp/tr.txt"
 en --help >"$tmp/en.txt"
@@ -55,4 +57,5 @@ done <<'EOT'
 1|tr|gradebook: "a?" sınıf adı DOS'un yapabileceği bir dosya adı değil|--import good.csv --class a? --weights 30,30,40
 0|tr||--import good.csv --class tarih --weights 30,30,40
 1|tr|gradebook: TARIH sınıfı var; --replace onun yerine koyar|--import good.csv --class tarih --weights 30,30,40
+1|bare|gradebook: pencere yok: zenity kurulu değil (zenity paketi)|--task backup
 EOT

@@ -98,13 +98,14 @@ std::string lines_of(const std::vector<std::string>& lines) {
   return text;
 }
 
-// Starts a program and leaves it running (a browser stays open).
-void start_program(const std::vector<std::string>& argv) {
+// Starts a program and leaves it running (a browser stays open); false
+// when it cannot be started.
+bool start_program(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
-  posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  return posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) == 0;
 }
 
 // ---- Classes -----------------------------------------------------------------
@@ -223,7 +224,10 @@ int print_report(Dialogs& d, const platform::Settings&) {
   const fs::path out = reports_folder() / (loaded.report.name + ".html");
   std::string error;
   if (write_file(out, print::html(loaded.report), error) != 0) return failed(d, error);
-  start_program({"xdg-open", out.string()});
+  if (!start_program({"xdg-open", out.string()})) {
+    d.info(kTitle,
+           filled("The report is in %s: open it in a browser to print it.", {out.string()}));
+  }
   return 0;
 }
 

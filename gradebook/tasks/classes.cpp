@@ -13,8 +13,12 @@
 #include "gradebook/tasks/text.h"
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
+#include "platform/frame/messages.h"
 
 namespace gb::tasks {
+
+using platform::_;
+using platform::filled;
 namespace {
 
 constexpr std::size_t kClassNameMax = sizeof(sinif) - 1;  // 8
@@ -89,16 +93,17 @@ std::optional<std::string> class_file_name(std::string_view typed, std::string& 
   std::string refused;
   const auto name = fold_name(typed, refused);
   if (typed.empty()) {
-    error = "the class name is empty";
+    error = _("the class name is empty");
   } else if (!name) {
-    error = "class name " + in_quotes(typed) + " holds " + in_quotes(refused) +
-            ", which the name field does not take";
+    error = filled("class name %s holds %s, which the name field does not take",
+                   {in_quotes(typed), in_quotes(refused)});
   } else if (name->size() > kClassNameMax) {
-    error = "class name " + in_quotes(typed) + " is longer than 8 characters";
+    error = filled("class name %s is longer than 8 characters", {in_quotes(typed)});
   } else if (!dos::can_create((*name + ".dat").c_str())) {
-    error = "class name " + in_quotes(typed) + " is not a file name DOS can create";
+    error = filled("class name %s is not a file name DOS can create", {in_quotes(typed)});
   } else if (is_kept_name((*name + ".dat").c_str())) {
-    error = "class name " + in_quotes(typed) + " is the name of one of the program's own files";
+    error =
+        filled("class name %s is the name of one of the program's own files", {in_quotes(typed)});
   } else {
     return *name + ".dat";
   }

@@ -9,8 +9,12 @@
 #include "gradebook/tasks/classes.h"
 #include "gradebook/tasks/text.h"
 #include "platform/files/cp857.h"
+#include "platform/frame/messages.h"
 
 namespace gb::tasks {
+
+using platform::_;
+using platform::filled;
 namespace {
 
 // A spreadsheet that cannot save a letter in the code page it writes puts
@@ -18,22 +22,22 @@ namespace {
 bool holds_lost_letter(std::string_view text) { return text.find('?') != std::string_view::npos; }
 
 std::string lost_letter(std::string_view text) {
-  return in_quotes(text) +
-         " holds \"?\", which a spreadsheet writes for a letter it could not save";
+  return filled("%s holds \"?\", which a spreadsheet writes for a letter it could not save",
+                {in_quotes(text)});
 }
 
 std::string name_problem(std::string_view text) {
-  if (text.empty()) return "is empty";
+  if (text.empty()) return _("is empty");
   if (holds_lost_letter(text)) return lost_letter(text);
   const char* const end = text.data() + text.size();
   std::string keys(text.size(), '\0');  // one byte a character at least
   const NameScan scan = scan_name(text.data(), end, QuestionMark::kStops, keys.data(), keys.size());
   if (scan.stop != end) {
-    return in_quotes(text) + " holds " + in_quotes(refused_at(scan.stop, end)) +
-           ", which the name field does not take";
+    return filled("%s holds %s, which the name field does not take",
+                  {in_quotes(text), in_quotes(refused_at(scan.stop, end))});
   }
-  return in_quotes(text) + " is longer than 9 characters; --cut-names would store " +
-         in_quotes(cut_name(text));
+  return filled("%s is longer than 9 characters; --cut-names would store %s",
+                {in_quotes(text), in_quotes(cut_name(text))});
 }
 
 bool named_by(std::span<const char* const> spellings, const std::string& folded) {
@@ -191,14 +195,15 @@ std::string cell_problem(const Column& column, std::string_view text) {
       return name_problem(text);
     case Kind::kNumber:
       if (holds_lost_letter(text)) return lost_letter(text);
-      return in_quotes(text) + " is not a number of 1 to 7 digits";
+      return filled("%s is not a number of 1 to 7 digits", {in_quotes(text)});
     case Kind::kGrade:
       if (says_absent(text)) {
-        return in_quotes(text) +
-               " says the student did not sit, which the class file cannot keep; --absent-as 0 "
-               "stores such cells as 0";
+        return filled(
+            "%s says the student did not sit, which the class file cannot keep; "
+            "--absent-as 0 stores such cells as 0",
+            {in_quotes(text)});
       }
-      return in_quotes(text) + " is not a grade from 0 to 100";
+      return filled("%s is not a grade from 0 to 100", {in_quotes(text)});
     case Kind::kMean:
       break;
   }

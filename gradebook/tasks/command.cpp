@@ -1,7 +1,7 @@
 #include "gradebook/tasks/command.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -22,9 +22,13 @@
 #include "gradebook/tasks/workbook.h"
 #include "platform/files/dosfs.h"
 #include "platform/files/drive_lock.h"
+#include "platform/frame/messages.h"
 
 namespace gb::tasks {
 namespace {
+
+using platform::_;
+using platform::filled;
 
 // No argument holds a zero byte, so it marks an option not given (an empty
 // argument is given, and refused as a name).
@@ -59,28 +63,29 @@ std::optional<std::string> mismatch() {
   const bool exporting = set(given.export_class), importing = set(given.import_file),
              listing = set(given.list), reporting = set(given.report_class);
   if (exporting + importing + listing + reporting > 1) {
-    return "--export, --import, --report and --list do not go together";
+    return _("--export, --import, --report and --list do not go together");
   }
   if (!exporting && !reporting && set(given.output)) {
-    return "--output goes with --export or --report";
+    return _("--output goes with --export or --report");
   }
   if (!exporting && set(given.excel)) return "--excel goes with --export";
   const bool report_only =
       set(given.students) || std::any_of(std::begin(given.school), std::end(given.school), set);
   if (!reporting && report_only) {
-    return "--students, --school, --lesson, --teacher, --term and --head go with --report";
+    return _("--students, --school, --lesson, --teacher, --term and --head go with --report");
   }
-  if (!exporting && set(given.xlsx)) return "--xlsx goes with --export";
-  if (set(given.excel) && set(given.xlsx)) return "--excel and --xlsx do not go together";
+  if (!exporting && set(given.xlsx)) return _("--xlsx goes with --export");
+  if (set(given.excel) && set(given.xlsx)) return _("--excel and --xlsx do not go together");
   const bool import_only = set(given.class_name) || set(given.weights) || set(given.replace) ||
                            set(given.sheet) || set(given.columns) || set(given.cut_names) ||
                            set(given.absent_as);
   if (!importing && import_only) {
-    return "--class, --weights, --replace, --sheet, --columns, --cut-names and --absent-as go "
-           "with --import";
+    return _(
+        "--class, --weights, --replace, --sheet, --columns, --cut-names and --absent-as go "
+        "with --import");
   }
   if (importing && (!set(given.class_name) || !set(given.weights))) {
-    return "--import needs --class CLASS and --weights W1,W2,W3";
+    return _("--import needs --class CLASS and --weights W1,W2,W3");
   }
   return std::nullopt;
 }
@@ -94,7 +99,7 @@ void notes(const std::vector<std::string>& messages) {
 int write_result(const std::string& output, const std::string& text) {
   if (output != "-") return write_output(output, text);
   std::cout << text << std::flush;
-  return std::cout ? 0 : fail("cannot write the standard output");
+  return std::cout ? 0 : fail(_("cannot write the standard output"));
 }
 
 int export_command() {
@@ -197,7 +202,7 @@ int list_command() {
   if (!error.empty()) return fail(shown(error, 400));
   for (const std::string& line : lines) std::cout << line << "\n";
   std::cout << std::flush;
-  return std::cout ? 0 : fail("cannot write the standard output");
+  return std::cout ? 0 : fail(_("cannot write the standard output"));
 }
 
 // The tasks that only read use drive C as it is: a missing folder is a
@@ -205,7 +210,7 @@ int list_command() {
 int bind_drive_c(const std::filesystem::path& root, bool reads_only) {
   std::error_code code;
   if (reads_only && !std::filesystem::is_directory(root, code)) {
-    return fail("the drive C folder " + shown(root.string(), 200) + " is missing");
+    return fail(filled("the drive C folder %s is missing", {shown(root.string(), 200)}));
   }
   try {
     dos::set_drive_c(root);
@@ -245,72 +250,68 @@ constexpr std::chrono::milliseconds kWriterPatience{5000};
 
 std::vector<platform::ExtraOption> options() {
   return {
-      {"--export", "CLASS", "write the class CLASS as CSV (UTF-8) and end; no window",
+      {"--export", "CLASS", _("write the class CLASS as CSV (UTF-8) and end; no window"),
        &given.export_class},
       {"--report", "CLASS",
-       "write the class CLASS as a report to print (HTML, A4) to CLASS.html and end; no window",
+       _("write the class CLASS as a report to print (HTML, A4) to CLASS.html and end; no "
+         "window"),
        &given.report_class},
       {"--students", "",
-       "with --report: one A5 sheet for each student, for the parents, to CLASS-students.html",
+       _("with --report: one A5 sheet for each student, for the parents, to CLASS-students.html"),
        &given.students},
-      {"--school", "TEXT", "with --report: the school's name in the heading", &given.school[0]},
-      {"--lesson", "TEXT", "with --report: the lesson in the heading", &given.school[1]},
-      {"--teacher", "TEXT", "with --report: the teacher, in the heading and under a signature line",
+      {"--school", "TEXT", _("with --report: the school's name in the heading"), &given.school[0]},
+      {"--lesson", "TEXT", _("with --report: the lesson in the heading"), &given.school[1]},
+      {"--teacher", "TEXT",
+       _("with --report: the teacher, in the heading and under a signature line"),
        &given.school[2]},
-      {"--term", "TEXT", "with --report: the term in the heading", &given.school[3]},
+      {"--term", "TEXT", _("with --report: the term in the heading"), &given.school[3]},
       {"--head", "TEXT",
-       "with --report: the head of department, under a signature line of their own (these five "
-       "override ~/.config/gradebook/school.conf for this report and are not saved)",
+       _("with --report: the head of department, under a signature line of their own (these five "
+         "override ~/.config/gradebook/school.conf for this report and are not saved)"),
        &given.school[4]},
       {"--output", "FILE",
-       "with --export or --report: write FILE instead (- for the standard output; not a file "
-       "of the data folder); --export writes the standard output without it",
+       _("with --export or --report: write FILE instead (- for the standard output; not a file "
+         "of the data folder); --export writes the standard output without it"),
        &given.output},
       {"--excel", "",
-       "with --export: for spreadsheets in a Turkish locale (byte-order mark, semicolons, "
-       "decimal comma)",
+       _("with --export: for spreadsheets in a Turkish locale (byte-order mark, semicolons, "
+         "decimal comma)"),
        &given.excel},
       {"--xlsx", "",
-       "with --export: write an xlsx workbook (to CLASS.xlsx without --output): Turkish "
-       "headers, the student number as text, the grades and the mean as numbers",
+       _("with --export: write an xlsx workbook (to CLASS.xlsx without --output): Turkish "
+         "headers, the student number as text, the grades and the mean as numbers"),
        &given.xlsx},
       {"--import", "FILE",
-       "make a class from the roster FILE (CSV, xlsx, ods or xls, told by its content) and end; "
-       "no window",
+       _("make a class from the roster FILE (CSV, xlsx, ods or xls, told by its content) and end; "
+         "no window"),
        &given.import_file},
-      {"--sheet", "NAME|N", "with --import: the workbook's sheet to read (the first without it)",
+      {"--sheet", "NAME|N", _("with --import: the workbook's sheet to read (the first without it)"),
        &given.sheet},
       {"--columns", "MAP",
-       "with --import: what the file's columns hold, as \"HEADER=WHAT,...\" (WHAT: name, ad, "
-       "soyad, number, 1, 2, 3, skip)",
+       _("with --import: what the file's columns hold, as \"HEADER=WHAT,...\" (WHAT: name, ad, "
+         "soyad, number, 1, 2, 3, skip)"),
        &given.columns},
-      {"--cut-names", "", "with --import: cut a name longer than its field, and list it",
+      {"--cut-names", "", _("with --import: cut a name longer than its field, and list it"),
        &given.cut_names},
       {"--absent-as", "GRADE",
-       "with --import: store a \"G\" (did not sit) cell as GRADE (0 as a rule)", &given.absent_as},
-      {"--class", "CLASS", "with --import: the name of the new class", &given.class_name},
-      {"--weights", "W1,W2,W3", "with --import: the exam weights in percent (sum 100)",
+       _("with --import: store a \"G\" (did not sit) cell as GRADE (0 as a rule)"),
+       &given.absent_as},
+      {"--class", "CLASS", _("with --import: the name of the new class"), &given.class_name},
+      {"--weights", "W1,W2,W3", _("with --import: the exam weights in percent (sum 100)"),
        &given.weights},
-      {"--replace", "", "with --import: replace a class of that name", &given.replace},
-      {"--list", "", "list the classes with their students and weights and end; no window",
+      {"--replace", "", _("with --import: replace a class of that name"), &given.replace},
+      {"--list", "", _("list the classes with their students and weights and end; no window"),
        &given.list},
   };
 }
 
-std::optional<int> run_command(const platform::Settings& settings) {
-  if (const auto message = mismatch()) {
-    std::cerr << kProgram << *message << "\nTry 'gradebook --help'.\n";
-    return 2;
-  }
-  const Task* task = given_task();
-  if (!task) return std::nullopt;
-  if (const int status = bind_drive_c(settings.drive_c, !task->writes)) return status;
-  dos::WriterLock lock =
-      task->writes ? dos::WriterLock::wait(kWriterPatience) : dos::WriterLock::try_now();
-  if (task->writes && lock.state() == dos::WriterLock::State::kTaken) {
-    return fail("drive C " + shown(dos::drive_c().string(), 200) +
-                " is open in another gradebook (a window or an import); waited " +
-                std::to_string(kWriterPatience.count() / 1000) + " seconds, nothing was written");
+std::optional<int> take_drive_c(bool writes, dos::WriterLock& lock) {
+  lock = writes ? dos::WriterLock::wait(kWriterPatience) : dos::WriterLock::try_now();
+  if (writes && lock.state() == dos::WriterLock::State::kTaken) {
+    return fail(filled(
+        "drive C %s is open in another gradebook (a window or an import); waited %s "
+        "seconds, nothing was written",
+        {shown(dos::drive_c().string(), 200), std::to_string(kWriterPatience.count() / 1000)}));
   }
   // An interrupted put is finished by whoever holds the lock; a reader
   // beside a writer leaves it to the writer, and lets go at once itself,
@@ -320,6 +321,20 @@ std::optional<int> run_command(const platform::Settings& settings) {
     if (!recovery.said.empty()) std::cerr << kProgram << shown(recovery.said, 400) << "\n";
     if (recovery.unknown) return 1;
   }
+  return std::nullopt;
+}
+
+std::optional<int> run_command(const platform::Settings& settings) {
+  if (const auto message = mismatch()) {
+    std::cerr << kProgram << *message << "\n" << _("Try 'gradebook --help'.") << "\n";
+    return 2;
+  }
+  const Task* task = given_task();
+  if (!task) return std::nullopt;
+  if (const int status = bind_drive_c(settings.drive_c, !task->writes)) return status;
+  dos::set_folder_at_top(settings.drive_c_top);
+  dos::WriterLock lock;
+  if (const auto status = take_drive_c(task->writes, lock)) return *status;
   if (!task->writes) lock.release();
   return task->run();
 }

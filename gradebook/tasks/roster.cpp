@@ -21,8 +21,12 @@
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
 #include "platform/files/host_file.h"
+#include "platform/frame/messages.h"
 
 namespace gb::tasks {
+
+using platform::_;
+using platform::filled;
 namespace {
 
 template <std::size_t N>
@@ -103,9 +107,9 @@ std::optional<Places> find_columns(const csv::Fields& header, std::vector<std::s
     } else if (!read_by_import(*c)) {
       continue;
     } else if (places[index_of(*c)] != kNowhere) {
-      problems.push_back("the header row has column " + std::string(c->header) + " twice (" +
-                         in_quotes(header[places[index_of(*c)]]) + " and " + in_quotes(header[i]) +
-                         ")");
+      problems.push_back(
+          filled("the header row has column %s twice (%s and %s)",
+                 {c->header, in_quotes(header[places[index_of(*c)]]), in_quotes(header[i])}));
     } else {
       places[index_of(*c)] = i;
     }
@@ -114,11 +118,11 @@ std::optional<Places> find_columns(const csv::Fields& header, std::vector<std::s
   for (const Column& c : columns()) {
     if (!read_by_import(c) || places[index_of(c)] != kNowhere) continue;
     missing = true;
-    problems.push_back("the header row has no column " + std::string(c.header) + " (written " +
-                       spellings_of(c) + ")");
+    problems.push_back(
+        filled("the header row has no column %s (written %s)", {c.header, spellings_of(c)}));
   }
   if (missing && !unknown.empty()) {
-    problems.push_back("the header row's columns " + unknown + " are none of these");
+    problems.push_back(filled("the header row's columns %s are none of these", {unknown}));
   }
   if (!problems.empty()) return std::nullopt;
   return places;
@@ -142,8 +146,9 @@ class ProblemList {
   }
   void finish() const {
     if (count_ <= kMaxProblems) return;
-    out_.push_back(label_ + ": " + std::to_string(count_) + " problems in all; the first " +
-                   std::to_string(kMaxProblems) + " are listed");
+    out_.push_back(label_ + ": " +
+                   filled("%s problems in all; the first %s are listed",
+                          {std::to_string(count_), std::to_string(kMaxProblems)}));
   }
   bool any() const { return count_ > 0; }
 
@@ -360,13 +365,14 @@ void read_rows(csv::Reader& reader, const csv::Record& header, const Places& pla
     if (!reader.next(record)) return;
     if (blank(record.fields)) continue;
     if (++students > kMaxStudents) {
-      problems.add(record.line, "more than " + std::to_string(kMaxStudents) +
-                                    " students, the most a class can hold");
+      problems.add(record.line, filled("more than %s students, the most a class can hold",
+                                       {std::to_string(kMaxStudents)}));
       return;
     }
     if (record.cells != header.cells) {
-      problems.add(record.line, "the row has " + std::to_string(record.cells) +
-                                    " cells and the header row " + std::to_string(header.cells));
+      problems.add(record.line,
+                   filled("the row has %s cells and the header row %s",
+                          {std::to_string(record.cells), std::to_string(header.cells)}));
       continue;
     }
     const bool good = student_of(record, places, problems, stored.next());
@@ -418,10 +424,12 @@ std::optional<std::string> read_whole_file(const std::string& path, std::string&
   bytes.resize(used);
   if (fd >= 0) ::close(fd);
   if (cause != 0) {
-    error = "cannot read " + shown(path, 200) + ": " + std::strerror(cause);
+    error = filled("cannot read %s: %s", {shown(path, 200), std::strerror(cause)});
   } else if (bytes.size() > limit) {
-    error = "cannot read " + shown(path, 200) + ": it is larger than " + std::to_string(limit) +
-            " bytes, more than a roster of " + std::to_string(kMaxStudents) + " students can be";
+    error = filled(
+        "cannot read %s: it is larger than %s bytes, more than a roster of %s "
+        "students can be",
+        {shown(path, 200), std::to_string(limit), std::to_string(kMaxStudents)});
   } else {
     return bytes;
   }
@@ -468,15 +476,15 @@ std::optional<dyuz> parse_weights(std::string_view text, const std::string& file
     const CellRead read = read_grade(part.data(), end, w[i]);
     if (part.empty() || !read.good || read.stop != end ||
         (comma == std::string_view::npos) != (i == 2)) {
-      error =
-          "--weights wants three whole numbers from 0 to 100 like 30,30,40, not " + in_quotes(text);
+      error = filled("--weights wants three whole numbers from 0 to 100 like 30,30,40, not %s",
+                     {in_quotes(text)});
       return std::nullopt;
     }
     rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
   }
   if (w[0] + w[1] + w[2] != 100) {
-    error = "the weights " + in_quotes(text) + " add up to " + std::to_string(w[0] + w[1] + w[2]) +
-            ", not 100";
+    error = filled("the weights %s add up to %s, not 100",
+                   {in_quotes(text), std::to_string(w[0] + w[1] + w[2])});
     return std::nullopt;
   }
   dyuz record;
@@ -540,9 +548,9 @@ Students read_students(std::string_view bytes, const std::string& label, int lin
   csv::Reader reader(text, separator_of(text), kMaxCells);
   csv::Record header;
   if (!reader.next(header)) {
-    problems.add(reader.unclosed_quote().value_or(1), reader.unclosed_quote()
-                                                          ? "a quoted field is not closed"
-                                                          : "no header row (" + kHeader + ")");
+    problems.add(reader.unclosed_quote().value_or(1),
+                 reader.unclosed_quote() ? std::string(_("a quoted field is not closed"))
+                                         : filled("no header row (%s)", {kHeader}));
     problems.finish();
     return result;
   }
@@ -551,7 +559,7 @@ Students read_students(std::string_view bytes, const std::string& label, int lin
   for (const std::string& what : header_problems) problems.add(header.line, what);
   if (places) read_rows(reader, header, *places, problems, result.records);
   if (reader.unclosed_quote())
-    problems.add(*reader.unclosed_quote(), "a quoted field is not closed");
+    problems.add(*reader.unclosed_quote(), _("a quoted field is not closed"));
   problems.finish();
   if (!result.problems.empty()) result.records.clear();
   return result;
@@ -566,22 +574,22 @@ Result store_class(const std::string& file, std::span<const std::uint8_t> record
     // A look that fails is no answer that the class is not there.
     const bool found = dos::find(path).has_value();
     if (!found && !dos::absent()) {
-      return failure("cannot read " + host_path_of(path) + ": " + std::strerror(errno));
+      return failure(filled("cannot read %s: %s", {host_path_of(path), std::strerror(errno)}));
     }
     ReadFailure unread;
     const auto all = read_weights_file(unread);
     if (!all) {
-      return failure("cannot read " + host_path_of(kWeightsPath) + ": " +
-                     std::strerror(unread.cause));
+      return failure(
+          filled("cannot read %s: %s", {host_path_of(kWeightsPath), std::strerror(unread.cause)}));
     }
     if (found || weights_of(*all, file.c_str())) {
-      return failure("class " + class_of(file) + " exists; --replace replaces it");
+      return failure(filled("class %s exists; --replace replaces it", {class_of(file)}));
     }
   }
   StoreFailure failed;
   if (!put_class(file.c_str(), records, weights, failed)) {
-    return failure("cannot write " + host_path_of(failed.path) + ": " +
-                   std::strerror(failed.cause));
+    return failure(
+        filled("cannot write %s: %s", {host_path_of(failed.path), std::strerror(failed.cause)}));
   }
   return {true, "", {}};
 }

@@ -69,6 +69,7 @@ void TestBackend::close() { open_ = false; }
 void TestBackend::present(const gfx::Bitmap& screen) {
   ++frames_;
   last_dirty_ = screen.dirty();
+  if (watcher_) watcher_(screen);
   present_times_.push_back(now_);
   now_ += static_cast<std::uint64_t>(present_cost_ms_);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,8 @@ class TestBackend : public Backend {
   // The changed rectangle handed to the last present, and the virtual times
   // of every present.
   const gfx::Dirty& last_dirty() const { return last_dirty_; }
+  // Called with every picture presented (what a window would show).
+  void watch(std::function<void(const gfx::Bitmap&)> watcher) { watcher_ = std::move(watcher); }
   const std::vector<std::uint64_t>& present_times() const { return present_times_; }
   MouseState warped() const { return warped_; }  // last warp_mouse
   int warps() const { return warps_; }
@@ -82,6 +85,7 @@ class TestBackend : public Backend {
   int frames_ = 0;
   int present_cost_ms_ = 0;
   gfx::Dirty last_dirty_;
+  std::function<void(const gfx::Bitmap&)> watcher_;
   std::vector<std::uint64_t> present_times_;
   int warps_ = 0;
   MouseState warped_{};

@@ -28,6 +28,7 @@ using Components = std::vector<std::string>;
 
 fs::path g_root;       // the host folder of drive C
 Components g_current;  // the DOS current folder, as names found on the host
+std::string g_top;     // a folder of the root that is the host folder itself, or ""
 void (*g_change_hook)() = nullptr;
 bool g_refuse_writes = false;  // refuse_writes
 
@@ -40,6 +41,12 @@ bool refused() {
 // The files read in the place of others (read_instead): the path read, as
 // its names compare, and the path read instead.
 std::vector<std::pair<Components, std::string>> g_instead;
+void (*g_before_change_hook)() = nullptr;
+
+// Called first by every call that may change drive C.
+void before_change() {
+  if (g_before_change_hook) g_before_change_hook();
+}
 
 // Passes a result on, telling the hook when it is a success.
 int changed_if(bool success) {
@@ -181,7 +188,13 @@ struct Found {
 // ENOTDIR) when one is not there, or with the errno of the call that failed.
 std::optional<Found> resolve(const Components& parts) {
   Found found{g_root, {}};
-  for (const auto& part : parts) {
+  auto part_it = parts.begin();
+  if (!g_top.empty() && part_it != parts.end() && same_name(*part_it, g_top)) {
+    found.dos.push_back(g_top);
+    ++part_it;
+  }
+  for (; part_it != parts.end(); ++part_it) {
+    const auto& part = *part_it;
     std::error_code error;
     const bool folder = fs::is_directory(found.host, error);
     if (error && !absent(error.value())) return failed(error.value());
@@ -335,7 +348,11 @@ void set_drive_c(const fs::path& root) {
   g_root = fs::canonical(root);
   g_current.clear();
   g_instead.clear();
+  g_top.clear();
 }
+
+void set_folder_at_top(std::string_view name) { g_top = name; }
+const std::string& folder_at_top() { return g_top; }
 
 const fs::path& drive_c() { return g_root; }
 
@@ -361,6 +378,7 @@ bool is_device(std::string_view base) {
 
 int mkdir(const char* path) {
   if (refused()) return -1;
+  before_change();
   const auto host = new_path(path);
   return changed_if(host && ::mkdir(host->c_str(), 0777) == 0);
 }
@@ -446,6 +464,7 @@ std::size_t Stream::read(void* buffer, std::size_t size) {
 std::size_t Stream::write(const void* buffer, std::size_t size) {
   const std::int64_t before = length();
   if (before < 0) return 0;
+  before_change();
   const std::int64_t at = append_ ? before : pos_;
   const std::vector<char> covered = bytes_at(fd_, at, size, before);
   if (!write_all(fd_, append_, static_cast<const char*>(buffer), size, at)) {
@@ -501,6 +520,7 @@ Stream fopen(const char* path, const char* mode) {
   if (found) {
     host = found->host;
   } else if (*kind == Mode::kAppend) {
+    before_change();
     host = new_path(path);
     flags |= O_CREAT | O_EXCL;
   }
@@ -518,6 +538,7 @@ Stream fopen(const char* path, const char* mode) {
 
 int rename(const char* from, const char* to) {
   if (refused()) return -1;
+  before_change();
   const auto source = resolve(from);
   const auto target = new_path(to);  // fails when `to` exists
   if (!source || !target) return -1;
@@ -536,6 +557,7 @@ int rename(const char* from, const char* to) {
 
 int unlink(const char* path) {
   if (refused()) return -1;
+  before_change();
   const auto found = resolve(path);
   if (!found || is_folder(found->host)) return -1;
   if (may_write(found->host) != 0) return -1;
@@ -590,6 +612,7 @@ bool exchange(const Move& m) {
 }  // namespace
 
 int replace(const char* from, const char* to) {
+  before_change();
   const auto move = replacement(from, to);
   if (!move || rename_host(*move) != 0) return -1;
   // The rename is only durable once the folder entry is on the disk. Should
@@ -599,6 +622,7 @@ int replace(const char* from, const char* to) {
 }
 
 int replace_both(const char* from1, const char* to1, const char* from2, const char* to2) {
+  before_change();
   const auto first = replacement(from1, to1);
   const auto second = first ? replacement(from2, to2) : std::nullopt;
   if (!second) return -1;
@@ -641,6 +665,7 @@ int writable(const char* path) {
 }
 
 void on_change(void (*hook)()) { g_change_hook = hook; }
+void on_before_change(void (*hook)()) { g_before_change_hook = hook; }
 
 void refuse_writes(bool on) { g_refuse_writes = on; }
 bool writes_refused() { return g_refuse_writes; }

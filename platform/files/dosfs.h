@@ -40,6 +40,11 @@ namespace dos {
 // folder becomes its root.
 void set_drive_c(const std::filesystem::path& root);
 const std::filesystem::path& drive_c();
+// Makes the folder `name` of drive C's root (code page 857, "ZERMIN") the
+// host folder itself, until drive C is bound again: a USB stick whose
+// files lie at its top, without the folder, is used as it is. "" ends it.
+void set_folder_at_top(std::string_view name);
+const std::string& folder_at_top();
 
 // Is this a file name DOS could create (the rules above)? No folders in it.
 bool can_create(const char* name);
@@ -154,6 +159,11 @@ int writable(const char* path);
 // in storage of its own (the browser's) marks it there and saves it before
 // the program next waits. One hook; nullptr removes it.
 void on_change(void (*hook)());
+// Called before each call that may change drive C (a write, a file made,
+// renamed, replaced or removed, a folder made), whether it then succeeds
+// or not: the daily backup is taken there, before the day's first change.
+// One hook; nullptr removes it.
+void on_before_change(void (*hook)());
 
 // Read-only for this program: while on, every call above that would change
 // drive C (an open for writing, a create, a rename, a replace, a delete, a

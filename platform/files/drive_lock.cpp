@@ -1,9 +1,11 @@
 #include "platform/files/drive_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -11,6 +13,8 @@
 
 namespace dos {
 namespace {
+
+int g_held_fd = -1;  // held_lock_descriptor
 
 #if defined(F_OFD_SETLK) && !defined(__EMSCRIPTEN__)
 
@@ -44,8 +48,33 @@ struct LockFile {
 // file, which this user may only read, takes a lock for reading: that one
 // still meets every writer's lock, so a teacher on a shared folder sees a
 // colleague's window. -1 with errno (of the open for writing) when neither.
+// The descriptor a parent handed over (kHandedLockVariable), when it is one
+// of this drive C's lock file; taken once, close-on-exec from then on, so
+// that no program this one starts keeps the lock alive. -1 when none.
+int handed_lock(const std::string& path) {
+  const char* named = std::getenv(kHandedLockVariable);
+  if (!named) return -1;
+  char* end = nullptr;
+  const long fd = std::strtol(named, &end, 10);
+  ::unsetenv(kHandedLockVariable);
+  if (*end != '\0' || fd < 0 || fd > 1 << 20) return -1;
+  struct stat given = {}, file = {};
+  const int handed = static_cast<int>(fd);
+  if (::fstat(handed, &given) != 0) return -1;
+  ::fcntl(handed, F_SETFD, FD_CLOEXEC);
+  if (::lstat(path.c_str(), &file) != 0 || given.st_dev != file.st_dev ||
+      given.st_ino != file.st_ino) {
+    ::close(handed);
+    return -1;
+  }
+  return handed;
+}
+
 LockFile open_lock_file() {
   const std::string path = (drive_c() / kLockFileName).string();
+  // The same open file as the parent's: locking it again is holding the
+  // parent's lock, and fails as the parent's would when another holds it.
+  if (const int handed = handed_lock(path); handed >= 0) return {handed, F_WRLCK};
   const int fd = open_no_link(path, O_RDWR | O_CREAT);
   if (fd >= 0 || (errno != EACCES && errno != EROFS)) return {fd, F_WRLCK};
   const int cause = errno;
@@ -75,6 +104,7 @@ WriterLock WriterLock::try_now() {
   }
   if (lock_whole(lock.fd_, file.type)) {
     lock.state_ = State::kHeld;
+    g_held_fd = lock.fd_;
     return lock;
   }
   const int cause = errno;
@@ -90,6 +120,8 @@ WriterLock WriterLock::try_now() {
 #endif
   return lock;
 }
+
+int held_lock_descriptor() { return g_held_fd; }
 
 WriterLock WriterLock::wait(std::chrono::milliseconds patience) {
   const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -124,6 +156,7 @@ WriterLock::~WriterLock() { release(); }
 void WriterLock::release() {
   // Closing the only descriptor of the open file lets go of its lock.
   if (fd_ >= 0) ::close(fd_);
+  if (fd_ == g_held_fd) g_held_fd = -1;
   fd_ = -1;
   state_ = State::kUnlockable;
   cause_ = 0;

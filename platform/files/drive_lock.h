@@ -28,6 +28,14 @@ namespace dos {
 // The name of the lock file in drive C's root (host spelling).
 inline constexpr char kLockFileName[] = ".gradebook.lock";
 
+// The descriptor of the lock this program holds now, -1 when none. A child
+// given it (a task the window runs) holds the same lock: the lock belongs
+// to the open file, which the descriptor shares.
+int held_lock_descriptor();
+// The environment variable that names, in a child, the descriptor it was
+// given: the child's first try takes the lock through it.
+inline constexpr char kHandedLockVariable[] = "VELKORA_LOCK_FD";
+
 class WriterLock {
  public:
   enum class State {

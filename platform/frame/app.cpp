@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/dosfs.h"
+#include "platform/frame/messages.h"
 #include "platform/frame/options.h"
 #include "platform/frame/speech.h"
 #include "platform/frame/start.h"
@@ -140,7 +141,8 @@ std::optional<std::string> refused_narration(const Settings& settings, const Pro
 }  // namespace
 
 int run_program(int argc, char** argv, const ProgramInfo& info, const std::function<int()>& body) {
-  CommandLine line = parse_command_line(argc, argv, info, Environment::from_process());
+  start_messages("velkora");
+  CommandLine line = parse_command_line(argc, argv, info, Environment::from_process(info.name));
   std::cout << line.out;
   std::cerr << line.err;
   if (!line.run) return finish(line.status);

@@ -31,6 +31,8 @@ struct ProgramInfo {
   // Why a file the program is asked to write (--narration FILE) may not be
   // written, asked once drive C is bound; nothing when it may. Unset: any.
   std::function<std::optional<std::string>(const std::string&)> refuse_file = nullptr;
+  // Lines of --help after the keys every program has.
+  std::string keys = {};
 };
 
 // Parses the command line (--help, --version, --scale N, --drive-c DIR,

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/frame/speech.h"
+#include "platform/frame/task_list.h"
 
 namespace platform {
 namespace {
@@ -131,6 +132,7 @@ void wait_input(int timeout_ms) {
   const std::size_t before = r.input.keys.size();
   r.backend.pump(r.input, timeout_ms);
   take_speech_keys(r.input.keys, before);
+  take_task_key(r.input.keys, before);
   r.spinning_polls = 0;
   check_quit(r);
 }
@@ -149,6 +151,7 @@ void poll_input() {
   const MouseState mouse = r.input.mouse;
   r.backend.pump(r.input, presented ? 0 : poll_wait_ms(r));
   take_speech_keys(r.input.keys, keys);
+  take_task_key(r.input.keys, keys);
   if (r.input.keys.size() != keys || !same_mouse(mouse, r.input.mouse) || r.input.quit) {
     r.spinning_polls = 0;
   }

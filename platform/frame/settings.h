@@ -12,10 +12,13 @@
 namespace platform {
 
 struct Settings {
-  std::string title = "velkora";      // the window's title: holds the program's name
-  int scale = 0;                      // 1..3: a window of N x 640 by N x 480; 0: the largest 4:3
-                                      // that fits the desktop's work area
-  std::filesystem::path drive_c;      // host folder that stands for drive C
+  std::string title = "velkora";  // the window's title: holds the program's name
+  int scale = 0;                  // 1..3: a window of N x 640 by N x 480; 0: the largest 4:3
+                                  // that fits the desktop's work area
+  std::filesystem::path drive_c;  // host folder that stands for drive C
+  // A folder of drive C's root that is drive_c itself ("ZERMIN": a stick
+  // whose classes lie at its top), or "" (dos::set_folder_at_top).
+  std::string drive_c_top;
   std::filesystem::path screenshots;  // where PrintScreen saves PNG files
   gfx::FontPaths fonts;
   bool integer_scale = false;       // the picture in whole-number blocks only, never blended

@@ -9,7 +9,10 @@ namespace platform {
 
 void start(Backend& backend, const Settings& settings) {
   bind(backend, settings);  // fonts first: they may fail
-  if (!settings.drive_c.empty()) dos::set_drive_c(settings.drive_c);
+  if (!settings.drive_c.empty()) {
+    dos::set_drive_c(settings.drive_c);
+    dos::set_folder_at_top(settings.drive_c_top);
+  }
   dos::reset_console();
 }
 

@@ -11,6 +11,8 @@ build=$(cd "${1:?usage: store.sh BUILD_DIR}" && pwd)
 gradebook="$build/gradebook"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkora-store.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
+# The program's own data (its daily backups of drive C) in the test's folder.
+export XDG_DATA_HOME=$tmp/data
 fail() {
   echo "FAIL: $*" >&2
   exit 1

@@ -10,6 +10,8 @@ E2E_WAIT=${E2E_WAIT:-30}
 E2E_SCENARIOS=$(cd "$(dirname "${BASH_SOURCE[0]}")/../scenarios" && pwd)
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/velkora-e2e.XXXXXX")
 E2E_PIDS=()
+# The program's own data (its daily backups of drive C) in the test's folder.
+export XDG_DATA_HOME=$E2E_TMP/data
 
 # SIGTERM first (SDL makes it a window close), then SIGKILL after 2 s.
 e2e_cleanup() {

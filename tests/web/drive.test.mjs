@@ -359,6 +359,19 @@ print(json.dumps({i.filename: z.read(i).hex() for i in z.infolist()}))`, zip], {
   equal(seen.status, 0, `python3 zipfile: ${seen.stderr}`);
   equal(sorted(JSON.parse(seen.stdout)), sorted(Object.fromEntries(Object.entries(hex(files)).map(([n, h]) => [`zermin/${n}`, h]))),
         'the zip as python3 reads it');
+  // Debian's unzip 6.0 extracts the same names (şule.dat too), and the
+  // desktop program's --restore takes the zip into a drive C of its own.
+  const unzipped = path.join(TMP, 'unzipped');
+  const un = spawnSync('/usr/bin/unzip', ['-q', '-o', zip, '-d', unzipped],
+                       {encoding: 'utf8', env: {...process.env, LANG: 'C.UTF-8'}});
+  equal(un.status, 0, `unzip: ${un.stderr}`);
+  equal(fs.readdirSync(path.join(unzipped, 'zermin')).sort(), Object.keys(files).sort(), 'the names unzip gives');
+  const desktop = path.join(TMP, 'desktop-c');
+  const restored = spawnSync(NATIVE, ['--drive-c', desktop, '--restore', zip],
+                             {encoding: 'utf8', env: {...process.env, XDG_DATA_HOME: path.join(TMP, 'data')}});
+  equal(restored.status, 0, `--restore: ${restored.stderr}${restored.stdout}`);
+  equal(hex(Object.fromEntries(fs.readdirSync(path.join(desktop, 'zermin'))
+      .map(n => [n, fs.readFileSync(path.join(desktop, 'zermin', n))]))), hex(files), 'drive C after --restore');
   // A cleared browser: a new context, the zip imported.
   const fresh = await context.browser().newContext({viewport: VIEWPORT, acceptDownloads: true});
   const again = await openPage(fresh, 'gradebook.html');

@@ -218,11 +218,35 @@ function downloadFile() {
 
 // ---- Download all ----------------------------------------------------------
 // Drive C as one zip, the way back after the browser's data is cleared:
-// importing it brings every file back through the import above.
+// importing it brings every file back through the import above. The desktop
+// program writes and takes the same zip (--restore, its backups).
+//
+// A name beyond ASCII is UTF-8, flagged so, and also carries the Info-ZIP
+// Unicode Path field (0x7075: version 1, the CRC-32 of the name as the
+// header holds it, the name): Debian's unzip 6.0 takes names from that field
+// and ignores the flag (it made "T++RK+?E.DAT" of "TüRKçE.DAT").
+const crcTable = Array.from({length: 256}, (_, n) => {
+  for (let k = 0; k < 8; k++) n = n & 1 ? 0xEDB88320 ^ (n >>> 1) : n >>> 1;
+  return n >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xFFFFFFFF;
+  for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+  return (c ^ 0xFFFFFFFF) >>> 0;
+}
+function unicodePath(name) {
+  const utf8 = new TextEncoder().encode(name), field = new Uint8Array(5 + utf8.length);
+  field[0] = 1;
+  new DataView(field.buffer).setUint32(1, crc32(utf8), true);
+  field.set(utf8, 5);
+  return field;
+}
 function downloadAll() {
   const top = `${storage}/drive-c`, entries = {};
   for (const file of filesUnder(top)) {
-    entries[file.path.slice(top.length + 1)] = [file.data, {mtime: FS.stat(file.path).mtime}];
+    const name = file.path.slice(top.length + 1), options = {mtime: FS.stat(file.path).mtime};
+    if (/[^\x00-\x7f]/.test(name)) options.extra = {0x7075: unicodePath(name)};
+    entries[name] = [file.data, options];
   }
   const name = `${program}-drive-c-${stamp()}.zip`;
   download(new Blob([fflate.zipSync(entries, {level: 6})], {type: 'application/zip'}), name);

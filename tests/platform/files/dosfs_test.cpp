@@ -88,6 +88,30 @@ TEST_F(DosFs, FindsFilesCopiedFromADosDiskWhateverTheCaseOfAToZ) {
   EXPECT_FALSE(dos::find("c:\\zermin\\yuzde.dat"));
 }
 
+// A stick whose classes lie at its top: c:\zermin is the host folder
+// itself, for finding, reading, making and renaming files, until drive C
+// is bound again; ".." from it stays at the root.
+TEST_F(DosFs, AFolderAtTheTopIsTheHostFolderItself) {
+  put(root_ / "ALI.DAT", "ali");
+  dos::set_folder_at_top("ZERMIN");
+  EXPECT_EQ(dos::find("c:\\zermin\\ali.dat"), root_ / "ALI.DAT");
+  EXPECT_EQ(dos::find("c:\\zermin"), root_);
+  EXPECT_EQ(dos::mkdir("c:\\zermin"), -1);  // it is there
+  ASSERT_EQ(dos::chdir("c:\\zermin"), 0);
+  {
+    dos::Stream s = dos::fopen("NEW.DAT", "a+");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s.write("x", 1), 1u);
+  }
+  EXPECT_EQ(get(root_ / "NEW.DAT"), "x");
+  EXPECT_EQ(dos::rename("NEW.DAT", "c:\\zermin\\OTHER.DAT"), 0);
+  EXPECT_TRUE(fs::exists(root_ / "OTHER.DAT"));
+  EXPECT_EQ(dos::find("c:\\zermin\\..\\..\\secret.txt"), std::nullopt);
+  dos::set_drive_c(root_);
+  EXPECT_EQ(dos::folder_at_top(), "");
+  EXPECT_EQ(dos::find("c:\\zermin\\ali.dat"), std::nullopt);
+}
+
 TEST_F(DosFs, PrefersTheExactSpellingElseTheFirstInSortedOrder) {
   put(root_ / "abc.dat", "lower");
   put(root_ / "ABC.DAT", "upper");

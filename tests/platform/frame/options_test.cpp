@@ -1,8 +1,11 @@
+#include "platform/frame/options.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
-#include "platform/frame/options.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -136,6 +139,38 @@ TEST_F(OptionsTest, TitleHoldsTheProgramsName) {
 
 // Screenshots go to the desktop's pictures folder, as user-dirs.dirs names
 // it, in a folder of the program's name.
+// The drive C chosen from the task list is the default when it is there;
+// --drive-c still decides, and a stick that is not plugged in leaves the
+// usual folder with a line saying so.
+TEST_F(OptionsTest, TheRememberedDriveCIsTheDefaultWhenItIsThere) {
+  testsupport::TempDir temp{"velkora-options"};
+  const std::string stick = (temp.path() / "STICK").string();
+  std::filesystem::create_directory(stick);
+  info.title = "Sınıf Not Defteri (gradebook)";
+  platform::Environment env{"", "/home/t", "", stick};
+  CommandLine line = parse({}, env);
+  EXPECT_EQ(line.settings.drive_c, stick);
+  EXPECT_EQ(line.settings.drive_c_top, "");
+  env.remembered_top = "zermin";
+  EXPECT_EQ(parse({}, env).settings.drive_c_top, "zermin");
+  line = parse({}, env);
+  EXPECT_EQ(line.settings.title, stick + " \u2013 Sınıf Not Defteri (gradebook)");
+  EXPECT_EQ(line.err, "");
+
+  line = parse({"--drive-c", "/tmp/c"}, env);
+  EXPECT_EQ(line.settings.drive_c, "/tmp/c");
+  EXPECT_EQ(line.settings.title, "Sınıf Not Defteri (gradebook)");
+
+  env.remembered_drive_c = stick + "/gone";
+  line = parse({}, env);
+  ASSERT_TRUE(line.run);
+  EXPECT_EQ(line.settings.drive_c, "/home/t/.local/share/gradebook/drive-c");
+  EXPECT_EQ(line.err, "gradebook: the drive C chosen last, " + stick +
+                          "/gone, is not there; using /home/t/.local/share/gradebook/drive-c\n");
+  env.remembered_drive_c = "relative/STICK";  // never taken
+  EXPECT_EQ(parse({}, env).settings.drive_c, "/home/t/.local/share/gradebook/drive-c");
+}
+
 TEST_F(OptionsTest, ScreenshotsInThePicturesFolder) {
   struct Case {
     const char* user_dirs;

@@ -189,6 +189,18 @@ grep -qF "ZERMIN/$class.dat" "$E2E_TMP/listed.txt" || e2e_fail "the backup lacks
 e2e_keys Escape
 e2e_wait_for "the screen as it was" same_as_before
 
+# An import from the list (its fifth row) writes under the window's own lock
+# of drive C, which the window hands to the task: done, not refused.
+answer "$E2E_TMP/roster.csv" yeni 30,30,40 OK
+e2e_keys F11
+e2e_wait_for "the task list" e2e_shot_changed "$wid" "$shot" "$before" 1000
+e2e_keys 5
+e2e_wait_colour "$wid" "$shot" 50 294 500 24 55ff55 20
+[ "$(stat -c %s "$stick/ZERMIN/YENI.dat" 2>/dev/null)" = 68 ] ||
+  e2e_fail "the import from the window made no class: $(ls "$stick/ZERMIN")"
+e2e_keys Escape
+e2e_wait_for "the screen as it was" same_as_before
+
 # Drive C from the list: the window starts again on the new folder.
 other=$E2E_TMP/media/OTHER
 mkdir -p "$other/zermin"

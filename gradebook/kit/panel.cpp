@@ -5,6 +5,7 @@
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
+#include "gradebook/kit/keys.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 
@@ -62,7 +63,7 @@ template <std::size_t N>
   bgi::setcolor(kRed);
   for (const BoxLine& l : lines) bgi::outtextxy(100, l.y, l.text);
   panels(kExclamation);
-  dos::getch();
+  any_key();
   sil();
   throw ToMainMenu{};
 }

@@ -185,7 +185,7 @@ Next azg() {
   }
   shadowed(180, 420, "Listeleme Bitti");
   present();
-  dos::getch();
+  any_key();
   return listing::leave();
 }
 

@@ -18,6 +18,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 namespace {
@@ -52,15 +53,16 @@ struct EditField {
   std::int16_t row, last;
   Kind kind;
   std::int16_t value_y;  // the new value at (410, value_y)
+  const char* name;      // the label beside it in the new column
 };
 constexpr std::int16_t kColumn = 52;
 constexpr std::array<EditField, 6> kFields = {{
-    {{400, 150, 540, 180}, 11, 60, Kind::kName, 165},
-    {{400, 185, 540, 220}, 13, 60, Kind::kName, 205},
-    {{400, 230, 540, 260}, 16, 58, Kind::kNumber, 245},
-    {{400, 265, 470, 300}, 18, 54, Kind::kGrade, 285},
-    {{400, 310, 470, 340}, 21, 54, Kind::kGrade, 325},
-    {{400, 345, 470, 380}, 23, 54, Kind::kGrade, 365},
+    {{400, 150, 540, 180}, 11, 60, Kind::kName, 165, "Ad"},
+    {{400, 185, 540, 220}, 13, 60, Kind::kName, 205, "Soyad"},
+    {{400, 230, 540, 260}, 16, 58, Kind::kNumber, 245, "Ogr No"},
+    {{400, 265, 470, 300}, 18, 54, Kind::kGrade, 285, "Vize 1"},
+    {{400, 310, 470, 340}, 21, 54, Kind::kGrade, 325, "Vize 2"},
+    {{400, 345, 470, 380}, 23, 54, Kind::kGrade, 365, "Final"},
 }};
 
 // The column of the record as it is being edited, beside the stored one.
@@ -111,6 +113,8 @@ void retype(std::size_t i, char* grade_text[3]) {
   const EditField& f = kFields[i];
   panel(f.box, kBlack, 0);
   mark(kColumn, f.row);
+  speech::label_next_field(f.name, f.kind == Kind::kGrade ? "0–100" : "", int(i) + 1,
+                           int(kFields.size()));
   char* text = nullptr;
   if (f.kind == Kind::kGrade) {
     text = grade_text[i - 3];
@@ -183,6 +187,7 @@ Next duzeltsene() {
       retype(static_cast<std::size_t>(tus - '1'), grade_text);
     } else if (tus == dos::kSpace) {
       if (!store()) show_write_failure();
+      speech::result("kaydedildi");
       return ask_for_another();
     } else if (tus == dos::kEsc) {
       ls.close();

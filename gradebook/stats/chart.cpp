@@ -5,6 +5,7 @@
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/stats/report.h"
@@ -54,7 +55,7 @@ Next no_data() {
   sil();
   panel(kNoData);
   write(120, 125, kYellow, "Herhangi Bir Aktif Dosya Yok Yada Dosyada Kayit Yok");
-  dos::getch();
+  any_key();
   ls.close();
   sil();
   return back_to_menu(BarEntry::kGeneral);
@@ -141,7 +142,7 @@ void acikla() {
   write(80, 200, kYellow, "i");
   write(175, 290, kYellow, "j");
   write(290, 280, kYellow, "Not");
-  dos::getch();
+  any_key();
 }
 
 Next cizist() {
@@ -161,7 +162,7 @@ Next chart_of(const ChartExam& exam) {
     if (sr != 0) bar(kl, static_cast<int>(sr), miktar);
   }
   describe(counts);
-  dos::getch();
+  any_key();
   return question();
 }
 

@@ -5,6 +5,7 @@
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/store/files.h"
@@ -125,7 +126,7 @@ Next ayrinti1() {
   for (std::size_t i = 0; i < 3; ++i)
     report_column(kReportColumns[i], any ? &summaries[i] : nullptr);
   closing_prompt();
-  dos::getch();
+  any_key();
   sil();
   return back_to_menu(BarEntry::kGeneral);
 }

@@ -32,8 +32,30 @@ class FileSink : public speech::Sink {
 
 namespace speech {
 
-void field_begin(int column, int row) {
-  if (auto* n = narrator()) n->field_begin(column, row);
+void field_begin(int column, int row, std::string limits) {
+  if (auto* n = narrator()) n->field_begin(column, row, std::move(limits));
+}
+void label_next_field(std::string_view cp857_name, std::string range, int position, int count) {
+  if (auto* n = narrator())
+    n->label_next_field({std::string(cp857_name), std::move(range), position, count});
+}
+void choice(std::string_view cp857_name, int position, int count) {
+  if (auto* n = narrator()) n->choice(cp857_name, "düğme", position, count);
+}
+void choice_end() {
+  if (auto* n = narrator()) n->choice_end();
+}
+void place(std::string utf8) {
+  if (auto* n = narrator()) n->place(std::move(utf8));
+}
+void notice(std::string utf8) {
+  if (auto* n = narrator()) n->notice(std::move(utf8));
+}
+void result(std::string utf8) {
+  if (auto* n = narrator()) n->result(std::move(utf8));
+}
+void say_now(std::string utf8) {
+  if (auto* n = narrator()) n->say_now(std::move(utf8));
 }
 void field_content(std::string_view cp857) {
   if (auto* n = narrator()) n->field_content(cp857);

@@ -21,7 +21,18 @@ namespace speech {
 constexpr std::uint8_t kReadScreenScan = 137;
 constexpr std::uint8_t kSpellFieldScan = 135;
 
-void field_begin(int column, int row);
+void field_begin(int column, int row, std::string limits = {});
+// The next field's prompt (code page 857), the values it takes and its
+// place among the screen's fields (see Narrator::Label).
+void label_next_field(std::string_view cp857_name, std::string range = {}, int position = 0,
+                      int count = 0);
+// A button of a form (code page 857) as the focus, with its place.
+void choice(std::string_view cp857_name, int position, int count);
+void choice_end();
+void place(std::string utf8);    // where the listener is now, with the focus
+void notice(std::string utf8);   // told last at the next wait ("bir tuşa basın")
+void result(std::string utf8);   // what a key did, told first ("kayıt eklendi")
+void say_now(std::string utf8);  // the last words before the end
 void field_content(std::string_view cp857);
 void field_end();
 void typed(std::uint8_t cp857);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -17,6 +18,7 @@ constexpr const char* kBlank = "boşluk";
 constexpr const char* kErased = "silindi";
 constexpr const char* kEmpty = "boş";
 constexpr const char* kNoField = "alan yok";
+constexpr const char* kFieldRole = "düzenleme alanı";
 
 // A text and its place, as one number: what tells a new text from one
 // drawn again.
@@ -61,6 +63,23 @@ std::string joined(const std::vector<std::string>& parts) {
   return out;
 }
 
+// Parts joined by a separator, the empty ones left out.
+std::string joined_by(const char* separator, const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (p.empty()) continue;
+    if (!out.empty()) out += separator;
+    out += p;
+  }
+  return out;
+}
+
+// A place among others, "2/3"; nothing without one.
+std::string of(int position, int count) {
+  if (position <= 0 || count <= 0) return {};
+  return std::to_string(position) + "/" + std::to_string(count);
+}
+
 // The letters of a text one by one, a blank by its name.
 std::string spelled(const std::string& utf8) {
   std::string out;
@@ -91,7 +110,12 @@ std::string spoken(std::string_view cp857, const Words& words) {
   return replace_words(cp857::to_utf8(bytes), words);
 }
 
-void Narrator::field_begin(int column, int row) { field_ = Field{true, false, column, row, {}}; }
+void Narrator::field_begin(int column, int row, std::string limits) {
+  field_ = Field{true, false, column, row, {}, std::move(limits), std::move(next_label_)};
+  next_label_ = {};
+  choice_.clear();
+  ++fields_begun_;
+}
 
 void Narrator::field_content(std::string_view cp857) {
   if (cp857.size() < field_.content.size() && field_.content.starts_with(cp857))
@@ -100,7 +124,15 @@ void Narrator::field_content(std::string_view cp857) {
   field_.content = std::string(cp857);
 }
 
-void Narrator::field_end() { field_ = Field{}; }
+void Narrator::field_end() {
+  // The field's cells hold what was echoed key by key: not news at the next
+  // wait.
+  for (const gfx::ShownText& t : model_.visible())
+    if (in_field(t))
+      last_seen_.insert(std::upper_bound(last_seen_.begin(), last_seen_.end(), key_of(t)),
+                        key_of(t));
+  field_ = Field{};
+}
 
 void Narrator::typed(std::uint8_t cp857) {
   const std::string word = spoken(std::string(1, char(cp857)), words_);
@@ -111,31 +143,72 @@ void Narrator::refused() { pending_.push_back(kRefused); }
 
 void Narrator::describe(std::string utf8) { descriptions_.push_back(std::move(utf8)); }
 
+void Narrator::choice(std::string_view cp857, std::string role, int position, int count) {
+  choice_ = joined_by(", ", {spoken(cp857, words_), role, of(position, count)});
+}
+
+void Narrator::say_now(std::string utf8) {
+  notices_.push_back(std::move(utf8));
+  std::vector<std::string> parts = std::move(notices_);
+  notices_.clear();
+  say(parts);
+}
+
 bool Narrator::in_field(const gfx::ShownText& t) const {
   if (!field_.active || !t.cells) return false;
   const int row_top = (field_.row - 1) * 16;
   return t.box.y1 == row_top && t.box.x2 >= (field_.column - 1) * 8;
 }
 
-// The text read just before the field: its prompt, above it or to its left
-// in the field's row.
+// The prompt that stands by the field: the nearest text to its left in its
+// row, else the nearest above it over its columns, else the text read just
+// before it. The values typed into other fields (text cells) are no prompts.
 const gfx::ShownText* Narrator::prompt(const std::vector<gfx::ShownText>& shown) const {
   const int x = (field_.column - 1) * 8, y = (field_.row - 1) * 16;
-  const gfx::ShownText* found = nullptr;
+  const gfx::ShownText *left = nullptr, *above = nullptr, *before = nullptr;
   for (const gfx::ShownText& t : shown) {
-    if (in_field(t)) continue;
+    if (t.cells || in_field(t)) continue;
     const bool in_row = t.box.y1 <= y + 15 && t.box.y2 >= y;
-    if ((t.box.y1 < y && !in_row) || (in_row && t.box.x2 < x)) found = &t;
+    const bool over_columns = t.box.x1 <= x + 63 && t.box.x2 >= x - 8;
+    if (in_row && t.box.x2 < x && (!left || t.box.x2 > left->box.x2)) left = &t;
+    if (!in_row && t.box.y2 < y && over_columns && (!above || t.box.y2 >= above->box.y2))
+      above = &t;
+    if ((t.box.y1 < y && !in_row) || (in_row && t.box.x2 < x)) before = &t;
+  }
+  return left ? left : above ? above : before;
+}
+
+// The drawn text of the field's given name nearest to the field: it is said
+// with the field, not again among the screen's texts.
+const gfx::ShownText* Narrator::labelled(const std::vector<gfx::ShownText>& shown) const {
+  const int x = (field_.column - 1) * 8, y = (field_.row - 1) * 16;
+  const gfx::ShownText* found = nullptr;
+  int best = 0;
+  for (const gfx::ShownText& t : shown) {
+    if (t.cells || t.text != field_.label.name) continue;
+    const int distance = std::abs(t.box.x1 - x) + std::abs(t.box.y1 - y);
+    if (!found || distance < best) found = &t, best = distance;
   }
   return found;
 }
 
+// A field as its prompt, role, content, limits and place: "1.Vize, düzenleme
+// alanı, 30, en çok 3 rakam, 0–100, 1/3".
+std::string Narrator::field_words(const gfx::ShownText* p) const {
+  const Label& l = field_.label;
+  const std::string name = !l.name.empty() ? said_as(l.name) : p ? said_as(p->text) : "";
+  return joined_by(", ", {name, kFieldRole, spoken(field_.content, words_), field_.limits, l.range,
+                          of(l.position, l.count)});
+}
+
 Narrator::Focus Narrator::field_focus(const std::vector<gfx::ShownText>& shown) const {
   const gfx::ShownText* p = prompt(shown);
-  Focus f{joined({p ? said_as(p->text) : "", spoken(field_.content, words_)}),
-          "field " + std::to_string(field_.column) + "," + std::to_string(field_.row),
+  Focus f{field_words(p),
+          "field " + std::to_string(field_.column) + "," + std::to_string(field_.row) + " " +
+              std::to_string(fields_begun_),
           {}};
-  if (p) f.texts.push_back(key_of(*p));
+  const gfx::ShownText* said = field_.label.name.empty() ? p : labelled(shown);
+  if (said) f.texts.push_back(key_of(*said));
   return f;
 }
 
@@ -145,7 +218,8 @@ Narrator::Focus Narrator::field_focus(const std::vector<gfx::ShownText>& shown) 
 Narrator::Focus Narrator::highlight_focus(const std::vector<gfx::ShownText>& shown) const {
   const gfx::ShownText* top = nullptr;
   for (const gfx::ShownText& t : shown)
-    if (t.lit && (!top || t.background_serial > top->background_serial)) top = &t;
+    if (t.lit && !said_as(t.text).empty() && (!top || t.background_serial > top->background_serial))
+      top = &t;
   if (!top) return {};
   std::vector<const gfx::ShownText*> context;
   for (const gfx::ShownText& t : shown) {
@@ -170,7 +244,9 @@ Narrator::Focus Narrator::highlight_focus(const std::vector<gfx::ShownText>& sho
 }
 
 Narrator::Focus Narrator::focus(const std::vector<gfx::ShownText>& shown) const {
-  return field_.active ? field_focus(shown) : highlight_focus(shown);
+  if (field_.active) return field_focus(shown);
+  if (!choice_.empty()) return {choice_, "choice " + choice_, {}};
+  return highlight_focus(shown);
 }
 
 void Narrator::say(const std::vector<std::string>& parts) {
@@ -228,20 +304,35 @@ std::string Narrator::with_label(const gfx::ShownText* label, const gfx::ShownTe
 }
 
 void Narrator::wait() {
-  const bool field_news = field_.active && !field_.announced;
+  const bool field_news = (field_.active && !field_.announced) ||
+                          (!choice_.empty() && "choice " + choice_ != last_focus_);
   const bool unchanged = model_.generation() == last_generation_ && pending_.empty() &&
-                         descriptions_.empty() && !field_news;
+                         descriptions_.empty() && notices_.empty() && results_.empty() &&
+                         place_.empty() && !field_news;
   const bool ignored_key = key_taken_ && unchanged;
   key_taken_ = false;
   if (ignored_key) say({kRefused});
   if (unchanged) return;
   last_generation_ = model_.generation();
   const std::vector<gfx::ShownText> shown = model_.visible();
-  std::vector<std::string> parts;
+  std::vector<std::string> parts, focus_words;
   const Focus now = focus(shown);
-  if (!now.key.empty() && now.key != last_focus_) parts.push_back(now.words);
+  if (!place_.empty())
+    focus_words.push_back(joined_by(", ", {place_, now.key.empty() ? "" : now.words}));
+  else if (!now.key.empty() && now.key != last_focus_)
+    focus_words.push_back(now.words);
+  place_.clear();
   last_focus_ = now.key;
+  // The same field begun again (after an error): the error first, then
+  // the field she is back in.
+  const std::string field_place =
+      field_.active ? std::to_string(field_.column) + "," + std::to_string(field_.row) : "";
+  const bool again = field_.active && field_news && field_place == last_field_place_;
+  last_field_place_ = field_place;
   field_.announced = field_.active;
+  parts = std::move(results_);
+  results_.clear();
+  if (!again) parts.insert(parts.end(), focus_words.begin(), focus_words.end());
   parts.insert(parts.end(), pending_.begin(), pending_.end());
   pending_.clear();
 
@@ -255,6 +346,9 @@ void Narrator::wait() {
   } else if (parts.size() > before_texts) {
     standing_.clear();
   }
+  if (again) parts.insert(parts.end(), focus_words.begin(), focus_words.end());
+  parts.insert(parts.end(), notices_.begin(), notices_.end());
+  notices_.clear();
   mirror(shown);
   say(parts);
 }

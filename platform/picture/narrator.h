@@ -50,11 +50,24 @@ class Narrator {
     said_as_.clear();
   }
 
+  // What a screen tells of the next field beyond its drawing: the prompt
+  // that stands by it (code page 857, as drawn), the values it takes
+  // ("0–100", UTF-8) and its place among the screen's fields (1-based; 0:
+  // none). Without one the prompt is found by the field's place.
+  struct Label {
+    std::string name;
+    std::string range;
+    int position = 0, count = 0;
+  };
+  void label_next_field(Label label) { next_label_ = std::move(label); }
+
   // From the entry fields: a field that starts reading at the 1-based text
-  // cell (column, row), what it holds after each key, its end.
-  void field_begin(int column, int row);
+  // cell (column, row) with its limits ("en çok 8 harf"), what it holds
+  // after each key, its end. Every start is announced, also the start of
+  // the same field again after an error, which is said after the error.
+  void field_begin(int column, int row, std::string limits = {});
   void field_content(std::string_view cp857);
-  void field_end();
+  void field_end();                // what the field shows then was said as it was typed
   void typed(std::uint8_t cp857);  // a key taken and shown: said back
   void refused();                  // a key the screen would not take
   // The program took a key. One that changes nothing on the screen by the
@@ -63,6 +76,26 @@ class Narrator {
 
   // A screen's own words for what its drawing shows (UTF-8).
   void describe(std::string utf8);
+
+  // A choice that is neither a field nor a menu entry (a button of a form):
+  // its name (code page 857), role and place, the focus until the next
+  // choice, a field, or choice_end.
+  void choice(std::string_view cp857, std::string role, int position, int count);
+  void choice_end() { choice_.clear(); }
+  // Where the listener is now ("Ana menü"): said with the focus at the next
+  // wait, even when the focus is where it was before.
+  void place(std::string utf8) {
+    place_ = std::move(utf8);
+    choice_.clear();
+  }
+  // What a key did ("kayıt eklendi"): said first at the next wait.
+  void result(std::string utf8) { results_.push_back(std::move(utf8)); }
+  // A result to be told at the next wait after the screen's news
+  // ("kayıt eklendi", "bir tuşa basın"); said once.
+  void notice(std::string utf8) { notices_.push_back(std::move(utf8)); }
+  // Said at once, with what waits before it: for the last words before the
+  // program ends.
+  void say_now(std::string utf8);
 
   void wait();         // a key is awaited: what changed since the last wait
   void read_screen();  // everything visible, the focus first
@@ -78,10 +111,12 @@ class Narrator {
   Focus field_focus(const std::vector<gfx::ShownText>& shown) const;
   Focus highlight_focus(const std::vector<gfx::ShownText>& shown) const;
   std::string with_label(const gfx::ShownText* label, const gfx::ShownText& t) const;
+  std::string field_words(const gfx::ShownText* prompt) const;
   void add_new_texts(const std::vector<gfx::ShownText>& shown, const Focus& now,
                      std::vector<std::string>& parts);
   bool in_field(const gfx::ShownText& t) const;
   const gfx::ShownText* prompt(const std::vector<gfx::ShownText>& shown) const;
+  const gfx::ShownText* labelled(const std::vector<gfx::ShownText>& shown) const;
   void say(const std::vector<std::string>& parts);
   const std::string& said_as(const std::string& cp857) const;  // spoken(), remembered
   void mirror(const std::vector<gfx::ShownText>& shown);
@@ -96,6 +131,13 @@ class Narrator {
   std::vector<std::uint64_t> last_seen_;   // keys of the texts seen at the last wait
   std::vector<std::string> last_lines_;    // what the sinks were last shown
   std::string last_focus_;
+  std::string last_field_place_;      // column,row of the field said last
+  std::vector<std::string> notices_;  // told last at the next wait
+  std::vector<std::string> results_;  // told first at the next wait
+  std::string place_;                 // where the listener is, said with the focus
+  std::string choice_;                // the choice's words; empty: none
+  std::uint64_t fields_begun_ = 0;    // tells one start of a field from the next
+  Label next_label_;
   std::uint64_t last_generation_ = ~std::uint64_t{0};
   bool key_taken_ = false;
   struct Field {
@@ -103,6 +145,8 @@ class Narrator {
     bool announced = false;
     int column = 0, row = 0;
     std::string content;
+    std::string limits;
+    Label label;
   } field_;
 };
 

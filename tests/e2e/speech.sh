@@ -42,13 +42,13 @@ e2e_wait_line "$said" "Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış"
 e2e_keys Down
 e2e_wait_line "$said" "Dosya menüsü, Aktif Dosya"
 e2e_keys Up Return
-e2e_wait_line "$said" "Sınıf Adını Giriniz. Yeni Kayıt"
+e2e_wait_line "$said" "Sınıf Adını Giriniz, düzenleme alanı, en çok 8 harf. Yeni Kayıt"
 e2e_type 'ş'
 e2e_wait_line "$said" "ş"
 e2e_keys 1
 e2e_wait_line "$said" "geçersiz tuş"
 e2e_keys ctrl+F11
-e2e_wait_line "$said" "Sınıf Adını Giriniz. ş. Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. Yeni Kayıt. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında"
+e2e_wait_line "$said" "Sınıf Adını Giriniz, düzenleme alanı, ş, en çok 8 harf. Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. Yeni Kayıt. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında"
 e2e_keys shift+F11
 e2e_wait_line "$said" "ş"
 # The listener's keys never reached the field: it holds the one letter.

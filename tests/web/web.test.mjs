@@ -734,7 +734,8 @@ test('speech: the canvas named, the screen mirrored, announcements in a live reg
   // A message box: no class is active, so editing cannot open one.
   await press(page, 'Escape', 'F2', 'ArrowDown', 'Enter');
   const box = 'Öğrenci. Yazdığınız Dosya Açılamıyor. Yazdığınız Dosya C:\\zermin Dizininde ' +
-              'Bulunmuyor. Veya Şu Anda Aktif Değil. Aktif Dosya İsmine Bu Dosyanın İsmini Veriniz';
+              'Bulunmuyor. Veya Şu Anda Aktif Değil. Aktif Dosya İsmine Bu Dosyanın İsmini Veriniz. ' +
+              'bir tuşa basın';
   await waitSaid(page, box);
   tree = await accessibilityTree(page);
   equal(live().map(n => n.texts.join(' ')), [box], 'the live region after the message box');

@@ -1,12 +1,12 @@
 // The narrator over a text model: the words a drawn text is said as, and
 // what is announced at each wait.
+#include "platform/picture/narrator.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/picture/narrator.h"
 
 namespace speech {
 namespace {
@@ -122,7 +122,7 @@ TEST_F(NarratorTest, AFieldIsSaidWithItsPromptThenEachKeyEchoed) {
   cells(23, 10, "_");
   narrator.field_begin(23, 10);
   narrator.wait();
-  EXPECT_EQ(last(), "Sinif Adini Giriniz");
+  EXPECT_EQ(last(), "Sinif Adini Giriniz, düzenleme alanı");
 
   cells(23, 10, "A_");
   narrator.typed('A');
@@ -147,7 +147,7 @@ TEST_F(NarratorTest, AFieldBegunWithContentSaysIt) {
   narrator.field_begin(28, 12);
   narrator.field_content("ALI");
   narrator.wait();
-  EXPECT_EQ(last(), "Ad. ALI");
+  EXPECT_EQ(last(), "Ad, düzenleme alanı, ALI");
 }
 
 TEST_F(NarratorTest, ATypedBlankIsNamed) {
@@ -166,7 +166,7 @@ TEST_F(NarratorTest, TheNextFieldIsAFocusOfItsOwn) {
   narrator.field_end();
   narrator.field_begin(28, 15);
   narrator.wait();
-  EXPECT_EQ(last(), "Soyad");
+  EXPECT_EQ(last(), "Soyad, düzenleme alanı");
 }
 
 TEST_F(NarratorTest, DescriptionsComeAfterTheTextsAndStandForTheScreen) {
@@ -235,6 +235,63 @@ TEST_F(NarratorTest, AKeyThatChangesNothingIsRefused) {
   EXPECT_EQ(said, (std::vector<std::string>{"Dosya menüsü, Yeni Kayit. Liste. Aktif Dosya. Cikis",
                                             "geçersiz tuş", "Dosya menüsü, Aktif Dosya",
                                             "geçersiz tuş"}));
+}
+
+// Three prompts over three fields in one row, as the weights screen has
+// them: each field by the prompt over its own columns, never the last
+// prompt drawn nor the value typed into the field before.
+TEST_F(NarratorTest, AFieldIsNamedByThePromptThatStandsByIt) {
+  text(150, 230, "1.Vize");
+  text(250, 230, "2.Vize");
+  text(355, 230, "Final");
+  narrator.wait();
+  const struct {
+    int column;
+    const char* said;
+  } cases[] = {{21, "1.Vize"}, {33, "2.Vize"}, {46, "Final"}};
+  for (const auto& c : cases) {
+    narrator.field_begin(c.column, 18, "en çok 3 rakam");
+    narrator.wait();
+    EXPECT_EQ(last(), std::string(c.said) + ", düzenleme alanı, en çok 3 rakam") << c.column;
+    cells(c.column, 18, "30");  // what was typed stays beside the next field
+    narrator.field_end();
+  }
+  narrator.label_next_field({"Final", "0–100", 3, 3});  // a name the screen gives
+  narrator.field_begin(46, 18);
+  narrator.wait();
+  EXPECT_EQ(last(), "Final, düzenleme alanı, 0–100, 3/3");
+}
+
+// After an error the field is read again: the error, then the field she is
+// back in; the next start of it (the same place) is said again.
+TEST_F(NarratorTest, AFieldReadAgainIsSaidAfterTheError) {
+  text(150, 230, "1.Vize");
+  narrator.wait();
+  narrator.field_begin(21, 18, "en çok 3 rakam");
+  narrator.wait();
+  narrator.field_end();
+  text(150, 400, "100 den Buyuk Sayi Girilemez", 14);
+  narrator.field_begin(21, 18, "en çok 3 rakam");
+  narrator.wait();
+  EXPECT_EQ(last(), "100 den Buyuk Sayi Girilemez. 1.Vize, düzenleme alanı, en çok 3 rakam");
+}
+
+// A form's button is said as a button with its place; back at the menu the
+// place comes before the entry even when the highlight never moved; a
+// result first, a hint last.
+TEST_F(NarratorTest, ButtonsPlacesResultsAndHints) {
+  menu(0);
+  narrator.wait();
+  narrator.choice("Tamam", "düğme", 2, 3);
+  narrator.wait();
+  EXPECT_EQ(last(), "Tamam, düğme, 2/3");
+  narrator.result("kayıt eklendi");
+  narrator.place("Ana menü");
+  narrator.notice("bir tuşa basın");
+  narrator.wait();
+  EXPECT_EQ(last(), "kayıt eklendi. Ana menü, Dosya menüsü, Yeni Kayit. bir tuşa basın");
+  narrator.say_now("program kapanıyor");
+  EXPECT_EQ(last(), "program kapanıyor");
 }
 
 TEST_F(NarratorTest, NothingChangedSaysNothing) {

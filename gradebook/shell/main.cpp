@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   // scripts and window rules look for.
   info.title = "Sınıf Not Defteri (gradebook)";
   return platform::run_program(argc, argv, info, [] {
-    speech::set_words(gb::spoken_words());
+    speech::set_words(gb::spoken_words(), speech::Names::kTurkishCase);
     return gb::run_gradebook();
   });
 }

@@ -17,6 +17,7 @@ class SpeechDispatcher : public speech::Sink {
   // Each announcement answers the key just pressed: what is still being
   // said of the one before is stale, and is cut off as a screen reader
   // cuts its speech at a key.
+  void stop() override { spd_cancel(connection_); }
   void say(const std::string& utf8) override {
     spd_cancel(connection_);
     spd_say(connection_, SPD_MESSAGE, utf8.c_str());

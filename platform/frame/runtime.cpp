@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/frame/speech.h"
 
@@ -122,6 +123,7 @@ void wait_input(int timeout_ms) {
   const std::size_t before = r.input.keys.size();
   r.backend.pump(r.input, timeout_ms);
   take_speech_keys(r.input.keys, before);
+  if (std::exchange(r.input.stop_speech, false)) stop_speech();
   r.spinning_polls = 0;
   check_quit(r);
 }
@@ -135,6 +137,7 @@ void poll_input() {
   const MouseState mouse = r.input.mouse;
   r.backend.pump(r.input, poll_wait_ms(r));
   take_speech_keys(r.input.keys, keys);
+  if (std::exchange(r.input.stop_speech, false)) stop_speech();
   if (r.input.keys.size() != keys || !same_mouse(mouse, r.input.mouse) || r.input.quit) {
     r.spinning_polls = 0;
   }

@@ -72,8 +72,8 @@ void refused() {
 void describe(std::string utf8) {
   if (auto* n = narrator()) n->describe(std::move(utf8));
 }
-void set_words(Words words) {
-  if (auto* n = narrator()) n->set_words(std::move(words));
+void set_words(Words words, Names names) {
+  if (auto* n = narrator()) n->set_words(std::move(words), names);
 }
 bool enabled() { return current != nullptr; }
 
@@ -99,6 +99,10 @@ void announce() {
 
 void key_taken() {
   if (auto* n = narrator()) n->key_taken();
+}
+
+void stop_speech() {
+  if (auto* n = narrator()) n->stop();
 }
 
 void take_speech_keys(std::deque<std::uint8_t>& keys, std::size_t from) {

@@ -38,7 +38,7 @@ void field_end();
 void typed(std::uint8_t cp857);
 void refused();
 void describe(std::string utf8);
-void set_words(Words words);
+void set_words(Words words, Names names = Names::kAsDrawn);
 
 bool enabled();
 
@@ -54,6 +54,9 @@ void disable_speech();  // platform::stop does it
 // A wait for a key that finds none: says what changed since the last one.
 void announce();
 void key_taken();  // the console gave the program a key
+
+// Ctrl alone: what is being said stops.
+void stop_speech();
 
 // Takes the speech keys out of the keys that arrived from index `from` on
 // and acts on them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -28,13 +29,52 @@ std::uint64_t key_of(const gfx::ShownText& t) {
   return std::hash<std::string>{}(t.text) ^ (place * 0x9E3779B97F4A7C15ull);
 }
 
-std::string replace_words(const std::string& text, const Words& words) {
-  if (words.empty()) return text;
+// The letters a stored name is made of, in UTF-8: what each is said as at
+// the start of a name and after it. The stored I is the i that was typed.
+struct NameLetter {
+  const char* stored;
+  const char* first;
+  const char* rest;
+};
+constexpr NameLetter kTurkishLetters[] = {
+    {"I", "İ", "i"}, {"ç", "Ç", "ç"}, {"ğ", "Ğ", "ğ"}, {"ı", "I", "ı"},
+    {"ö", "Ö", "ö"}, {"ş", "Ş", "ş"}, {"ü", "Ü", "ü"},
+};
+
+// A word of capitals and the Turkish lower-case letters, at least two
+// letters and one capital, in name case; any other word as it is.
+std::string name_case(const std::string& word) {
+  std::string out;
+  bool capital = false;
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < word.size(); ++letters) {
+    const bool first = letters == 0;
+    const char c = word[i];
+    const auto* t = std::find_if(
+        std::begin(kTurkishLetters), std::end(kTurkishLetters),
+        [&](const NameLetter& l) { return word.compare(i, std::strlen(l.stored), l.stored) == 0; });
+    if (t != std::end(kTurkishLetters)) {
+      capital = capital || c == 'I';
+      out += first ? t->first : t->rest;
+      i += std::strlen(t->stored);
+    } else if (c >= 'A' && c <= 'Z') {
+      capital = true;
+      out.push_back(first ? c : char(c - 'A' + 'a'));
+      ++i;
+    } else {
+      return word;
+    }
+  }
+  return capital && letters >= 2 ? out : word;
+}
+
+std::string replace_words(const std::string& text, const Words& words, Names names) {
+  if (words.empty() && names == Names::kAsDrawn) return text;
   std::string out, word;
   auto flush = [&] {
     auto it =
         std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.first == word; });
-    out += it == words.end() ? word : it->second;
+    out += it != words.end() ? it->second : names == Names::kTurkishCase ? name_case(word) : word;
     word.clear();
   };
   for (char c : text) {
@@ -96,7 +136,7 @@ std::string spelled(const std::string& utf8) {
 
 }  // namespace
 
-std::string spoken(std::string_view cp857, const Words& words) {
+std::string spoken(std::string_view cp857, const Words& words, Names names) {
   std::string bytes;
   for (char c : cp857) {
     // Control bytes are the font's arrows and triangles: pictures, not words.
@@ -107,7 +147,7 @@ std::string spoken(std::string_view cp857, const Words& words) {
     bytes.push_back(b);
   }
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
-  return replace_words(cp857::to_utf8(bytes), words);
+  return replace_words(cp857::to_utf8(bytes), words, names);
 }
 
 void Narrator::field_begin(int column, int row, std::string limits) {
@@ -120,7 +160,7 @@ void Narrator::field_begin(int column, int row, std::string limits) {
 void Narrator::field_content(std::string_view cp857) {
   if (cp857.size() < field_.content.size() && field_.content.starts_with(cp857))
     pending_.push_back(std::string(kErased) + " " +
-                       spelled(spoken(field_.content.substr(cp857.size()), words_)));
+                       spelled(spoken(field_.content.substr(cp857.size()), words_, names_)));
   field_.content = std::string(cp857);
 }
 
@@ -135,7 +175,7 @@ void Narrator::field_end() {
 }
 
 void Narrator::typed(std::uint8_t cp857) {
-  const std::string word = spoken(std::string(1, char(cp857)), words_);
+  const std::string word = spoken(std::string(1, char(cp857)), words_, names_);
   pending_.push_back(word.empty() ? kBlank : word);
 }
 
@@ -144,7 +184,11 @@ void Narrator::refused() { pending_.push_back(kRefused); }
 void Narrator::describe(std::string utf8) { descriptions_.push_back(std::move(utf8)); }
 
 void Narrator::choice(std::string_view cp857, std::string role, int position, int count) {
-  choice_ = joined_by(", ", {spoken(cp857, words_), role, of(position, count)});
+  choice_ = joined_by(", ", {spoken(cp857, words_, names_), role, of(position, count)});
+}
+
+void Narrator::stop() {
+  for (auto& sink : sinks_) sink->stop();
 }
 
 void Narrator::say_now(std::string utf8) {
@@ -197,8 +241,8 @@ const gfx::ShownText* Narrator::labelled(const std::vector<gfx::ShownText>& show
 std::string Narrator::field_words(const gfx::ShownText* p) const {
   const Label& l = field_.label;
   const std::string name = !l.name.empty() ? said_as(l.name) : p ? said_as(p->text) : "";
-  return joined_by(", ", {name, kFieldRole, spoken(field_.content, words_), field_.limits, l.range,
-                          of(l.position, l.count)});
+  return joined_by(", ", {name, kFieldRole, spoken(field_.content, words_, names_), field_.limits,
+                          l.range, of(l.position, l.count)});
 }
 
 Narrator::Focus Narrator::field_focus(const std::vector<gfx::ShownText>& shown) const {
@@ -260,7 +304,7 @@ const std::string& Narrator::said_as(const std::string& cp857) const {
   constexpr std::size_t kRemembered = 4096;
   if (said_as_.size() > kRemembered) said_as_.clear();
   auto it = said_as_.find(cp857);
-  if (it == said_as_.end()) it = said_as_.emplace(cp857, spoken(cp857, words_)).first;
+  if (it == said_as_.end()) it = said_as_.emplace(cp857, spoken(cp857, words_, names_)).first;
   return it->second;
 }
 
@@ -369,7 +413,7 @@ void Narrator::read_screen() {
 }
 
 void Narrator::spell_field() {
-  say({field_.active ? spelled(spoken(field_.content, words_)) : kNoField});
+  say({field_.active ? spelled(spoken(field_.content, words_, names_)) : kNoField});
 }
 
 }  // namespace speech

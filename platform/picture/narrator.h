@@ -25,6 +25,8 @@ class Sink {
  public:
   virtual ~Sink() = default;
   virtual void say(const std::string& utf8) = 0;
+  // The listener pressed Ctrl alone: what is being said stops.
+  virtual void stop() {}
   // The screen's visible texts in reading order, whenever they change, to
   // a sink that wants them.
   virtual bool wants_screen() const { return false; }
@@ -35,18 +37,25 @@ class Sink {
 // words to say for them in UTF-8 ("Kayıt"); whole words only.
 using Words = std::vector<std::pair<std::string, std::string>>;
 
+// How the words of names are said. The name fields store a-z as A-Z and
+// the Turkish lower-case letters as typed ("AYşE"); in Turkish case such a
+// word that no table names is said as a name: "Ayşe", the stored I as the
+// i that was typed ("ALI" as "Ali").
+enum class Names { kAsDrawn, kTurkishCase };
+
 // A drawn text (code page 857) as words to say: UTF-8, "_" (a space in the
 // names a field stores) as a blank, runs of blanks as one, each word of the
 // table replaced.
-std::string spoken(std::string_view cp857, const Words& words = {});
+std::string spoken(std::string_view cp857, const Words& words = {}, Names names = Names::kAsDrawn);
 
 class Narrator {
  public:
   explicit Narrator(const gfx::TextModel& model) : model_(model) {}
 
   void add_sink(std::unique_ptr<Sink> sink) { sinks_.push_back(std::move(sink)); }
-  void set_words(Words words) {
+  void set_words(Words words, Names names = Names::kAsDrawn) {
     words_ = std::move(words);
+    names_ = names;
     said_as_.clear();
   }
 
@@ -96,6 +105,7 @@ class Narrator {
   // Said at once, with what waits before it: for the last words before the
   // program ends.
   void say_now(std::string utf8);
+  void stop();  // every sink stops speaking
 
   void wait();         // a key is awaited: what changed since the last wait
   void read_screen();  // everything visible, the focus first
@@ -124,6 +134,7 @@ class Narrator {
   const gfx::TextModel& model_;
   std::vector<std::unique_ptr<Sink>> sinks_;
   Words words_;
+  Names names_ = Names::kAsDrawn;
   mutable std::unordered_map<std::string, std::string> said_as_;
   std::vector<std::string> pending_;       // echoes since the last wait
   std::vector<std::string> descriptions_;  // given since the last wait

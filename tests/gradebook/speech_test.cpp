@@ -45,7 +45,7 @@ class SpeechTest : public GradebookTest {
     std::vector<std::unique_ptr<speech::Sink>> sinks;
     sinks.push_back(std::make_unique<Recorder>(heard_));
     platform::enable_speech(std::move(sinks));
-    speech::set_words(gb::spoken_words());
+    speech::set_words(gb::spoken_words(), speech::Names::kTurkishCase);
     backend_.on_pump = [this] { check_model_against_screen(); };
   }
 
@@ -155,10 +155,10 @@ const Walk kWalks[] = {
      kClass,
      {F(3), kEnter, kRight, kRight, kEnter},
      {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste",
-      "Listeleme menüsü, İLK. Ad. AD0. Kayıt Adedi. 3. Soyad. SOYAD0. Kayıt No. 1. 1. Vize. 73. "
-      "Uyarı. İLK. 2. Vize. 40. No. Final. 90. 1000000. GERİ. İLERİ. SON. ÇIKIŞ",
+      "Listeleme menüsü, İLK. Ad. Ad0. Kayıt Adedi. 3. Soyad. Soyad0. Kayıt No. 1. 1. Vize. 73. "
+      "Uyarı. İLK. 2. Vize. 40. No. Final. 90. 1000000. GERİ. İLERİ. Son. ÇIKIŞ",
       "Listeleme menüsü, GERİ", "Listeleme menüsü, İLERİ",
-      "Ad: AD1. Soyad: SOYAD1. 2. 2. Vize: 60. Final: 80. 1000001"}},
+      "Ad: Ad1. Soyad: Soyad1. 2. 2. Vize: 60. Final: 80. 1000001"}},
     {"ChartAndReport",
      kClass,
      {F(4), kEnter, ch(' '), ch(' '), ch('e'), ch(' ')},
@@ -276,7 +276,7 @@ const DayStep kDay[] = {
       "2.Vize, düzenleme alanı, en çok 3 rakam, 0–100, 2/3",
       "Final, düzenleme alanı, en çok 3 rakam, 0–100, 3/3",
       "kaydedildi. Dosya. Şimdi İlk Kayıtları Girmek İçin <Enter> Tuşuna. Daha Sonra Girmek "
-      "İçinse <ESC> Tuşuna Basınız"}},
+      "İçinse <Esc> Tuşuna Basınız"}},
     {"the first student on the form",
      typed("\r ali\nveli\n50\n60\n70\n1234567\n"),
      {"Lütfen Kayıtlarınızda Ad Soyad ve Not. Yazmayı Unutmayınız. bir tuşa basın",
@@ -299,7 +299,7 @@ const DayStep kDay[] = {
       "Ana menü, Dosya"}},
     {"a third student added, a grade above 100 typed again",
      std::vector<Key>{F(2), kDown, kDown, kDown, kEnter} + typed("can\nak\n7\n90\n80\n101\n70\n\r"),
-     {"Öğrenci menüsü, Ekleme", "Soyad, " + kName + ", 2/6. Ad: CAN",
+     {"Öğrenci menüsü, Ekleme", "Soyad, " + kName + ", 2/6. Ad: Can",
       "Final, " + kGrade + ", 6/6. Vize 2: 80", "Final, " + kGrade + ", 6/6",
       "kayıt eklendi. Ana menü, Öğrenci"}},
     {"a grade edited",
@@ -318,7 +318,7 @@ const DayStep kDay[] = {
       "bulunanların sonu", "Ana menü, Öğrenci"}},
     {"the record browser",
      {F(3), kEnter, kRight, kRight, kEnter, kRight, kRight, kEnter},
-     {"Listeleme menüsü, İLERİ", "Ad: AYşE. Soyad: KAYA. 2. 1. Vize: 100. 2. Vize: 0. Final: 0. 42",
+     {"Listeleme menüsü, İLERİ", "Ad: Ayşe. Soyad: Kaya. 2. 1. Vize: 100. 2. Vize: 0. Final: 0. 42",
       "Ana menü, Listeleme"}},
     {"the full list", {F(3), kDown, kEnter, ch(' ')}, {"Ana menü, Listeleme"}},
     {"the chart and the report",

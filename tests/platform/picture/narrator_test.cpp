@@ -33,6 +33,30 @@ TEST(Spoken, ReadsCodePage857AsTurkishWords) {
   for (const SpokenCase& c : cases) EXPECT_EQ(spoken(c.cp857, kWords), c.said) << c.cp857;
 }
 
+// Names as a field stores them, said in Turkish case; words of the table,
+// words of other letters and single letters stay as they are.
+TEST(Spoken, NamesInTurkishCase) {
+  const SpokenCase cases[] = {
+      {"AY\x9F"
+       "E",
+       "Ayşe"},                    // the field's ş inside a name
+      {"\x94ZT\x81RK", "Öztürk"},  // and at its start
+      {"ALI_VELI", "Ali Veli"},    // the stored I is the typed i
+      {"I\x9FIK", "İşik"},         // ... at the start too
+      {"\x8DSIK", "Isik"},         // the typed ı, capital at the start
+      {"Cikis ESC", "Çıkış Esc"},  // a word of the table; a key name
+      {"X", "X"},                  // one letter
+      {"ESK\x98", "ESKİ"},         // a drawn capital İ: not a stored name
+      {"Ad0", "Ad0"},
+  };
+  for (const SpokenCase& c : cases)
+    EXPECT_EQ(spoken(c.cp857, kWords, Names::kTurkishCase), c.said) << c.cp857;
+  EXPECT_EQ(spoken("AY\x9F"
+                   "E",
+                   kWords),
+            "AYşE");  // as drawn unless asked
+}
+
 class Recorder : public Sink {
  public:
   explicit Recorder(std::vector<std::string>& said) : said_(said) {}

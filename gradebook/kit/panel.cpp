@@ -8,6 +8,7 @@
 #include "gradebook/kit/keys.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 namespace {
@@ -89,6 +90,7 @@ int buton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, st
 
 int sil() {
   panel(kWorkArea, kDarkGrey, 0);
+  speech::table_end();  // a table of the work area went with it
   return 0;
 }
 

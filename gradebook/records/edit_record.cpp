@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
@@ -98,6 +100,23 @@ void draw_key_bar() {
   for (const Text& t : kKeyUses) write(t);
 }
 
+// The record in its two columns, for a listener: one row a field, the
+// stored value and the one being edited side by side.
+std::vector<std::string> values_of(const ogr& o) {
+  return {o.ad, o.soyad, o.ogrno, number_text(o.nnot1), number_text(o.nnot2), number_text(o.nnot3)};
+}
+
+void speak_row(std::size_t i) {
+  const ogr stored = decode_ogr(g_stored.data());
+  speech::table_row(int(i), {kFields[i].name, values_of(stored)[i], values_of(ogrenci)[i]});
+}
+
+void speak_as_table() {
+  speech::table_begin("Kayıt Düzeltme", {"", "ESKI", "YENI"}, int(kFields.size()),
+                      {50, 100, 570, 400});
+  for (std::size_t i = 0; i < kFields.size(); ++i) speak_row(i);
+}
+
 // A grade typed again: its digits as a number from 0 to 100, else 0.
 std::int16_t edit_grade(char* typed) {
   const std::int16_t value = dos::atoi(typed);
@@ -132,6 +151,7 @@ void retype(std::size_t i, char* grade_text[3]) {
   panel(f.box, kBlack, 0);
   bgi::setcolor(kWhite);
   write(410, f.value_y, text);
+  speak_row(i);
 }
 
 // ogrenci over record aha, changing only the fields that differ from what
@@ -174,6 +194,7 @@ Next duzelt() {
   ogrenci = decode_ogr(g_stored.data());
   write_record_values(140, kYellow);
   write_record_values(410, kWhite);
+  speak_as_table();
   draw_key_bar();
   return {duzeltsene};
 }

@@ -54,6 +54,18 @@ void notice(std::string utf8) {
 void result(std::string utf8) {
   if (auto* n = narrator()) n->result(std::move(utf8));
 }
+void table_begin(std::string name, std::vector<std::string> columns, int rows, gfx::Rect area) {
+  if (auto* n = narrator()) n->table_begin(std::move(name), std::move(columns), rows, area);
+}
+void table_row(int index, const std::vector<std::string>& cells) {
+  if (auto* n = narrator()) n->table_row(index, cells);
+}
+void mute(gfx::Rect area) {
+  if (auto* n = narrator()) n->mute(area);
+}
+void table_end() {
+  if (auto* n = narrator()) n->table_end();
+}
 void say_now(std::string utf8) {
   if (auto* n = narrator()) n->say_now(std::move(utf8));
 }
@@ -113,12 +125,15 @@ void take_speech_keys(std::deque<std::uint8_t>& keys, std::size_t from) {
     const std::uint8_t scan = keys[i + 1];
     if (keys[i] != 0) {
       ++i;
-    } else if (scan == speech::kReadScreenScan || scan == speech::kSpellFieldScan) {
+    } else if (scan == speech::kReadScreenScan || scan == speech::kSpellFieldScan ||
+               (scan >= speech::kReviewFirstScan && scan <= speech::kReviewLastScan)) {
       keys.erase(keys.begin() + std::ptrdiff_t(i), keys.begin() + std::ptrdiff_t(i + 2));
       if (scan == speech::kReadScreenScan)
         n->read_screen();
-      else
+      else if (scan == speech::kSpellFieldScan)
         n->spell_field();
+      else
+        n->review(speech::Narrator::Review(scan - speech::kReviewFirstScan));
     } else {
       i += 2;
     }

@@ -20,6 +20,14 @@ constexpr const char* kErased = "silindi";
 constexpr const char* kEmpty = "boş";
 constexpr const char* kNoField = "alan yok";
 constexpr const char* kFieldRole = "düzenleme alanı";
+constexpr const char* kRow = "satır";
+constexpr const char* kRows = "satır";
+constexpr const char* kNoMore = "başka yok";
+constexpr const char* kNothing = "ekranda yazı yok";
+
+bool inside(const gfx::Rect& box, const gfx::Rect& area) {
+  return box.x1 >= area.x1 && box.x2 <= area.x2 && box.y1 >= area.y1 && box.y2 <= area.y2;
+}
 
 // A text and its place, as one number: what tells a new text from one
 // drawn again.
@@ -191,6 +199,133 @@ void Narrator::stop() {
   for (auto& sink : sinks_) sink->stop();
 }
 
+void Narrator::table_begin(std::string name, std::vector<std::string> columns, int rows,
+                           gfx::Rect area) {
+  table_ = Table{};
+  table_.active = true;
+  table_.name = std::move(name);
+  for (const std::string& c : columns) table_.columns.push_back(spoken(c, words_, names_));
+  table_.rows = rows;
+  muted_.push_back(area);
+  review_row_ = -1;
+}
+
+void Narrator::table_row(int index, const std::vector<std::string>& cells) {
+  if (!table_.active) return;
+  std::vector<std::string> said;
+  for (const std::string& c : cells) said.push_back(spoken(c, words_, names_));
+  table_.cells[index] = said;
+  table_.drawn[index] = std::move(said);
+}
+
+void Narrator::table_end() {
+  table_ = Table{};
+  muted_.clear();
+}
+
+bool Narrator::muted(const gfx::ShownText& t) const {
+  return std::any_of(muted_.begin(), muted_.end(),
+                     [&](const gfx::Rect& a) { return inside(t.box, a); });
+}
+
+// A row with its number and column names: "satır 2/15, Ad: Ayşe, Soyad: Kaya".
+std::string Narrator::row_words(int index) const {
+  const auto it = table_.cells.find(index);
+  if (it == table_.cells.end()) return kNoMore;
+  std::vector<std::string> parts{std::string(kRow) + " " + of(index + 1, table_.rows)};
+  for (std::size_t i = 0; i < it->second.size(); ++i) {
+    const std::string& column = i < table_.columns.size() ? table_.columns[i] : "";
+    parts.push_back(column.empty() ? it->second[i] : column + ": " + it->second[i]);
+  }
+  return joined_by(", ", parts);
+}
+
+// The table's name when it is new, then the rows drawn since the last wait
+// that were not there the same at it: on a new table only the first.
+void Narrator::add_table_rows(std::vector<std::string>& parts) {
+  if (!table_.active) return;
+  if (!table_.announced)
+    parts.push_back(joined_by(", ", {table_.name, std::to_string(table_.rows) + " " + kRows}));
+  for (const auto& [index, cells] : table_.drawn) {
+    const auto before = table_.shown.find(index);
+    if (before != table_.shown.end() && before->second == cells) continue;
+    parts.push_back(row_words(index));
+    review_row_ = index;
+    review_cell_ = -1;
+    if (!table_.announced) break;
+  }
+  table_.announced = true;
+  if (!table_.drawn.empty()) table_.shown = std::move(table_.drawn);
+  table_.drawn.clear();
+}
+
+// The screen's texts as lines: the texts that share a band of rows, left
+// to right.
+std::vector<std::vector<std::string>> Narrator::screen_lines() const {
+  std::vector<std::vector<std::string>> lines;
+  int bottom = -1;
+  for (const gfx::ShownText& t : model_.visible()) {
+    const std::string& words = said_as(t.text);
+    if (words.empty()) continue;
+    if (lines.empty() || t.box.y1 > bottom) {
+      lines.emplace_back();
+      bottom = t.box.y2;
+    }
+    lines.back().push_back(words);
+    bottom = std::max(bottom, t.box.y2);
+  }
+  return lines;
+}
+
+void Narrator::review(Review how) {
+  const bool by_table = table_.active && !table_.cells.empty();
+  const std::vector<std::vector<std::string>> lines = screen_lines();
+  if (lines.empty() && !by_table) return say({kNothing});
+  auto step = [](int& at, int by, int count) {
+    const int to = at + by;
+    if (to < 0 || to >= count) return false;
+    at = to;
+    return true;
+  };
+  const int line_count = int(lines.size());
+  switch (how) {
+    case Review::kLineUp:
+    case Review::kLineDown:
+      if (review_line_ < 0 && how == Review::kLineUp) review_line_ = line_count;  // from the end
+      if (!step(review_line_, how == Review::kLineUp ? -1 : 1, line_count)) return say({kNoMore});
+      review_cell_ = -1;
+      return say({joined_by(". ", lines[std::size_t(review_line_)])});
+    case Review::kRowUp:
+    case Review::kRowDown: {
+      const int by = how == Review::kRowUp ? -1 : 1;
+      review_cell_ = -1;
+      if (!by_table) return review(how == Review::kRowUp ? Review::kLineUp : Review::kLineDown);
+      if (!step(review_row_, by, table_.rows) || !table_.cells.count(review_row_))
+        return say({kNoMore});
+      return say({row_words(review_row_)});
+    }
+    case Review::kCellLeft:
+    case Review::kCellRight: {
+      const int by = how == Review::kCellLeft ? -1 : 1;
+      if (by_table && table_.cells.count(review_row_)) {
+        const auto& cells = table_.cells.at(review_row_);
+        if (!step(review_cell_, by, int(cells.size()))) return say({kNoMore});
+        const std::size_t c = std::size_t(review_cell_);
+        const std::string column = c < table_.columns.size() ? table_.columns[c] : "";
+        return say({column.empty() ? cells[c] : column + ": " + cells[c]});
+      }
+      if (review_line_ < 0 || review_line_ >= line_count) review_line_ = 0;
+      const auto& cells = lines[std::size_t(review_line_)];
+      if (!step(review_cell_, by, int(cells.size()))) return say({kNoMore});
+      return say({cells[std::size_t(review_cell_)]});
+    }
+    case Review::kCurrent:
+      if (by_table && table_.cells.count(review_row_)) return say({row_words(review_row_)});
+      if (review_line_ < 0 || review_line_ >= line_count) review_line_ = 0;
+      return say({joined_by(". ", lines[std::size_t(review_line_)])});
+  }
+}
+
 void Narrator::say_now(std::string utf8) {
   notices_.push_back(std::move(utf8));
   std::vector<std::string> parts = std::move(notices_);
@@ -284,6 +419,7 @@ Narrator::Focus Narrator::highlight_focus(const std::vector<gfx::ShownText>& sho
   }
   f.words += said_as(top->text);
   f.key = std::to_string(key_of(*top));
+  f.bar = context.empty();
   return f;
 }
 
@@ -331,7 +467,8 @@ void Narrator::add_new_texts(const std::vector<gfx::ShownText>& shown, const Foc
     const std::uint64_t key = key_of(t);
     const bool old = std::binary_search(last_seen_.begin(), last_seen_.end(), key);
     const bool in_focus = std::find(now.texts.begin(), now.texts.end(), key) != now.texts.end();
-    if (!old && !t.lit && !in_field(t) && !in_focus) parts.push_back(with_label(before, t));
+    if (!old && !t.lit && !in_field(t) && !in_focus && !muted(t))
+      parts.push_back(with_label(before, t));
     before = old && !t.lit ? &t : nullptr;
     seen.push_back(key);
   }
@@ -347,10 +484,25 @@ std::string Narrator::with_label(const gfx::ShownText* label, const gfx::ShownTe
   return name + (name.ends_with(':') ? " " : ": ") + said_as(t.text);
 }
 
+// Focus keys: a field's and a choice's say what they are; a highlight's is
+// a number.
+bool Narrator::is_highlight(const std::string& key) {
+  return !key.empty() && !key.starts_with("field ") && !key.starts_with("choice ");
+}
+
+// A field or a choice ended and the highlight under it all the while (the
+// menu bar's entry of the operation, or the one before the field) is the
+// focus again: not news.
+bool Narrator::back_to_the_bar(const Focus& now) const {
+  return (now.bar || now.key == last_highlight_) && !last_focus_.empty() &&
+         !is_highlight(last_focus_);
+}
+
 void Narrator::wait() {
   const bool field_news = (field_.active && !field_.announced) ||
                           (!choice_.empty() && "choice " + choice_ != last_focus_);
   const bool unchanged = model_.generation() == last_generation_ && pending_.empty() &&
+                         table_.drawn.empty() && (!table_.active || table_.announced) &&
                          descriptions_.empty() && notices_.empty() && results_.empty() &&
                          place_.empty() && !field_news;
   const bool ignored_key = key_taken_ && unchanged;
@@ -363,10 +515,11 @@ void Narrator::wait() {
   const Focus now = focus(shown);
   if (!place_.empty())
     focus_words.push_back(joined_by(", ", {place_, now.key.empty() ? "" : now.words}));
-  else if (!now.key.empty() && now.key != last_focus_)
+  else if (!now.key.empty() && now.key != last_focus_ && !back_to_the_bar(now))
     focus_words.push_back(now.words);
   place_.clear();
   last_focus_ = now.key;
+  if (is_highlight(now.key)) last_highlight_ = now.key;
   // The same field begun again (after an error): the error first, then
   // the field she is back in.
   const std::string field_place =
@@ -382,6 +535,7 @@ void Narrator::wait() {
 
   const std::size_t before_texts = parts.size();
   add_new_texts(shown, now, parts);
+  add_table_rows(parts);
   // A description stands for its screen until the screen changes.
   if (!descriptions_.empty()) {
     standing_ = std::move(descriptions_);
@@ -394,6 +548,7 @@ void Narrator::wait() {
   parts.insert(parts.end(), notices_.begin(), notices_.end());
   notices_.clear();
   mirror(shown);
+  if (!parts.empty()) review_line_ = -1;  // the review starts again at the top
   say(parts);
 }
 

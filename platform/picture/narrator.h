@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,7 @@ class Narrator {
   void place(std::string utf8) {
     place_ = std::move(utf8);
     choice_.clear();
+    table_end();
   }
   // What a key did ("kayıt eklendi"): said first at the next wait.
   void result(std::string utf8) { results_.push_back(std::move(utf8)); }
@@ -107,6 +109,26 @@ class Narrator {
   void say_now(std::string utf8);
   void stop();  // every sink stops speaking
 
+  // A table the screen shows: its name (UTF-8), its column names (code page
+  // 857, as drawn; an empty one is said without a name), its number of rows
+  // and the area its cells are drawn in. The texts there are said as rows,
+  // one at a time ("satır 2/15, Ad: Ayşe, ..."), never one by one. It
+  // stands until table_end or the listener is back at a menu.
+  void table_begin(std::string name, std::vector<std::string> columns, int rows, gfx::Rect area);
+  // Row index (0-based) drawn with these cells (code page 857): said at the
+  // next wait unless it was there, the same, at the last one.
+  void table_row(int index, const std::vector<std::string>& cells);
+  // An area whose texts are not news (a chart's axis numbers): read only on
+  // request. Until table_end or the menu.
+  void mute(gfx::Rect area) { muted_.push_back(area); }
+  void table_end();
+
+  // The listener's review of the screen, which never changes it: the row
+  // before or after (of the table, else the screen's line), the cell before
+  // or after in the row, the screen's line before or after, the row again.
+  enum class Review { kRowUp, kRowDown, kCellLeft, kCellRight, kLineUp, kLineDown, kCurrent };
+  void review(Review how);
+
   void wait();         // a key is awaited: what changed since the last wait
   void read_screen();  // everything visible, the focus first
   void spell_field();  // the current field letter by letter
@@ -116,6 +138,7 @@ class Narrator {
     std::string words;                 // what is said for it; empty: none
     std::string key;                   // what it is, to see that it changed
     std::vector<std::uint64_t> texts;  // the screen's texts it says (their keys)
+    bool bar = false;                  // a highlight in no menu: the menu bar's entry
   };
   Focus focus(const std::vector<gfx::ShownText>& shown) const;
   Focus field_focus(const std::vector<gfx::ShownText>& shown) const;
@@ -130,6 +153,12 @@ class Narrator {
   void say(const std::vector<std::string>& parts);
   const std::string& said_as(const std::string& cp857) const;  // spoken(), remembered
   void mirror(const std::vector<gfx::ShownText>& shown);
+  bool muted(const gfx::ShownText& t) const;
+  static bool is_highlight(const std::string& key);
+  bool back_to_the_bar(const Focus& now) const;
+  void add_table_rows(std::vector<std::string>& parts);
+  std::string row_words(int index) const;
+  std::vector<std::vector<std::string>> screen_lines() const;
 
   const gfx::TextModel& model_;
   std::vector<std::unique_ptr<Sink>> sinks_;
@@ -142,6 +171,7 @@ class Narrator {
   std::vector<std::uint64_t> last_seen_;   // keys of the texts seen at the last wait
   std::vector<std::string> last_lines_;    // what the sinks were last shown
   std::string last_focus_;
+  std::string last_highlight_;        // the last highlight that was the focus
   std::string last_field_place_;      // column,row of the field said last
   std::vector<std::string> notices_;  // told last at the next wait
   std::vector<std::string> results_;  // told first at the next wait
@@ -149,6 +179,17 @@ class Narrator {
   std::string choice_;                // the choice's words; empty: none
   std::uint64_t fields_begun_ = 0;    // tells one start of a field from the next
   Label next_label_;
+  std::vector<gfx::Rect> muted_;
+  struct Table {
+    bool active = false, announced = false;
+    std::string name;
+    std::vector<std::string> columns;  // UTF-8
+    int rows = 0;
+    std::map<int, std::vector<std::string>> cells;  // UTF-8, the rows drawn so far
+    std::map<int, std::vector<std::string>> drawn;  // since the last wait
+    std::map<int, std::vector<std::string>> shown;  // at the last wait
+  } table_;
+  int review_row_ = -1, review_cell_ = -1, review_line_ = -1;
   std::uint64_t last_generation_ = ~std::uint64_t{0};
   bool key_taken_ = false;
   struct Field {

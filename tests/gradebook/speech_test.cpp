@@ -155,22 +155,22 @@ const Walk kWalks[] = {
      kClass,
      {F(3), kEnter, kRight, kRight, kEnter},
      {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste",
-      "Listeleme menüsü, İLK. Ad. Ad0. Kayıt Adedi. 3. Soyad. Soyad0. Kayıt No. 1. 1. Vize. 73. "
-      "Uyarı. İLK. 2. Vize. 40. No. Final. 90. 1000000. GERİ. İLERİ. Son. ÇIKIŞ",
-      "Listeleme menüsü, GERİ", "Listeleme menüsü, İLERİ",
-      "Ad: Ad1. Soyad: Soyad1. 2. 2. Vize: 60. Final: 80. 1000001"}},
+      "İLK, düğme, 1/5. GERİ. İLERİ. Son. ÇIKIŞ. Tek Tek Listeleme, 3 satır. satır 1/3, Ad: Ad0, "
+      "Soyad: Soyad0, 1. Vize: 73, 2. Vize: 40, Final: 90, No: 1000000",
+      "GERİ, düğme, 2/5", "İLERİ, düğme, 3/5",
+      "satır 2/3, Ad: Ad1, Soyad: Soyad1, 1. Vize: 73, 2. Vize: 60, Final: 80, No: 1000001"}},
     {"ChartAndReport",
      kClass,
      {F(4), kEnter, ch(' '), ch(' '), ch('e'), ch(' ')},
      {"Genel Bilgi menüsü, 1.Vize İstatistik. 2.Vize İstatistik. Final İstatistik",
       "Genel Bilgi. Öğrenci Sayısı. Belirtilen Notu Alan Öğrenci Sayısı. i. Not. j. Alınan Not. "
       "bir tuşa basın",
-      "2. 1. 10. 20. 30. 40. 50. 60. 70. 80. 90. 100. 5. 15. 25. 35. 45. 55. 65. 75. 85. 95. 50: 1 "
-      "öğrenci, 73: 2 öğrenci. bir tuşa basın",
+      "1. Vize grafiği: 50: 1 öğrenci, 73: 2 öğrenci. En çok 70–79 arası, 2 öğrenci; en düşük not "
+      "50, en yüksek 73. bir tuşa basın",
       "Ayrıntılı Bir Rapor İstiyor musunuz ?[e/h]",
-      "1.Vize. 2.Vize. Final. En Yüksek Not. 73. En Yüksek Not. 100. En Yüksek Not. 90. 2 Kişi. 1 "
-      "Kişi. 1 Kişi. En Düşük Not. 50. En Düşük Not. 40. En Düşük Not. 70. 1 Kişi. 1 Kişi. 1 Kişi. "
-      "Art. Ort. 65. Art. Ort. 66. Art. Ort. 80. Devam İçin Bir Tuşa Basınız. bir tuşa basın",
+      "Devam İçin Bir Tuşa Basınız. Ayrıntılı Rapor, 5 satır. satır 1/5, En Yüksek Not, 1.Vize: "
+      "73, "
+      "2.Vize: 100, Final: 90. bir tuşa basın",
       "Ana menü, Genel Bilgi"}},
 };
 
@@ -266,6 +266,9 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
 }
 
 const std::string kName = "düzenleme alanı, en çok 9 harf";
+constexpr Key review(int n) { return {true, std::uint8_t(speech::kReviewFirstScan + n)}; }
+constexpr Key kReviewUp = review(0), kReviewDown = review(1), kReviewRight = review(3),
+              kReviewLineUp = review(4);
 const std::string kGrade = "düzenleme alanı, en çok 3 rakam, 0–100";
 
 const DayStep kDay[] = {
@@ -275,7 +278,7 @@ const DayStep kDay[] = {
       "1.Vize, " + kGrade + ", 1/3. Sınav Yüzdeliklerini Giriniz. 2.Vize. Final",
       "2.Vize, düzenleme alanı, en çok 3 rakam, 0–100, 2/3",
       "Final, düzenleme alanı, en çok 3 rakam, 0–100, 3/3",
-      "kaydedildi. Dosya. Şimdi İlk Kayıtları Girmek İçin <Enter> Tuşuna. Daha Sonra Girmek "
+      "kaydedildi. Şimdi İlk Kayıtları Girmek İçin <Enter> Tuşuna. Daha Sonra Girmek "
       "İçinse <Esc> Tuşuna Basınız"}},
     {"the first student on the form",
      typed("\r ali\nveli\n50\n60\n70\n1234567\n"),
@@ -307,7 +310,10 @@ const DayStep kDay[] = {
      {"Ad, " + kName +
           ", 1/3. Kayıt Düzeltme. Soyad. Öğr No. Sadece Bir Bilgiyi Girmeniz "
           "Yeterlidir",
-      "Öğrenci. Öğr No: Öğr No Bilinmiyor. bir tuşa basın", "Vize 1, " + kGrade + ", 4/6",
+      "Öğr No: Öğr No Bilinmiyor. bir tuşa basın",
+      "ESKİ. YENİ. 1. - Ad. 3. - Öğr No. 5. - Vize 2. Boşluk. - Tamam. 2. - Soyad. 4. - Vize 1. "
+      "6. - Vize 3. Esc. - İptal. Kayıt Düzeltme, 6 satır. satır 1/6, Ad, ESKİ: Ali, YENİ: Ali",
+      "Vize 1, " + kGrade + ", 4/6", "satır 4/6, Vize 1, ESKİ: 50, YENİ: 55",
       "kaydedildi. Düzeltilecek Başka Kayıt Var mi ? [e/h]", "Ana menü, Öğrenci"}},
     {"a search, walked to its end",
      std::vector<Key>{F(2), kRight, kEnter} +
@@ -318,12 +324,33 @@ const DayStep kDay[] = {
       "bulunanların sonu", "Ana menü, Öğrenci"}},
     {"the record browser",
      {F(3), kEnter, kRight, kRight, kEnter, kRight, kRight, kEnter},
-     {"Listeleme menüsü, İLERİ", "Ad: Ayşe. Soyad: Kaya. 2. 1. Vize: 100. 2. Vize: 0. Final: 0. 42",
+     {"İLK, düğme, 1/5. GERİ. İLERİ. Son. ÇIKIŞ. Tek Tek Listeleme, 3 satır. satır 1/3, Ad: Ali, "
+      "Soyad: Veli, 1. Vize: 55, 2. Vize: 60, Final: 70, No: 1234567",
+      "İLERİ, düğme, 3/5",
+      "satır 2/3, Ad: Ayşe, Soyad: Kaya, 1. Vize: 100, 2. Vize: 0, Final: 0, No: 42",
+      "ÇIKIŞ, düğme, 5/5", "Ana menü, Listeleme"}},
+    {"the full list, walked by the review keys",
+     {F(3), kDown, kEnter, kReviewDown, kReviewRight, kReviewRight, kReviewDown, kReviewDown,
+      kReviewUp, ch(' ')},
+     {"Listeleme. Mevcut. Listeleme Bitti. %. 30. %. 30. %. 40. 3. Tüm Liste, 3 satır. satır 1/3, "
+      "Sıra: 1, Öğr No: 1234567, Ad: Ali, Soyad: Veli, 1.Vize: 55, 2.Vize: 60, Final: 70. bir "
+      "tuşa basın",
+      "satır 2/3, Sıra: 2, Öğr No: 42, Ad: Ayşe, Soyad: Kaya, 1.Vize: 100, 2.Vize: 0, Final: 0",
+      "Sıra: 2", "Öğr No: 42",
+      "satır 3/3, Sıra: 3, Öğr No: 7, Ad: Can, Soyad: Ak, 1.Vize: 90, 2.Vize: 80, Final: 70",
+      "başka yok",
+      "satır 2/3, Sıra: 2, Öğr No: 42, Ad: Ayşe, Soyad: Kaya, 1.Vize: 100, 2.Vize: 0, Final: 0",
       "Ana menü, Listeleme"}},
-    {"the full list", {F(3), kDown, kEnter, ch(' ')}, {"Ana menü, Listeleme"}},
-    {"the chart and the report",
-     {F(4), kEnter, ch(' '), ch(' '), ch('e'), ch(' ')},
-     {"Ayrıntılı Bir Rapor İstiyor musunuz ?[e/h]", "Ana menü, Genel Bilgi"}},
+    {"the chart, its axis only on request, and the report",
+     {F(4), kEnter, ch(' '), kReviewLineUp, kReviewLineUp, ch(' '), ch('e'), ch(' ')},
+     {"1. Vize grafiği: 55: 1 öğrenci, 90: 1 öğrenci, 100: 1 öğrenci. En çok 90–100 arası, 2 "
+      "öğrenci; en düşük not 55, en yüksek 100. bir tuşa basın",
+      "F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında",
+      "10. 20. 30. 40. 50. 60. 70. 80. 90. 100. 5. 15. 25. 35. 45. 55. 65. 75. 85. 95",
+      "Ayrıntılı Bir Rapor İstiyor musunuz ?[e/h]",
+      "Devam İçin Bir Tuşa Basınız. Ayrıntılı Rapor, 5 satır. satır 1/5, En Yüksek Not, 1.Vize: "
+      "100, 2.Vize: 80, Final: 70. bir tuşa basın",
+      "Ana menü, Genel Bilgi"}},
     {"the end", {F(1), kDown, kDown, kEnter}, {"Dosya menüsü, Çıkış", "program kapanıyor"}},
 };
 

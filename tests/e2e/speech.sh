@@ -99,14 +99,20 @@ grep -q "^gradebook: no speech: speech-dispatcher does not answer" "$E2E_TMP/std
 e2e_keys Escape Escape
 e2e_wait_exit "$E2E_LAST_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook without speech-dispatcher ended with $E2E_STATUS"
-# pawnboard says its board, and that a real drag reached the target.
+# pawnboard says its board, that a real drag reached the target, and where
+# the arrows carry the pawn.
 board_said="$E2E_TMP/board.txt"
 e2e_run "$build/pawnboard" --scale 1 --drive-c "$E2E_TMP/c5" --narration "$board_said"
 wid=$(e2e_wait_window pawnboard)
 e2e_focus "$wid"
-e2e_wait_line "$board_said" "Press Any Key To EXIT. Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin"
+e2e_wait_line "$board_said" "Press Any Key To EXIT. Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin ya da oklarla taşıyıp Enter ile bırakın"
 e2e_drag "$wid" "$shot" 150 "500 80" "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"
 e2e_wait_line "$board_said" "Piyon kırmızı karede: hedefe ulaşıldı"
+# By keys: an arrow carries the pawn a step and says where it is, Enter drops it.
+e2e_keys Left
+e2e_wait_line "$board_said" "Piyon hedefin 6 adım sağında"
+e2e_keys Return
+e2e_wait_line "$board_said" "Piyon hedefe ulaşmadı, siyah karede duruyor"
 e2e_keys a
 e2e_wait_exit "$E2E_LAST_PID"
 

@@ -9,6 +9,7 @@
 
 #include "platform/backends/web_keys.h"
 #include "platform/files/dosfs.h"
+#include "platform/frame/speech.h"
 #include "platform/picture/view.h"
 
 // ---- The page's side --------------------------------------------------------
@@ -206,6 +207,10 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, unsigned mod
                                 press.bytes.end());
   return press.action;
 }
+
+// Whether the program says the typed keys back: off while the page's
+// screen reader echoes them itself.
+EMSCRIPTEN_KEEPALIVE void web_set_echo(int on) { speech::set_echo(on != 0); }
 
 // The pointer in screen pixels (moved: x and y are new) and the buttons
 // held (bit 0 left, bit 1 right).

@@ -13,6 +13,7 @@ struct Speech {
   speech::Narrator narrator{model};
 };
 std::unique_ptr<Speech> current;
+bool echo = true;
 
 speech::Narrator* narrator() { return current ? &current->narrator : nullptr; }
 
@@ -87,6 +88,10 @@ void describe(std::string utf8) {
 void set_words(Words words, Names names) {
   if (auto* n = narrator()) n->set_words(std::move(words), names);
 }
+void set_echo(bool on) {
+  echo = on;
+  if (auto* n = narrator()) n->set_echo(on);
+}
 bool enabled() { return current != nullptr; }
 
 }  // namespace speech
@@ -95,6 +100,7 @@ namespace platform {
 
 void enable_speech(std::vector<std::unique_ptr<speech::Sink>> sinks) {
   current = std::make_unique<Speech>();
+  current->narrator.set_echo(echo);
   for (auto& sink : sinks) current->narrator.add_sink(std::move(sink));
   painter().set_text_model(&current->model);
 }

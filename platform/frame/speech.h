@@ -50,6 +50,8 @@ void typed(std::uint8_t cp857);
 void refused();
 void describe(std::string utf8);
 void set_words(Words words, Names names = Names::kAsDrawn);
+// Whether typed keys are said back; kept for a narrator started later.
+void set_echo(bool on);
 
 bool enabled();
 

@@ -183,6 +183,7 @@ void Narrator::field_end() {
 }
 
 void Narrator::typed(std::uint8_t cp857) {
+  if (!echo_) return;
   const std::string word = spoken(std::string(1, char(cp857)), words_, names_);
   pending_.push_back(word.empty() ? kBlank : word);
 }

@@ -78,8 +78,10 @@ class Narrator {
   void field_begin(int column, int row, std::string limits = {});
   void field_content(std::string_view cp857);
   void field_end();                // what the field shows then was said as it was typed
-  void typed(std::uint8_t cp857);  // a key taken and shown: said back
-  void refused();                  // a key the screen would not take
+  void typed(std::uint8_t cp857);  // a key taken and shown: said back, unless echo is off
+  // Off where a screen reader says the typed keys itself (the page).
+  void set_echo(bool on) { echo_ = on; }
+  void refused();  // a key the screen would not take
   // The program took a key. One that changes nothing on the screen by the
   // next wait is one the screen would not take, and is said as refused.
   void key_taken() { key_taken_ = true; }
@@ -192,6 +194,7 @@ class Narrator {
   int review_row_ = -1, review_cell_ = -1, review_line_ = -1;
   std::uint64_t last_generation_ = ~std::uint64_t{0};
   bool key_taken_ = false;
+  bool echo_ = true;
   struct Field {
     bool active = false;
     bool announced = false;

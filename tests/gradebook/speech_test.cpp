@@ -159,6 +159,19 @@ const Walk kWalks[] = {
       "Soyad: Soyad0, 1. Vize: 73, 2. Vize: 40, Final: 90, No: 1000000",
       "GERİ, düğme, 2/5", "İLERİ, düğme, 3/5",
       "satır 2/3, Ad: Ad1, Soyad: Soyad1, 1. Vize: 73, 2. Vize: 60, Final: 80, No: 1000001"}},
+    {"LongListOneRowAtATime",
+     times(13, {60, 70, 80}),
+     {F(3), kDown, kEnter, kDown, kDown, kDown, kUp},
+     {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste", "Listeleme menüsü, Tüm Liste",
+      "Listeleme. Mevcut. %. 30. %. 30. %. 40. 13. Tüm Liste, 13 satır. satır 1/13, Sıra: 1, Öğr "
+      "No: 1000000, Ad: Ad0, Soyad: Soyad0, 1.Vize: 60, 2.Vize: 70, Final: 80",
+      "satır 12/13, Sıra: 12, Öğr No: 1000011, Ad: Ad11, Soyad: Soyad11, 1.Vize: 60, 2.Vize: 70, "
+      "Final: 80",
+      "satır 13/13, Sıra: 13, Öğr No: 1000012, Ad: Ad12, Soyad: Soyad12, 1.Vize: 60, 2.Vize: 70, "
+      "Final: 80",
+      "listenin sonu",
+      "satır 2/13, Sıra: 2, Öğr No: 1000001, Ad: Ad1, Soyad: Soyad1, 1.Vize: 60, "
+      "2.Vize: 70, Final: 80"}},
     {"ChartAndReport",
      kClass,
      {F(4), kEnter, ch(' '), ch(' '), ch('e'), ch(' ')},
@@ -180,6 +193,7 @@ TEST_P(SpeechWalk, SaysWhatTheScreensDraw) {
   const Walk& walk = GetParam();
   if (!walk.grades.empty()) {
     put_class(drive_, "sinif.dat", walk.grades);
+    write_weights(drive_, {weights(30, 30, 40, "sinif.dat")});
     make_active("sinif.dat");
   }
   for (const Key& k : walk.keys) k.extended ? ext(k.value) : key(k.value);

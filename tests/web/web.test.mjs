@@ -533,6 +533,30 @@ test('scale: the picture fills the room in 4:3, centred, at a whole scale and sh
   equal(page.errors, [], 'page errors');
 });
 
+// axe-core on every page: no violation of WCAG 2.1 A and AA nor of its best
+// practices (a heading, landmarks, every text in a region).
+const AXE = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'axe-core', 'axe.min.js');
+test('axe: the pages without accessibility violations', async context => {
+  for (const file of ['gradebook.html', 'pawnboard.html', 'index.html']) {
+    let page;
+    if (file === 'index.html') {  // no program on it
+      page = await context.newPage();
+      await page.goto(process.env.VELKORA_WEB_URL + file);
+    } else {
+      page = await openPage(context, file);
+      await page.waitForFunction(() => Module.velkora.speech.said.length > 0);  // the program runs
+    }
+    await page.addScriptTag({path: AXE});
+    const violations = await page.evaluate(async () => {
+      const result = await axe.run(document, {runOnly: {type: 'tag',
+          values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice']}});
+      return result.violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
+    });
+    equal(violations, [], `${file}: axe's violations`);
+    await page.close();
+  }
+});
+
 // Low vision: a window smaller than the picture, and a laptop's page zoomed to
 // 400 % (342 by 192 CSS pixels at 4 device pixels each): the picture keeps
 // its 640 by 480 CSS pixels and the page scrolls to it.

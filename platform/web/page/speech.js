@@ -28,7 +28,7 @@ const speech = (() => {
   Module.onRuntimeInitialized = setEcho;
   return {
     said,
-    screen: lines => mirror.replaceChildren(...lines.split('\n').filter(l => l).map(paragraph)),
+    screen: lines => mirror.replaceChildren(...lines.split('\n').filter(l => l).map(l => paragraph(l))),
     say: (text, lang) => {
       said.push(text);
       live.replaceChildren(paragraph(text, lang));

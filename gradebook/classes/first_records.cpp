@@ -8,6 +8,7 @@
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/settings.h"
 #include "gradebook/kit/student_form.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -93,7 +94,8 @@ void read_grade(const GradeField& f) {
     *f.grade = dos::atoi(f.text);
     if (*f.grade <= 100) return;
     panel(kGradeWarning);
-    write(120, 427, kBlack, "Notlar 0-100 Araliginda Olmali");
+    // Black on red is 2.7:1; high contrast writes it white (7.7:1).
+    write(120, 427, contrast_colour(kBlack, kWhite), "Notlar 0-100 Araliginda Olmali");
     panel(f.box, kBlack, 0);
   }
 }

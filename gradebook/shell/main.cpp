@@ -18,7 +18,11 @@ int main(int argc, char** argv) {
             std::to_string(gb::kContactRoom) +
             " pixels of triplex: any 11 characters, or about 20 of an address (default: " +
             gb::contact + ")",
-        &gb::contact}},
+        &gb::contact},
+       {"--high-contrast", "",
+        "the chart's axes and the grade warning in colours of high contrast (off: every screen "
+        "as it always was)",
+        &gb::high_contrast}},
       gb::tasks::run_command,
   };
   for (platform::ExtraOption& option : gb::tasks::options()) info.extra.push_back(option);

@@ -9,6 +9,7 @@
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/settings.h"
 #include "gradebook/stats/report.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -63,8 +64,10 @@ Next no_data() {
 }
 
 void axes() {
-  line(kBlue, kOriginX, 50, kOriginX, 439);
-  line(kBlue, 0, kAxisY, 628, kAxisY);
+  // Blue on black is 1.6:1; high contrast draws the axes white.
+  const int axis = contrast_colour(kBlue, kWhite);
+  line(axis, kOriginX, 50, kOriginX, 439);
+  line(axis, 0, kAxisY, 628, kAxisY);
   write(8, 50, kYellow, "\x1E");
   write(630, 420, kYellow, "\x10");
   for (int k = 0; k < 10; ++k) {

@@ -185,6 +185,10 @@ Next ilkkay() {
 Next kaydet() {
   cizkont();
   yazmen();
+  // The field names are said with their fields, the buttons as the choice's
+  // focus: neither is news of its own.
+  speech::mute({50, 70, 139, 400});
+  speech::mute({450, 70, 550, 400});
   fields();
   return {kaykont};
 }

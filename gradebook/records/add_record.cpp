@@ -144,6 +144,7 @@ Next sorkayit() {
   ls.close();  // the record is appended when it is chosen, not held open
 
   draw_form();
+  speech::mute({50, 150, 125, 390});  // the field names: said with their fields
   ogrenci = ogr{};
   adalsana();
   soyalsana();

@@ -145,6 +145,9 @@ void show(std::int16_t record, int aktif) {
   read_record(ls, record);
   write_record_values(260, kYellow);
   write_number(500, 285, aktif);
+  speech::table_row(aktif - 1,
+                    {ogrenci.ad, ogrenci.soyad, ogrenci.ogrno, number_text(ogrenci.nnot1),
+                     number_text(ogrenci.nnot2), number_text(ogrenci.nnot3)});
 }
 
 // One step through the matches (+1 right, -1 left), staying at the ends;
@@ -167,6 +170,11 @@ void step(const std::vector<std::int16_t>& sir, int& bellek, int delta) {
 // again, Esc ends.
 Next results(const std::vector<std::int16_t>& sir) {
   topluciz();
+  // The matches are a table's rows for a listener: one at a time, with the
+  // record's field names; the counters are said by the row's place.
+  speech::table_begin("Bulunanlar", {"Ad", "Soyad", "Ogr No", "Vize 1", "Vize 2", "Vize 3"},
+                      static_cast<int>(sir.size()), {150, 100, 450, 400});
+  speech::mute({460, 100, 615, 400});
   bgi::setcolor(kYellow);
   write_number(500, 205, static_cast<int>(sir.size()));
   write(30, 285, dfr);

@@ -90,7 +90,7 @@ said_next "kaydedildi. Şimdi İlk Kayıtları Girmek İçin <Enter> Tuşuna. Da
 e2e_keys Return
 said_next "Lütfen Kayıtlarınızda Ad Soyad ve Not. Yazmayı Unutmayınız. bir tuşa basın"
 e2e_keys space
-said_next "Ad, $name, 1/6. Yeni. Soyad. Tamam. 1. Vize. İptal. 2. Vize. Final"
+said_next "Ad, $name, 1/6"
 for field in ali:"Soyad, $name, 2/6" veli:"1. Vize, $grade, 3/6" 50:"2. Vize, $grade, 4/6" \
   60:"Final, $grade, 5/6" 70:"Öğr No, düzenleme alanı, en çok 7 rakam, 6/6" 1234567:"Yeni, düğme, 1/3"; do
   e2e_type "${field%%:*}"

@@ -297,10 +297,9 @@ const DayStep kDay[] = {
     {"the first student on the form",
      typed("\r ali\nveli\n50\n60\n70\n1234567\n"),
      {"Lütfen Kayıtlarınızda Ad Soyad ve Not. Yazmayı Unutmayınız. bir tuşa basın",
-      "Ad, " + kName + ", 1/6. Yeni. Soyad. Tamam. 1. Vize. İptal. 2. Vize. Final",
-      "Soyad, " + kName + ", 2/6", "1. Vize, " + kGrade + ", 3/6", "2. Vize, " + kGrade + ", 4/6",
-      "Final, " + kGrade + ", 5/6", "Öğr No, düzenleme alanı, en çok 7 rakam, 6/6",
-      "Yeni, düğme, 1/3"}},
+      "Ad, " + kName + ", 1/6", "Soyad, " + kName + ", 2/6", "1. Vize, " + kGrade + ", 3/6",
+      "2. Vize, " + kGrade + ", 4/6", "Final, " + kGrade + ", 5/6",
+      "Öğr No, düzenleme alanı, en çok 7 rakam, 6/6", "Yeni, düğme, 1/3"}},
     {"the second, then Tamam",
      std::vector<Key>{kEnter} +
          typed("ay\x9F"
@@ -335,6 +334,8 @@ const DayStep kDay[] = {
                "e\n") +
          std::vector<Key>{kRight, kEsc},
      {"Öğrenci menüsü, Arama >>, Ada Göre Arama", "Ad, " + kName + ". Ada Göre Arama",
+      "Dosya Adı. Ali.dat. Esc Menü. BOŞLUK Tekrar Arama. Bulunanlar, 1 satır. satır 1/1, Ad: "
+      "Ayşe, Soyad: Kaya, Öğr No: 42, Vize 1: 100, Vize 2: 0, Vize 3: 0",
       "bulunanların sonu", "Ana menü, Öğrenci"}},
     {"the record browser",
      {F(3), kEnter, kRight, kRight, kEnter, kRight, kRight, kEnter},

@@ -246,6 +246,7 @@ int pawnboard_main() {
   buton(60, 70, 110, 120, 4);
   bgi::setcolor(15);
   bgi::outtextxy(200, 400, "  Press Any Key To EXIT  ");
+  speech::set_language_of("  Press Any Key To EXIT  ", "en");  // said in English
   piyciz(480, 70, 15);
   speech::describe(kBoardWords);
   Anakontrol(50, 50);

@@ -88,6 +88,9 @@ void describe(std::string utf8) {
 void set_words(Words words, Names names) {
   if (auto* n = narrator()) n->set_words(std::move(words), names);
 }
+void set_language_of(std::string_view cp857, std::string language) {
+  if (auto* n = narrator()) n->set_language_of(cp857, std::move(language));
+}
 void set_echo(bool on) {
   echo = on;
   if (auto* n = narrator()) n->set_echo(on);

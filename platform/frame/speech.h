@@ -52,6 +52,8 @@ void describe(std::string utf8);
 void set_words(Words words, Names names = Names::kAsDrawn);
 // Whether typed keys are said back; kept for a narrator started later.
 void set_echo(bool on);
+// A text drawn in another language (code page 857) and its language ("en").
+void set_language_of(std::string_view cp857, std::string language);
 
 bool enabled();
 

@@ -430,10 +430,37 @@ Narrator::Focus Narrator::focus(const std::vector<gfx::ShownText>& shown) const 
   return highlight_focus(shown);
 }
 
+void Sink::say_runs(const Runs& runs) {
+  std::vector<std::string> texts;
+  for (const auto& run : runs) texts.push_back(run.second);
+  say(joined(texts));
+}
+
+void Narrator::set_language_of(std::string_view cp857, std::string language) {
+  languages_[spoken(cp857, words_, names_)] = std::move(language);
+}
+
+// The parts in runs of one language each; one announcement as before when
+// every part is the narrator's own.
 void Narrator::say(const std::vector<std::string>& parts) {
   const std::string text = joined(parts);
   if (text.empty()) return;
-  for (auto& sink : sinks_) sink->say(text);
+  Sink::Runs runs;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    const auto it = languages_.find(part);
+    const std::string language = it == languages_.end() ? "" : it->second;
+    if (runs.empty() || runs.back().first != language) runs.emplace_back(language, "");
+    runs.back().second = joined({runs.back().second, part});
+  }
+  const bool own = runs.size() == 1 && runs.front().first.empty();
+  for (auto& sink : sinks_) {
+    if (own) {
+      sink->say(text);
+    } else {
+      sink->say_runs(runs);
+    }
+  }
 }
 
 // The screen's words come back key after key: each text is converted once.

@@ -28,6 +28,11 @@ class Sink {
   virtual void say(const std::string& utf8) = 0;
   // The listener pressed Ctrl alone: what is being said stops.
   virtual void stop() {}
+  // An announcement with parts in other languages: runs of (language, text),
+  // the language empty for the narrator's own (Turkish). A sink that cannot
+  // switch languages says them joined, as one announcement.
+  using Runs = std::vector<std::pair<std::string, std::string>>;
+  virtual void say_runs(const Runs& runs);
   // The screen's visible texts in reading order, whenever they change, to
   // a sink that wants them.
   virtual bool wants_screen() const { return false; }
@@ -110,6 +115,9 @@ class Narrator {
   // program ends.
   void say_now(std::string utf8);
   void stop();  // every sink stops speaking
+  // A text the program draws in another language (code page 857, as drawn)
+  // and that language ("en"): said in it.
+  void set_language_of(std::string_view cp857, std::string language);
 
   // A table the screen shows: its name (UTF-8), its column names (code page
   // 857, as drawn; an empty one is said without a name), its number of rows
@@ -181,6 +189,7 @@ class Narrator {
   std::string choice_;                // the choice's words; empty: none
   std::uint64_t fields_begun_ = 0;    // tells one start of a field from the next
   Label next_label_;
+  std::unordered_map<std::string, std::string> languages_;  // spoken text -> its language
   std::vector<gfx::Rect> muted_;
   struct Table {
     bool active = false, announced = false;

@@ -258,6 +258,9 @@ test('pawnboard: board, drag and drop through the scale, any key ends it', async
   check(!Number.isInteger(Number(await page.evaluate(() => document.getElementById('screen').dataset.scale))),
         'the drag is meant to go through a scale that is not a whole number');
   check(await page.isHidden('#file-tools'), 'class file buttons on a page without class files');
+  // Its English line is announced in English, the rest in Turkish.
+  await page.waitForSelector('#announce span[lang="en"]');
+  equal(await page.textContent('#announce span[lang="en"]'), 'Press Any Key To EXIT', 'the English line');
   await expectPixels(page, [[480, 70, '555555'], [530, 120, '555555'], [484, 74, '000000'],
                             [505, 96, 'FFFFFF'], [505, 105, 'FFFFFF'], [505, 111, '000000'],
                             [60, 70, '555555'], [110, 120, '555555'], [64, 74, 'AA0000'],

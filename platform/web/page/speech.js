@@ -33,5 +33,19 @@ const speech = (() => {
       said.push(text);
       live.replaceChildren(paragraph(text, lang));
     },
+    // One announcement in runs of languages ('' the program's Turkish),
+    // joined as the program joins its parts.
+    sayRuns: (langs, texts) => {
+      const p = paragraph('');
+      texts.forEach((text, i) => {
+        if (i) p.append(/[.?!:,]$/.test(texts[i - 1]) ? ' ' : '. ');
+        const span = document.createElement('span');
+        if (langs[i]) span.lang = langs[i];
+        span.textContent = text;
+        p.append(span);
+      });
+      said.push(p.textContent);
+      live.replaceChildren(p);
+    },
   };
 })();

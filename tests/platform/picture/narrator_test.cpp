@@ -325,3 +325,34 @@ TEST_F(NarratorTest, NothingChangedSaysNothing) {
 
 }  // namespace
 }  // namespace speech
+
+namespace speech {
+namespace {
+
+// A text in another language goes to a sink as its own run; a sink that
+// cannot switch languages hears the announcement as before.
+class RunsRecorder : public Sink {
+ public:
+  explicit RunsRecorder(std::vector<Runs>& heard) : heard_(heard) {}
+  void say(const std::string& utf8) override { heard_.push_back({{"", utf8}}); }
+  void say_runs(const Runs& runs) override { heard_.push_back(runs); }
+
+ private:
+  std::vector<Runs>& heard_;
+};
+
+TEST_F(NarratorTest, ATextInAnotherLanguageIsARunOfItsOwn) {
+  std::vector<Sink::Runs> runs;
+  narrator.add_sink(std::make_unique<RunsRecorder>(runs));
+  text(200, 400, "  Press Any Key To EXIT  ");
+  narrator.set_language_of("  Press Any Key To EXIT  ", "en");
+  narrator.describe("Piyon sağdaki siyah karede");
+  narrator.wait();
+  EXPECT_EQ(last(), "Press Any Key To EXIT. Piyon sağdaki siyah karede");  // joined
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0],
+            (Sink::Runs{{"en", "Press Any Key To EXIT"}, {"", "Piyon sağdaki siyah karede"}}));
+}
+
+}  // namespace
+}  // namespace speech

@@ -9,7 +9,6 @@
 
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/settings.h"
-#include "gradebook/kit/settings.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"

@@ -1,6 +1,7 @@
+#include "platform/backends/keymap.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/backends/keymap.h"
 #include "platform/frame/speech.h"
 
 namespace {
@@ -251,8 +252,8 @@ TEST(KeyMap, CtrlShiftGivesTheReviewCodes) {
   const std::uint16_t keys[] = {hid::kUp,     hid::kDown,     hid::kLeft, hid::kRight,
                                 hid::kPageUp, hid::kPageDown, hid::kEnter};
   for (std::size_t i = 0; i < std::size(keys); ++i)
-    check({"review", {keys[i], 0, kCtrl | kShift},
-           scan(std::uint8_t(speech::kReviewFirstScan + i))});
+    check(
+        {"review", {keys[i], 0, kCtrl | kShift}, scan(std::uint8_t(speech::kReviewFirstScan + i))});
   EXPECT_EQ(speech::kReviewFirstScan + std::size(keys) - 1, speech::kReviewLastScan);
   const Case kept[] = {
       {"Ctrl+Left", {hid::kLeft, 0, kCtrl}, scan(115)},

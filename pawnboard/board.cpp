@@ -3,7 +3,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "pawnboard/mouse.h"
 #include "platform/dos/console.h"
@@ -30,7 +33,8 @@ bool moved() { return X != Xo || Y != Yo; }
 
 // The board in words, for a listener: the drawing is all it shows.
 constexpr const char* kBoardWords =
-    "Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin";
+    "Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin "
+    "ya da oklarla taşıyıp Enter ile bırakın";
 constexpr const char* kReachedWords = "Piyon kırmızı karede: hedefe ulaşıldı";
 constexpr const char* kMissedWords = "Piyon hedefe ulaşmadı, siyah karede duruyor";
 
@@ -68,6 +72,87 @@ void drag() {
   haf = std::vector<std::uint8_t>();
 }
 
+// The pawn moved by the keys: a copy of the source square in steps of a
+// square's width (60 by 50 pixels) from the target at step (0, 0); the
+// source is step (7, 0). Drawn in exclusive-or while it is carried.
+struct Carried {
+  bool lifted = false;
+  int column = 7, row = 0;
+} carried;
+
+constexpr int kStepX = 60, kStepY = 50;
+constexpr int kFirstColumn = -1, kLastColumn = 9, kLastRow = 7;
+
+int carried_x() { return 60 + kStepX * carried.column + 5; }
+int carried_y() { return 70 + kStepY * carried.row + 5; }
+
+void draw_carried() { bgi::putimage(carried_x(), carried_y(), haf.data(), bgi::XOR_PUT); }
+
+// "Piyon hedefin 3 adım sağında, 1 adım aşağısında", or on the target.
+std::string where_carried() {
+  if (carried.column == 0 && carried.row == 0) return "Piyon hedefin üzerinde: Enter ile bırakın";
+  std::string words = "Piyon hedefin";
+  bool first = true;
+  auto side = [&](int steps, const char* plus, const char* minus) {
+    if (steps == 0) return;
+    words += std::string(first ? " " : ", ") + std::to_string(std::abs(steps)) + " adım " +
+             (steps > 0 ? plus : minus);
+    first = false;
+  };
+  side(carried.column, "sağında", "solunda");
+  side(carried.row, "aşağısında", "yukarısında");
+  return words;
+}
+
+// An arrow: the pawn lifted (a copy of the source square, as a drag takes)
+// and carried a step, clamped to the screen.
+void carry(int scan) {
+  const int dx = scan == dos::kRight ? 1 : scan == dos::kLeft ? -1 : 0;
+  const int dy = scan == dos::kDown ? 1 : scan == dos::kUp ? -1 : 0;
+  if (!carried.lifted) {
+    kontrol(485, 75);  // the source square
+    haf.assign(bgi::imagesize(koorx + 5, koory + 5, koorx + 45, koory + 45), 0);
+    bgi::getimage(koorx + 5, koory + 5, koorx + 45, koory + 45, haf.data());
+    carried = {true, 7, 0};
+  } else {
+    draw_carried();  // away from the old place
+  }
+  carried.column = std::clamp(carried.column + dx, kFirstColumn, kLastColumn);
+  carried.row = std::clamp(carried.row + dy, 0, kLastRow);
+  draw_carried();
+  speech::describe(where_carried());
+}
+
+// Enter: the carried pawn dropped, on the target or back on its square.
+void drop_carried() {
+  draw_carried();
+  const bool reached = carried.column == 0 && carried.row == 0;
+  if (reached) piyciz(60, 70, 15);
+  speech::describe(reached ? kReachedWords : kMissedWords);
+  carried = {};
+  haf = std::vector<std::uint8_t>();
+}
+
+bool is_arrow(int scan) {
+  return scan == dos::kUp || scan == dos::kDown || scan == dos::kLeft || scan == dos::kRight;
+}
+
+// A key that waits: an arrow carries the pawn, Enter drops a carried pawn
+// (both read); any other key is left waiting, and ends the loop.
+bool took_board_key() {
+  if (dos::waiting_key(0) == 0 && is_arrow(dos::waiting_key(1))) {
+    dos::getch();
+    carry(dos::getch());
+    return true;
+  }
+  if (dos::waiting_key(0) == dos::kEnter && carried.lifted) {
+    dos::getch();
+    drop_carried();
+    return true;
+  }
+  return false;
+}
+
 // Waits for one key on the terminal without waiting for Enter. Nobody can
 // press a key when the input is not a terminal, so then there is no wait.
 void wait_for_terminal_key() {
@@ -90,6 +175,7 @@ void reset_board() {
   X = Y = B = Bo = Xo = Yo = koorx = koory = Renk = tur = 0;
   haf = std::vector<std::uint8_t>();
   pointer_drawn = false;
+  carried = {};
   reset_mouse();
 }
 
@@ -135,10 +221,11 @@ void Anakontrol(std::int16_t x1, std::int16_t y1) {
     if (moved()) remove_pointer();
     // The code has just become 1: a left press, or the right button let go
     // while the left is held.
-    if (B != Bo && B == 1 && kontrol(X, Y) == kHit) drag();
+    if (B != Bo && B == 1 && !carried.lifted && kontrol(X, Y) == kHit) drag();
     if (moved() || !pointer_drawn) draw_pointer();
     Bo = B;
-    if (dos::kbhit()) break;  // the key stays for whoever reads next
+    // Any key but the board's own stays for whoever reads next.
+    if (dos::kbhit() && !took_board_key()) break;
   }
 }
 
@@ -159,6 +246,7 @@ int pawnboard_main() {
   buton(60, 70, 110, 120, 4);
   bgi::setcolor(15);
   bgi::outtextxy(200, 400, "  Press Any Key To EXIT  ");
+  speech::set_language_of("  Press Any Key To EXIT  ", "en");  // said in English
   piyciz(480, 70, 15);
   speech::describe(kBoardWords);
   Anakontrol(50, 50);

@@ -1,6 +1,6 @@
 // The pawn board: a black square with a white pawn that can be dragged, with
-// the left mouse button, onto a red square, where a pawn is then drawn. Any
-// key ends it.
+// the left mouse button, onto a red square, where a pawn is then drawn. The
+// arrows carry it a step at a time and Enter drops it; any other key ends it.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/store/class_store.h"
@@ -17,6 +18,7 @@
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 #include "platform/files/dosfs.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -81,6 +83,7 @@ Next choose() {
   panel(kHint);
   write(150, 415, kRed, "Dosyanin Uzantisini ve Yolunu Yazmayiniz");
   mark(45, 10);
+  speech::label_next_field("Yeni Aktif Dosya");
   yazkont(dnm, 45, 10, 45, 52);
   take_name();
   if (!active_class_opens()) {
@@ -92,7 +95,7 @@ Next choose() {
   panel(kCurrentBox, kBlack, 0);
   write(320, 115, kYellow, dnr);
   write(140, 360, kYellow, kDone);
-  dos::getch();
+  any_key();
   sil();
   return back_to_menu(BarEntry::kFile);
 }

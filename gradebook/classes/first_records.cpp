@@ -5,14 +5,17 @@
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/settings.h"
 #include "gradebook/kit/student_form.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 #include "platform/files/dosfs.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -27,10 +30,11 @@ struct NameField {
   char* text;
   std::int16_t column, row, last;
   Rect box;
+  const char* name;  // the label beside it
 };
 const std::array<NameField, 2> kNameFields = {{
-    {ogrenci.ad, 20, 8, 28, kValueBoxes[0]},
-    {ogrenci.soyad, 20, 12, 28, kValueBoxes[1]},
+    {ogrenci.ad, 20, 8, 28, kValueBoxes[0], "Ad"},
+    {ogrenci.soyad, 20, 12, 28, kValueBoxes[1], "Soyad"},
 }};
 
 // The grade fields (vz1, vz2, vz3): up to 3 digits, empty as 0 shown "X",
@@ -40,13 +44,15 @@ struct GradeField {
   std::int16_t* grade;
   std::int16_t row;
   Rect box;
+  const char* name;
 };
 const std::array<GradeField, 3> kGradeFields = {{
-    {s1, &ogrenci.nnot1, 16, kValueBoxes[2]},
-    {s2, &ogrenci.nnot2, 19, kValueBoxes[3]},
-    {s3, &ogrenci.nnot3, 23, kValueBoxes[4]},
+    {s1, &ogrenci.nnot1, 16, kValueBoxes[2], "1. Vize"},
+    {s2, &ogrenci.nnot2, 19, kValueBoxes[3], "2. Vize"},
+    {s3, &ogrenci.nnot3, 23, kValueBoxes[4], "Final"},
 }};
 constexpr std::int16_t kGradeColumn = 20, kGradeLast = 22;
+constexpr int kFormFields = 6;  // two names, three grades, the number
 
 // The notices: a white panel with a red square and two lines of red text.
 constexpr std::array<Panel, 2> kNotice = {{
@@ -66,6 +72,7 @@ void notice(const char* line1, const char* line2) {
 void read_name(const NameField& f) {
   for (;;) {
     mark(f.column, f.row);
+    speech::label_next_field(f.name, {}, int(&f - kNameFields.data()) + 1, kFormFields);
     yazkont(f.text, f.column, f.row, f.column, f.last);
     if (f.text[0] != '\0') return;
     panel(f.box, kBlack, 0);
@@ -76,6 +83,7 @@ void read_name(const NameField& f) {
 void read_grade(const GradeField& f) {
   for (;;) {
     mark(kGradeColumn, f.row);
+    speech::label_next_field(f.name, "0–100", int(&f - kGradeFields.data()) + 3, kFormFields);
     saykont(f.text, kGradeColumn, f.row, kGradeColumn, kGradeLast);
     if (f.text[0] == '\0') {
       dos::gotoxy(21, f.row);
@@ -86,7 +94,8 @@ void read_grade(const GradeField& f) {
     *f.grade = dos::atoi(f.text);
     if (*f.grade <= 100) return;
     panel(kGradeWarning);
-    write(120, 427, kBlack, "Notlar 0-100 Araliginda Olmali");
+    // Black on red is 2.7:1; high contrast writes it white (7.7:1).
+    write(120, 427, contrast_colour(kBlack, kWhite), "Notlar 0-100 Araliginda Olmali");
     panel(f.box, kBlack, 0);
   }
 }
@@ -94,6 +103,7 @@ void read_grade(const GradeField& f) {
 void ofbe() {
   do {
     mark(60, 23);
+    speech::label_next_field("Ogr No", {}, kFormFields, kFormFields);
     saykont1(ogrenci.ogrno, 60, 23, 60, 66);
   } while (ogrenci.ogrno[0] == '\0');
 }
@@ -111,12 +121,19 @@ void show_choice(int i, bool lit) {
   panel(kChoiceButtons[static_cast<std::size_t>(i)], lit ? kBlue : kRed, lit ? 0 : 1);
 }
 
+// The choice's button as the listener's focus.
+void say_choice(int i) {
+  constexpr std::array<const char*, 3> kNames = {"Yeni", "Tamam", "Iptal"};
+  speech::choice(kNames[static_cast<std::size_t>(i)], i + 1, int(kNames.size()));
+}
+
 void choose(int to) {
   show_choice(choice_of(x), false);
   x = kChoiceButtons[static_cast<std::size_t>(to)].y1;
   y = kChoiceButtons[static_cast<std::size_t>(to)].y2;
   show_choice(to, true);
   yazmen();
+  say_choice(to);
 }
 
 // Appends ogrenci to the class file. The old program lost a record it could
@@ -124,6 +141,7 @@ void choose(int to) {
 // records stored before.
 void store() {
   if (!write_record(dosy)) show_write_failure();
+  speech::result("kayıt eklendi");
 }
 
 Next finish() {
@@ -151,14 +169,14 @@ Next ilkkay() {
     if (tus == dos::kEnter) {
       sil();
       notice("Lutfen Kayitlarinizda Ad Soyad ve Not ", "Yazmayi Unutmayiniz");
-      dos::getch();
+      any_key();
       sil();
       return {kaydet};
     }
     if (tus == dos::kEsc) {
       notice("Daha Sonra Bu Sinifa Kayit Eklemek Icin",
              "<Ogrenci> Menusunden Ekleme Menusunu Seciniz");
-      dos::getch();
+      any_key();
       return finish();
     }
   }
@@ -167,6 +185,10 @@ Next ilkkay() {
 Next kaydet() {
   cizkont();
   yazmen();
+  // The field names are said with their fields, the buttons as the choice's
+  // focus: neither is news of its own.
+  speech::mute({50, 70, 139, 400});
+  speech::mute({450, 70, 550, 400});
   fields();
   return {kaykont};
 }
@@ -176,6 +198,7 @@ Next kaykont() {
   y = kChoiceButtons[0].y2;
   show_choice(0, true);
   yazmen();
+  say_choice(0);
   for (;;) {
     const int i = choice_of(x);
     switch (dos::getch()) {

@@ -20,6 +20,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -108,6 +109,7 @@ Next dosyaac() {
   panel(kNameBox);
   dos::textcolor(kWhite);
   mark(23, 10);
+  speech::label_next_field("Sinif Adini Giriniz");
   yazkont(sinif, 23, 10, 23, 30);
   return {onayimp};
 }

@@ -14,6 +14,7 @@
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 #include "platform/files/dosfs.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -30,13 +31,14 @@ struct Weight {
   Rect box;                   // cleared when the value is refused
   char* text;
   std::int16_t* value;
-  bool required;  // an empty entry is read again
+  bool required;     // an empty entry is read again
+  const char* name;  // the prompt over the field
 };
 
 const std::array<Weight, 3> kWeights = {{
-    {21, 23, {150, 250, 200, 290}, sv1, &v1, true},   // vy1: first midterm
-    {33, 35, {250, 250, 300, 290}, sv2, &v2, false},  // vy2: second midterm
-    {46, 48, {350, 250, 400, 290}, sv3, &v3, false},  // vy3: final
+    {21, 23, {150, 250, 200, 290}, sv1, &v1, true, "1.Vize"},   // vy1: first midterm
+    {33, 35, {250, 250, 300, 290}, sv2, &v2, false, "2.Vize"},  // vy2: second midterm
+    {46, 48, {350, 250, 400, 290}, sv3, &v3, false, "Final"},   // vy3: final
 }};
 
 // The red box with its grey strip.
@@ -59,6 +61,7 @@ void screen() {
 void read_weight(const Weight& w) {
   for (;;) {
     mark(w.column, kRow);
+    speech::label_next_field(w.name, "0–100", int(&w - kWeights.data()) + 1, int(kWeights.size()));
     saykont(w.text, w.column, kRow, w.column, w.last);
     if (w.required && w.text[0] == '\0') continue;
     *w.value = dos::atoi(w.text);
@@ -96,6 +99,7 @@ Next devam() {
   // too. One that replaces the old class's record replaces it in the same
   // write.
   if (!(varsasil() ? replace_weights(yed) : append_weights())) show_write_failure();
+  speech::result("kaydedildi");
   sil();
   return {ilkkay};
 }

@@ -28,6 +28,8 @@ void write(int x, int y, int colour, const char* text) {
   bgi::outtextxy(x, y, text);
 }
 
+std::string number_text(int value) { return std::to_string(value); }
+
 void write_number(int x, int y, int value) {
   char text[12];
   std::snprintf(text, sizeof text, "%d", value);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace gb {
 
@@ -36,6 +37,9 @@ void write(int x, int y, const char* text);
 void write(int x, int y, int colour, const char* text);
 
 // value as "%d" at (x, y) in the current colour and font.
+// A number as the screens write it ("%d").
+std::string number_text(int value);
+
 void write_number(int x, int y, int value);
 
 // The shadow in colour 0 at (x + dx, y + dy) first, then the text in colour

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "gradebook/kit/flow.h"
 #include "gradebook/kit/panel.h"
@@ -47,7 +48,9 @@ void show(int column, int row, char ch) {
 // What a listener is told of the field: where it is, what it holds after
 // every key, and its end however it ends.
 struct Spoken {
-  Spoken(int column, int row) { speech::field_begin(column, row); }
+  Spoken(int column, int row, int size, const char* unit) {
+    speech::field_begin(column, row, "en çok " + std::to_string(size) + " " + unit);
+  }
   ~Spoken() { speech::field_end(); }
   Spoken(const Spoken&) = delete;
   Spoken& operator=(const Spoken&) = delete;
@@ -66,7 +69,7 @@ void field(const Accepts& accepts, char* std, int korx, int kory, int min, int m
   const int size = max - korx + 1;  // N: the characters the field holds
   int z = 0;
   int cell = korx;
-  const Spoken spoken(korx, kory);
+  const Spoken spoken(korx, kory, size, &accepts == &kDigitKeys ? "rakam" : "harf");
   const Typed typed(&accepts == &kDigitKeys);
   for (;;) {
     const int tus = dos::getch();

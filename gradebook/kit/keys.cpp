@@ -1,6 +1,7 @@
 #include "gradebook/kit/keys.h"
 
 #include "platform/dos/console.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -14,6 +15,11 @@ Next key_loop(std::span<const KeyAction> keys, Letters letters) {
       break;
     }
   }
+}
+
+int any_key() {
+  speech::notice("bir tuşa basın");
+  return dos::getch();
 }
 
 }  // namespace gb

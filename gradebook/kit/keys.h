@@ -26,4 +26,7 @@ enum class Letters { kExact, kEitherCase };
 // code too, so that scan code acts as a key of its own.
 Next key_loop(std::span<const KeyAction> keys, Letters letters = Letters::kExact);
 
+// A wait for any key (getch), the listener told to press one; the key.
+int any_key();
+
 }  // namespace gb

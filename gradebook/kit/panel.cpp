@@ -6,6 +6,7 @@
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
+#include "gradebook/kit/keys.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 #include "platform/files/dosfs.h"
@@ -65,7 +66,7 @@ template <std::size_t N>
   bgi::setcolor(kRed);
   for (const BoxLine& l : lines) bgi::outtextxy(100, l.y, l.text);
   panels(kExclamation);
-  dos::getch();
+  any_key();
   sil();
   throw ToMainMenu{};
 }
@@ -91,6 +92,7 @@ int buton(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, st
 
 int sil() {
   panel(kWorkArea, kDarkGrey, 0);
+  speech::table_end();  // a table of the work area went with it
   return 0;
 }
 

@@ -3,5 +3,10 @@
 namespace gb {
 
 std::string contact = "orvek@velkora.com.tr";
+std::string high_contrast;
+
+bool in_high_contrast() { return !high_contrast.empty(); }
+
+int contrast_colour(int usual, int contrasting) { return in_high_contrast() ? contrasting : usual; }
 
 }  // namespace gb

@@ -14,6 +14,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -97,6 +98,7 @@ void highlight(int from, int to) {
   button(to, true);
   button(from, false);
   yazhar();
+  speech::choice(kBar[to].label, to + 1, kButtons);
 }
 
 // Buttons 1 to 4: the new record on a blank form.
@@ -112,6 +114,7 @@ void go(const Move& move) {
     warning = "SON";
   }
   kayyer = static_cast<std::int16_t>(to);
+  if (warning != nullptr) speech::result(move.forward ? "son kayıt" : "ilk kayıt");
   sil3();
   position(warning);
   ekr();
@@ -151,6 +154,11 @@ Next goster() {
   panel(kBarFrame);
   for (int i = 0; i < kButtons; ++i) button(i, i == 0);
   yazhar();
+  speech::choice(kBar[0].label, 1, kButtons);
+  // The record on show is a row of the class: its fields by their names.
+  speech::table_begin("Tek Tek Listeleme", {"Ad", "Soyad", "1. Vize", "2. Vize", "Final", "No"},
+                      kays, {50, 70, 450, 400});
+  speech::mute({450, 70, 550, 400});  // the count and the number: the row's place says them
   kayyer = 0;
   ekr();
   position("ILK");
@@ -171,6 +179,9 @@ int ekr() {
   write_number(150, 300, ogrenci.nnot2);
   write_number(150, 360, ogrenci.nnot3);
   bgi::outtextxy(470, 360, ogrenci.ogrno);
+  speech::table_row(
+      kayyer, {ogrenci.ad, ogrenci.soyad, number_text(ogrenci.nnot1), number_text(ogrenci.nnot2),
+               number_text(ogrenci.nnot3), ogrenci.ogrno});
   return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
@@ -14,6 +16,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -98,6 +101,9 @@ void present() {
 // Record lo into ogrenci and onto row slot uy.
 void row() {
   read_record(ls, lo);
+  speech::table_row(
+      lo, {number_text(lo + 1), ogrenci.ogrno, ogrenci.ad, ogrenci.soyad,
+           number_text(ogrenci.nnot1), number_text(ogrenci.nnot2), number_text(ogrenci.nnot3)});
   const int y = 90 + 30 * uy;
   bgi::setcolor(kYellow);
   write_number(30, y, lo + 1);
@@ -109,6 +115,14 @@ void row() {
   write_number(550, y, ogrenci.nnot3);
 }
 
+// For a listener the rows are a table: said one at a time with the
+// headings, walked by the review keys.
+void speak_as_table() {
+  std::vector<std::string> columns;
+  for (const Text& h : kHeadings) columns.emplace_back(h.text);
+  speech::table_begin("Tüm Liste", std::move(columns), ks, {16, 45, 623, 404});
+}
+
 // An arrow key: its button highlighted and the other plain, yellow
 // triangles, then the window moved by `by` within its bounds and redrawn.
 void scroll(int by) {
@@ -116,7 +130,9 @@ void scroll(int by) {
   panel(kUpButton, by < 0 ? kBlue : kDarkGrey, 1);
   triangles(kYellow);
   taksil();
+  const std::int16_t before = up;
   up = static_cast<std::int16_t>(std::clamp(up + by, 1, std::max(ks - 10, 1)));
+  if (up == before) speech::result(by > 0 ? "listenin sonu" : "listenin başı");
   sayfala();
 }
 
@@ -169,6 +185,7 @@ Next listele() {
   ks = count16(ls, kOgrSize);
   if (ks == 0) return listing::no_records(false);
   present();
+  speak_as_table();
   uy = 0;
   up = 1;
   if (ks <= kRows) return azg();
@@ -185,7 +202,7 @@ Next azg() {
   }
   shadowed(180, 420, "Listeleme Bitti");
   present();
-  dos::getch();
+  any_key();
   return listing::leave();
 }
 

@@ -2,6 +2,7 @@
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/store/state.h"
@@ -23,7 +24,7 @@ void empty_class_notice(bool backed) {
   bgi::setcolor(kWhite);
   bgi::outtextxy(160, 120, "Dosyada Kayit Bulunmuyor!");
   bgi::outtextxy(120, 140, " Devam Etmek Icin Bir Tusa Basiniz");
-  dos::getch();
+  any_key();
 }
 
 Next no_records(bool backed) {

@@ -16,6 +16,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 namespace {
@@ -29,15 +30,16 @@ struct Field {
   Rect box;
   std::int16_t value_y;  // the accepted value at (140, value_y)
   Kind kind;
+  const char* name;  // the label beside it
 };
 
 constexpr std::array<Field, 6> kFields = {{
-    {18, 11, 26, {130, 150, 270, 180}, 165, Kind::kName},    // Ad
-    {18, 13, 26, {130, 185, 270, 220}, 205, Kind::kName},    // Soyad
-    {18, 16, 24, {130, 230, 270, 260}, 245, Kind::kNumber},  // Ogr No
-    {18, 18, 20, {130, 265, 200, 300}, 285, Kind::kGrade},   // Vize 1
-    {18, 21, 20, {130, 310, 200, 340}, 325, Kind::kGrade},   // Vize 2
-    {18, 23, 20, {130, 345, 200, 380}, 365, Kind::kGrade},   // Final
+    {18, 11, 26, {130, 150, 270, 180}, 165, Kind::kName, "Ad"},
+    {18, 13, 26, {130, 185, 270, 220}, 205, Kind::kName, "Soyad"},
+    {18, 16, 24, {130, 230, 270, 260}, 245, Kind::kNumber, "Ogr No"},
+    {18, 18, 20, {130, 265, 200, 300}, 285, Kind::kGrade, "Vize 1"},
+    {18, 21, 20, {130, 310, 200, 340}, 325, Kind::kGrade, "Vize 2"},
+    {18, 23, 20, {130, 345, 200, 380}, 365, Kind::kGrade, "Final"},
 }};
 
 constexpr std::array<Text, 4> kChoice = {{{340, 200, "Kayit Edilsin mi?"},
@@ -71,6 +73,8 @@ void draw_form() {
 void read_field(const Field& f, char* buffer) {
   for (;;) {
     mark(f.column, f.row);
+    speech::label_next_field(f.name, f.kind == Kind::kGrade ? "0–100" : "",
+                             int(&f - kFields.data()) + 1, int(kFields.size()));
     if (f.kind == Kind::kGrade) {
       saykont(buffer, f.column, f.row, f.column, f.last);
     } else if (f.kind == Kind::kNumber) {
@@ -128,6 +132,7 @@ void draw_choice() {
 // reported, the file keeping its old bytes.
 void store() {
   if (!append_record(dnr)) show_write_failure();
+  speech::result("kayıt eklendi");
 }
 
 }  // namespace
@@ -139,6 +144,7 @@ Next sorkayit() {
   ls.close();  // the record is appended when it is chosen, not held open
 
   draw_form();
+  speech::mute({50, 150, 125, 390});  // the field names: said with their fields
   ogrenci = ogr{};
   adalsana();
   soyalsana();

@@ -15,6 +15,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 namespace {
@@ -42,6 +43,7 @@ void deletion_mark() {
 void remove_chosen() {
   deletion_mark();
   if (!remove_record(aha)) show_write_failure();
+  speech::result("kayıt silindi");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
@@ -18,6 +20,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 namespace {
@@ -52,15 +55,16 @@ struct EditField {
   std::int16_t row, last;
   Kind kind;
   std::int16_t value_y;  // the new value at (410, value_y)
+  const char* name;      // the label beside it in the new column
 };
 constexpr std::int16_t kColumn = 52;
 constexpr std::array<EditField, 6> kFields = {{
-    {{400, 150, 540, 180}, 11, 60, Kind::kName, 165},
-    {{400, 185, 540, 220}, 13, 60, Kind::kName, 205},
-    {{400, 230, 540, 260}, 16, 58, Kind::kNumber, 245},
-    {{400, 265, 470, 300}, 18, 54, Kind::kGrade, 285},
-    {{400, 310, 470, 340}, 21, 54, Kind::kGrade, 325},
-    {{400, 345, 470, 380}, 23, 54, Kind::kGrade, 365},
+    {{400, 150, 540, 180}, 11, 60, Kind::kName, 165, "Ad"},
+    {{400, 185, 540, 220}, 13, 60, Kind::kName, 205, "Soyad"},
+    {{400, 230, 540, 260}, 16, 58, Kind::kNumber, 245, "Ogr No"},
+    {{400, 265, 470, 300}, 18, 54, Kind::kGrade, 285, "Vize 1"},
+    {{400, 310, 470, 340}, 21, 54, Kind::kGrade, 325, "Vize 2"},
+    {{400, 345, 470, 380}, 23, 54, Kind::kGrade, 365, "Final"},
 }};
 
 // The column of the record as it is being edited, beside the stored one.
@@ -96,6 +100,23 @@ void draw_key_bar() {
   for (const Text& t : kKeyUses) write(t);
 }
 
+// The record in its two columns, for a listener: one row a field, the
+// stored value and the one being edited side by side.
+std::vector<std::string> values_of(const ogr& o) {
+  return {o.ad, o.soyad, o.ogrno, number_text(o.nnot1), number_text(o.nnot2), number_text(o.nnot3)};
+}
+
+void speak_row(std::size_t i) {
+  const ogr stored = decode_ogr(g_stored.data());
+  speech::table_row(int(i), {kFields[i].name, values_of(stored)[i], values_of(ogrenci)[i]});
+}
+
+void speak_as_table() {
+  speech::table_begin("Kayıt Düzeltme", {"", "ESKI", "YENI"}, int(kFields.size()),
+                      {50, 100, 570, 400});
+  for (std::size_t i = 0; i < kFields.size(); ++i) speak_row(i);
+}
+
 // A grade typed again: its digits as a number from 0 to 100, else 0.
 std::int16_t edit_grade(char* typed) {
   const std::int16_t value = dos::atoi(typed);
@@ -111,6 +132,8 @@ void retype(std::size_t i, char* grade_text[3]) {
   const EditField& f = kFields[i];
   panel(f.box, kBlack, 0);
   mark(kColumn, f.row);
+  speech::label_next_field(f.name, f.kind == Kind::kGrade ? "0–100" : "", int(i) + 1,
+                           int(kFields.size()));
   char* text = nullptr;
   if (f.kind == Kind::kGrade) {
     text = grade_text[i - 3];
@@ -128,6 +151,7 @@ void retype(std::size_t i, char* grade_text[3]) {
   panel(f.box, kBlack, 0);
   bgi::setcolor(kWhite);
   write(410, f.value_y, text);
+  speak_row(i);
 }
 
 // ogrenci over record aha, changing only the fields that differ from what
@@ -170,6 +194,7 @@ Next duzelt() {
   ogrenci = decode_ogr(g_stored.data());
   write_record_values(140, kYellow);
   write_record_values(410, kWhite);
+  speak_as_table();
   draw_key_bar();
   return {duzeltsene};
 }
@@ -183,6 +208,7 @@ Next duzeltsene() {
       retype(static_cast<std::size_t>(tus - '1'), grade_text);
     } else if (tus == dos::kSpace) {
       if (!store()) show_write_failure();
+      speech::result("kaydedildi");
       return ask_for_another();
     } else if (tus == dos::kEsc) {
       ls.close();

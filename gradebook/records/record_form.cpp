@@ -6,6 +6,7 @@
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/records/parts.h"
@@ -13,6 +14,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 namespace {
@@ -42,12 +44,13 @@ struct FormField {
   std::int16_t row, last;
   bool digits;
   Text note;
+  const char* name;  // the label beside it
 };
 constexpr std::int16_t kColumn = 28;
 constexpr std::array<FormField, 3> kFields = {{
-    {12, 36, false, {240, 180, "Ad Bilinmiyor"}},
-    {15, 36, false, {220, 230, "Soyad Bilinmiyor"}},
-    {18, 34, true, {220, 280, "Ogr No Bilinmiyor"}},
+    {12, 36, false, {240, 180, "Ad Bilinmiyor"}, "Ad"},
+    {15, 36, false, {220, 230, "Soyad Bilinmiyor"}, "Soyad"},
+    {18, 34, true, {220, 280, "Ogr No Bilinmiyor"}, "Ogr No"},
 }};
 
 // Over the form when nothing was filled in; on the cleared work area when
@@ -64,6 +67,7 @@ void draw(const FormKind& kind) {
 
 void read(const FormField& f, char* buffer) {
   mark(kColumn, f.row);
+  speech::label_next_field(f.name, {}, int(&f - kFields.data()) + 1, int(kFields.size()));
   if (f.digits) {
     saykont1(buffer, kColumn, f.row, kColumn, f.last);
   } else {
@@ -76,7 +80,7 @@ void read(const FormField& f, char* buffer) {
 // After any key: the work area cleared, the class closed, the Student entry
 // current.
 Next leave_after_key() {
-  dos::getch();
+  any_key();
   sil();
   ls.close();
   return back_to_menu(BarEntry::kStudent);
@@ -108,7 +112,7 @@ Next record_form(const FormKind& kind) {
   read(kFields[0], asil1);
   read(kFields[1], asil2);
   read(kFields[2], asil3);
-  dos::getch();
+  any_key();
   ks = count16(ls, kOgrSize);
   if (asil1[0] == '\0' && asil2[0] == '\0' && asil3[0] == '\0') {
     panel(kEmptyNotice);

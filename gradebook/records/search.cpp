@@ -10,6 +10,7 @@
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/records/entries.h"
@@ -18,6 +19,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 namespace {
@@ -132,7 +134,7 @@ Next no_match() {
   panel(kNoMatch);
   bgi::setcolor(kWhite);
   write(120, 140, "Aradiginiz Kayit Bulunamdi");
-  dos::getch();
+  any_key();
   sil();
   ls.close();
   return back_to_menu(BarEntry::kStudent);
@@ -143,6 +145,9 @@ void show(std::int16_t record, int aktif) {
   read_record(ls, record);
   write_record_values(260, kYellow);
   write_number(500, 285, aktif);
+  speech::table_row(aktif - 1,
+                    {ogrenci.ad, ogrenci.soyad, ogrenci.ogrno, number_text(ogrenci.nnot1),
+                     number_text(ogrenci.nnot2), number_text(ogrenci.nnot3)});
 }
 
 // One step through the matches (+1 right, -1 left), staying at the ends;
@@ -157,12 +162,19 @@ void step(const std::vector<std::int16_t>& sir, int& bellek, int delta) {
   if (bellek > last) bellek = last;
   if (bellek < 0) bellek = 0;
   show(sir[static_cast<std::size_t>(bellek)], bellek + 1);
+  if (bellek == last && delta > 0) speech::result("bulunanların sonu");
+  if (bellek == 0 && delta < 0) speech::result("bulunanların başı");
 }
 
 // The result screen and its keys: arrows (or M and K) move, Space searches
 // again, Esc ends.
 Next results(const std::vector<std::int16_t>& sir) {
   topluciz();
+  // The matches are a table's rows for a listener: one at a time, with the
+  // record's field names; the counters are said by the row's place.
+  speech::table_begin("Bulunanlar", {"Ad", "Soyad", "Ogr No", "Vize 1", "Vize 2", "Vize 3"},
+                      static_cast<int>(sir.size()), {150, 100, 450, 400});
+  speech::mute({460, 100, 615, 400});
   bgi::setcolor(kYellow);
   write_number(500, 205, static_cast<int>(sir.size()));
   write(30, 285, dfr);
@@ -200,6 +212,7 @@ Next bul() {
   const SearchKind& kind = kKinds[static_cast<std::size_t>(menu.search_kind - 1)];
   draw_dialog(kind);
   char bulad[10] = {};
+  speech::label_next_field(kind.label.text);
   if (kind.digits) {
     saykont1(bulad, 30, 12, 30, kind.last);
   } else {

@@ -38,7 +38,11 @@ int main(int argc, char** argv) {
         platform::filled("the contact line of the About screen, in ASCII, at most %s pixels of "
                          "triplex: any 11 characters, or about 20 of an address (default: %s)",
                          {std::to_string(gb::kContactRoom), gb::contact}),
-        &gb::contact}},
+        &gb::contact},
+       {"--high-contrast", "",
+        _("the chart's axes and the grade warning in colours of high contrast (off: every "
+          "screen as it always was)"),
+        &gb::high_contrast}},
       run_command,
   };
   for (platform::ExtraOption& option : gb::tasks::options()) info.extra.push_back(option);
@@ -56,7 +60,7 @@ int main(int argc, char** argv) {
   info.keys = _("F11 opens the task list (drive C, report, export, import, backup, restore).");
 #endif
   return platform::run_program(argc, argv, info, [] {
-    speech::set_words(gb::spoken_words());
+    speech::set_words(gb::spoken_words(), speech::Names::kTurkishCase);
     return gb::run_gradebook();
   });
 }

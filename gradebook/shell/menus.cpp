@@ -4,6 +4,7 @@
 
 #include "gradebook/classes/entries.h"
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/listing/entries.h"
@@ -257,7 +258,7 @@ Next full_list_from_menu() {
   // The full list is the one screen that may hand control back here.
   const ListEnd end = cizbas();
   if (!end.to_listing_menu) return end.next;
-  dos::getch();
+  any_key();
   return {kontrol};
 }
 

@@ -6,6 +6,7 @@
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/kit/settings.h"
 #include "platform/dos/console.h"
@@ -156,7 +157,7 @@ int acilis() {
     sil();
     yazistersen();
   }
-  dos::getch();
+  any_key();
   bgi::cleardevice();
   panel(kBlackScreen);
   return 0;

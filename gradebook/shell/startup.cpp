@@ -19,6 +19,7 @@
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 #include "platform/frame/runtime.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -53,6 +54,7 @@ constexpr Panel kShutdownScreen = {{0, 0, 650, 480}, kDarkGrey, 0};
 }  // namespace
 
 void shut_down() {
+  speech::say_now("program kapanıyor");
   panel(kShutdownScreen);
   hakkinda();
   dos::delay(500);

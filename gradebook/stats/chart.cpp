@@ -1,12 +1,15 @@
 #include "gradebook/stats/chart.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
+#include "gradebook/kit/settings.h"
 #include "gradebook/stats/report.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -54,15 +57,17 @@ Next no_data() {
   sil();
   panel(kNoData);
   write(120, 125, kYellow, "Herhangi Bir Aktif Dosya Yok Yada Dosyada Kayit Yok");
-  dos::getch();
+  any_key();
   ls.close();
   sil();
   return back_to_menu(BarEntry::kGeneral);
 }
 
 void axes() {
-  line(kBlue, kOriginX, 50, kOriginX, 439);
-  line(kBlue, 0, kAxisY, 628, kAxisY);
+  // Blue on black is 1.6:1; high contrast draws the axes white.
+  const int axis = contrast_colour(kBlue, kWhite);
+  line(axis, kOriginX, 50, kOriginX, 439);
+  line(axis, 0, kAxisY, 628, kAxisY);
   write(8, 50, kYellow, "\x1E");
   write(630, 420, kYellow, "\x10");
   for (int k = 0; k < 10; ++k) {
@@ -82,18 +87,39 @@ void bar(int g, int n, int miktar) {
   number(kRed, 1, top - 2, n);
 }
 
-// What the bars show, for a listener: each grade that has students and
-// their count, in grade order ("73: 12 öğrenci").
-void describe(const GradeCounts& counts) {
+// The exams as a listener hears them named.
+constexpr std::array<const char*, 3> kExamNames = {"1. Vize", "2. Vize", "Final"};
+
+// The band of ten grades with the most students ("70–79"; 100 with the
+// nineties) and its count; the lowest band of them on a tie.
+std::string busiest_band(const GradeCounts& counts) {
+  std::array<std::int32_t, 10> bands{};
+  for (int g = 0; g <= kTopGrade; ++g)
+    bands[static_cast<std::size_t>(std::min(g / 10, 9))] += counts[static_cast<std::size_t>(g)];
+  const auto most = std::max_element(bands.begin(), bands.end());
+  const int low = 10 * int(most - bands.begin());
+  return std::to_string(low) + "–" + std::to_string(low == 90 ? 100 : low + 9) + " arası, " +
+         std::to_string(*most) + " öğrenci";
+}
+
+// What the chart shows, for a listener: its exam, each grade that has
+// students and their count in grade order ("73: 12 öğrenci"), then one
+// line of summary. The axis numbers are read only on request.
+void describe(const ChartExam& exam, const GradeCounts& counts) {
   if (!speech::enabled()) return;
-  std::string words;
+  std::string words, lowest, highest;
   for (int g = 0; g <= kTopGrade; ++g) {
     const std::int32_t n = counts[static_cast<std::size_t>(g)];
     if (n == 0) continue;
     if (!words.empty()) words += ", ";
     words += std::to_string(g) + ": " + std::to_string(n) + " öğrenci";
+    if (lowest.empty()) lowest = std::to_string(g);
+    highest = std::to_string(g);
   }
-  speech::describe(words);
+  const std::string name = kExamNames[static_cast<std::size_t>(exam.exam - 1)];
+  speech::mute({0, 45, 639, 450});
+  speech::describe(name + " grafiği: " + words + ". En çok " + busiest_band(counts) +
+                   "; en düşük not " + lowest + ", en yüksek " + highest);
 }
 
 // The menu sets the exam (tut) to 1-3; anything else shows the first midterm.
@@ -104,6 +130,7 @@ const ChartExam& exam_for(std::int16_t t) {
 }
 
 Next question() {
+  speech::table_end();  // the chart's numbers are news again
   panel(kQuestion);
   write(120, 150, kYellow, "Ayrintili Bir Rapor Istiyor musunuz ?[e/h]");
   for (;;) {
@@ -141,7 +168,7 @@ void acikla() {
   write(80, 200, kYellow, "i");
   write(175, 290, kYellow, "j");
   write(290, 280, kYellow, "Not");
-  dos::getch();
+  any_key();
 }
 
 Next cizist() {
@@ -160,8 +187,8 @@ Next chart_of(const ChartExam& exam) {
     const std::int32_t sr = counts[static_cast<std::size_t>(kl)];
     if (sr != 0) bar(kl, static_cast<int>(sr), miktar);
   }
-  describe(counts);
-  dos::getch();
+  describe(exam, counts);
+  any_key();
   return question();
 }
 

@@ -2,15 +2,19 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
+#include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -81,6 +85,23 @@ constexpr std::array<Panel, 3> kFrame = {{
     {kRightStrip, kRed, 0},
 }};
 
+// The report for a listener: a table of its five rows, the three exams as
+// columns.
+void speak_as_table(const std::array<ExamSummary, 3>& s) {
+  speech::table_begin("Ayrıntılı Rapor", {"", "1.Vize", "2.Vize", "Final"}, 5, {20, 60, 620, 400});
+  auto row = [&](int index, const char* name, auto value) {
+    std::vector<std::string> cells{name};
+    for (const ExamSummary& e : s) cells.push_back(value(e));
+    speech::table_row(index, cells);
+  };
+  auto people = [](int n) { return number_text(n) + " Kisi"; };
+  row(0, "En Yuksek Not", [](const ExamSummary& e) { return number_text(e.highest); });
+  row(1, "", [&](const ExamSummary& e) { return people(e.highest_count); });
+  row(2, "En Dusuk Not", [](const ExamSummary& e) { return number_text(e.lowest); });
+  row(3, "", [&](const ExamSummary& e) { return people(e.lowest_count); });
+  row(4, "Art. Ort", [](const ExamSummary& e) { return number_text(e.mean); });
+}
+
 void closing_prompt() {
   panel(kPrompt);
   bgi::setcolor(kYellow);
@@ -124,8 +145,9 @@ Next ayrinti1() {
   const bool any = figures(summaries);
   for (std::size_t i = 0; i < 3; ++i)
     report_column(kReportColumns[i], any ? &summaries[i] : nullptr);
+  if (any) speak_as_table(summaries);
   closing_prompt();
-  dos::getch();
+  any_key();
   sil();
   return back_to_menu(BarEntry::kGeneral);
 }

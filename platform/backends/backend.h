@@ -20,7 +20,8 @@ struct MouseState {
 struct Input {
   std::deque<std::uint8_t> keys;  // getch bytes: an extended key is 0, scan code
   MouseState mouse;
-  bool quit = false;  // the window was closed
+  bool quit = false;         // the window was closed
+  bool stop_speech = false;  // Ctrl was pressed alone: speech stops, as in a screen reader
 };
 
 class Backend {

@@ -177,8 +177,19 @@ const Row* find_row(std::uint16_t key) {
   return it == std::end(kTable) ? nullptr : it;
 }
 
+// Ctrl+Shift with these keys: the listener's review of the screen, codes
+// the BIOS never gave (speech::kReviewFirstScan on, in this order).
+constexpr std::uint16_t kReviewKeys[] = {hid::kUp,     hid::kDown,     hid::kLeft, hid::kRight,
+                                         hid::kPageUp, hid::kPageDown, hid::kEnter};
+constexpr std::uint8_t kReviewFirstScan = 0xF0;
+
 Code cell(const Row& row, unsigned mods) {
   const bool shift = mods & kModShift;
+  if ((mods & kModCtrl) && shift && !(mods & kModAlt) && row.place == kMain) {
+    const auto* it = std::find(std::begin(kReviewKeys), std::end(kReviewKeys), row.key);
+    if (it != std::end(kReviewKeys))
+      return S(static_cast<std::uint8_t>(kReviewFirstScan + (it - std::begin(kReviewKeys))));
+  }
   if (mods & kModAlt) return row.alt;
   if (mods & kModCtrl) return row.ctrl;
   if (row.place == kPad) return shift == bool(mods & kModNumLock) ? row.plain : T;

@@ -538,6 +538,8 @@ void SdlBackend::handle(const SDL_Event& event, Input& input) {
 }
 
 void SdlBackend::key_down(const SDL_KeyboardEvent& key, Input& input) {
+  const SDL_Keycode sym = key.keysym.sym;
+  if ((sym == SDLK_LCTRL || sym == SDLK_RCTRL) && !key.repeat) input.stop_speech = true;
   const std::string text = take_press_text();
   const KeyPress press = key_press_of(key.keysym, text);
   text_dropped_for_ = 0;

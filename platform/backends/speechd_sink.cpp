@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -27,6 +28,7 @@ struct Line {
   std::mutex mutex;
   std::condition_variable to_thread, to_program;
   std::optional<std::string> next;  // the newest announcement not yet taken
+  bool stopping = false;            // the speech is to stop (the stop key)
   bool opened = false, closing = false, closed = false;
   std::string reason;                           // why the connection could not be opened
   std::optional<Clock::time_point> busy_since;  // a call waiting for its answer
@@ -66,8 +68,16 @@ void talk(std::shared_ptr<Line> line, std::string client) {
   line->busy_since.reset();
   line->to_program.notify_all();
   while (connection) {
-    line->to_thread.wait(lock, [&] { return line->next || line->closing; });
+    line->to_thread.wait(lock, [&] { return line->next || line->stopping || line->closing; });
     if (line->closing) break;
+    if (std::exchange(line->stopping, false)) {
+      line->busy_since = Clock::now();
+      lock.unlock();
+      spd_cancel(connection);
+      lock.lock();
+      line->busy_since.reset();
+      continue;
+    }
     const std::string text = std::move(*line->next);
     line->next.reset();
     line->busy_since = Clock::now();
@@ -118,6 +128,14 @@ class SpeechDispatcher : public speech::Sink {
       return;
     }
     line_->next = utf8;
+    line_->to_thread.notify_all();
+  }
+  // What is being said, and what waits to be, stops at once.
+  void stop() override {
+    std::lock_guard lock(line_->mutex);
+    if (dropped_) return;
+    line_->next.reset();
+    line_->stopping = true;
     line_->to_thread.notify_all();
   }
 

@@ -55,6 +55,11 @@ TestBackend& TestBackend::close_window() {
   return *this;
 }
 
+TestBackend& TestBackend::ctrl_alone() {
+  script_.push_back({Event::StopSpeech, script_time_});
+  return *this;
+}
+
 bool TestBackend::open(const char*, std::string& reason) {
   if (!open_failure_.empty()) {
     reason = open_failure_;
@@ -101,6 +106,9 @@ bool TestBackend::deliver_due(Input& input) {
         break;
       case Event::Quit:
         input.quit = true;
+        break;
+      case Event::StopSpeech:
+        input.stop_speech = true;
         break;
     }
     delivered = true;

@@ -33,6 +33,7 @@ class TestBackend : public Backend {
   TestBackend& mouse_down(int button);  // 0 left, 1 right, 2 middle
   TestBackend& mouse_up(int button);
   TestBackend& close_window();
+  TestBackend& ctrl_alone();  // Ctrl pressed and let go with no other key
 
   // How long a polling program may run on after the last event before the
   // run ends with ScriptEnded (virtual milliseconds).
@@ -69,7 +70,7 @@ class TestBackend : public Backend {
 
  private:
   struct Event {
-    enum Kind { Key, MouseMove, MouseDown, MouseUp, Quit } kind;
+    enum Kind { Key, MouseMove, MouseDown, MouseUp, Quit, StopSpeech } kind;
     std::uint64_t at;
     int a = 0, b = 0;
   };

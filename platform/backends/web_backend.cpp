@@ -9,6 +9,7 @@
 
 #include "platform/backends/web_keys.h"
 #include "platform/files/dosfs.h"
+#include "platform/frame/speech.h"
 #include "platform/picture/view.h"
 
 // ---- The page's side --------------------------------------------------------
@@ -227,6 +228,9 @@ EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
   const std::vector<std::uint8_t> bytes = platform::page_text(utf8);
   platform::pending.keys.insert(platform::pending.keys.end(), bytes.begin(), bytes.end());
 }
+// Whether the program says the typed keys back: off while the page's
+// screen reader echoes them itself.
+EMSCRIPTEN_KEEPALIVE void web_set_echo(int on) { speech::set_echo(on != 0); }
 
 // The pointer in screen pixels (moved: x and y are new) and the buttons
 // held (bit 0 left, bit 1 right).

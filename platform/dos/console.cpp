@@ -70,6 +70,11 @@ int kbhit() {
   return 0;
 }
 
+int waiting_key(std::size_t at) {
+  const platform::Input& in = platform::input();
+  return at < in.keys.size() ? in.keys[at] : -1;
+}
+
 void delay(unsigned ms) { platform::pause_ms(ms); }
 
 void gotoxy(int column, int row) {

@@ -2,12 +2,16 @@
 // programs call them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dos {
 
 int getch();  // waits for a key byte; an extended key gives 0, then its scan code
 int kbhit();  // non-zero while a key waits; the key stays waiting
+// The byte getch would give after `at` others, or -1 when no such byte
+// waits yet; it stays waiting (what the BIOS's peek gave, for any place).
+int waiting_key(std::size_t at);
 void delay(unsigned ms);
 
 // Text cells of 8x16 pixels over the graphics screen, 1-based; each

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/frame/speech.h"
 #include "platform/frame/task_list.h"
@@ -133,6 +134,7 @@ void wait_input(int timeout_ms) {
   r.backend.pump(r.input, timeout_ms);
   take_speech_keys(r.input.keys, before);
   take_task_key(r.input.keys, before);
+  if (std::exchange(r.input.stop_speech, false)) stop_speech();
   r.spinning_polls = 0;
   check_quit(r);
 }
@@ -152,6 +154,7 @@ void poll_input() {
   r.backend.pump(r.input, presented ? 0 : poll_wait_ms(r));
   take_speech_keys(r.input.keys, keys);
   take_task_key(r.input.keys, keys);
+  if (std::exchange(r.input.stop_speech, false)) stop_speech();
   if (r.input.keys.size() != keys || !same_mouse(mouse, r.input.mouse) || r.input.quit) {
     r.spinning_polls = 0;
   }

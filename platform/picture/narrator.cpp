@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -17,6 +19,15 @@ constexpr const char* kBlank = "boşluk";
 constexpr const char* kErased = "silindi";
 constexpr const char* kEmpty = "boş";
 constexpr const char* kNoField = "alan yok";
+constexpr const char* kFieldRole = "düzenleme alanı";
+constexpr const char* kRow = "satır";
+constexpr const char* kRows = "satır";
+constexpr const char* kNoMore = "başka yok";
+constexpr const char* kNothing = "ekranda yazı yok";
+
+bool inside(const gfx::Rect& box, const gfx::Rect& area) {
+  return box.x1 >= area.x1 && box.x2 <= area.x2 && box.y1 >= area.y1 && box.y2 <= area.y2;
+}
 
 // A text and its place, as one number: what tells a new text from one
 // drawn again.
@@ -26,13 +37,52 @@ std::uint64_t key_of(const gfx::ShownText& t) {
   return std::hash<std::string>{}(t.text) ^ (place * 0x9E3779B97F4A7C15ull);
 }
 
-std::string replace_words(const std::string& text, const Words& words) {
-  if (words.empty()) return text;
+// The letters a stored name is made of, in UTF-8: what each is said as at
+// the start of a name and after it. The stored I is the i that was typed.
+struct NameLetter {
+  const char* stored;
+  const char* first;
+  const char* rest;
+};
+constexpr NameLetter kTurkishLetters[] = {
+    {"I", "İ", "i"}, {"ç", "Ç", "ç"}, {"ğ", "Ğ", "ğ"}, {"ı", "I", "ı"},
+    {"ö", "Ö", "ö"}, {"ş", "Ş", "ş"}, {"ü", "Ü", "ü"},
+};
+
+// A word of capitals and the Turkish lower-case letters, at least two
+// letters and one capital, in name case; any other word as it is.
+std::string name_case(const std::string& word) {
+  std::string out;
+  bool capital = false;
+  std::size_t letters = 0;
+  for (std::size_t i = 0; i < word.size(); ++letters) {
+    const bool first = letters == 0;
+    const char c = word[i];
+    const auto* t = std::find_if(
+        std::begin(kTurkishLetters), std::end(kTurkishLetters),
+        [&](const NameLetter& l) { return word.compare(i, std::strlen(l.stored), l.stored) == 0; });
+    if (t != std::end(kTurkishLetters)) {
+      capital = capital || c == 'I';
+      out += first ? t->first : t->rest;
+      i += std::strlen(t->stored);
+    } else if (c >= 'A' && c <= 'Z') {
+      capital = true;
+      out.push_back(first ? c : char(c - 'A' + 'a'));
+      ++i;
+    } else {
+      return word;
+    }
+  }
+  return capital && letters >= 2 ? out : word;
+}
+
+std::string replace_words(const std::string& text, const Words& words, Names names) {
+  if (words.empty() && names == Names::kAsDrawn) return text;
   std::string out, word;
   auto flush = [&] {
     auto it =
         std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.first == word; });
-    out += it == words.end() ? word : it->second;
+    out += it != words.end() ? it->second : names == Names::kTurkishCase ? name_case(word) : word;
     word.clear();
   };
   for (char c : text) {
@@ -61,6 +111,23 @@ std::string joined(const std::vector<std::string>& parts) {
   return out;
 }
 
+// Parts joined by a separator, the empty ones left out.
+std::string joined_by(const char* separator, const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (p.empty()) continue;
+    if (!out.empty()) out += separator;
+    out += p;
+  }
+  return out;
+}
+
+// A place among others, "2/3"; nothing without one.
+std::string of(int position, int count) {
+  if (position <= 0 || count <= 0) return {};
+  return std::to_string(position) + "/" + std::to_string(count);
+}
+
 // The letters of a text one by one, a blank by its name.
 std::string spelled(const std::string& utf8) {
   std::string out;
@@ -77,7 +144,7 @@ std::string spelled(const std::string& utf8) {
 
 }  // namespace
 
-std::string spoken(std::string_view cp857, const Words& words) {
+std::string spoken(std::string_view cp857, const Words& words, Names names) {
   std::string bytes;
   for (char c : cp857) {
     // Control bytes are the font's arrows and triangles: pictures, not words.
@@ -88,22 +155,36 @@ std::string spoken(std::string_view cp857, const Words& words) {
     bytes.push_back(b);
   }
   while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
-  return replace_words(cp857::to_utf8(bytes), words);
+  return replace_words(cp857::to_utf8(bytes), words, names);
 }
 
-void Narrator::field_begin(int column, int row) { field_ = Field{true, false, column, row, {}}; }
+void Narrator::field_begin(int column, int row, std::string limits) {
+  field_ = Field{true, false, column, row, {}, std::move(limits), std::move(next_label_)};
+  next_label_ = {};
+  choice_.clear();
+  ++fields_begun_;
+}
 
 void Narrator::field_content(std::string_view cp857) {
   if (cp857.size() < field_.content.size() && field_.content.starts_with(cp857))
     pending_.push_back(std::string(kErased) + " " +
-                       spelled(spoken(field_.content.substr(cp857.size()), words_)));
+                       spelled(spoken(field_.content.substr(cp857.size()), words_, names_)));
   field_.content = std::string(cp857);
 }
 
-void Narrator::field_end() { field_ = Field{}; }
+void Narrator::field_end() {
+  // The field's cells hold what was echoed key by key: not news at the next
+  // wait.
+  for (const gfx::ShownText& t : model_.visible())
+    if (in_field(t))
+      last_seen_.insert(std::upper_bound(last_seen_.begin(), last_seen_.end(), key_of(t)),
+                        key_of(t));
+  field_ = Field{};
+}
 
 void Narrator::typed(std::uint8_t cp857) {
-  const std::string word = spoken(std::string(1, char(cp857)), words_);
+  if (!echo_) return;
+  const std::string word = spoken(std::string(1, char(cp857)), words_, names_);
   pending_.push_back(word.empty() ? kBlank : word);
 }
 
@@ -111,31 +192,203 @@ void Narrator::refused() { pending_.push_back(kRefused); }
 
 void Narrator::describe(std::string utf8) { descriptions_.push_back(std::move(utf8)); }
 
+void Narrator::choice(std::string_view cp857, std::string role, int position, int count) {
+  choice_ = joined_by(", ", {spoken(cp857, words_, names_), role, of(position, count)});
+}
+
+void Narrator::stop() {
+  for (auto& sink : sinks_) sink->stop();
+}
+
+void Narrator::table_begin(std::string name, std::vector<std::string> columns, int rows,
+                           gfx::Rect area) {
+  table_ = Table{};
+  table_.active = true;
+  table_.name = std::move(name);
+  for (const std::string& c : columns) table_.columns.push_back(spoken(c, words_, names_));
+  table_.rows = rows;
+  muted_.push_back(area);
+  review_row_ = -1;
+}
+
+void Narrator::table_row(int index, const std::vector<std::string>& cells) {
+  if (!table_.active) return;
+  std::vector<std::string> said;
+  for (const std::string& c : cells) said.push_back(spoken(c, words_, names_));
+  table_.cells[index] = said;
+  table_.drawn[index] = std::move(said);
+}
+
+void Narrator::table_end() {
+  table_ = Table{};
+  muted_.clear();
+}
+
+bool Narrator::muted(const gfx::ShownText& t) const {
+  return std::any_of(muted_.begin(), muted_.end(),
+                     [&](const gfx::Rect& a) { return inside(t.box, a); });
+}
+
+// A row with its number and column names: "satır 2/15, Ad: Ayşe, Soyad: Kaya".
+std::string Narrator::row_words(int index) const {
+  const auto it = table_.cells.find(index);
+  if (it == table_.cells.end()) return kNoMore;
+  std::vector<std::string> parts{std::string(kRow) + " " + of(index + 1, table_.rows)};
+  for (std::size_t i = 0; i < it->second.size(); ++i) {
+    const std::string& column = i < table_.columns.size() ? table_.columns[i] : "";
+    parts.push_back(column.empty() ? it->second[i] : column + ": " + it->second[i]);
+  }
+  return joined_by(", ", parts);
+}
+
+// The table's name when it is new, then the rows drawn since the last wait
+// that were not there the same at it: on a new table only the first.
+void Narrator::add_table_rows(std::vector<std::string>& parts) {
+  if (!table_.active) return;
+  if (!table_.announced)
+    parts.push_back(joined_by(", ", {table_.name, std::to_string(table_.rows) + " " + kRows}));
+  for (const auto& [index, cells] : table_.drawn) {
+    const auto before = table_.shown.find(index);
+    if (before != table_.shown.end() && before->second == cells) continue;
+    parts.push_back(row_words(index));
+    review_row_ = index;
+    review_cell_ = -1;
+    if (!table_.announced) break;
+  }
+  table_.announced = true;
+  if (!table_.drawn.empty()) table_.shown = std::move(table_.drawn);
+  table_.drawn.clear();
+}
+
+// The screen's texts as lines: the texts that share a band of rows, left
+// to right.
+std::vector<std::vector<std::string>> Narrator::screen_lines() const {
+  std::vector<std::vector<std::string>> lines;
+  int bottom = -1;
+  for (const gfx::ShownText& t : model_.visible()) {
+    const std::string& words = said_as(t.text);
+    if (words.empty()) continue;
+    if (lines.empty() || t.box.y1 > bottom) {
+      lines.emplace_back();
+      bottom = t.box.y2;
+    }
+    lines.back().push_back(words);
+    bottom = std::max(bottom, t.box.y2);
+  }
+  return lines;
+}
+
+void Narrator::review(Review how) {
+  const bool by_table = table_.active && !table_.cells.empty();
+  const std::vector<std::vector<std::string>> lines = screen_lines();
+  if (lines.empty() && !by_table) return say({kNothing});
+  auto step = [](int& at, int by, int count) {
+    const int to = at + by;
+    if (to < 0 || to >= count) return false;
+    at = to;
+    return true;
+  };
+  const int line_count = int(lines.size());
+  switch (how) {
+    case Review::kLineUp:
+    case Review::kLineDown:
+      if (review_line_ < 0 && how == Review::kLineUp) review_line_ = line_count;  // from the end
+      if (!step(review_line_, how == Review::kLineUp ? -1 : 1, line_count)) return say({kNoMore});
+      review_cell_ = -1;
+      return say({joined_by(". ", lines[std::size_t(review_line_)])});
+    case Review::kRowUp:
+    case Review::kRowDown: {
+      const int by = how == Review::kRowUp ? -1 : 1;
+      review_cell_ = -1;
+      if (!by_table) return review(how == Review::kRowUp ? Review::kLineUp : Review::kLineDown);
+      if (!step(review_row_, by, table_.rows) || !table_.cells.count(review_row_))
+        return say({kNoMore});
+      return say({row_words(review_row_)});
+    }
+    case Review::kCellLeft:
+    case Review::kCellRight: {
+      const int by = how == Review::kCellLeft ? -1 : 1;
+      if (by_table && table_.cells.count(review_row_)) {
+        const auto& cells = table_.cells.at(review_row_);
+        if (!step(review_cell_, by, int(cells.size()))) return say({kNoMore});
+        const std::size_t c = std::size_t(review_cell_);
+        const std::string column = c < table_.columns.size() ? table_.columns[c] : "";
+        return say({column.empty() ? cells[c] : column + ": " + cells[c]});
+      }
+      if (review_line_ < 0 || review_line_ >= line_count) review_line_ = 0;
+      const auto& cells = lines[std::size_t(review_line_)];
+      if (!step(review_cell_, by, int(cells.size()))) return say({kNoMore});
+      return say({cells[std::size_t(review_cell_)]});
+    }
+    case Review::kCurrent:
+      if (by_table && table_.cells.count(review_row_)) return say({row_words(review_row_)});
+      if (review_line_ < 0 || review_line_ >= line_count) review_line_ = 0;
+      return say({joined_by(". ", lines[std::size_t(review_line_)])});
+  }
+}
+
+void Narrator::say_now(std::string utf8) {
+  notices_.push_back(std::move(utf8));
+  std::vector<std::string> parts = std::move(notices_);
+  notices_.clear();
+  say(parts);
+}
+
 bool Narrator::in_field(const gfx::ShownText& t) const {
   if (!field_.active || !t.cells) return false;
   const int row_top = (field_.row - 1) * 16;
   return t.box.y1 == row_top && t.box.x2 >= (field_.column - 1) * 8;
 }
 
-// The text read just before the field: its prompt, above it or to its left
-// in the field's row.
+// The prompt that stands by the field: the nearest text to its left in its
+// row, else the nearest above it over its columns, else the text read just
+// before it. The values typed into other fields (text cells) are no prompts.
 const gfx::ShownText* Narrator::prompt(const std::vector<gfx::ShownText>& shown) const {
   const int x = (field_.column - 1) * 8, y = (field_.row - 1) * 16;
-  const gfx::ShownText* found = nullptr;
+  const gfx::ShownText *left = nullptr, *above = nullptr, *before = nullptr;
   for (const gfx::ShownText& t : shown) {
-    if (in_field(t)) continue;
+    if (t.cells || in_field(t)) continue;
     const bool in_row = t.box.y1 <= y + 15 && t.box.y2 >= y;
-    if ((t.box.y1 < y && !in_row) || (in_row && t.box.x2 < x)) found = &t;
+    const bool over_columns = t.box.x1 <= x + 63 && t.box.x2 >= x - 8;
+    if (in_row && t.box.x2 < x && (!left || t.box.x2 > left->box.x2)) left = &t;
+    if (!in_row && t.box.y2 < y && over_columns && (!above || t.box.y2 >= above->box.y2))
+      above = &t;
+    if ((t.box.y1 < y && !in_row) || (in_row && t.box.x2 < x)) before = &t;
+  }
+  return left ? left : above ? above : before;
+}
+
+// The drawn text of the field's given name nearest to the field: it is said
+// with the field, not again among the screen's texts.
+const gfx::ShownText* Narrator::labelled(const std::vector<gfx::ShownText>& shown) const {
+  const int x = (field_.column - 1) * 8, y = (field_.row - 1) * 16;
+  const gfx::ShownText* found = nullptr;
+  int best = 0;
+  for (const gfx::ShownText& t : shown) {
+    if (t.cells || t.text != field_.label.name) continue;
+    const int distance = std::abs(t.box.x1 - x) + std::abs(t.box.y1 - y);
+    if (!found || distance < best) found = &t, best = distance;
   }
   return found;
 }
 
+// A field as its prompt, role, content, limits and place: "1.Vize, düzenleme
+// alanı, 30, en çok 3 rakam, 0–100, 1/3".
+std::string Narrator::field_words(const gfx::ShownText* p) const {
+  const Label& l = field_.label;
+  const std::string name = !l.name.empty() ? said_as(l.name) : p ? said_as(p->text) : "";
+  return joined_by(", ", {name, kFieldRole, spoken(field_.content, words_, names_), field_.limits,
+                          l.range, of(l.position, l.count)});
+}
+
 Narrator::Focus Narrator::field_focus(const std::vector<gfx::ShownText>& shown) const {
   const gfx::ShownText* p = prompt(shown);
-  Focus f{joined({p ? said_as(p->text) : "", spoken(field_.content, words_)}),
-          "field " + std::to_string(field_.column) + "," + std::to_string(field_.row),
+  Focus f{field_words(p),
+          "field " + std::to_string(field_.column) + "," + std::to_string(field_.row) + " " +
+              std::to_string(fields_begun_),
           {}};
-  if (p) f.texts.push_back(key_of(*p));
+  const gfx::ShownText* said = field_.label.name.empty() ? p : labelled(shown);
+  if (said) f.texts.push_back(key_of(*said));
   return f;
 }
 
@@ -145,7 +398,8 @@ Narrator::Focus Narrator::field_focus(const std::vector<gfx::ShownText>& shown) 
 Narrator::Focus Narrator::highlight_focus(const std::vector<gfx::ShownText>& shown) const {
   const gfx::ShownText* top = nullptr;
   for (const gfx::ShownText& t : shown)
-    if (t.lit && (!top || t.background_serial > top->background_serial)) top = &t;
+    if (t.lit && !said_as(t.text).empty() && (!top || t.background_serial > top->background_serial))
+      top = &t;
   if (!top) return {};
   std::vector<const gfx::ShownText*> context;
   for (const gfx::ShownText& t : shown) {
@@ -166,17 +420,47 @@ Narrator::Focus Narrator::highlight_focus(const std::vector<gfx::ShownText>& sho
   }
   f.words += said_as(top->text);
   f.key = std::to_string(key_of(*top));
+  f.bar = context.empty();
   return f;
 }
 
 Narrator::Focus Narrator::focus(const std::vector<gfx::ShownText>& shown) const {
-  return field_.active ? field_focus(shown) : highlight_focus(shown);
+  if (field_.active) return field_focus(shown);
+  if (!choice_.empty()) return {choice_, "choice " + choice_, {}};
+  return highlight_focus(shown);
 }
 
+void Sink::say_runs(const Runs& runs) {
+  std::vector<std::string> texts;
+  for (const auto& run : runs) texts.push_back(run.second);
+  say(joined(texts));
+}
+
+void Narrator::set_language_of(std::string_view cp857, std::string language) {
+  languages_[spoken(cp857, words_, names_)] = std::move(language);
+}
+
+// The parts in runs of one language each; one announcement as before when
+// every part is the narrator's own.
 void Narrator::say(const std::vector<std::string>& parts) {
   const std::string text = joined(parts);
   if (text.empty()) return;
-  for (auto& sink : sinks_) sink->say(text);
+  Sink::Runs runs;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    const auto it = languages_.find(part);
+    const std::string language = it == languages_.end() ? "" : it->second;
+    if (runs.empty() || runs.back().first != language) runs.emplace_back(language, "");
+    runs.back().second = joined({runs.back().second, part});
+  }
+  const bool own = runs.size() == 1 && runs.front().first.empty();
+  for (auto& sink : sinks_) {
+    if (own) {
+      sink->say(text);
+    } else {
+      sink->say_runs(runs);
+    }
+  }
 }
 
 // The screen's words come back key after key: each text is converted once.
@@ -184,7 +468,7 @@ const std::string& Narrator::said_as(const std::string& cp857) const {
   constexpr std::size_t kRemembered = 4096;
   if (said_as_.size() > kRemembered) said_as_.clear();
   auto it = said_as_.find(cp857);
-  if (it == said_as_.end()) it = said_as_.emplace(cp857, spoken(cp857, words_)).first;
+  if (it == said_as_.end()) it = said_as_.emplace(cp857, spoken(cp857, words_, names_)).first;
   return it->second;
 }
 
@@ -211,7 +495,8 @@ void Narrator::add_new_texts(const std::vector<gfx::ShownText>& shown, const Foc
     const std::uint64_t key = key_of(t);
     const bool old = std::binary_search(last_seen_.begin(), last_seen_.end(), key);
     const bool in_focus = std::find(now.texts.begin(), now.texts.end(), key) != now.texts.end();
-    if (!old && !t.lit && !in_field(t) && !in_focus) parts.push_back(with_label(before, t));
+    if (!old && !t.lit && !in_field(t) && !in_focus && !muted(t))
+      parts.push_back(with_label(before, t));
     before = old && !t.lit ? &t : nullptr;
     seen.push_back(key);
   }
@@ -227,26 +512,58 @@ std::string Narrator::with_label(const gfx::ShownText* label, const gfx::ShownTe
   return name + (name.ends_with(':') ? " " : ": ") + said_as(t.text);
 }
 
+// Focus keys: a field's and a choice's say what they are; a highlight's is
+// a number.
+bool Narrator::is_highlight(const std::string& key) {
+  return !key.empty() && !key.starts_with("field ") && !key.starts_with("choice ");
+}
+
+// A field or a choice ended and the highlight under it all the while (the
+// menu bar's entry of the operation, or the one before the field) is the
+// focus again: not news.
+bool Narrator::back_to_the_bar(const Focus& now) const {
+  return (now.bar || now.key == last_highlight_) && !last_focus_.empty() &&
+         !is_highlight(last_focus_);
+}
+
 void Narrator::wait() {
-  const bool field_news = field_.active && !field_.announced;
+  const bool field_news = (field_.active && !field_.announced) ||
+                          (!choice_.empty() && "choice " + choice_ != last_focus_);
   const bool unchanged = model_.generation() == last_generation_ && pending_.empty() &&
-                         descriptions_.empty() && !field_news;
+                         table_.drawn.empty() && (!table_.active || table_.announced) &&
+                         descriptions_.empty() && notices_.empty() && results_.empty() &&
+                         place_.empty() && !field_news;
   const bool ignored_key = key_taken_ && unchanged;
   key_taken_ = false;
   if (ignored_key) say({kRefused});
   if (unchanged) return;
   last_generation_ = model_.generation();
   const std::vector<gfx::ShownText> shown = model_.visible();
-  std::vector<std::string> parts;
+  std::vector<std::string> parts, focus_words;
   const Focus now = focus(shown);
-  if (!now.key.empty() && now.key != last_focus_) parts.push_back(now.words);
+  if (!place_.empty())
+    focus_words.push_back(joined_by(", ", {place_, now.key.empty() ? "" : now.words}));
+  else if (!now.key.empty() && now.key != last_focus_ && !back_to_the_bar(now))
+    focus_words.push_back(now.words);
+  place_.clear();
   last_focus_ = now.key;
+  if (is_highlight(now.key)) last_highlight_ = now.key;
+  // The same field begun again (after an error): the error first, then
+  // the field she is back in.
+  const std::string field_place =
+      field_.active ? std::to_string(field_.column) + "," + std::to_string(field_.row) : "";
+  const bool again = field_.active && field_news && field_place == last_field_place_;
+  last_field_place_ = field_place;
   field_.announced = field_.active;
+  parts = std::move(results_);
+  results_.clear();
+  if (!again) parts.insert(parts.end(), focus_words.begin(), focus_words.end());
   parts.insert(parts.end(), pending_.begin(), pending_.end());
   pending_.clear();
 
   const std::size_t before_texts = parts.size();
   add_new_texts(shown, now, parts);
+  add_table_rows(parts);
   // A description stands for its screen until the screen changes.
   if (!descriptions_.empty()) {
     standing_ = std::move(descriptions_);
@@ -255,7 +572,11 @@ void Narrator::wait() {
   } else if (parts.size() > before_texts) {
     standing_.clear();
   }
+  if (again) parts.insert(parts.end(), focus_words.begin(), focus_words.end());
+  parts.insert(parts.end(), notices_.begin(), notices_.end());
+  notices_.clear();
   mirror(shown);
+  if (!parts.empty()) review_line_ = -1;  // the review starts again at the top
   say(parts);
 }
 
@@ -275,7 +596,7 @@ void Narrator::read_screen() {
 }
 
 void Narrator::spell_field() {
-  say({field_.active ? spelled(spoken(field_.content, words_)) : kNoField});
+  say({field_.active ? spelled(spoken(field_.content, words_, names_)) : kNoField});
 }
 
 }  // namespace speech

@@ -99,7 +99,7 @@ target_link_options(platform_web INTERFACE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
   -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_web_key','_web_text','_web_mouse','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_web_key','_web_text','_web_mouse','_web_set_echo','_malloc','_free']"
   -sMINIFY_HTML=0
   --shell-file ${web_dir}/shell.html
   --pre-js ${page_js}

@@ -42,13 +42,13 @@ e2e_wait_line "$said" "Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış"
 e2e_keys Down
 e2e_wait_line "$said" "Dosya menüsü, Aktif Dosya"
 e2e_keys Up Return
-e2e_wait_line "$said" "Sınıf Adını Giriniz. Yeni Kayıt"
+e2e_wait_line "$said" "Sınıf Adını Giriniz, düzenleme alanı, en çok 8 harf. Yeni Kayıt"
 e2e_type 'ş'
 e2e_wait_line "$said" "ş"
 e2e_keys 1
 e2e_wait_line "$said" "geçersiz tuş"
 e2e_keys ctrl+F11
-e2e_wait_line "$said" "Sınıf Adını Giriniz. ş. Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. Yeni Kayıt. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında"
+e2e_wait_line "$said" "Sınıf Adını Giriniz, düzenleme alanı, ş, en çok 8 harf. Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. Yeni Kayıt. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında"
 e2e_keys shift+F11
 e2e_wait_line "$said" "ş"
 # The listener's keys never reached the field: it holds the one letter.
@@ -56,6 +56,76 @@ e2e_wait_line "$said" "ş"
 e2e_keys Escape Escape
 e2e_wait_exit "$E2E_LAST_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook --narration ended with status $E2E_STATUS"
+
+# A working day by keys alone through the real window, each announcement
+# waited for in order (the same walk and words as the in-process
+# SpeechTest.AWorkingDayIsToldFieldByFieldAndResultByResult).
+day="$E2E_TMP/day.txt"
+heard=0
+said_after() { tail -n +"$((heard + 1))" "$day" 2>/dev/null | grep -qxF -- "$1"; }
+# Waits for LINE among the announcements after the last one checked.
+said_next() {
+  e2e_wait_for "a line '$1' after line $heard of $day" said_after "$1"
+  heard=$(awk -v h="$heard" -v want="$1" 'NR > h && $0 == want {print NR; exit}' "$day")
+}
+grade="düzenleme alanı, en çok 3 rakam, 0–100"
+name="düzenleme alanı, en çok 9 harf"
+start_gradebook "$E2E_TMP/c6" --narration "$day"
+e2e_keys F1 Return
+said_next "Sınıf Adını Giriniz, düzenleme alanı, en çok 8 harf. Yeni Kayıt"
+e2e_type ali
+e2e_keys Return
+said_next "Bu Dosya İsmini Onaylıyor musunuz? [e/h]. Ali.dat"
+e2e_type e
+said_next "1.Vize, $grade, 1/3. Sınav Yüzdeliklerini Giriniz. 2.Vize. Final"
+e2e_type 30
+e2e_keys Return
+said_next "2.Vize, $grade, 2/3"
+e2e_type 30
+e2e_keys Return
+said_next "Final, $grade, 3/3"
+e2e_type 40
+e2e_keys Return
+said_next "kaydedildi. Şimdi İlk Kayıtları Girmek İçin <Enter> Tuşuna. Daha Sonra Girmek İçinse <Esc> Tuşuna Basınız"
+e2e_keys Return
+said_next "Lütfen Kayıtlarınızda Ad Soyad ve Not. Yazmayı Unutmayınız. bir tuşa basın"
+e2e_keys space
+said_next "Ad, $name, 1/6"
+for field in ali:"Soyad, $name, 2/6" veli:"1. Vize, $grade, 3/6" 50:"2. Vize, $grade, 4/6" \
+  60:"Final, $grade, 5/6" 70:"Öğr No, düzenleme alanı, en çok 7 rakam, 6/6" 1234567:"Yeni, düğme, 1/3"; do
+  e2e_type "${field%%:*}"
+  e2e_keys Return
+  said_next "${field#*:}"
+done
+e2e_keys Down
+said_next "Tamam, düğme, 2/3"
+e2e_keys Return
+said_next "kayıt eklendi. Ana menü, Dosya"
+e2e_keys F1 Down Return
+said_next "Dosya menüsü, Aktif Dosya"
+e2e_keys space
+said_next "Yeni Aktif Dosya, düzenleme alanı, en çok 8 harf. Dosyanın Uzantısını ve Yolunu Yazmayınız"
+e2e_type ali
+e2e_keys Return
+e2e_keys space
+said_next "Ana menü, Dosya"
+# The full list as a table, walked by the review keys; the chart named.
+e2e_keys F3 Down Return
+said_next "Listeleme. Mevcut. Listeleme Bitti. %. 30. %. 30. %. 40. 1. Tüm Liste, 1 satır. satır 1/1, Sıra: 1, Öğr No: 1234567, Ad: Ali, Soyad: Veli, 1.Vize: 50, 2.Vize: 60, Final: 70. bir tuşa basın"
+e2e_keys ctrl+shift+Right
+said_next "Sıra: 1"
+e2e_keys ctrl+shift+Down
+said_next "başka yok"
+e2e_keys space
+said_next "Ana menü, Listeleme"
+e2e_keys F4 Return space
+said_next "1. Vize grafiği: 50: 1 öğrenci. En çok 50–59 arası, 1 öğrenci; en düşük not 50, en yüksek 50. bir tuşa basın"
+e2e_keys space h
+said_next "Ana menü, Genel Bilgi"
+e2e_keys Escape
+said_next "program kapanıyor"
+e2e_wait_exit "$E2E_LAST_PID"
+[ "$E2E_STATUS" = 0 ] || e2e_fail "the working day ended with status $E2E_STATUS"
 
 # --speech to a speech-dispatcher of the test's own: its configuration copied
 # from nothing, a module that appends every text to spoken.txt, no sound.
@@ -99,14 +169,20 @@ grep -q "^gradebook: no speech: speech-dispatcher does not answer" "$E2E_TMP/std
 e2e_keys Escape Escape
 e2e_wait_exit "$E2E_LAST_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook without speech-dispatcher ended with $E2E_STATUS"
-# pawnboard says its board, and that a real drag reached the target.
+# pawnboard says its board, that a real drag reached the target, and where
+# the arrows carry the pawn.
 board_said="$E2E_TMP/board.txt"
 e2e_run "$build/pawnboard" --scale 1 --drive-c "$E2E_TMP/c5" --narration "$board_said"
 wid=$(e2e_wait_window pawnboard)
 e2e_focus "$wid"
-e2e_wait_line "$board_said" "Press Any Key To EXIT. Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin"
+e2e_wait_line "$board_said" "Press Any Key To EXIT. Piyon sağdaki siyah karede. Hedef soldaki kırmızı kare. Piyonu sol düğmeyle hedefe sürükleyin ya da oklarla taşıyıp Enter ile bırakın"
 e2e_drag "$wid" "$shot" 150 "500 80" "420 83" "340 86" "260 89" "180 92" "110 94" "85 95"
 e2e_wait_line "$board_said" "Piyon kırmızı karede: hedefe ulaşıldı"
+# By keys: an arrow carries the pawn a step and says where it is, Enter drops it.
+e2e_keys Left
+e2e_wait_line "$board_said" "Piyon hedefin 6 adım sağında"
+e2e_keys Return
+e2e_wait_line "$board_said" "Piyon hedefe ulaşmadı, siyah karede duruyor"
 e2e_keys a
 e2e_wait_exit "$E2E_LAST_PID"
 

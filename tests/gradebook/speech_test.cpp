@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ class SpeechTest : public GradebookTest {
     std::vector<std::unique_ptr<speech::Sink>> sinks;
     sinks.push_back(std::make_unique<Recorder>(heard_));
     platform::enable_speech(std::move(sinks));
-    speech::set_words(gb::spoken_words());
+    speech::set_words(gb::spoken_words(), speech::Names::kTurkishCase);
     backend_.on_pump = [this] { check_model_against_screen(); };
   }
 
@@ -111,7 +112,7 @@ const Walk kWalks[] = {
      {},
      {F(1), kDown, kDown, kEsc},
      {"Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış", "Dosya menüsü, Aktif Dosya",
-      "Dosya menüsü, Çıkış", "Dosya"}},
+      "Dosya menüsü, Çıkış", "Ana menü, Dosya"}},
     {"StudentMenuAndSearch",
      {},
      {F(2), kRight, kDown, kEsc},
@@ -123,13 +124,13 @@ const Walk kWalks[] = {
      {},
      {F(3), kDown, kEsc},
      {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste", "Listeleme menüsü, Tüm Liste",
-      "Listeleme"}},
+      "Ana menü, Listeleme"}},
     {"GeneralMenu",
      {},
      {F(4), kDown, kDown, kEsc},
      {"Genel Bilgi menüsü, 1.Vize İstatistik. 2.Vize İstatistik. Final İstatistik",
       "Genel Bilgi menüsü, 2.Vize İstatistik", "Genel Bilgi menüsü, Final İstatistik",
-      "Genel Bilgi"}},
+      "Ana menü, Genel Bilgi"}},
     {"AboutAndTheBar",
      {},
      {kRight, kRight, F(5), kEnter, ch(' '), ch(' ')},
@@ -138,35 +139,52 @@ const Walk kWalks[] = {
     {"FieldTypedInto",
      {},
      {F(1), kEnter, ch('a'), ch('b'), kBack, kDown, ch('1'), ch(' ')},
-     {"Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış", "Sınıf Adını Giriniz. Yeni Kayıt", "A", "B",
-      "silindi B", "geçersiz tuş", "geçersiz tuş", "boşluk"}},
+     {"Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış",
+      "Sınıf Adını Giriniz, düzenleme alanı, en çok 8 harf. Yeni Kayıt", "A", "B", "silindi B",
+      "geçersiz tuş", "geçersiz tuş", "boşluk"}},
     {"MessageBox",
      {},
-     {F(2), kDown, kEnter, ch(' ')},
+     {F(2), kDown, kEnter, ch(' '), kLeft},
      {"Öğrenci menüsü, Arama >>. Ada Göre Arama. Düzeltme. Soyada Göre Arama. Silme. Numaraya Göre "
       "Ara. Ekleme",
       "Öğrenci menüsü, Düzeltme",
       "Öğrenci. Yazdığınız Dosya Açılamıyor. Yazdığınız Dosya C:\\zermin Dizininde Bulunmuyor. "
-      "Veya Şu Anda Aktif Değil. Aktif Dosya İsmine Bu Dosyanın İsmini Veriniz"}},
+      "Veya Şu Anda Aktif Değil. Aktif Dosya İsmine Bu Dosyanın İsmini Veriniz. bir tuşa basın",
+      "Ana menü, Öğrenci", "Dosya"}},
     {"RecordBrowser",
      kClass,
      {F(3), kEnter, kRight, kRight, kEnter},
      {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste",
-      "Listeleme menüsü, İLK. Ad. AD0. Kayıt Adedi. 3. Soyad. SOYAD0. Kayıt No. 1. 1. Vize. 73. "
-      "Uyarı. İLK. 2. Vize. 40. No. Final. 90. 1000000. GERİ. İLERİ. SON. ÇIKIŞ",
-      "Listeleme menüsü, GERİ", "Listeleme menüsü, İLERİ",
-      "Ad: AD1. Soyad: SOYAD1. 2. 2. Vize: 60. Final: 80. 1000001"}},
+      "İLK, düğme, 1/5. GERİ. İLERİ. Son. ÇIKIŞ. Tek Tek Listeleme, 3 satır. satır 1/3, Ad: Ad0, "
+      "Soyad: Soyad0, 1. Vize: 73, 2. Vize: 40, Final: 90, No: 1000000",
+      "GERİ, düğme, 2/5", "İLERİ, düğme, 3/5",
+      "satır 2/3, Ad: Ad1, Soyad: Soyad1, 1. Vize: 73, 2. Vize: 60, Final: 80, No: 1000001"}},
+    {"LongListOneRowAtATime",
+     times(13, {60, 70, 80}),
+     {F(3), kDown, kEnter, kDown, kDown, kDown, kUp},
+     {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste", "Listeleme menüsü, Tüm Liste",
+      "Listeleme. Mevcut. %. 30. %. 30. %. 40. 13. Tüm Liste, 13 satır. satır 1/13, Sıra: 1, Öğr "
+      "No: 1000000, Ad: Ad0, Soyad: Soyad0, 1.Vize: 60, 2.Vize: 70, Final: 80",
+      "satır 12/13, Sıra: 12, Öğr No: 1000011, Ad: Ad11, Soyad: Soyad11, 1.Vize: 60, 2.Vize: 70, "
+      "Final: 80",
+      "satır 13/13, Sıra: 13, Öğr No: 1000012, Ad: Ad12, Soyad: Soyad12, 1.Vize: 60, 2.Vize: 70, "
+      "Final: 80",
+      "listenin sonu",
+      "satır 2/13, Sıra: 2, Öğr No: 1000001, Ad: Ad1, Soyad: Soyad1, 1.Vize: 60, "
+      "2.Vize: 70, Final: 80"}},
     {"ChartAndReport",
      kClass,
      {F(4), kEnter, ch(' '), ch(' '), ch('e'), ch(' ')},
      {"Genel Bilgi menüsü, 1.Vize İstatistik. 2.Vize İstatistik. Final İstatistik",
-      "Genel Bilgi. Öğrenci Sayısı. Belirtilen Notu Alan Öğrenci Sayısı. i. Not. j. Alınan Not",
-      "2. 1. 10. 20. 30. 40. 50. 60. 70. 80. 90. 100. 5. 15. 25. 35. 45. 55. 65. 75. 85. 95. 50: 1 "
-      "öğrenci, 73: 2 öğrenci",
+      "Genel Bilgi. Öğrenci Sayısı. Belirtilen Notu Alan Öğrenci Sayısı. i. Not. j. Alınan Not. "
+      "bir tuşa basın",
+      "1. Vize grafiği: 50: 1 öğrenci, 73: 2 öğrenci. En çok 70–79 arası, 2 öğrenci; en düşük not "
+      "50, en yüksek 73. bir tuşa basın",
       "Ayrıntılı Bir Rapor İstiyor musunuz ?[e/h]",
-      "1.Vize. 2.Vize. Final. En Yüksek Not. 73. En Yüksek Not. 100. En Yüksek Not. 90. 2 Kişi. 1 "
-      "Kişi. 1 Kişi. En Düşük Not. 50. En Düşük Not. 40. En Düşük Not. 70. 1 Kişi. 1 Kişi. 1 Kişi. "
-      "Art. Ort. 65. Art. Ort. 66. Art. Ort. 80. Devam İçin Bir Tuşa Basınız"}},
+      "Devam İçin Bir Tuşa Basınız. Ayrıntılı Rapor, 5 satır. satır 1/5, En Yüksek Not, 1.Vize: "
+      "73, "
+      "2.Vize: 100, Final: 90. bir tuşa basın",
+      "Ana menü, Genel Bilgi"}},
 };
 
 class SpeechWalk : public SpeechTest, public ::testing::WithParamInterface<Walk> {};
@@ -175,6 +193,7 @@ TEST_P(SpeechWalk, SaysWhatTheScreensDraw) {
   const Walk& walk = GetParam();
   if (!walk.grades.empty()) {
     put_class(drive_, "sinif.dat", walk.grades);
+    write_weights(drive_, {weights(30, 30, 40, "sinif.dat")});
     make_active("sinif.dat");
   }
   for (const Key& k : walk.keys) k.extended ? ext(k.value) : key(k.value);
@@ -196,8 +215,9 @@ TEST_F(SpeechTest, ReadScreenAndSpellKeysAreNotTheProgramsKeys) {
   const std::vector<std::string> tail(heard_.said.end() - 5, heard_.said.end() - 1);
   EXPECT_EQ(tail, (std::vector<std::string>{
                       "A",
-                      "Sınıf Adını Giriniz. A. Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. "
-                      "Yeni Kayıt. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında",
+                      "Sınıf Adını Giriniz, düzenleme alanı, A, en çok 8 harf. Dosya. Öğrenci. "
+                      "Listeleme. Genel Bilgi. Hakkında. Yeni Kayıt. F1 Dosya. F2 Arama. F3 "
+                      "Listeleme. F4 Genel Bilgi. F5 Hakkında",
                       "A", "B"}));
   EXPECT_STREQ(gb::sinif, "AB");
 }
@@ -231,6 +251,136 @@ TEST_F(SpeechTest, ChangesNoPixelOfTheScreens) {
   for (std::size_t i = 0; i < silent.size(); ++i)
     EXPECT_TRUE(silent[i] == spoken[i]) << "wait " << i;
   EXPECT_FALSE(heard_.said.empty());
+}
+
+}  // namespace
+}  // namespace gbtest
+
+namespace gbtest {
+namespace {
+
+// A step of a working day: the keys pressed (text typed: each byte a key)
+// and the announcements she must hear for them, in this order (the echo of
+// each key comes between them).
+struct DayStep {
+  const char* what;
+  std::vector<Key> keys;
+  std::vector<std::string> said;
+};
+
+std::vector<Key> typed(std::string_view text) {
+  std::vector<Key> keys;
+  for (char c : text) keys.push_back(c == '\n' ? kEnter : ch(c));
+  return keys;
+}
+
+std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::string kName = "düzenleme alanı, en çok 9 harf";
+constexpr Key review(int n) { return {true, std::uint8_t(speech::kReviewFirstScan + n)}; }
+constexpr Key kReviewUp = review(0), kReviewDown = review(1), kReviewRight = review(3),
+              kReviewLineUp = review(4);
+const std::string kGrade = "düzenleme alanı, en çok 3 rakam, 0–100";
+
+const DayStep kDay[] = {
+    {"a new class and its weights",
+     std::vector<Key>{F(1), kEnter} + typed("ali\ne30\n30\n40\n"),
+     {"Sınıf Adını Giriniz, düzenleme alanı, en çok 8 harf. Yeni Kayıt",
+      "1.Vize, " + kGrade + ", 1/3. Sınav Yüzdeliklerini Giriniz. 2.Vize. Final",
+      "2.Vize, düzenleme alanı, en çok 3 rakam, 0–100, 2/3",
+      "Final, düzenleme alanı, en çok 3 rakam, 0–100, 3/3",
+      "kaydedildi. Şimdi İlk Kayıtları Girmek İçin <Enter> Tuşuna. Daha Sonra Girmek "
+      "İçinse <Esc> Tuşuna Basınız"}},
+    {"the first student on the form",
+     typed("\r ali\nveli\n50\n60\n70\n1234567\n"),
+     {"Lütfen Kayıtlarınızda Ad Soyad ve Not. Yazmayı Unutmayınız. bir tuşa basın",
+      "Ad, " + kName + ", 1/6", "Soyad, " + kName + ", 2/6", "1. Vize, " + kGrade + ", 3/6",
+      "2. Vize, " + kGrade + ", 4/6", "Final, " + kGrade + ", 5/6",
+      "Öğr No, düzenleme alanı, en çok 7 rakam, 6/6", "Yeni, düğme, 1/3"}},
+    {"the second, then Tamam",
+     std::vector<Key>{kEnter} +
+         typed("ay\x9F"
+               "e\nkaya\n100\n\n0\n42\n") +
+         std::vector<Key>{kDown, kEnter},
+     {"kayıt eklendi. Ad, " + kName + ", 1/6", "ş", "Final, " + kGrade + ", 5/6. X",
+      "Yeni, düğme, 1/3", "Tamam, düğme, 2/3", "kayıt eklendi. Ana menü, Dosya"}},
+    {"the class made active",
+     std::vector<Key>{F(1), kDown, kEnter} + typed(" ali\n "),
+     {"Dosya menüsü, Aktif Dosya",
+      "Yeni Aktif Dosya, düzenleme alanı, en çok 8 harf. Dosyanın Uzantısını ve Yolunu "
+      "Yazmayınız",
+      "Ana menü, Dosya"}},
+    {"a third student added, a grade above 100 typed again",
+     std::vector<Key>{F(2), kDown, kDown, kDown, kEnter} + typed("can\nak\n7\n90\n80\n101\n70\n\r"),
+     {"Öğrenci menüsü, Ekleme", "Soyad, " + kName + ", 2/6. Ad: Can",
+      "Final, " + kGrade + ", 6/6. Vize 2: 80", "Final, " + kGrade + ", 6/6",
+      "kayıt eklendi. Ana menü, Öğrenci"}},
+    {"a grade edited",
+     std::vector<Key>{F(2), kDown, kEnter} + typed("ali\n\n\n 455\n h"),
+     {"Ad, " + kName +
+          ", 1/3. Kayıt Düzeltme. Soyad. Öğr No. Sadece Bir Bilgiyi Girmeniz "
+          "Yeterlidir",
+      "Öğr No: Öğr No Bilinmiyor. bir tuşa basın",
+      "ESKİ. YENİ. 1. - Ad. 3. - Öğr No. 5. - Vize 2. Boşluk. - Tamam. 2. - Soyad. 4. - Vize 1. "
+      "6. - Vize 3. Esc. - İptal. Kayıt Düzeltme, 6 satır. satır 1/6, Ad, ESKİ: Ali, YENİ: Ali",
+      "Vize 1, " + kGrade + ", 4/6", "satır 4/6, Vize 1, ESKİ: 50, YENİ: 55",
+      "kaydedildi. Düzeltilecek Başka Kayıt Var mi ? [e/h]", "Ana menü, Öğrenci"}},
+    {"a search, walked to its end",
+     std::vector<Key>{F(2), kRight, kEnter} +
+         typed("ay\x9F"
+               "e\n") +
+         std::vector<Key>{kRight, kEsc},
+     {"Öğrenci menüsü, Arama >>, Ada Göre Arama", "Ad, " + kName + ". Ada Göre Arama",
+      "Dosya Adı. Ali.dat. Esc Menü. BOŞLUK Tekrar Arama. Bulunanlar, 1 satır. satır 1/1, Ad: "
+      "Ayşe, Soyad: Kaya, Öğr No: 42, Vize 1: 100, Vize 2: 0, Vize 3: 0",
+      "bulunanların sonu", "Ana menü, Öğrenci"}},
+    {"the record browser",
+     {F(3), kEnter, kRight, kRight, kEnter, kRight, kRight, kEnter},
+     {"İLK, düğme, 1/5. GERİ. İLERİ. Son. ÇIKIŞ. Tek Tek Listeleme, 3 satır. satır 1/3, Ad: Ali, "
+      "Soyad: Veli, 1. Vize: 55, 2. Vize: 60, Final: 70, No: 1234567",
+      "İLERİ, düğme, 3/5",
+      "satır 2/3, Ad: Ayşe, Soyad: Kaya, 1. Vize: 100, 2. Vize: 0, Final: 0, No: 42",
+      "ÇIKIŞ, düğme, 5/5", "Ana menü, Listeleme"}},
+    {"the full list, walked by the review keys",
+     {F(3), kDown, kEnter, kReviewDown, kReviewRight, kReviewRight, kReviewDown, kReviewDown,
+      kReviewUp, ch(' ')},
+     {"Listeleme. Mevcut. Listeleme Bitti. %. 30. %. 30. %. 40. 3. Tüm Liste, 3 satır. satır 1/3, "
+      "Sıra: 1, Öğr No: 1234567, Ad: Ali, Soyad: Veli, 1.Vize: 55, 2.Vize: 60, Final: 70. bir "
+      "tuşa basın",
+      "satır 2/3, Sıra: 2, Öğr No: 42, Ad: Ayşe, Soyad: Kaya, 1.Vize: 100, 2.Vize: 0, Final: 0",
+      "Sıra: 2", "Öğr No: 42",
+      "satır 3/3, Sıra: 3, Öğr No: 7, Ad: Can, Soyad: Ak, 1.Vize: 90, 2.Vize: 80, Final: 70",
+      "başka yok",
+      "satır 2/3, Sıra: 2, Öğr No: 42, Ad: Ayşe, Soyad: Kaya, 1.Vize: 100, 2.Vize: 0, Final: 0",
+      "Ana menü, Listeleme"}},
+    {"the chart, its axis only on request, and the report",
+     {F(4), kEnter, ch(' '), kReviewLineUp, kReviewLineUp, ch(' '), ch('e'), ch(' ')},
+     {"1. Vize grafiği: 55: 1 öğrenci, 90: 1 öğrenci, 100: 1 öğrenci. En çok 90–100 arası, 2 "
+      "öğrenci; en düşük not 55, en yüksek 100. bir tuşa basın",
+      "F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında",
+      "10. 20. 30. 40. 50. 60. 70. 80. 90. 100. 5. 15. 25. 35. 45. 55. 65. 75. 85. 95",
+      "Ayrıntılı Bir Rapor İstiyor musunuz ?[e/h]",
+      "Devam İçin Bir Tuşa Basınız. Ayrıntılı Rapor, 5 satır. satır 1/5, En Yüksek Not, 1.Vize: "
+      "100, 2.Vize: 80, Final: 70. bir tuşa basın",
+      "Ana menü, Genel Bilgi"}},
+    {"the end", {F(1), kDown, kDown, kEnter}, {"Dosya menüsü, Çıkış", "program kapanıyor"}},
+};
+
+// Each expected announcement is heard, in the order of the table.
+TEST_F(SpeechTest, AWorkingDayIsToldFieldByFieldAndResultByResult) {
+  for (const DayStep& step : kDay)
+    for (const Key& k : step.keys) k.extended ? ext(k.value) : key(k.value);
+  EXPECT_THROW(run_screens_from(gb::menuciz), gb::Shutdown);
+  auto heard = heard_.said.begin();
+  for (const DayStep& step : kDay)
+    for (const std::string& line : step.said) {
+      const auto found = std::find(heard, heard_.said.end(), line);
+      EXPECT_NE(found, heard_.said.end()) << step.what << ": not heard (in order): " << line;
+      if (found != heard_.said.end()) heard = found + 1;
+    }
 }
 
 }  // namespace

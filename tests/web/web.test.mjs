@@ -190,6 +190,10 @@ test('gradebook: opening screens, menus, About, shutdown, start again', async co
   // Esc: the shutdown picture, then the page's end line and its button.
   await press(page, 'Escape');
   await waitEnded(page, 'gradebook');
+  // A listener hears the end in the page's language, and the focus is on Start again.
+  await waitSaid(page, 'gradebook ended');
+  equal(await page.evaluate(() => document.activeElement.id), 'restart', 'the focus after the end');
+  equal(await page.getAttribute('#announce p', 'lang'), 'en', "the end line's language");
   await page.screenshot({path: path.join(process.env.VELKORA_WEB_KEEP || TMP, 'web-gradebook-ended.png')});
   await expectPixels(page, [[300, 450, '555555'], [10, 470, '555555'], [350, 250, '0000AA']]);
   await page.click('#restart');
@@ -209,6 +213,9 @@ test('pawnboard: board, drag and drop through the scale, any key ends it', async
   check(!Number.isInteger(Number(await page.evaluate(() => document.getElementById('screen').dataset.scale))),
         'the drag is meant to go through a scale that is not a whole number');
   check(await page.isHidden('#file-tools'), 'class file buttons on a page without class files');
+  // Its English line is announced in English, the rest in Turkish.
+  await page.waitForSelector('#announce span[lang="en"]');
+  equal(await page.textContent('#announce span[lang="en"]'), 'Press Any Key To EXIT', 'the English line');
   await expectPixels(page, [[480, 70, '555555'], [530, 120, '555555'], [484, 74, '000000'],
                             [505, 96, 'FFFFFF'], [505, 105, 'FFFFFF'], [505, 111, '000000'],
                             [60, 70, '555555'], [110, 120, '555555'], [64, 74, 'AA0000'],
@@ -484,8 +491,7 @@ test('scale: the picture fills the room in 4:3, centred, at a whole scale and sh
                  [{width: 1920, height: 1080}, 3, 'full HD'],              // 2.16
                  [{width: 1300, height: 1100}, 2, 'just below scale 2'],   // 1.64
                  [{width: 1280 + 245, height: 960 + 42}, 2, 'exactly 2'],  // 2
-                 [{width: 700, height: 560}, 1, 'a narrow window, the help below'],  // 1.03
-                 [{width: 500, height: 420}, 1, 'smaller than the screen'],
+                 [{width: 700, height: 620}, 1, 'a narrow window, the help below'],  // 1.06
                  [null, 2, 'the header wrapped by a long status line']];
   let top = 0;
   for (const [viewport, whole, what] of cases) {
@@ -544,6 +550,74 @@ test('imports: the summary folds away, and the picture keeps its size at 1366x76
   equal([shown.size, shown.top, shown.fills], [after.size, after.top, true],
         'the picture with the summary over it, as once it is closed');
   equal(await page.evaluate(() => document.activeElement.id), 'screen', 'the focus');
+  equal(page.errors, [], 'page errors');
+});
+
+// axe-core on every page: no violation of WCAG 2.1 A and AA nor of its best
+// practices (a heading, landmarks, every text in a region).
+const AXE = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'axe-core', 'axe.min.js');
+test('axe: the pages without accessibility violations', async context => {
+  for (const file of ['gradebook.html', 'pawnboard.html', 'index.html']) {
+    let page;
+    if (file === 'index.html') {  // no program on it
+      page = await context.newPage();
+      await page.goto(process.env.VELKORA_WEB_URL + file);
+    } else {
+      page = await openPage(context, file);
+      await page.waitForFunction(() => Module.velkora.speech.said.length > 0);  // the program runs
+    }
+    await page.addScriptTag({path: AXE});
+    const violations = await page.evaluate(async () => {
+      const result = await axe.run(document, {runOnly: {type: 'tag',
+          values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice']}});
+      return result.violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
+    });
+    equal(violations, [], `${file}: axe's violations`);
+    await page.close();
+  }
+});
+
+// Low vision: a window smaller than the picture, and a laptop's page zoomed to
+// 400 % (342 by 192 CSS pixels at 4 device pixels each): the picture keeps
+// its 640 by 480 CSS pixels and the page scrolls to it.
+test('zoom: the picture keeps its own size in CSS pixels, the page scrolls', async context => {
+  const cases = [[{width: 500, height: 420}, 1, 'a window smaller than the screen'],
+                 [{width: 342, height: 192}, 4, 'a laptop zoomed to 400 %']];
+  for (const [viewport, deviceScaleFactor, what] of cases) {
+    const zoomed = await context.browser().newContext({...contextOptions, viewport, deviceScaleFactor});
+    try {
+      const page = await openPage(zoomed, 'gradebook.html');
+      await waitPixel(page, 630, 460, '555555');
+      const seen = await page.evaluate(() => {
+        const c = document.getElementById('screen').getBoundingClientRect();
+        const e = document.scrollingElement;
+        return {size: [c.width, c.height], scrolls: [e.scrollWidth > innerWidth, e.scrollHeight > innerHeight]};
+      });
+      equal(seen, {size: [640, 480], scrolls: [true, true]}, what);
+      equal(page.errors, [], `${what}: page errors`);
+    } finally {
+      await zoomed.close();
+    }
+  }
+});
+
+// The program's echo of the typed letters is off while a screen reader says
+// them itself; the page's setting turns it on, and the page keeps it.
+test('echo: the typed letters said by the program only when the page asks', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await toMainMenu(page);
+  await press(page, 'F1', 'Enter');
+  await waitSaid(page, 'Sınıf Adını Giriniz, düzenleme alanı, en çok 8 harf. Yeni Kayıt');
+  await press(page, 'a');
+  await press(page, 'Control+F11');           // something to wait for after the letter
+  await page.waitForFunction(() => Module.velkora.speech.said.at(-1).startsWith('Sınıf Adını Giriniz, düzenleme alanı, A'));
+  check(!(await page.evaluate(() => Module.velkora.speech.said.includes('A'))), 'the letter echoed');
+  await page.check('#echo');
+  await page.focus('#screen');
+  await press(page, 'b');
+  await waitSaid(page, 'B');
+  await page.reload();
+  check(await page.isChecked('#echo'), 'the setting after a reload');
   equal(page.errors, [], 'page errors');
 });
 
@@ -805,7 +879,8 @@ test('speech: the canvas named, the screen mirrored, announcements in a live reg
   // A message box: no class is active, so editing cannot open one.
   await press(page, 'Escape', 'F2', 'ArrowDown', 'Enter');
   const box = 'Öğrenci. Yazdığınız Dosya Açılamıyor. Yazdığınız Dosya C:\\zermin Dizininde ' +
-              'Bulunmuyor. Veya Şu Anda Aktif Değil. Aktif Dosya İsmine Bu Dosyanın İsmini Veriniz';
+              'Bulunmuyor. Veya Şu Anda Aktif Değil. Aktif Dosya İsmine Bu Dosyanın İsmini Veriniz. ' +
+              'bir tuşa basın';
   await waitSaid(page, box);
   tree = await accessibilityTree(page);
   equal(live().map(n => n.texts.join(' ')), [box], 'the live region after the message box');

@@ -23,8 +23,14 @@ const NEAREST_BELOW = 0.1;  // the fraction above a whole scale left to nearest 
 function fit() {
   const box = $('box');
   const full = document.fullscreenElement === box;
+  // With a fine pointer (a desktop, a laptop) the picture keeps at least its
+  // own size in CSS pixels, so that zooming the page enlarges it; the page
+  // scrolls then. A phone's small screen gets the picture at its width.
+  const least = !full && matchMedia('(pointer: fine)').matches ? [W, H] : [0, 0];
+  box.style.minWidth = least[0] + 'px';
   const room = full ? [innerWidth, innerHeight]
-                    : [box.clientWidth, innerHeight - box.getBoundingClientRect().top - 8 - stripBelow()];
+                    : [Math.max(box.clientWidth, least[0]),
+                       Math.max(innerHeight - box.getBoundingClientRect().top - 8 - stripBelow(), least[1])];
   const dpr = devicePixelRatio || 1;
   // In device pixels, a multiple of 4 x 3 so that the shape is exactly 4:3.
   const unit = Math.max(1, Math.floor(Math.min(room[0] * dpr / 4, room[1] * dpr / 3)));
@@ -335,6 +341,9 @@ function ended(status) {
   $('ended').hidden = false;
   $('ended-text').textContent = status ? t('endedWith', program, status) : t('ended', program);
   fit();  // the line takes room above the picture
+  // A listener hears the end, and is where she can start again.
+  speech.say($('ended-text').textContent, velkoraLanguage);
+  $('restart').focus();
 }
 // The program tells its end itself (ended, from the back end): the
 // runtime's onExit is skipped while a suspended program keeps it "alive".

@@ -43,6 +43,8 @@ const velkoraTexts = {
     rosterImport: 'Al',
     speechKeys: 'Ekran okuyucuyla: Ctrl+F11 bütün ekranı yeniden okur, Shift+F11 yazılan alanı ' +
                 'harf harf söyler.',
+    echo: 'Yazılan harfleri program da söylesin (ekran okuyucu söylemiyorsa)',
+    speechPart: 'Ekran okuyucu için',
     ended: program => `${program} sona erdi`,
     endedWith: (program, status) => `${program} sona erdi (çıkış durumu ${status})`,
     stopped: (program, what) => `${program} durdu: ${what}`,
@@ -176,6 +178,8 @@ const velkoraTexts = {
     rosterImport: 'Import',
     speechKeys: 'With a screen reader: Ctrl+F11 reads the whole screen again, Shift+F11 spells ' +
                 'the field being typed into.',
+    echo: 'The program says the typed letters too (when the screen reader does not)',
+    speechPart: 'For a screen reader',
     ended: program => `${program} ended`,
     endedWith: (program, status) => `${program} ended (status ${status})`,
     stopped: (program, what) => `${program} stopped: ${what}`,

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "gradebook/kit/menu_state.h"
+#include "gradebook/kit/settings.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
-#include "tests/gradebook/classes/classes_fixture.h"
+#include "tests/gradebook//classes/classes_fixture.h"
 #include "tests/support/full_disk.h"
 
 namespace gbtest {
@@ -334,6 +335,23 @@ TEST_F(FirstRecordsTest, AKeptNameOrAnUnwritableClassIsRefusedBeforeAnyWrite) {
     EXPECT_EQ(get("ALI.dat"), Bytes(68, 'k'));
     EXPECT_FALSE(exists("VELI.dat"));
   }
+}
+
+}  // namespace
+}  // namespace gbtest
+
+namespace gbtest {
+namespace {
+
+// The grade warning: black on the red panel by default (its reviewed
+// screen), white in high contrast.
+TEST_F(FirstRecordsTest, HighContrastWritesTheGradeWarningWhite) {
+  gb::high_contrast = "1";
+  create("ali", "");
+  steps({kForm + "ali\rveli\r101\r"});
+  run();
+  gb::high_contrast.clear();
+  EXPECT_TRUE(text_at(120, 427, "Notlar 0-100 Araliginda Olmali", 15, 4));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // their counts, and the report question's answers.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gradebook/kit/menu_state.h"
+#include "gradebook/kit/settings.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/shell/menus.h"
 #include "gradebook/stats/entries.h"
@@ -168,6 +170,35 @@ const AnswerCase kAnswers[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, ChartAnswerTest, ::testing::ValuesIn(kAnswers),
                          [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace gbtest
+
+namespace gbtest {
+namespace {
+
+// --high-contrast for the duration of a test.
+struct HighContrast {
+  HighContrast() { gb::high_contrast = "1"; }
+  ~HighContrast() { gb::high_contrast.clear(); }
+};
+
+// The axes: blue by default (the reviewed screens), white in high contrast;
+// nothing else of the chart changes.
+TEST_F(ChartTest, HighContrastDrawsTheAxesWhite) {
+  for (const bool high : {false, true}) {
+    SCOPED_TRACE(high ? "high contrast" : "default");
+    restart();
+    std::optional<HighContrast> contrast;
+    if (high) contrast.emplace();
+    chart({{73, 0, 0}}, 1);
+    run();
+    const int axis = high ? 15 : 1;
+    EXPECT_EQ(px(10, 300), axis);   // the vertical axis
+    EXPECT_EQ(px(300, 420), axis);  // the horizontal one
+    EXPECT_EQ(px(450, 200), 14);    // the bar stays yellow
+  }
+}
 
 }  // namespace
 }  // namespace gbtest

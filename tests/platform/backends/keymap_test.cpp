@@ -1,6 +1,8 @@
+#include "platform/backends/keymap.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/backends/keymap.h"
+#include "platform/frame/speech.h"
 
 namespace {
 
@@ -237,6 +239,28 @@ TEST(KeyMap, WindowCommands) {
   for (const Command& c : cases) {
     EXPECT_EQ(window_command(c.press), c.expected) << c.press.key << " mods " << c.press.mods;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+Shift with the arrows, Page Up/Down and Enter: the listener's review
+// codes, the ones the runtime takes (platform/frame/speech.h); Ctrl alone
+// or with Alt stays the BIOS's.
+TEST(KeyMap, CtrlShiftGivesTheReviewCodes) {
+  const std::uint16_t keys[] = {hid::kUp,     hid::kDown,     hid::kLeft, hid::kRight,
+                                hid::kPageUp, hid::kPageDown, hid::kEnter};
+  for (std::size_t i = 0; i < std::size(keys); ++i)
+    check(
+        {"review", {keys[i], 0, kCtrl | kShift}, scan(std::uint8_t(speech::kReviewFirstScan + i))});
+  EXPECT_EQ(speech::kReviewFirstScan + std::size(keys) - 1, speech::kReviewLastScan);
+  const Case kept[] = {
+      {"Ctrl+Left", {hid::kLeft, 0, kCtrl}, scan(115)},
+      {"Ctrl+Alt+Shift+Left", {hid::kLeft, 0, kCtrl | kShift | kAlt}, none},
+      {"Ctrl+Shift+keypad Enter", {hid::kPadEnter, 0, kCtrl | kShift}, byte(10)},
+  };
+  for (const Case& c : kept) check(c);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class Recorder : public speech::Sink {
  public:
   explicit Recorder(std::vector<std::string>& said) : said_(said) {}
   void say(const std::string& utf8) override { said_.push_back(utf8); }
+  void stop() override { said_.push_back("<stop>"); }
 
  private:
   std::vector<std::string>& said_;
@@ -60,6 +61,20 @@ TEST_F(SpeechKeysTest, AreTakenWhileSpeechIsOn) {
   // answered with nothing, as refused; the field spelled on Shift+F11.
   EXPECT_EQ(said, (std::vector<std::string>{"Merhaba", "Merhaba", "geçersiz tuş", "alan yok",
                                             "geçersiz tuş"}));
+}
+
+// Ctrl alone stops the speech and is no key of the program's; with speech
+// off it is nothing at all.
+TEST_F(SpeechKeysTest, CtrlAloneStopsTheSpeech) {
+  backend.key('a').ctrl_alone().wait(10).key('b');
+  EXPECT_EQ(read_all(), (std::vector<int>{'a', 'b'}));
+  open_graphics();
+  speak();
+  bgi::outtextxy(10, 10, "Merhaba");
+  backend.wait(10).ctrl_alone().wait(10).key('c');
+  EXPECT_EQ(read_all(), (std::vector<int>{'c'}));
+  // Ctrl is no refused key; "c", which the program answers with nothing, is.
+  EXPECT_EQ(said, (std::vector<std::string>{"Merhaba", "<stop>", "geçersiz tuş"}));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The narrator over a text model: the words a drawn text is said as, and
 // what is announced at each wait.
+#include "platform/picture/narrator.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/picture/narrator.h"
 
 namespace speech {
 namespace {
@@ -31,6 +31,30 @@ TEST(Spoken, ReadsCodePage857AsTurkishWords) {
       {"  ", ""},
   };
   for (const SpokenCase& c : cases) EXPECT_EQ(spoken(c.cp857, kWords), c.said) << c.cp857;
+}
+
+// Names as a field stores them, said in Turkish case; words of the table,
+// words of other letters and single letters stay as they are.
+TEST(Spoken, NamesInTurkishCase) {
+  const SpokenCase cases[] = {
+      {"AY\x9F"
+       "E",
+       "Ayşe"},                    // the field's ş inside a name
+      {"\x94ZT\x81RK", "Öztürk"},  // and at its start
+      {"ALI_VELI", "Ali Veli"},    // the stored I is the typed i
+      {"I\x9FIK", "İşik"},         // ... at the start too
+      {"\x8DSIK", "Isik"},         // the typed ı, capital at the start
+      {"Cikis ESC", "Çıkış Esc"},  // a word of the table; a key name
+      {"X", "X"},                  // one letter
+      {"ESK\x98", "ESKİ"},         // a drawn capital İ: not a stored name
+      {"Ad0", "Ad0"},
+  };
+  for (const SpokenCase& c : cases)
+    EXPECT_EQ(spoken(c.cp857, kWords, Names::kTurkishCase), c.said) << c.cp857;
+  EXPECT_EQ(spoken("AY\x9F"
+                   "E",
+                   kWords),
+            "AYşE");  // as drawn unless asked
 }
 
 class Recorder : public Sink {
@@ -122,7 +146,7 @@ TEST_F(NarratorTest, AFieldIsSaidWithItsPromptThenEachKeyEchoed) {
   cells(23, 10, "_");
   narrator.field_begin(23, 10);
   narrator.wait();
-  EXPECT_EQ(last(), "Sinif Adini Giriniz");
+  EXPECT_EQ(last(), "Sinif Adini Giriniz, düzenleme alanı");
 
   cells(23, 10, "A_");
   narrator.typed('A');
@@ -147,7 +171,7 @@ TEST_F(NarratorTest, AFieldBegunWithContentSaysIt) {
   narrator.field_begin(28, 12);
   narrator.field_content("ALI");
   narrator.wait();
-  EXPECT_EQ(last(), "Ad. ALI");
+  EXPECT_EQ(last(), "Ad, düzenleme alanı, ALI");
 }
 
 TEST_F(NarratorTest, ATypedBlankIsNamed) {
@@ -166,7 +190,7 @@ TEST_F(NarratorTest, TheNextFieldIsAFocusOfItsOwn) {
   narrator.field_end();
   narrator.field_begin(28, 15);
   narrator.wait();
-  EXPECT_EQ(last(), "Soyad");
+  EXPECT_EQ(last(), "Soyad, düzenleme alanı");
 }
 
 TEST_F(NarratorTest, DescriptionsComeAfterTheTextsAndStandForTheScreen) {
@@ -237,9 +261,97 @@ TEST_F(NarratorTest, AKeyThatChangesNothingIsRefused) {
                                             "geçersiz tuş"}));
 }
 
+// Three prompts over three fields in one row, as the weights screen has
+// them: each field by the prompt over its own columns, never the last
+// prompt drawn nor the value typed into the field before.
+TEST_F(NarratorTest, AFieldIsNamedByThePromptThatStandsByIt) {
+  text(150, 230, "1.Vize");
+  text(250, 230, "2.Vize");
+  text(355, 230, "Final");
+  narrator.wait();
+  const struct {
+    int column;
+    const char* said;
+  } cases[] = {{21, "1.Vize"}, {33, "2.Vize"}, {46, "Final"}};
+  for (const auto& c : cases) {
+    narrator.field_begin(c.column, 18, "en çok 3 rakam");
+    narrator.wait();
+    EXPECT_EQ(last(), std::string(c.said) + ", düzenleme alanı, en çok 3 rakam") << c.column;
+    cells(c.column, 18, "30");  // what was typed stays beside the next field
+    narrator.field_end();
+  }
+  narrator.label_next_field({"Final", "0–100", 3, 3});  // a name the screen gives
+  narrator.field_begin(46, 18);
+  narrator.wait();
+  EXPECT_EQ(last(), "Final, düzenleme alanı, 0–100, 3/3");
+}
+
+// After an error the field is read again: the error, then the field she is
+// back in; the next start of it (the same place) is said again.
+TEST_F(NarratorTest, AFieldReadAgainIsSaidAfterTheError) {
+  text(150, 230, "1.Vize");
+  narrator.wait();
+  narrator.field_begin(21, 18, "en çok 3 rakam");
+  narrator.wait();
+  narrator.field_end();
+  text(150, 400, "100 den Buyuk Sayi Girilemez", 14);
+  narrator.field_begin(21, 18, "en çok 3 rakam");
+  narrator.wait();
+  EXPECT_EQ(last(), "100 den Buyuk Sayi Girilemez. 1.Vize, düzenleme alanı, en çok 3 rakam");
+}
+
+// A form's button is said as a button with its place; back at the menu the
+// place comes before the entry even when the highlight never moved; a
+// result first, a hint last.
+TEST_F(NarratorTest, ButtonsPlacesResultsAndHints) {
+  menu(0);
+  narrator.wait();
+  narrator.choice("Tamam", "düğme", 2, 3);
+  narrator.wait();
+  EXPECT_EQ(last(), "Tamam, düğme, 2/3");
+  narrator.result("kayıt eklendi");
+  narrator.place("Ana menü");
+  narrator.notice("bir tuşa basın");
+  narrator.wait();
+  EXPECT_EQ(last(), "kayıt eklendi. Ana menü, Dosya menüsü, Yeni Kayit. bir tuşa basın");
+  narrator.say_now("program kapanıyor");
+  EXPECT_EQ(last(), "program kapanıyor");
+}
+
 TEST_F(NarratorTest, NothingChangedSaysNothing) {
   narrator.wait();
   EXPECT_TRUE(said.empty());
+}
+
+}  // namespace
+}  // namespace speech
+
+namespace speech {
+namespace {
+
+// A text in another language goes to a sink as its own run; a sink that
+// cannot switch languages hears the announcement as before.
+class RunsRecorder : public Sink {
+ public:
+  explicit RunsRecorder(std::vector<Runs>& heard) : heard_(heard) {}
+  void say(const std::string& utf8) override { heard_.push_back({{"", utf8}}); }
+  void say_runs(const Runs& runs) override { heard_.push_back(runs); }
+
+ private:
+  std::vector<Runs>& heard_;
+};
+
+TEST_F(NarratorTest, ATextInAnotherLanguageIsARunOfItsOwn) {
+  std::vector<Sink::Runs> runs;
+  narrator.add_sink(std::make_unique<RunsRecorder>(runs));
+  text(200, 400, "  Press Any Key To EXIT  ");
+  narrator.set_language_of("  Press Any Key To EXIT  ", "en");
+  narrator.describe("Piyon sağdaki siyah karede");
+  narrator.wait();
+  EXPECT_EQ(last(), "Press Any Key To EXIT. Piyon sağdaki siyah karede");  // joined
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0],
+            (Sink::Runs{{"en", "Press Any Key To EXIT"}, {"", "Piyon sağdaki siyah karede"}}));
 }
 
 }  // namespace

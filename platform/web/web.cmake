@@ -48,7 +48,7 @@ endif()
 
 # The page's script: its parts by what they do, joined in this order into
 # one closure (each part uses what the others declare).
-set(page_parts texts program drive imports speech touch controls)
+set(page_parts texts program drive imports speech touch workbook controls)
 list(TRANSFORM page_parts PREPEND ${web_dir}/page/)
 list(TRANSFORM page_parts APPEND .js)
 list(JOIN page_parts "|" page_list)

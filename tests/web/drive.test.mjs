@@ -6,6 +6,7 @@
 import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import {createRequire} from 'node:module';
 
 import {Failure, check, chromium, equal, launchOptions, openPage, waitPixel, importFiles, listed, saveDownload, downloaded} from './lib.mjs';
 
@@ -696,6 +697,36 @@ for row in document.iter("{%s}table-row" % ns["table"]):
     if cells:
         print(" ".join(cells))
 `;
+
+// The page's workbook of cells that need care: quoted fields (a comma, a
+// quote, a line break), text XML must escape, a sheet name Excel refuses,
+// and no note; LibreOffice opens it and reads the cells back.
+test('workbook: quoted cells, escaped text and a refused sheet name', async () => {
+  const source = fs.readFileSync(new URL('../../platform/web/page/workbook.js', import.meta.url), 'utf8');
+  const fflate = createRequire(import.meta.url)('../../platform/web/node_modules/fflate');
+  const book = new Function('fflate', `${source}\nreturn {workbookCells, workbookBytes};`)(fflate);
+  const answer = 's,s,s,n\r\nAd,Soyad,Öğrenci No,Final\r\n\r\n' +
+                 '"A,B","O""Neil",0012,85.50\r\n"<b>&amp;","x\ny",7,\r\n';
+  const cells = book.workbookCells(answer);
+  equal(cells.students, [['A,B', 'O"Neil', '0012', '85.50'], ['<b>&amp;', 'x\ny', '7', '']], 'the students read');
+  equal(cells.note, '', 'no note');
+  for (const [name, want] of [['9-A', '9-A'], ['A[1]', 'Sheet1'], ['', 'Sheet1'], ['X'.repeat(32), 'Sheet1']]) {
+    const parts = fflate.unzipSync(book.workbookBytes(cells, name));
+    const workbook = fflate.strFromU8(parts['xl/workbook.xml']);
+    check(workbook.includes(`<sheet name="${want}" `), `the sheet of ${JSON.stringify(name)}: ${workbook}`);
+    equal(Object.keys(parts).filter(p => /comments|drawings/.test(p)), [], 'no note\'s parts');
+  }
+  const made = path.join(TMP, 'workbook-cells');
+  fs.mkdirSync(made, {recursive: true});
+  const file = path.join(made, 'careful.xlsx');
+  fs.writeFileSync(file, book.workbookBytes(cells, 'A&B'));
+  execFileSync('soffice', [`-env:UserInstallation=file://${made}/profile`, '--headless', '--convert-to', 'fods',
+                           '--outdir', made, file], {stdio: 'ignore'});
+  const seen = execFileSync('python3', ['-c', FODS_CELLS, file.replace(/\.xlsx$/, '.fods')], {encoding: 'utf8'});
+  equal(seen.split('\n').slice(1).join('\n'),
+        's:Ad!b s:Soyad!b s:Öğrenci No!b s:Final!b\ns:A,B s:O"Neil s:0012 n:85.5=85.50\ns:<b>&amp; s:xy s:7\n',
+        'the cells as LibreOffice reads them');
+});
 
 // The page's texts in both languages: a key missing in one would show
 // "undefined" on a page in that language.

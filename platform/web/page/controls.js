@@ -145,7 +145,7 @@ async function downloadXlsx() {
   say(t('exporting', base));
   const answer = await runTask(['--export', base, '--xlsx', '--output', '-']);
   if (answer.status !== 0) return say(answer.err.join('; ') || t('exportFailed', answer.status));
-  const bytes = workbookBytes(workbookCells(answer.out), base.toUpperCase().slice(0, 31));
+  const bytes = workbookBytes(workbookCells(answer.out), base.toUpperCase());
   const file = `${base}.xlsx`;
   download(new Blob([bytes], {type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet'}), file);
   say([file, ...answer.err].join('; '));

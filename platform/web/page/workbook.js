@@ -148,6 +148,10 @@ function noteDrawing(c, widths) {
          '</v:shape></xml>';
 }
 
+// A sheet's name as Excel takes it, or Sheet1 for one it refuses, as the
+// desktop falls back to.
+const sheetNameOf = name => (!name || name.length > 31 || /[[\]:*?/\\]/.test(name) || /^'|'$/.test(name)
+                             ? 'Sheet1' : name);
 // The workbook's bytes: one sheet, named `sheetName`, of the cells.
 function workbookBytes(cells, sheetName) {
   const note = cells.note;
@@ -163,7 +167,7 @@ function workbookBytes(cells, sheetName) {
       '</Types>';
   const workbook = XML_HEAD + `<workbook xmlns="${SHEET_NS}" xmlns:r="${REL_NS}">` +
       '<bookViews><workbookView/></bookViews>' +
-      `<sheets><sheet name="${escapeXml(sheetName)}" sheetId="1" r:id="rId1"/></sheets></workbook>`;
+      `<sheets><sheet name="${escapeXml(sheetNameOf(sheetName))}" sheetId="1" r:id="rId1"/></sheets></workbook>`;
   const text = s => fflate.strToU8(s);
   const parts = {
     '[Content_Types].xml': text(contentTypes),

@@ -30,8 +30,8 @@ foreach(font ${fonts})
 endforeach()
 
 # fflate (npm, locked in platform/web/package-lock.json, the page's own)
-# makes and reads the page's zip files; scripts/install-packages installs it,
-# scripts/build-web names its folder.
+# makes and reads the page's zip files (drive C, the class's workbook);
+# scripts/install-packages installs it, scripts/build-web names its folder.
 set(VELKORA_WEB_MODULES "" CACHE PATH "node_modules holding fflate (scripts/build-web sets it)")
 set(fflate ${VELKORA_WEB_MODULES}/fflate)
 if(NOT EXISTS ${fflate}/umd/index.js)

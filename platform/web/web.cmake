@@ -30,8 +30,8 @@ foreach(font ${fonts})
 endforeach()
 
 # fflate (npm, locked in platform/web/package-lock.json, the page's own)
-# makes and reads the page's zip files; scripts/install-packages installs it,
-# scripts/build-web names its folder.
+# makes and reads the page's zip files (drive C, the class's workbook);
+# scripts/install-packages installs it, scripts/build-web names its folder.
 set(VELKORA_WEB_MODULES "" CACHE PATH "node_modules holding fflate (scripts/build-web sets it)")
 set(fflate ${VELKORA_WEB_MODULES}/fflate)
 if(NOT EXISTS ${fflate}/umd/index.js)
@@ -48,7 +48,7 @@ endif()
 
 # The page's script: its parts by what they do, joined in this order into
 # one closure (each part uses what the others declare).
-set(page_parts texts program drive imports speech touch controls)
+set(page_parts texts program drive imports speech touch workbook controls)
 list(TRANSFORM page_parts PREPEND ${web_dir}/page/)
 list(TRANSFORM page_parts APPEND .js)
 list(JOIN page_parts "|" page_list)

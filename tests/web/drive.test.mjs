@@ -6,6 +6,7 @@
 import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import {createRequire} from 'node:module';
 
 import {Failure, check, chromium, equal, launchOptions, openPage, waitPixel, importFiles, listed, saveDownload, downloaded} from './lib.mjs';
 
@@ -591,7 +592,10 @@ test('roster: workbooks give the desktop\'s class, checks and messages', async c
   equal(Object.keys(desktopFiles), ['ODS.dat', 'XLS.dat', 'XLSX.dat', 'yuzde1.dat'], 'the desktop\'s classes');
   equal(await driveOf(page), hex(desktopFiles), 'drive C on the page and the desktop\'s');
   // "Workbook for Excel": the page's xlsx has the cells of the desktop's --export --xlsx,
-  // as LibreOffice reads them (with their types), with weights and without.
+  // as LibreOffice reads them (with their types, the header's bold and the
+  // columns' widths), with weights and without, and the desktop's sheet,
+  // styles and note as they stand in the zip: the frozen header row, the
+  // two decimals, the note's box. LibreOffice opens the page's file.
   const cells = xlsx => {
     calc('--convert-to', 'fods', '--outdir', path.dirname(xlsx), xlsx);
     return execFileSync('python3', ['-c', FODS_CELLS, xlsx.replace(/\.xlsx$/, '.fods')], {encoding: 'utf8'});
@@ -609,7 +613,18 @@ test('roster: workbooks give the desktop\'s class, checks and messages', async c
     const want = cells(mine);
     check(/s:Öğrenci No/.test(want) && /s:0012 n:85=85.00/.test(want), `the desktop's workbook: ${want}`);
     check(/Ortalama bo/.test(want) === (cls === 'BOS'), `the note on the mean: ${want}`);
+    check(/^columns: (\S+in ){6}\S+in$/m.test(want), `the desktop's widths: ${want}`);
+    check(/^s:Ad!b s:Soyad!b s:Öğrenci No!b s:1\. Vize!b .* s:Ortalama!b/m.test(want), `the desktop's bold header: ${want}`);
     equal(cells(theirs), want, `the cells of ${cls}.xlsx`);
+    const desktopParts = xlsxParts(mine);
+    check(/<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"\/>/.test(desktopParts['xl/worksheets/sheet1.xml']),
+          `the desktop's frozen header row: ${desktopParts['xl/worksheets/sheet1.xml']}`);
+    check(/<numFmt numFmtId="164" formatCode="0.00"\/>/.test(desktopParts['xl/styles.xml']), 'the desktop\'s two decimals');
+    equal('xl/comments1.xml' in desktopParts, cls === 'BOS', 'the desktop\'s note');
+    const pageParts = xlsxParts(theirs);
+    for (const part of Object.keys(desktopParts).filter(p => SAME_PARTS.test(p))) {
+      equal(pageParts[part], desktopParts[part], `${part} of ${cls}.xlsx`);
+    }
   }
   equal(page.errors, [], 'page errors');
 });
@@ -646,28 +661,85 @@ test('roster: columns picked on the page are the desktop\'s --columns, and kept 
   equal(await driveOf(page), hex(desktopFiles), 'drive C on the page and the desktop\'s');
   equal(page.errors, [], 'page errors');
 });
-// Each row's cells of a flat ODF sheet as LibreOffice saves it: s:TEXT, n:VALUE=SHOWN,
-// - for an empty one, and the notes on cells.
+// The parts of an xlsx (a zip) as text, by name.
+const xlsxParts = file => JSON.parse(execFileSync('/usr/bin/python3', ['-c', `
+import sys, zipfile, json
+z = zipfile.ZipFile(sys.argv[1]); z.testzip()
+print(json.dumps({i.filename: z.read(i).decode() for i in z.infolist()}))`, file], {encoding: 'utf8'}));
+// The parts the page writes as the desktop does (the workbook's own part,
+// its list of parts and the properties differ, and the page writes no theme).
+const SAME_PARTS = /^xl\/(worksheets\/|styles\.xml|comments|drawings\/)/;
+// The columns' widths of a flat ODF sheet as LibreOffice saves it, then each
+// row's cells: s:TEXT, n:VALUE=SHOWN, - for an empty one, !b after a bold
+// one, and the notes on cells.
 const FODS_CELLS = `
 import sys
 import xml.etree.ElementTree as ET
 ns = {"table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
       "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+      "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
+      "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
       "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
 kind, value = "{%s}value-type" % ns["office"], "{%s}value" % ns["office"]
 repeated = "{%s}number-columns-repeated" % ns["table"]
-for row in ET.parse(sys.argv[1]).iter("{%s}table-row" % ns["table"]):
+style_name = "{%s}style-name" % ns["table"]
+document = ET.parse(sys.argv[1])
+bold, widths = set(), {}
+for style in document.iter("{%s}style" % ns["style"]):
+    name = style.get("{%s}name" % ns["style"])
+    text = style.find("style:text-properties", ns)
+    if text is not None and text.get("{%s}font-weight" % ns["fo"]) == "bold":
+        bold.add(name)
+    column = style.find("style:table-column-properties", ns)
+    if column is not None:
+        widths[name] = column.get("{%s}column-width" % ns["style"])
+columns = []
+for column in document.iter("{%s}table-column" % ns["table"]):
+    columns += [widths.get(column.get(style_name), "?")] * min(int(column.get(repeated, "1")), 64)
+print("columns: " + " ".join(columns[:7]))
+for row in document.iter("{%s}table-row" % ns["table"]):
     cells = []
     for cell in row.findall("table:table-cell", ns):
         text = "".join("".join(p.itertext()) for p in cell.findall("text:p", ns))
         note = "".join(cell.find("office:annotation", ns).itertext()) if cell.find("office:annotation", ns) is not None else ""
         shown = ("n:" + cell.get(value) + "=" + text) if cell.get(kind) == "float" else ("s:" + text) if cell.get(kind) else "-"
+        shown += "!b" if cell.get(kind) and cell.get(style_name) in bold else ""
         cells += [shown + ("[" + note + "]" if note else "")] * min(int(cell.get(repeated, "1")), 64)
     while cells and cells[-1] == "-":
         cells.pop()
     if cells:
         print(" ".join(cells))
 `;
+
+// The page's workbook of cells that need care: quoted fields (a comma, a
+// quote, a line break), text XML must escape, a sheet name Excel refuses,
+// and no note; LibreOffice opens it and reads the cells back.
+test('workbook: quoted cells, escaped text and a refused sheet name', async () => {
+  const source = fs.readFileSync(new URL('../../platform/web/page/workbook.js', import.meta.url), 'utf8');
+  const fflate = createRequire(import.meta.url)('../../platform/web/node_modules/fflate');
+  const book = new Function('fflate', `${source}\nreturn {workbookCells, workbookBytes};`)(fflate);
+  const answer = 's,s,s,n\r\nAd,Soyad,Öğrenci No,Final\r\n\r\n' +
+                 '"A,B","O""Neil",0012,85.50\r\n"<b>&amp;","x\ny",7,\r\n';
+  const cells = book.workbookCells(answer);
+  equal(cells.students, [['A,B', 'O"Neil', '0012', '85.50'], ['<b>&amp;', 'x\ny', '7', '']], 'the students read');
+  equal(cells.note, '', 'no note');
+  for (const [name, want] of [['9-A', '9-A'], ['A[1]', 'Sheet1'], ['', 'Sheet1'], ['X'.repeat(32), 'Sheet1']]) {
+    const parts = fflate.unzipSync(book.workbookBytes(cells, name));
+    const workbook = fflate.strFromU8(parts['xl/workbook.xml']);
+    check(workbook.includes(`<sheet name="${want}" `), `the sheet of ${JSON.stringify(name)}: ${workbook}`);
+    equal(Object.keys(parts).filter(p => /comments|drawings/.test(p)), [], 'no note\'s parts');
+  }
+  const made = path.join(TMP, 'workbook-cells');
+  fs.mkdirSync(made, {recursive: true});
+  const file = path.join(made, 'careful.xlsx');
+  fs.writeFileSync(file, book.workbookBytes(cells, 'A&B'));
+  execFileSync('soffice', [`-env:UserInstallation=file://${made}/profile`, '--headless', '--convert-to', 'fods',
+                           '--outdir', made, file], {stdio: 'ignore'});
+  const seen = execFileSync('python3', ['-c', FODS_CELLS, file.replace(/\.xlsx$/, '.fods')], {encoding: 'utf8'});
+  equal(seen.split('\n').slice(1).join('\n'),
+        's:Ad!b s:Soyad!b s:Öğrenci No!b s:Final!b\ns:A,B s:O"Neil s:0012 n:85.5=85.50\ns:<b>&amp; s:xy s:7\n',
+        'the cells as LibreOffice reads them');
+});
 
 // The page's texts in both languages: a key missing in one would show
 // "undefined" on a page in that language.

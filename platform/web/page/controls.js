@@ -143,7 +143,7 @@ async function downloadCsv(excel) {
 }
 // The chosen class as the desktop's --export --xlsx writes it: the program
 // gives the workbook's cells (their types, the headers, the mean's note,
-// the students), SheetJS (xlsx.js) makes the workbook of them.
+// the students), workbook.js makes the workbook of them.
 async function downloadXlsx() {
   const name = $('files').value;
   if (!name) return say(t('noFile'));
@@ -151,24 +151,7 @@ async function downloadXlsx() {
   say(t('exporting', base));
   const answer = await runTask(['--export', base, '--xlsx', '--output', '-']);
   if (answer.status !== 0) return say(answer.err.join('; ') || t('exportFailed', answer.status));
-  const XLSX = await loadSheetJs();
-  const rows = XLSX.utils.sheet_to_json(XLSX.read(answer.out, {type: 'string', raw: true}).Sheets.Sheet1,
-                                        {header: 1, raw: false, defval: '', blankrows: true});
-  const types = rows[0], headers = rows[1], note = rows[2][0], students = rows.slice(3);
-  const sheet = XLSX.utils.aoa_to_sheet([headers]);
-  students.forEach((row, r) => row.forEach((text, c) => {
-    if (text === '') return;
-    const at = XLSX.utils.encode_cell({r: r + 1, c});
-    sheet[at] = types[c] === 'n' ? {t: 'n', v: Number(text), z: '0.00'} : {t: 's', v: text};
-  }));
-  sheet['!ref'] = XLSX.utils.encode_range({s: {r: 0, c: 0}, e: {r: students.length, c: headers.length - 1}});
-  const chars = text => [...text].length;
-  sheet['!cols'] = headers.map((h, c) => ({wch: 2 + Math.max(chars(h), ...students.map(
-      row => (types[c] === 'n' ? (row[c] === '' ? 0 : 6) : chars(row[c]))))}));
-  if (note) sheet[XLSX.utils.encode_cell({r: 0, c: headers.length - 1})].c = [{a: 'gradebook', t: note}];
-  const book = XLSX.utils.book_new();
-  XLSX.utils.book_append_sheet(book, sheet, base.toUpperCase().slice(0, 31));
-  const bytes = XLSX.write(book, {type: 'array', bookType: 'xlsx', compression: true});
+  const bytes = workbookBytes(workbookCells(answer.out), base.toUpperCase());
   const file = `${base}.xlsx`;
   download(new Blob([bytes], {type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet'}), file);
   say([file, ...answer.err].join('; '));

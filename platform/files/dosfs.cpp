@@ -40,6 +40,10 @@ bool refused() {
 // The files read in the place of others (read_instead): the path read, as
 // its names compare, and the path read instead.
 std::vector<std::pair<Components, std::string>> g_instead;
+// The files no call may change (keep_unchanged), as their names compare,
+// and whether a call was refused for one since take_kept_refusal last asked.
+std::vector<Components> g_kept;
+bool g_kept_refused = false;
 
 // Passes a result on, telling the hook when it is a success.
 int changed_if(bool success) {
@@ -335,6 +339,8 @@ void set_drive_c(const fs::path& root) {
   g_root = fs::canonical(root);
   g_current.clear();
   g_instead.clear();
+  g_kept.clear();
+  g_kept_refused = false;
 }
 
 const fs::path& drive_c() { return g_root; }
@@ -391,6 +397,19 @@ std::optional<Found> resolve_for_reading(const char* path) {
   return resolve(path);
 }
 
+// A change of the file at `path`: refused as refused() refuses every
+// change, and also when the file is kept unchanged.
+bool refused(const char* path) {
+  if (refused()) return true;
+  const auto parts = g_kept.empty() ? std::nullopt : parse(path);
+  if (!parts || std::find(g_kept.begin(), g_kept.end(), folded(*parts)) == g_kept.end()) {
+    return false;
+  }
+  g_kept_refused = true;
+  errno = EROFS;
+  return true;
+}
+
 }  // namespace
 
 void read_instead(const char* path, const char* instead) {
@@ -398,6 +417,14 @@ void read_instead(const char* path, const char* instead) {
 }
 
 void clear_read_instead() { g_instead.clear(); }
+
+void keep_unchanged(const char* path) {
+  if (const auto parts = parse(path)) g_kept.push_back(folded(*parts));
+}
+
+void clear_kept() { g_kept.clear(); }
+
+bool take_kept_refusal() { return std::exchange(g_kept_refused, false); }
 
 bool absent() { return absent(errno); }
 
@@ -494,7 +521,7 @@ Stream fopen(const char* path, const char* mode) {
     errno = EINVAL;
     return stream;
   }
-  if (*kind != Mode::kRead && refused()) return stream;
+  if (*kind != Mode::kRead && refused(path)) return stream;
   std::optional<fs::path> host;
   int flags = open_flags(*kind);
   const auto found = *kind == Mode::kRead ? resolve_for_reading(path) : resolve(path);
@@ -517,7 +544,7 @@ Stream fopen(const char* path, const char* mode) {
 }
 
 int rename(const char* from, const char* to) {
-  if (refused()) return -1;
+  if (refused(from) || refused(to)) return -1;
   const auto source = resolve(from);
   const auto target = new_path(to);  // fails when `to` exists
   if (!source || !target) return -1;
@@ -535,7 +562,7 @@ int rename(const char* from, const char* to) {
 }
 
 int unlink(const char* path) {
-  if (refused()) return -1;
+  if (refused(path)) return -1;
   const auto found = resolve(path);
   if (!found || is_folder(found->host)) return -1;
   if (may_write(found->host) != 0) return -1;
@@ -558,7 +585,7 @@ struct Move {
 // The host paths of a replace, checked: the source a file, the target a
 // name DOS could create or an existing file this user may write.
 std::optional<Move> replacement(const char* from, const char* to) {
-  if (refused()) return std::nullopt;
+  if (refused(from) || refused(to)) return std::nullopt;
   const auto source = resolve(from);
   if (!source) return std::nullopt;
   if (is_folder(source->host)) return failed(EISDIR);
@@ -619,7 +646,7 @@ int replace_both(const char* from1, const char* to1, const char* from2, const ch
 }
 
 int writable(const char* path) {
-  if (refused()) return -1;
+  if (refused(path)) return -1;
   if (const auto found = resolve(path)) {
     if (is_folder(found->host)) {
       errno = EISDIR;

@@ -251,6 +251,9 @@ Recovery finish_interrupted_put() {
       case ReadFailure::kUnreadable:
         break;
     }
+    // Which class the change replaces is not known: none may change, nor
+    // the weights file, until a start can read the record.
+    dos::keep_unchanged(kDataDir);
     return {host_of(kPutRecord) + " cannot be read (" + std::strerror(failure.cause) +
                 "): an interrupted change of a class stays for the next start",
             true};

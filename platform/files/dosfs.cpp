@@ -398,13 +398,16 @@ std::optional<Found> resolve_for_reading(const char* path) {
 }
 
 // A change of the file at `path`: refused as refused() refuses every
-// change, and also when the file is kept unchanged.
+// change, and also when the file, or a folder it is in, is kept unchanged.
 bool refused(const char* path) {
   if (refused()) return true;
   const auto parts = g_kept.empty() ? std::nullopt : parse(path);
-  if (!parts || std::find(g_kept.begin(), g_kept.end(), folded(*parts)) == g_kept.end()) {
-    return false;
-  }
+  if (!parts) return false;
+  const Components key = folded(*parts);
+  const auto holds = [&key](const Components& kept) {
+    return kept.size() <= key.size() && std::equal(kept.begin(), kept.end(), key.begin());
+  };
+  if (std::none_of(g_kept.begin(), g_kept.end(), holds)) return false;
   g_kept_refused = true;
   errno = EROFS;
   return true;

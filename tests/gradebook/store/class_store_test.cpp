@@ -18,6 +18,7 @@
 #include "gradebook/store/state.h"
 #include "gradebook/store/whole_files.h"
 #include "gradebook/tasks/roster.h"
+#include "platform/files/dosfs.h"
 #include "tests/gradebook/failing_length.h"
 #include "tests/gradebook/store/store_fixture.h"
 #include "tests/support/full_disk.h"
@@ -353,6 +354,37 @@ TEST_F(ClassStore, AStartThatCannotFinishAPutKeepsItsFilesUnchanged) {
   EXPECT_EQ(get("ALI.dat"), class_file(5));
   EXPECT_EQ(get("yuzde1.dat"), new_weights);
   EXPECT_TRUE(gb::append_record("c:\\zermin\\ALI.dat"));
+}
+
+// A record of a put that cannot be read (EIO) names no class the start
+// knows of: no file of the data folder may change until a start reads it,
+// and then the put is finished.
+TEST_F(ClassStore, ARecordThatCannotBeReadKeepsEveryClassUnchanged) {
+  const Bytes new_weights = bytes_of(weights("ALI.dat", 20));
+  put("ALI.dat", class_file(3));
+  put("VELI.dat", class_file(2));
+  put("yuzde1.dat", bytes_of(weights("ALI.dat", 50)));
+  put("degisim.dat", class_file(5));
+  put("yuzde2.dat", new_weights);
+  put("degisim.log", "ALI.dat\n" + std::to_string(new_weights.size()) + "\n" + new_weights);
+  {
+    const gbtest::FailingLength failing(host("degisim.log"));
+    const gb::Recovery recovery = gb::finish_interrupted_put();
+    EXPECT_TRUE(recovery.unknown) << recovery.said;
+  }
+  for (const char* path : {"c:\\zermin\\VELI.dat", "c:\\zermin\\ALI.dat", "c:\\zermin\\NEW.dat"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(gb::append_record(path));
+    EXPECT_EQ(errno, EROFS);
+    EXPECT_TRUE(dos::take_kept_refusal());
+  }
+  EXPECT_FALSE(gb::append_weights());
+  EXPECT_EQ(get("VELI.dat"), class_file(2));
+  EXPECT_FALSE(fs::exists(host("NEW.dat")));
+  EXPECT_TRUE(dos::fopen("c:\\zermin.dat", "a+")) << "outside the data folder";
+  EXPECT_EQ(gb::finish_interrupted_put().said, "");
+  EXPECT_EQ(get("ALI.dat"), class_file(5));
+  EXPECT_TRUE(gb::append_record("c:\\zermin\\VELI.dat"));
 }
 
 // A put that ends well leaves no record behind; the record is written only

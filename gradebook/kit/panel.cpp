@@ -7,6 +7,8 @@
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
 #include "gradebook/kit/keys.h"
+#include "gradebook/store/files.h"
+#include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
 #include "platform/files/dosfs.h"
@@ -103,6 +105,12 @@ void hata2() {
                         {160, "Aktif Dosya Ismine Bu Dosyanin Ismini Veriniz"}}});
 }
 
+std::int16_t records_in_class() {
+  const std::int16_t n = count16(ls, kOgrSize);
+  if (n < 0) hata2();
+  return n;
+}
+
 void hata1() {
   message_box<3>(200, {{{100, "Yazdiginiz Dosya Olustulamiyor."},
                         {140, "Yazdiginiz Dosya Ismi Dos Formatina Uygun Degil"},
@@ -111,17 +119,27 @@ void hata1() {
 
 namespace {
 
-// Why a window that only reads wrote nothing: on stderr, and said before
-// the box by the narration.
+// Why a window that only reads wrote nothing, and why one whose start could
+// not finish an interrupted change of a class wrote nothing to that
+// change's files: on stderr, and said before the box by the narration.
 constexpr char kReadOnlyWhy[] =
     "salt okunur: bu C sürücüsü başka bir pencerede açık, hiçbir şey yazılmadı";
+constexpr char kChangeWaitsWhy[] =
+    "yarım kalmış bir sınıf değişikliği bitirilmeyi bekliyor, hiçbir şey yazılmadı: C sürücüsü "
+    "yazılabilir olduğunda programı yeniden başlatın";
+
+void say_why(const char* why) {
+  std::fprintf(stderr, "gradebook: %s\n", why);
+  speech::describe(why);
+}
 
 }  // namespace
 
 void show_write_failure() {
   if (dos::writes_refused()) {
-    std::fprintf(stderr, "gradebook: %s\n", kReadOnlyWhy);
-    speech::describe(kReadOnlyWhy);
+    say_why(kReadOnlyWhy);
+  } else if (dos::take_kept_refusal()) {
+    say_why(kChangeWaitsWhy);
   }
   message_box<2>(
       180, {{{100, "Kayit Dosyaya Yazilamadi"}, {140, "Disk Dolu Veya Dosya Yazmaya Kapali"}}});

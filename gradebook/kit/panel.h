@@ -31,12 +31,18 @@ int sil();
 [[noreturn]] void hata2();
 [[noreturn]] void hata1();
 
+// The records of the open class file ls, as the screens count them
+// (count16). A length that cannot be read shows hata2, as a class file that
+// cannot be opened does: a class is never shown empty for a failed call.
+std::int16_t records_in_class();
+
 // "The record could not be written" (disk full or a read-only file), in the
 // style of hata1: the box (80,80)-(550,180), one key, the work area
 // repainted, then the main menu loop. The old program lost such a record
 // without a word; the operation that shows this has left the file as it was.
-// In a window that only reads (another holds drive C) a line on stderr and
-// the narration say so.
+// In a window that only reads (another holds drive C), and for a file that
+// an interrupted change keeps unchanged until a start finishes it
+// (dos::keep_unchanged), a line on stderr and the narration say so.
 [[noreturn]] void show_write_failure();
 
 }  // namespace gb

@@ -148,7 +148,7 @@ constexpr std::array<KeyAction, 4> kBarKeys = {{
 
 Next goster() {
   sil();
-  kays = count16(ls, kOgrSize);
+  kays = records_in_class();
   if (kays == 0) return listing::no_records(true);
   cizkont();
   panel(kBarFrame);

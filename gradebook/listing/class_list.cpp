@@ -182,7 +182,7 @@ ListEnd dosyayuz() {
 }
 
 Next listele() {
-  ks = count16(ls, kOgrSize);
+  ks = records_in_class();
   if (ks == 0) return listing::no_records(false);
   present();
   speak_as_table();

@@ -113,7 +113,7 @@ Next record_form(const FormKind& kind) {
   read(kFields[1], asil2);
   read(kFields[2], asil3);
   any_key();
-  ks = count16(ls, kOgrSize);
+  ks = records_in_class();
   if (asil1[0] == '\0' && asil2[0] == '\0' && asil3[0] == '\0') {
     panel(kEmptyNotice);
     bgi::setcolor(kWhite);

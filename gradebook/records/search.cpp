@@ -120,7 +120,7 @@ void draw_dialog(const SearchKind& kind) {
 // The numbers of the records whose field equals the key, in file order;
 // as many as there are.
 std::vector<std::int16_t> matches(const SearchKind& kind, const char* key) {
-  ks = count16(ls, kOgrSize);
+  ks = records_in_class();
   std::vector<std::int16_t> found;
   scan_records(ls, ks, [&](std::int32_t i) {
     if (dos::stricmp(kind.field(ogrenci), key) == 0) found.push_back(static_cast<std::int16_t>(i));

@@ -174,7 +174,7 @@ void acikla() {
 Next cizist() {
   ls = dos::fopen(dnr, "r");
   ks = count16(ls, kOgrSize);
-  if (!ls || ks == 0) return no_data();
+  if (!ls || ks <= 0) return no_data();  // ks < 0: its length cannot be read
   panels(kBackground);
   axes();
   return chart_of(exam_for(menu.exam));

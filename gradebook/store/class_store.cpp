@@ -139,9 +139,11 @@ std::string set_aside(const char* what) {
   return line + "left as it is and not read (" + std::strerror(errno) + ")";
 }
 
-// A put that a drive which cannot be written keeps from finishing is read
-// as it will be: the new class file and the new weights wherever they lie
-// now, never the old class beside the new weights.
+// A put that a start could not finish is read as it will be: the new class
+// file and the new weights wherever they lie now, never the old class
+// beside the new weights. Until a start finishes it, none of its files may
+// change: an edit of the old class or weights would be undone, unseen, by
+// the moves, and the temporary files are the new pair.
 void read_as_finished(const Put& put) {
   ReadFailure failure;
   const auto weights = read_whole(kWeightsTemp, failure);
@@ -149,6 +151,10 @@ void read_as_finished(const Put& put) {
   char path[sizeof kDataDir + 13];
   data_path(path, put.file.c_str());
   if (dos::find(kClassTemp)) dos::read_instead(path, kClassTemp);
+  for (const char* kept :
+       {static_cast<const char*>(path), kWeightsPath, kClassTemp, kWeightsTemp, kPutRecord}) {
+    dos::keep_unchanged(kept);
+  }
 }
 
 // What a start that could not finish a put says; until a start does, the
@@ -231,6 +237,7 @@ bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& w
 
 Recovery finish_interrupted_put() {
   dos::clear_read_instead();
+  dos::clear_kept();
   ReadFailure failure;
   const auto bytes = read_whole(kPutRecord, failure, kMostPutRecord);
   if (!bytes) {
@@ -244,6 +251,9 @@ Recovery finish_interrupted_put() {
       case ReadFailure::kUnreadable:
         break;
     }
+    // Which class the change replaces is not known: none may change, nor
+    // the weights file, until a start can read the record.
+    dos::keep_unchanged(kDataDir);
     return {host_of(kPutRecord) + " cannot be read (" + std::strerror(failure.cause) +
                 "): an interrupted change of a class stays for the next start",
             true};

@@ -52,8 +52,10 @@ bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& w
 // program, on screens and command line, before anything reads a class.
 // A start that cannot finish (a drive that cannot be written, a file that
 // cannot be read) leaves the record and every file as they were for a
-// later start, and reads take the put's new pair; a record that is not a
-// small regular file is set aside.
+// later start, and reads take the put's new pair; until a start finishes
+// it, drive C keeps the put's files unchanged (dos::keep_unchanged), and
+// every file of the data folder when the record cannot be read. A record
+// that is not a small regular file is set aside.
 struct Recovery {
   std::string said;      // a line to say, or nothing when all went well
   bool unknown = false;  // the record cannot be read: what the drive holds is not known

@@ -58,7 +58,9 @@ void take_dyuz(const std::uint8_t* bytes) { onem = decode_dyuz(bytes); }
 // A leftover temporary file from an interrupted run must add nothing: every
 // spelling of its name (degisim.dat, DEGISIM.DAT, ...) goes.
 bool open_empty_temp(const char* path, dos::Stream& stream) {
-  // An unfinished put's temporary files are its new class and weights.
+  // An unfinished put's temporary files are its new class and weights (kept
+  // unchanged by the drive when this start could not finish it).
+  if (dos::writable(path) != 0) return false;
   if (path != kPutRecord && put_pending()) return false;
   if (dos::unlink_every(path) != 0) return false;
   stream = dos::fopen(path, "a+");
@@ -106,8 +108,9 @@ std::int32_t scan_records(dos::Stream& stream, std::int32_t n,
 }
 
 std::int32_t count(const dos::Stream& stream, std::size_t size) {
+  if (!stream) return 0;
   const std::int64_t length = stream.length();
-  if (length <= 0) return 0;
+  if (length < 0) return -1;
   const std::int64_t n = length / static_cast<std::int64_t>(size);
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(n < kMax ? n : kMax);
@@ -201,8 +204,13 @@ std::int32_t find_weights(const char* name) {
 bool rewrite_without(dos::Stream& old, const char* old_path, const RecordFile& kind, std::int32_t k,
                      std::span<const std::uint8_t> then) {
   const std::int32_t n = count(old, kind.size);
-  const bool copied = k >= 0 && k < n && open_empty_temp(kind.temp_path) &&
-                      copy_without(old, dr, kind, n, k) &&
+  // A temporary file that could not be opened is not this rewrite's to
+  // delete: it may be the new file of a change that waits to be finished.
+  if (k < 0 || k >= n || !open_empty_temp(kind.temp_path)) {
+    old.close();
+    return false;
+  }
+  const bool copied = copy_without(old, dr, kind, n, k) &&
                       (then.empty() || dr.write(then.data(), then.size()) == 1) && dr.sync() == 0 &&
                       dr.close() == 0;
   old.close();

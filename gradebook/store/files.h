@@ -86,7 +86,8 @@ std::int32_t scan_records(dos::Stream& stream, std::int32_t n,
                           const std::function<bool(std::int32_t)>& stop);
 
 // Whole records in an open file (a trailing partial record does not count);
-// 0 for a closed stream.
+// 0 for a closed stream, -1 when the open file's length cannot be read (a
+// failed call is no empty file).
 std::int32_t count(const dos::Stream& stream, std::size_t size);
 std::int16_t count16(const dos::Stream& stream, std::size_t size);  // saturated
 

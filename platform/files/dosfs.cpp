@@ -47,6 +47,10 @@ void (*g_before_change_hook)() = nullptr;
 void before_change() {
   if (g_before_change_hook) g_before_change_hook();
 }
+// The files no call may change (keep_unchanged), as their names compare,
+// and whether a call was refused for one since take_kept_refusal last asked.
+std::vector<Components> g_kept;
+bool g_kept_refused = false;
 
 // Passes a result on, telling the hook when it is a success.
 int changed_if(bool success) {
@@ -349,6 +353,8 @@ void set_drive_c(const fs::path& root) {
   g_current.clear();
   g_instead.clear();
   g_top.clear();
+  g_kept.clear();
+  g_kept_refused = false;
 }
 
 void set_folder_at_top(std::string_view name) { g_top = name; }
@@ -409,6 +415,22 @@ std::optional<Found> resolve_for_reading(const char* path) {
   return resolve(path);
 }
 
+// A change of the file at `path`: refused as refused() refuses every
+// change, and also when the file, or a folder it is in, is kept unchanged.
+bool refused(const char* path) {
+  if (refused()) return true;
+  const auto parts = g_kept.empty() ? std::nullopt : parse(path);
+  if (!parts) return false;
+  const Components key = folded(*parts);
+  const auto holds = [&key](const Components& kept) {
+    return kept.size() <= key.size() && std::equal(kept.begin(), kept.end(), key.begin());
+  };
+  if (std::none_of(g_kept.begin(), g_kept.end(), holds)) return false;
+  g_kept_refused = true;
+  errno = EROFS;
+  return true;
+}
+
 }  // namespace
 
 void read_instead(const char* path, const char* instead) {
@@ -416,6 +438,14 @@ void read_instead(const char* path, const char* instead) {
 }
 
 void clear_read_instead() { g_instead.clear(); }
+
+void keep_unchanged(const char* path) {
+  if (const auto parts = parse(path)) g_kept.push_back(folded(*parts));
+}
+
+void clear_kept() { g_kept.clear(); }
+
+bool take_kept_refusal() { return std::exchange(g_kept_refused, false); }
 
 bool absent() { return absent(errno); }
 
@@ -513,7 +543,7 @@ Stream fopen(const char* path, const char* mode) {
     errno = EINVAL;
     return stream;
   }
-  if (*kind != Mode::kRead && refused()) return stream;
+  if (*kind != Mode::kRead && refused(path)) return stream;
   std::optional<fs::path> host;
   int flags = open_flags(*kind);
   const auto found = *kind == Mode::kRead ? resolve_for_reading(path) : resolve(path);
@@ -537,7 +567,7 @@ Stream fopen(const char* path, const char* mode) {
 }
 
 int rename(const char* from, const char* to) {
-  if (refused()) return -1;
+  if (refused(from) || refused(to)) return -1;
   before_change();
   const auto source = resolve(from);
   const auto target = new_path(to);  // fails when `to` exists
@@ -556,7 +586,7 @@ int rename(const char* from, const char* to) {
 }
 
 int unlink(const char* path) {
-  if (refused()) return -1;
+  if (refused(path)) return -1;
   before_change();
   const auto found = resolve(path);
   if (!found || is_folder(found->host)) return -1;
@@ -580,7 +610,7 @@ struct Move {
 // The host paths of a replace, checked: the source a file, the target a
 // name DOS could create or an existing file this user may write.
 std::optional<Move> replacement(const char* from, const char* to) {
-  if (refused()) return std::nullopt;
+  if (refused(from) || refused(to)) return std::nullopt;
   const auto source = resolve(from);
   if (!source) return std::nullopt;
   if (is_folder(source->host)) return failed(EISDIR);
@@ -643,7 +673,7 @@ int replace_both(const char* from1, const char* to1, const char* from2, const ch
 }
 
 int writable(const char* path) {
-  if (refused()) return -1;
+  if (refused(path)) return -1;
   if (const auto found = resolve(path)) {
     if (is_folder(found->host)) {
       errno = EISDIR;

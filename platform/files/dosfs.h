@@ -80,6 +80,20 @@ bool absent();
 void read_instead(const char* path, const char* instead);
 void clear_read_instead();
 
+// From now on every call that would change the file at `path`, or any file
+// in the folder at `path`, under any spelling of its name (an open for
+// writing, a create, a rename to or from it, a replace of it or with it, a
+// delete, the writable check), fails with EROFS as on a drive that cannot
+// be written; reads go on. A change that
+// waits to be finished keeps its files so: a write to one of them would be
+// undone, unseen, when the change is finished. Until the drive is bound
+// again or cleared.
+void keep_unchanged(const char* path);
+void clear_kept();
+// Was a change refused because it would have changed a kept file, since
+// the last ask? Asking clears it, so that the refusal is told once.
+bool take_kept_refusal();
+
 // A binary stream. Owned: it closes when it goes out of scope, so an
 // operation abandoned by an exception leaves no file open.
 class Stream {

@@ -1,7 +1,8 @@
 # The start that finishes an interrupted replace, and the calls that fail
-# under a command: an error at every call of the finishing start, a failed
-# fstat or getdents64 at every call of a replace, a read-only drive C with a
-# replace waiting, a record of a replace that is a pipe or a huge sparse file.
+# under a command: an error at every call of the finishing start, a write by
+# a start that could not finish, a failed fstat or getdents64 at every call
+# of a replace, a read-only drive C with a replace waiting, a record of a
+# replace that is a pipe or a huge sparse file.
 # Runs as any user (tests/disks.sh); a case this user cannot have says so.
 #   bash recovery.sh BUILD_DIR
 set -euo pipefail
@@ -139,6 +140,27 @@ xargs -P 4 -L 1 bash -c 'recovery_point "$0" "$1" "$2"' <"$tmp/recovery-points" 
 if grep -v '^ok$' "$tmp/results"; then fail "a start that failed lost the replace"; fi
 [ "$(wc -l <"$tmp/results")" -ge 20 ] || fail "only $(wc -l <"$tmp/results") calls"
 echo "an error at each call of a finishing start: $(wc -l <"$tmp/results") calls, the new pair each time"
+
+# ---- A write by the start that could not finish a replace ----------------------
+# EIO at every move of the finishing start, then the command's own import of
+# another class: refused with a line (the replace's files stay as they are),
+# and the next start finishes the replace with nothing lost.
+drive="$tmp/w"
+fresh_drive "$drive"
+mapfile -t watch < <(watch_of "$drive")
+replace_new "$drive" strace -f -qq -o /dev/null "${watch[@]}" \
+  -e inject=renameat2:signal=KILL:when=1 >/dev/null 2>&1 && fail "the replace was not killed"
+status=0
+strace -f -qq -o /dev/null -e inject=rename,renameat2:error=EIO "$gradebook" --drive-c "$drive" \
+  --import "$tmp/veli.csv" --class yeni --weights 10,20,70 >/dev/null 2>"$tmp/err" || status=$?
+[ "$status" = 1 ] || fail "an import beside a waiting replace: status $status: $(cat "$tmp/err")"
+grep -q 'interrupted change of class TARIH could not be finished' "$tmp/err" &&
+  grep -q 'cannot write .*YENI.dat' "$tmp/err" || fail "an import beside a waiting replace: $(cat "$tmp/err")"
+[ ! -e "$drive/zermin/YENI.dat" ] || fail "an import beside a waiting replace wrote its class"
+start_on "$drive" >"$tmp/got" 2>"$tmp/err"
+[ "$(pair_of "$drive")" = new ] && cmp -s "$tmp/got" "$tmp/list-new" ||
+  fail "after an import beside a waiting replace: $(pair_of "$drive"): $(cat "$tmp/got" "$tmp/err")"
+echo "a write by a start that could not finish a replace: refused and said, the replace kept"
 
 # ---- A failed fstat or getdents64 at each call of a replace ------------------
 # A length that cannot be read is no length, a folder that cannot be read is

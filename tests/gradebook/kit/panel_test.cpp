@@ -4,11 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "gradebook/kit/menu_state.h"
+#include "gradebook/listing/class_list.h"
+#include "gradebook/listing/entries.h"
+#include "gradebook/records/entries.h"
 #include "gradebook/shell/menubar.h"
+#include "gradebook/stats/entries.h"
+#include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/files/dosfs.h"
 #include "platform/frame/runtime.h"
+#include "tests/gradebook/failing_length.h"
 #include "tests/gradebook/harness.h"
+#include "tests/gradebook/records/records_fixture.h"
 
 namespace gbtest {
 namespace {
@@ -162,6 +170,56 @@ TEST_P(MessageBoxTest, AnExtendedKeyLeavesItsScanCodeForTheMainMenuLoop) {
 
 INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxTest, ::testing::ValuesIn(kBoxes),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A class file whose length cannot be read (a failed fstat) is a class
+// file that cannot be read: every screen that counts its records shows
+// what it shows for one that cannot be opened (the box of hata2, or the
+// chart's "no active file or no records"), never the class as empty.
+using RecordCount = RecordsTest;
+
+TEST_F(RecordCount, ALengthThatCannotBeReadIsAFailureNotAnEmptyClass) {
+  const struct {
+    const char* what;
+    gb::Screen screen;
+    const char* keys;
+    bool open_failure;  // hata2's box; else the chart's notice
+  } cases[] = {
+      {"the browser",
+       [] {
+         gb::ls = dos::fopen(gb::dnr, "r");
+         return gb::goster();
+       },
+       "", true},
+      {"the class list",
+       [] {
+         gb::ls = dos::fopen(gb::dnr, "r");
+         return gb::listele();
+       },
+       "", true},
+      {"a search", gb::adara, "12\r", true},
+      {"the edit form", gb::onceduzelt, "\r\r12\rx", true},
+      {"the delete form", gb::once, "\r\r12\rx", true},
+      {"the chart", gb::cizist, "", false},
+  };
+  const Bytes two = record("ALI", "VELI", "12", 10, 20, 30) + record("CAN", "UZUN", "7", 1, 2, 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    lay_class(two);
+    gb::menu.search_kind = 3;
+    gb::menu.exam = 1;
+    backend_.wait(1).keys(c.keys);
+    const FailingLength failing(class_path());
+    run(c.screen);
+    EXPECT_GT(failing.failures(), 0) << "the length was asked for";
+    if (c.open_failure) {
+      EXPECT_TRUE(open_failure_shown());
+    } else {
+      EXPECT_TRUE(text_at(120, 125, "Herhangi Bir Aktif Dosya Yok Yada Dosyada Kayit Yok", 14));
+    }
+    EXPECT_EQ(class_bytes(), two);
+  }
+}
 
 }  // namespace
 }  // namespace gbtest

@@ -18,6 +18,8 @@
 #include "gradebook/store/state.h"
 #include "gradebook/store/whole_files.h"
 #include "gradebook/tasks/roster.h"
+#include "platform/files/dosfs.h"
+#include "tests/gradebook/failing_length.h"
 #include "tests/gradebook/store/store_fixture.h"
 #include "tests/support/full_disk.h"
 
@@ -288,6 +290,101 @@ TEST_F(ClassStore, AnUnfinishedPutKeepsItsFilesFromEveryOtherWrite) {
   EXPECT_EQ(get("ALI.dat"), class_file(5));
   EXPECT_EQ(get("yuzde1.dat"), new_weights);
   EXPECT_FALSE(gb::put_pending());
+}
+
+// A start whose read of the new weights fails (EIO) keeps every file of the
+// put from change until a start finishes it: each call that would change
+// one, under any spelling that names it, fails as on a drive that cannot
+// be written, and says it was refused for that reason once. Other classes'
+// files are no files of the put and take their writes.
+TEST_F(ClassStore, AStartThatCannotFinishAPutKeepsItsFilesUnchanged) {
+  const Bytes old_weights = bytes_of(weights("ALI.dat", 50));
+  const Bytes new_weights = bytes_of(weights("ALI.dat", 20));
+  put("ALI.dat", class_file(3));
+  put("VELI.dat", class_file(2));
+  put("yuzde1.dat", old_weights);
+  put("degisim.dat", class_file(5));
+  put("yuzde2.dat", new_weights);
+  put("degisim.log", "ALI.dat\n" + std::to_string(new_weights.size()) + "\n" + new_weights);
+  {
+    const gbtest::FailingLength failing(host("yuzde2.dat"));
+    EXPECT_NE(gb::finish_interrupted_put().said.find("(Input/output error)"), std::string::npos);
+  }
+  const struct {
+    const char* what;
+    bool (*call)(const char* path);
+  } calls[] = {
+      {"an update", [](const char* p) { return static_cast<bool>(dos::fopen(p, "r+")); }},
+      {"an append", [](const char* p) { return static_cast<bool>(dos::fopen(p, "a+")); }},
+      {"a record appended", gb::append_record},
+      {"the writable check", [](const char* p) { return dos::writable(p) == 0; }},
+      {"a delete", [](const char* p) { return dos::unlink(p) == 0; }},
+      {"a rename from it", [](const char* p) { return dos::rename(p, "c:\\zermin\\x.dat") == 0; }},
+      {"a replace of it",
+       [](const char* p) { return dos::replace("c:\\zermin\\VELI.dat", p) == 0; }},
+      {"a replace with it",
+       [](const char* p) { return dos::replace(p, "c:\\zermin\\x.dat") == 0; }},
+  };
+  const char* kept[] = {"c:\\zermin\\ALI.dat", "C:/ZERMIN/../zermin/ali.DAT",
+                        "c:\\zermin\\YUZDE1.DAT", "c:\\zermin\\degisim.dat",
+                        "c:\\zermin\\yuzde2.dat"};
+  for (const auto& c : calls) {
+    for (const char* path : kept) {
+      SCOPED_TRACE(std::string(c.what) + " of " + path);
+      errno = 0;
+      EXPECT_FALSE(c.call(path));
+      EXPECT_EQ(errno, EROFS);
+      EXPECT_TRUE(dos::take_kept_refusal());
+      EXPECT_FALSE(dos::take_kept_refusal()) << "told once";
+    }
+  }
+  EXPECT_FALSE(gb::can_write_class("NEW.dat")) << "its weights record would go to the kept file";
+  EXPECT_FALSE(gb::open_empty_temp(gb::kClassTemp));
+  EXPECT_TRUE(dos::take_kept_refusal());
+  EXPECT_EQ(get("ALI.dat"), class_file(3));
+  EXPECT_EQ(get("yuzde1.dat"), old_weights);
+  EXPECT_EQ(get("degisim.dat"), class_file(5));
+  EXPECT_EQ(get("yuzde2.dat"), new_weights);
+  EXPECT_TRUE(gb::append_record("c:\\zermin\\VELI.dat")) << "another class";
+  EXPECT_EQ(get("VELI.dat").size(), 3 * gb::kOgrSize);
+  EXPECT_FALSE(dos::take_kept_refusal());
+  // The next start that can read the new weights finishes the put, and
+  // the files are free again.
+  EXPECT_EQ(gb::finish_interrupted_put().said, "");
+  EXPECT_EQ(get("ALI.dat"), class_file(5));
+  EXPECT_EQ(get("yuzde1.dat"), new_weights);
+  EXPECT_TRUE(gb::append_record("c:\\zermin\\ALI.dat"));
+}
+
+// A record of a put that cannot be read (EIO) names no class the start
+// knows of: no file of the data folder may change until a start reads it,
+// and then the put is finished.
+TEST_F(ClassStore, ARecordThatCannotBeReadKeepsEveryClassUnchanged) {
+  const Bytes new_weights = bytes_of(weights("ALI.dat", 20));
+  put("ALI.dat", class_file(3));
+  put("VELI.dat", class_file(2));
+  put("yuzde1.dat", bytes_of(weights("ALI.dat", 50)));
+  put("degisim.dat", class_file(5));
+  put("yuzde2.dat", new_weights);
+  put("degisim.log", "ALI.dat\n" + std::to_string(new_weights.size()) + "\n" + new_weights);
+  {
+    const gbtest::FailingLength failing(host("degisim.log"));
+    const gb::Recovery recovery = gb::finish_interrupted_put();
+    EXPECT_TRUE(recovery.unknown) << recovery.said;
+  }
+  for (const char* path : {"c:\\zermin\\VELI.dat", "c:\\zermin\\ALI.dat", "c:\\zermin\\NEW.dat"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(gb::append_record(path));
+    EXPECT_EQ(errno, EROFS);
+    EXPECT_TRUE(dos::take_kept_refusal());
+  }
+  EXPECT_FALSE(gb::append_weights());
+  EXPECT_EQ(get("VELI.dat"), class_file(2));
+  EXPECT_FALSE(fs::exists(host("NEW.dat")));
+  EXPECT_TRUE(dos::fopen("c:\\zermin.dat", "a+")) << "outside the data folder";
+  EXPECT_EQ(gb::finish_interrupted_put().said, "");
+  EXPECT_EQ(get("ALI.dat"), class_file(5));
+  EXPECT_TRUE(gb::append_record("c:\\zermin\\VELI.dat"));
 }
 
 // A put that ends well leaves no record behind; the record is written only

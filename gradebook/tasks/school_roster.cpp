@@ -169,25 +169,24 @@ class PlainRoster {
       text_ += "\r\n";
       ++line_;
     }
-    csv::Row out;
+    first_field_ = true;
+    std::string cell;
     for (std::size_t i = 0; i < std::max(row.cells.size(), headers_.size()); ++i) {
-      const std::string cell = i < row.cells.size() ? one_line(row.cells[i]) : "";
+      cell = i < row.cells.size() ? one_line(row.cells[i]) : "";
       if (i >= headers_.size()) {
-        if (!cell.empty()) out.push_back(cell);  // the import counts the row's cells
+        if (!cell.empty()) put(cell);  // the import counts the row's cells
         continue;
       }
       if (headers_[i] == kWholeName && split_) {
         const std::string whole = trimmed(cell);
         const auto space = whole.rfind(' ');
-        out.push_back(name(space == std::string::npos ? whole : whole.substr(0, space), "Ad", row));
-        out.push_back(
-            name(space == std::string::npos ? "" : whole.substr(space + 1), "Soyad", row));
+        put(name(space == std::string::npos ? whole : whole.substr(0, space), "Ad", row));
+        put(name(space == std::string::npos ? "" : whole.substr(space + 1), "Soyad", row));
       } else {
-        out.push_back(value(cell, i, row));
+        put(value(cell, i, row));
       }
     }
-    while (!out.empty() && out.size() > width() && out.back().empty()) out.pop_back();
-    text_ += csv::format(out);
+    text_ += "\r\n";
     ++line_;
   }
 
@@ -195,6 +194,12 @@ class PlainRoster {
   std::vector<std::string>& notes() { return notes_; }
 
  private:
+  // The next field of the row being added, onto the text.
+  void put(std::string_view field) {
+    if (!first_field_) text_ += ',';
+    first_field_ = false;
+    csv::append_field(text_, field);
+  }
   static std::string one_line(std::string text) {
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
@@ -211,15 +216,15 @@ class PlainRoster {
     return cut;
   }
 
-  std::string value(const std::string& cell, std::size_t column, const Row& row) {
+  std::string value(std::string& cell, std::size_t column, const Row& row) {
     const std::string& header = headers_[column];
-    if (header == "Ad" || header == "Soyad") return name(cell, header.c_str(), row);
+    if (header == "Ad" || header == "Soyad") return name(std::move(cell), header.c_str(), row);
     if (grades_[column] && choices_.absent_as && says_absent(cell)) {
       notes_.push_back(where(row) + header + " " + in_quotes(cell) + " stored as " +
                        *choices_.absent_as);
       return *choices_.absent_as;
     }
-    return cell;
+    return std::move(cell);
   }
 
   const std::vector<std::string>& headers_;
@@ -228,6 +233,7 @@ class PlainRoster {
   bool split_ = false;
   std::vector<bool> grades_;  // by the header's place: a grade's column?
   std::string text_;
+  bool first_field_ = true;
   int line_ = 2;  // the line of the plain roster that comes next (the header is 1)
   std::vector<std::string> notes_;
 };

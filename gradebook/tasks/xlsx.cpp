@@ -186,7 +186,7 @@ void append_utf8(std::string& out, char32_t c) {
 
 // XML's entities and OOXML's "_xHHHH_" escapes decoded onto `out`.
 void decode(std::string_view text, std::string& out) {
-  if (text.find_first_of("&_") == std::string_view::npos) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '&' || c == '_'; })) {
     out += text;
     return;
   }
@@ -232,12 +232,24 @@ void decode(std::string_view text, std::string& out) {
 
 // ---- The workbook -------------------------------------------------------
 
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// Is `raw` already the shortest text of its number: a whole number, or
+// one of at least 1 with a fraction, in at most 15 digits (a double holds
+// any 15 as they are), no zero leading and none trailing its fraction?
+bool shortest_already(std::string_view raw) {
+  if (raw.empty() || raw.size() > 16 || (raw[0] == '0' && raw.size() > 1)) return false;
+  const std::size_t point = raw.find('.');
+  const std::string_view whole = raw.substr(0, point);
+  if (whole.empty() || !std::all_of(whole.begin(), whole.end(), digit)) return false;
+  if (point == std::string_view::npos) return raw.size() < 16;
+  const std::string_view fraction = raw.substr(point + 1);
+  return raw[0] != '0' && !fraction.empty() && fraction.back() != '0' &&
+         std::all_of(fraction.begin(), fraction.end(), digit);
+}
+
 std::string number_text(std::string_view raw) {
-  // A whole number of a few digits is already as short as it can be.
-  const bool whole =
-      !raw.empty() && raw.size() < 16 && (raw[0] != '0' || raw.size() == 1) &&
-      std::all_of(raw.begin(), raw.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (whole) return std::string(raw);
+  if (shortest_already(raw)) return std::string(raw);
   std::string text(raw);
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
@@ -341,7 +353,12 @@ class SheetReader {
     if (text.empty() || row_ > kMostRows || column_ >= kMostColumns) return;
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    if (rows_.size() <= row_) rows_.resize(row_ + 1);
+    if (rows_.size() <= row_) {
+      // A new row most likely holds as many cells as the one before.
+      const std::size_t width = rows_.empty() ? 0 : rows_.back().size();
+      rows_.resize(row_ + 1);
+      rows_[row_].reserve(width);
+    }
     SheetRow& cells = rows_[row_];
     if (cells.size() <= column_) cells.resize(column_ + 1);
     cells[column_] = std::move(text);

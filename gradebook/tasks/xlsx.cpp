@@ -55,26 +55,67 @@ std::optional<Member> find_member(std::string_view zip, std::string_view name) {
   return std::nullopt;
 }
 
-// The member's bytes, inflated; nothing for none or one that is damaged.
-std::optional<std::string> member(std::string_view zip, std::string_view name) {
+// Where a member's packed bytes are, and how they are packed.
+struct Packed {
+  std::string_view bytes;
+  std::uint32_t method = 0, size = 0;
+};
+
+std::optional<Packed> packed_member(std::string_view zip, std::string_view name) {
   const auto m = find_member(zip, name);
   if (!m || m->size > kMostPartBytes || le(zip, m->header, 4) != 0x04034b50) return std::nullopt;
   const std::size_t data = m->header + 30 + le(zip, m->header + 26, 2) + le(zip, m->header + 28, 2);
   if (data + m->packed > zip.size()) return std::nullopt;
-  const std::string_view packed = zip.substr(data, m->packed);
-  if (m->method == 0) return std::string(packed);
-  if (m->method != 8) return std::nullopt;
-  std::string out(m->size, '\0');
+  if (m->method != 0 && m->method != 8) return std::nullopt;
+  return Packed{zip.substr(data, m->packed), m->method, m->size};
+}
+
+// Hands the member's bytes to `take(window, last)` as they inflate, a
+// window at a time, so that a large sheet is never all in memory. `take`
+// says how many bytes of the window it used; the rest comes again at the
+// front of the next window. False for none or one that is damaged.
+template <class Take>
+bool inflate_member(std::string_view zip, std::string_view name, Take take) {
+  constexpr std::size_t kWindow = 64u << 10;
+  const auto m = packed_member(zip, name);
+  if (!m) return false;
+  if (m->method == 0) {
+    take(m->bytes, true);
+    return true;
+  }
   z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  z.avail_in = static_cast<uInt>(packed.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  const int status = inflate(&z, Z_FINISH);
-  const bool whole = status == Z_STREAM_END && z.total_out == out.size();
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m->bytes.data()));
+  z.avail_in = static_cast<uInt>(m->bytes.size());
+  std::string window;
+  std::size_t kept = 0;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    window.resize(kept + kWindow);
+    z.next_out = reinterpret_cast<Bytef*>(window.data() + kept);
+    z.avail_out = static_cast<uInt>(kWindow);
+    status = inflate(&z, Z_NO_FLUSH);
+    // More than it claims is as damaged as less.
+    if ((status != Z_OK && status != Z_STREAM_END) || z.total_out > m->size) break;
+    const std::size_t filled = window.size() - z.avail_out;
+    const bool last = status == Z_STREAM_END;
+    const std::size_t used = std::min(filled, take(std::string_view(window.data(), filled), last));
+    kept = filled - used;
+    window.erase(0, used);
+  }
+  const bool whole = status == Z_STREAM_END && z.total_out == m->size;
   inflateEnd(&z);
-  if (!whole) return std::nullopt;
+  return whole;
+}
+
+// The member's bytes, inflated; nothing for none or one that is damaged.
+std::optional<std::string> member(std::string_view zip, std::string_view name) {
+  std::string out;
+  const bool read = inflate_member(zip, name, [&](std::string_view bytes, bool) {
+    out += bytes;
+    return bytes.size();
+  });
+  if (!read) return std::nullopt;
   return out;
 }
 
@@ -83,16 +124,22 @@ std::optional<std::string> member(std::string_view zip, std::string_view name) {
 // Where `c` is in `text` from `from` on, or npos: a plain loop, which for
 // the few bytes between a sheet's tags is quicker than a call to memchr.
 std::size_t next_of(std::string_view text, char c, std::size_t from) {
-  for (std::size_t at = from; at < text.size(); ++at) {
-    if (text[at] == c) return at;
+  const char* const first = text.data();
+  const char* const last = first + text.size();
+  for (const char* p = first + std::min(from, text.size()); p != last; ++p) {
+    if (*p == c) return static_cast<std::size_t>(p - first);
   }
   return std::string_view::npos;
 }
 
+bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // One tag at a time: its name, its attributes, whether it closes.
 class Tags {
  public:
-  explicit Tags(std::string_view xml) : xml_(xml) {}
+  // `xml` whole, or (`last` false) a piece that more of the text follows:
+  // then a tag cut at its end is left for the next piece.
+  explicit Tags(std::string_view xml, bool last = true) : xml_(xml), last_(last) {}
   // The next tag; false at the end. Comments, declarations and
   // processing instructions are passed over.
   bool next() {
@@ -101,18 +148,22 @@ class Tags {
       if (open == std::string_view::npos) return false;
       text_start_ = at_;
       text_end_ = open;
+      if (!last_ && open + 9 > xml_.size()) return false;  // "<![CDATA[" may be cut
       if (open + 1 < xml_.size() && xml_[open + 1] == '!') {
         if (xml_.compare(open, 4, "<!--") == 0) {
-          at_ = skip_to(open, "-->");
+          if (!skip_to(open, "-->")) return false;
           continue;
         }
         if (xml_.compare(open, 9, "<![CDATA[") == 0) {
-          at_ = skip_to(open, "]]>");
+          if (!skip_to(open, "]]>")) return false;
           continue;
         }
       }
       const std::size_t close = next_of(xml_, '>', open);
-      if (close == std::string_view::npos) return false;
+      if (close == std::string_view::npos) {
+        if (last_) at_ = xml_.size();
+        return false;
+      }
       tag_ = xml_.substr(open + 1, close - open - 1);
       at_ = close + 1;
       if (tag_.empty() || tag_[0] == '?' || tag_[0] == '!') continue;
@@ -120,49 +171,56 @@ class Tags {
       empty_ = tag_.back() == '/';
       if (closing_) tag_.remove_prefix(1);
       if (empty_) tag_.remove_suffix(1);
+      find_name();
       return true;
     }
   }
   // The name without its prefix ("x:c" is "c").
-  std::string_view name() const {
-    std::size_t end = 0;
-    while (end < tag_.size() && !space(tag_[end])) ++end;
-    const std::string_view n = tag_.substr(0, end);
-    const auto colon = next_of(n, ':', 0);
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
-  }
+  std::string_view name() const { return name_; }
   bool closing() const { return closing_; }
   bool empty() const { return empty_; }
   // An attribute's raw value ("" when it has none), the tag read once from
   // its name on: NAME="VALUE" pairs between spaces.
   std::string_view attribute(std::string_view key) const {
-    std::size_t at = 0;
-    while (at < tag_.size() && !space(tag_[at])) ++at;
+    std::size_t at = name_end_;
     while (at < tag_.size()) {
       while (at < tag_.size() && space(tag_[at])) ++at;
       const std::size_t name = at;
       while (at < tag_.size() && tag_[at] != '=' && !space(tag_[at])) ++at;
-      const std::string_view found = tag_.substr(name, at - name);
       if (at + 1 >= tag_.size() || tag_[at] != '=') return {};
-      const char quote = tag_[at + 1];
-      const std::size_t end = next_of(tag_, quote, at + 2);
+      const std::size_t end = next_of(tag_, tag_[at + 1], at + 2);
       if (end == std::string_view::npos) return {};
-      if (found == key) return tag_.substr(at + 2, end - at - 2);
+      if (tag_.compare(name, at - name, key) == 0) return tag_.substr(at + 2, end - at - 2);
       at = end + 1;
     }
     return {};
   }
   // The text between the tag before and this one.
   std::string_view text_before() const { return xml_.substr(text_start_, text_end_ - text_start_); }
+  // How much of the text the tags read so far took.
+  std::size_t used() const { return at_; }
 
  private:
-  static bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-  std::size_t skip_to(std::size_t from, std::string_view end) const {
-    const std::size_t found = xml_.find(end, from);
-    return found == std::string_view::npos ? xml_.size() : found + end.size();
+  void find_name() {
+    std::size_t end = 0, colon = std::string_view::npos;
+    for (; end < tag_.size() && !space(tag_[end]); ++end) {
+      if (tag_[end] == ':' && colon == std::string_view::npos) colon = end;
+    }
+    name_end_ = end;
+    name_ = colon == std::string_view::npos ? tag_.substr(0, end)
+                                            : tag_.substr(colon + 1, end - colon - 1);
   }
-  std::string_view xml_, tag_;
-  std::size_t at_ = 0, text_start_ = 0, text_end_ = 0;
+  // Past the next `end` from `from`; false when a piece with more to come
+  // does not hold it.
+  bool skip_to(std::size_t from, std::string_view end) {
+    const std::size_t found = xml_.find(end, from);
+    if (found == std::string_view::npos && !last_) return false;
+    at_ = found == std::string_view::npos ? xml_.size() : found + end.size();
+    return true;
+  }
+  std::string_view xml_, tag_, name_;
+  bool last_ = true;
+  std::size_t at_ = 0, text_start_ = 0, text_end_ = 0, name_end_ = 0;
   bool closing_ = false, empty_ = false;
 };
 
@@ -301,11 +359,13 @@ class SheetReader {
  public:
   explicit SheetReader(const std::vector<std::string>& strings) : strings_(strings) {}
 
-  std::vector<SheetRow> read(std::string_view xml) {
-    Tags tags(xml);
+  // The next piece of the sheet's XML; how much of it was read.
+  std::size_t read(std::string_view xml, bool last) {
+    Tags tags(xml, last);
     while (tags.next()) step(tags);
-    return std::move(rows_);
+    return tags.used();
   }
+  std::vector<SheetRow> take() { return std::move(rows_); }
 
  private:
   void step(const Tags& tags) {
@@ -367,8 +427,7 @@ class SheetReader {
   const std::vector<std::string>& strings_;
   std::vector<SheetRow> rows_;
   std::size_t row_ = SIZE_MAX, column_ = 0;  // SIZE_MAX + 1 is the first row
-  std::string_view type_;
-  std::string text_;
+  std::string type_, text_;
   bool skipping_ = false;
 };
 
@@ -428,15 +487,17 @@ std::optional<std::vector<SheetRow>> xlsx_sheet_rows(std::string_view bytes, std
     error = "has no sheet " + std::to_string(place + 1);
     return std::nullopt;
   }
-  const auto xml = member(bytes, (*sheets)[place].part);
-  if (!xml) {
-    error = "cannot be read as a workbook: its " + (*sheets)[place].part + " is missing or damaged";
-    return std::nullopt;
-  }
   const auto strings = member(bytes, "xl/sharedStrings.xml");
   const std::vector<std::string> shared =
       strings ? shared_strings(*strings) : std::vector<std::string>{};
-  return SheetReader(shared).read(*xml);
+  SheetReader reader(shared);
+  const std::string& part = (*sheets)[place].part;
+  if (!inflate_member(bytes, part,
+                      [&](std::string_view xml, bool last) { return reader.read(xml, last); })) {
+    error = "cannot be read as a workbook: its " + part + " is missing or damaged";
+    return std::nullopt;
+  }
+  return reader.take();
 }
 
 }  // namespace gb::tasks

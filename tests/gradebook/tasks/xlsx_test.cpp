@@ -154,6 +154,29 @@ TEST(Xlsx, ANumberReadsAsItsShortestText) {
   EXPECT_EQ((*rows)[0], want);
 }
 
+TEST(Xlsx, ALargeSheetReadsWholeWhereverItsTagsAreCut) {
+  // Far larger than one inflated window, so that windows end inside tags,
+  // texts, entities and comments (one with a '>' in it).
+  std::string sheet = "<worksheet><sheetData>";
+  std::vector<gb::tasks::SheetRow> want;
+  for (int r = 1; r <= 6000; ++r) {
+    const std::string n = std::to_string(r);
+    sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>a&amp;" + n +
+             "</t></is></c><c r=\"C" + n + "\"><v>" + n + ".5</v></c></row>";
+    if (r % 7 == 0) sheet += "<!-- row " + n + " > the one before -->";
+    want.push_back({"a&" + n, "", n + ".5"});
+  }
+  sheet += "</sheetData></worksheet>";
+  const std::string book =
+      zip({{"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\"/></sheets></workbook>"},
+           {"xl/worksheets/sheet1.xml", sheet}},
+          true);
+  std::string error;
+  const auto rows = gb::tasks::xlsx_sheet_rows(book, 0, error);
+  ASSERT_TRUE(rows) << error;
+  EXPECT_EQ(*rows, want);
+}
+
 TEST(Xlsx, WhatCannotBeReadIsSaid) {
   std::vector<Part> broken = parts();
   broken[3].second.clear();  // the chosen sheet is there, empty: no rows

@@ -3,10 +3,16 @@
 #ifndef __EMSCRIPTEN__
 #include <zlib.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/files/cp857.h"
 
@@ -121,12 +127,23 @@ std::optional<std::string> member(std::string_view zip, std::string_view name) {
 
 // ---- XML ----------------------------------------------------------------
 
-// Where `c` is in `text` from `from` on, or npos: a plain loop, which for
-// the few bytes between a sheet's tags is quicker than a call to memchr.
+// Where `c` is in `text` from `from` on, or npos: sixteen bytes at a
+// time where the processor can, since the short and ever-changing spans
+// between a sheet's tags make a loop of one byte at a time guess wrong at
+// nearly every end.
 std::size_t next_of(std::string_view text, char c, std::size_t from) {
   const char* const first = text.data();
   const char* const last = first + text.size();
-  for (const char* p = first + std::min(from, text.size()); p != last; ++p) {
+  const char* p = first + std::min(from, text.size());
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (; last - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted));
+    if (found != 0) return static_cast<std::size_t>(p - first) + __builtin_ctz(found);
+  }
+#endif
+  for (; p != last; ++p) {
     if (*p == c) return static_cast<std::size_t>(p - first);
   }
   return std::string_view::npos;
@@ -179,21 +196,30 @@ class Tags {
   std::string_view name() const { return name_; }
   bool closing() const { return closing_; }
   bool empty() const { return empty_; }
-  // An attribute's raw value ("" when it has none), the tag read once from
-  // its name on: NAME="VALUE" pairs between spaces.
+  // An attribute's raw value ("" when it has none).
   std::string_view attribute(std::string_view key) const {
+    std::string_view value;
+    attributes({{key, &value}});
+    return value;
+  }
+  // The raw values of the attributes asked for, the tag read once from its
+  // name on: NAME="VALUE" pairs between spaces. One not there is left as it is.
+  void attributes(
+      std::initializer_list<std::pair<std::string_view, std::string_view*>> wanted) const {
     std::size_t at = name_end_;
     while (at < tag_.size()) {
       while (at < tag_.size() && space(tag_[at])) ++at;
       const std::size_t name = at;
       while (at < tag_.size() && tag_[at] != '=' && !space(tag_[at])) ++at;
-      if (at + 1 >= tag_.size() || tag_[at] != '=') return {};
+      if (at + 1 >= tag_.size() || tag_[at] != '=') return;
       const std::size_t end = next_of(tag_, tag_[at + 1], at + 2);
-      if (end == std::string_view::npos) return {};
-      if (tag_.compare(name, at - name, key) == 0) return tag_.substr(at + 2, end - at - 2);
+      if (end == std::string_view::npos) return;
+      const std::string_view found = tag_.substr(name, at - name);
+      for (const auto& [key, value] : wanted) {
+        if (found == key) *value = tag_.substr(at + 2, end - at - 2);
+      }
       at = end + 1;
     }
-    return {};
   }
   // The text between the tag before and this one.
   std::string_view text_before() const { return xml_.substr(text_start_, text_end_ - text_start_); }
@@ -368,34 +394,70 @@ class SheetReader {
   std::vector<SheetRow> take() { return std::move(rows_); }
 
  private:
-  void step(const Tags& tags) {
-    const std::string_view name = tags.name();
-    if (name == "row" && !tags.closing()) {
-      std::size_t r = 0;
-      const std::string_view number = tags.attribute("r");
-      row_ = std::from_chars(number.data(), number.data() + number.size(), r).ec == std::errc() &&
-                     r > 0
-                 ? r - 1
-                 : row_ + 1;
-      column_ = 0;
-    } else if (name == "c" && !tags.closing()) {
-      std::size_t c = 0, r = 0;
-      if (address_of(tags.attribute("r"), c, r)) {
-        column_ = c;
-        row_ = r;
-      }
-      type_ = tags.attribute("t");
-      text_.clear();
-      if (tags.empty()) ++column_;
-    } else if (name == "c") {
-      put(cell_text());
-      ++column_;
-    } else if ((name == "v" || name == "t") && tags.closing() && !skipping_) {
-      decode(tags.text_before(), text_);
-    } else if (name == "rPh" && !tags.closing() && !tags.empty()) {
-      skipping_ = true;  // a phonetic run's <t> is no part of the text
+  enum class Tag { kRow, kCell, kValue, kPhonetic, kOther };
+
+  // Which of the tags the reader minds `name` is ("v" and "t" both hold a
+  // cell's text), without a call to compare for each.
+  static Tag tag_of(std::string_view name) {
+    switch (name.size()) {
+      case 1:
+        return name[0] == 'c'                     ? Tag::kCell
+               : name[0] == 'v' || name[0] == 't' ? Tag::kValue
+                                                  : Tag::kOther;
+      case 3:
+        return name == "row" ? Tag::kRow : name == "rPh" ? Tag::kPhonetic : Tag::kOther;
+      default:
+        return Tag::kOther;
     }
-    if (name == "rPh" && tags.closing()) skipping_ = false;
+  }
+
+  void step(const Tags& tags) {
+    switch (tag_of(tags.name())) {
+      case Tag::kRow:
+        if (!tags.closing()) start_row(tags.attribute("r"));
+        break;
+      case Tag::kCell:
+        if (tags.closing()) {
+          end_cell();
+        } else {
+          start_cell(tags);
+        }
+        break;
+      case Tag::kValue:
+        if (tags.closing() && !skipping_) decode(tags.text_before(), text_);
+        break;
+      case Tag::kPhonetic:  // a phonetic run's <t> is no part of the text
+        skipping_ = !tags.closing() && !tags.empty();
+        break;
+      case Tag::kOther:
+        break;
+    }
+  }
+
+  void start_row(std::string_view number) {
+    std::size_t r = 0;
+    const bool given =
+        std::from_chars(number.data(), number.data() + number.size(), r).ec == std::errc() && r > 0;
+    row_ = given ? r - 1 : row_ + 1;
+    column_ = 0;
+  }
+
+  void start_cell(const Tags& tags) {
+    std::string_view address, type;
+    tags.attributes({{"r", &address}, {"t", &type}});
+    std::size_t c = 0, r = 0;
+    if (address_of(address, c, r)) {
+      column_ = c;
+      row_ = r;
+    }
+    type_ = type;
+    text_.clear();
+    if (tags.empty()) ++column_;
+  }
+
+  void end_cell() {
+    put(cell_text());
+    ++column_;
   }
 
   std::string cell_text() const {

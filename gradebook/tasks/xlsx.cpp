@@ -161,7 +161,9 @@ class Tags {
   // processing instructions are passed over.
   bool next() {
     while (true) {
-      const std::size_t open = next_of(xml_, '<', at_);
+      // In a sheet a tag most often follows the one before at once.
+      const std::size_t open =
+          at_ < xml_.size() && xml_[at_] == '<' ? at_ : next_of(xml_, '<', at_);
       if (open == std::string_view::npos) return false;
       text_start_ = at_;
       text_end_ = open;

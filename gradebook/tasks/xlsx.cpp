@@ -218,7 +218,10 @@ class Tags {
       if (end == std::string_view::npos) return;
       const std::string_view found = tag_.substr(name, at - name);
       for (const auto& [key, value] : wanted) {
-        if (found == key) *value = tag_.substr(at + 2, end - at - 2);
+        // Most names are a letter or two: compared here, not by a call.
+        if (found.size() == key.size() && std::equal(found.begin(), found.end(), key.begin())) {
+          *value = tag_.substr(at + 2, end - at - 2);
+        }
       }
       at = end + 1;
     }
@@ -227,6 +230,9 @@ class Tags {
   std::string_view text_before() const { return xml_.substr(text_start_, text_end_ - text_start_); }
   // How much of the text the tags read so far took.
   std::size_t used() const { return at_; }
+  // The text not read yet, and a step past the first `bytes` of it.
+  std::string_view rest() const { return xml_.substr(at_); }
+  void skip(std::size_t bytes) { at_ += bytes; }
 
  private:
   void find_name() {
@@ -413,7 +419,7 @@ class SheetReader {
     }
   }
 
-  void step(const Tags& tags) {
+  void step(Tags& tags) {
     switch (tag_of(tags.name())) {
       case Tag::kRow:
         if (!tags.closing()) start_row(tags.attribute("r"));
@@ -444,7 +450,7 @@ class SheetReader {
     column_ = 0;
   }
 
-  void start_cell(const Tags& tags) {
+  void start_cell(Tags& tags) {
     std::string_view address, type;
     tags.attributes({{"r", &address}, {"t", &type}});
     std::size_t c = 0, r = 0;
@@ -452,9 +458,30 @@ class SheetReader {
       column_ = c;
       row_ = r;
     }
-    type_ = type;
+    type_ = type_of(type);
     text_.clear();
-    if (tags.empty()) ++column_;
+    if (tags.empty()) {
+      ++column_;
+    } else {
+      quick_cell(tags);
+    }
+  }
+
+  // A cell's text in one of the two forms nearly every cell of a sheet
+  // has, read at once; any other is left to be read tag by tag.
+  void quick_cell(Tags& tags) {
+    static constexpr std::pair<std::string_view, std::string_view> kForms[] = {
+        {"<v>", "</v></c>"}, {"<is><t>", "</t></is></c>"}};
+    const std::string_view rest = tags.rest();
+    for (const auto& [open, close] : kForms) {
+      if (!rest.starts_with(open)) continue;
+      const std::size_t end = next_of(rest, '<', open.size());
+      if (end == std::string_view::npos || rest.compare(end, close.size(), close) != 0) return;
+      decode(rest.substr(open.size(), end - open.size()), text_);
+      tags.skip(end + close.size());
+      end_cell();
+      return;
+    }
   }
 
   void end_cell() {
@@ -462,14 +489,31 @@ class SheetReader {
     ++column_;
   }
 
+  // What a cell's t="..." says its text is.
+  enum class Type { kNumber, kShared, kBool, kText };
+
+  static Type type_of(std::string_view t) {
+    if (t.empty()) return Type::kNumber;
+    if (t == "s") return Type::kShared;
+    if (t == "b") return Type::kBool;
+    if (t == "inlineStr" || t == "str" || t == "e" || t == "d") return Type::kText;
+    return Type::kNumber;
+  }
+
   std::string cell_text() const {
-    if (type_ == "s") {
-      std::size_t index = 0;
-      const auto read = std::from_chars(text_.data(), text_.data() + text_.size(), index);
-      return read.ec == std::errc() && index < strings_.size() ? strings_[index] : "";
+    switch (type_) {
+      case Type::kShared: {
+        std::size_t index = 0;
+        const auto read = std::from_chars(text_.data(), text_.data() + text_.size(), index);
+        return read.ec == std::errc() && index < strings_.size() ? strings_[index] : "";
+      }
+      case Type::kBool:
+        return text_ == "1" ? "TRUE" : text_ == "0" ? "FALSE" : text_;
+      case Type::kText:
+        return text_;
+      case Type::kNumber:
+        break;
     }
-    if (type_ == "b") return text_ == "1" ? "TRUE" : text_ == "0" ? "FALSE" : text_;
-    if (type_ == "inlineStr" || type_ == "str" || type_ == "e" || type_ == "d") return text_;
     return number_text(text_);
   }
 
@@ -491,7 +535,8 @@ class SheetReader {
   const std::vector<std::string>& strings_;
   std::vector<SheetRow> rows_;
   std::size_t row_ = SIZE_MAX, column_ = 0;  // SIZE_MAX + 1 is the first row
-  std::string type_, text_;
+  Type type_ = Type::kNumber;
+  std::string text_;
   bool skipping_ = false;
 };
 

@@ -93,13 +93,13 @@ bool inflate_member(std::string_view zip, std::string_view name, Take take) {
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m->bytes.data()));
   z.avail_in = static_cast<uInt>(m->bytes.size());
-  std::string window;
+  std::string window(kWindow, '\0');
   std::size_t kept = 0;
   int status = Z_OK;
   while (status == Z_OK) {
-    window.resize(kept + kWindow);
+    if (window.size() < kept + kWindow) window.resize(kept + kWindow);
     z.next_out = reinterpret_cast<Bytef*>(window.data() + kept);
-    z.avail_out = static_cast<uInt>(kWindow);
+    z.avail_out = static_cast<uInt>(window.size() - kept);
     status = inflate(&z, Z_NO_FLUSH);
     // More than it claims is as damaged as less.
     if ((status != Z_OK && status != Z_STREAM_END) || z.total_out > m->size) break;
@@ -107,7 +107,8 @@ bool inflate_member(std::string_view zip, std::string_view name, Take take) {
     const bool last = status == Z_STREAM_END;
     const std::size_t used = std::min(filled, take(std::string_view(window.data(), filled), last));
     kept = filled - used;
-    window.erase(0, used);
+    std::copy(window.begin() + static_cast<std::ptrdiff_t>(used),
+              window.begin() + static_cast<std::ptrdiff_t>(filled), window.begin());
   }
   const bool whole = status == Z_STREAM_END && z.total_out == m->size;
   inflateEnd(&z);
@@ -147,6 +148,20 @@ std::size_t next_of(std::string_view text, char c, std::size_t from) {
     if (*p == c) return static_cast<std::size_t>(p - first);
   }
   return std::string_view::npos;
+}
+
+// Whether `text` holds `what` at `at`: for the few bytes of a tag's name,
+// compared here rather than by a call to memcmp.
+bool holds_at(std::string_view text, std::size_t at, std::string_view what) {
+  if (at > text.size() || text.size() - at < what.size()) return false;
+  for (std::size_t i = 0; i < what.size(); ++i) {
+    if (text[at + i] != what[i]) return false;
+  }
+  return true;
+}
+
+bool same(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && holds_at(a, 0, b);
 }
 
 bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -218,8 +233,7 @@ class Tags {
       if (end == std::string_view::npos) return;
       const std::string_view found = tag_.substr(name, at - name);
       for (const auto& [key, value] : wanted) {
-        // Most names are a letter or two: compared here, not by a call.
-        if (found.size() == key.size() && std::equal(found.begin(), found.end(), key.begin())) {
+        if (same(found, key)) {
           *value = tag_.substr(at + 2, end - at - 2);
         }
       }
@@ -341,7 +355,6 @@ bool shortest_already(std::string_view raw) {
 }
 
 std::string number_text(std::string_view raw) {
-  if (shortest_already(raw)) return std::string(raw);
   std::string text(raw);
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
@@ -413,7 +426,7 @@ class SheetReader {
                : name[0] == 'v' || name[0] == 't' ? Tag::kValue
                                                   : Tag::kOther;
       case 3:
-        return name == "row" ? Tag::kRow : name == "rPh" ? Tag::kPhonetic : Tag::kOther;
+        return same(name, "row") ? Tag::kRow : same(name, "rPh") ? Tag::kPhonetic : Tag::kOther;
       default:
         return Tag::kOther;
     }
@@ -474,9 +487,9 @@ class SheetReader {
         {"<v>", "</v></c>"}, {"<is><t>", "</t></is></c>"}};
     const std::string_view rest = tags.rest();
     for (const auto& [open, close] : kForms) {
-      if (!rest.starts_with(open)) continue;
+      if (!holds_at(rest, 0, open)) continue;
       const std::size_t end = next_of(rest, '<', open.size());
-      if (end == std::string_view::npos || rest.compare(end, close.size(), close) != 0) return;
+      if (end == std::string_view::npos || !holds_at(rest, end, close)) return;
       decode(rest.substr(open.size(), end - open.size()), text_);
       tags.skip(end + close.size());
       end_cell();
@@ -485,7 +498,8 @@ class SheetReader {
   }
 
   void end_cell() {
-    put(cell_text());
+    resolve_text();
+    put(std::move(text_));
     ++column_;
   }
 
@@ -494,27 +508,34 @@ class SheetReader {
 
   static Type type_of(std::string_view t) {
     if (t.empty()) return Type::kNumber;
-    if (t == "s") return Type::kShared;
-    if (t == "b") return Type::kBool;
+    if (same(t, "s")) return Type::kShared;
+    if (same(t, "b")) return Type::kBool;
     if (t == "inlineStr" || t == "str" || t == "e" || t == "d") return Type::kText;
     return Type::kNumber;
   }
 
-  std::string cell_text() const {
+  // The cell's text made of what its tags held, in place.
+  void resolve_text() {
     switch (type_) {
       case Type::kShared: {
         std::size_t index = 0;
         const auto read = std::from_chars(text_.data(), text_.data() + text_.size(), index);
-        return read.ec == std::errc() && index < strings_.size() ? strings_[index] : "";
+        if (read.ec == std::errc() && index < strings_.size()) {
+          text_ = strings_[index];
+        } else {
+          text_.clear();
+        }
+        break;
       }
       case Type::kBool:
-        return text_ == "1" ? "TRUE" : text_ == "0" ? "FALSE" : text_;
+        if (text_ == "1" || text_ == "0") text_ = text_ == "1" ? "TRUE" : "FALSE";
+        break;
       case Type::kText:
-        return text_;
+        break;
       case Type::kNumber:
+        if (!shortest_already(text_)) text_ = number_text(text_);
         break;
     }
-    return number_text(text_);
   }
 
   void put(std::string text) {

@@ -154,6 +154,7 @@ class PlainRoster {
     for (const std::string& h : headers) {
       const Column* c = known(h) ? column_named(h) : nullptr;
       grades_.push_back(c && c->kind == Kind::kGrade);
+      names_.push_back(h == "Ad" || h == "Soyad");
       if (h == kWholeName && split_) {
         out.push_back("Ad");
         out.push_back("Soyad");
@@ -170,20 +171,24 @@ class PlainRoster {
       ++line_;
     }
     first_field_ = true;
-    std::string cell;
+    std::string lined;
     for (std::size_t i = 0; i < std::max(row.cells.size(), headers_.size()); ++i) {
-      cell = i < row.cells.size() ? one_line(row.cells[i]) : "";
+      std::string_view cell = i < row.cells.size() ? std::string_view(row.cells[i]) : "";
+      if (cell.find_first_of("\r\n") != std::string_view::npos) {
+        lined = one_line(std::string(cell));
+        cell = lined;
+      }
       if (i >= headers_.size()) {
         if (!cell.empty()) put(cell);  // the import counts the row's cells
         continue;
       }
-      if (headers_[i] == kWholeName && split_) {
+      if (split_ && headers_[i] == kWholeName) {
         const std::string whole = trimmed(cell);
         const auto space = whole.rfind(' ');
         put(name(space == std::string::npos ? whole : whole.substr(0, space), "Ad", row));
         put(name(space == std::string::npos ? "" : whole.substr(space + 1), "Soyad", row));
       } else {
-        put(value(cell, i, row));
+        put_value(cell, i, row);
       }
     }
     text_ += "\r\n";
@@ -216,15 +221,17 @@ class PlainRoster {
     return cut;
   }
 
-  std::string value(std::string& cell, std::size_t column, const Row& row) {
+  void put_value(std::string_view cell, std::size_t column, const Row& row) {
     const std::string& header = headers_[column];
-    if (header == "Ad" || header == "Soyad") return name(std::move(cell), header.c_str(), row);
-    if (grades_[column] && choices_.absent_as && says_absent(cell)) {
+    if (names_[column] && choices_.cut_names) {
+      put(name(std::string(cell), header.c_str(), row));
+    } else if (grades_[column] && choices_.absent_as && says_absent(cell)) {
       notes_.push_back(where(row) + header + " " + in_quotes(cell) + " stored as " +
                        *choices_.absent_as);
-      return *choices_.absent_as;
+      put(*choices_.absent_as);
+    } else {
+      put(cell);
     }
-    return std::move(cell);
   }
 
   const std::vector<std::string>& headers_;
@@ -232,6 +239,7 @@ class PlainRoster {
   std::string label_;
   bool split_ = false;
   std::vector<bool> grades_;  // by the header's place: a grade's column?
+  std::vector<bool> names_;   // by the header's place: Ad or Soyad?
   std::string text_;
   bool first_field_ = true;
   int line_ = 2;  // the line of the plain roster that comes next (the header is 1)

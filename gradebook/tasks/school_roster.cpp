@@ -174,7 +174,7 @@ class PlainRoster {
     std::string lined;
     for (std::size_t i = 0; i < std::max(row.cells.size(), headers_.size()); ++i) {
       std::string_view cell = i < row.cells.size() ? std::string_view(row.cells[i]) : "";
-      if (cell.find_first_of("\r\n") != std::string_view::npos) {
+      if (std::any_of(cell.begin(), cell.end(), [](char c) { return c == '\r' || c == '\n'; })) {
         lined = one_line(std::string(cell));
         cell = lined;
       }

@@ -345,10 +345,11 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 // any 15 as they are), no zero leading and none trailing its fraction?
 bool shortest_already(std::string_view raw) {
   if (raw.empty() || raw.size() > 16 || (raw[0] == '0' && raw.size() > 1)) return false;
-  const std::size_t point = raw.find('.');
+  const std::size_t point =
+      static_cast<std::size_t>(std::find(raw.begin(), raw.end(), '.') - raw.begin());
   const std::string_view whole = raw.substr(0, point);
   if (whole.empty() || !std::all_of(whole.begin(), whole.end(), digit)) return false;
-  if (point == std::string_view::npos) return raw.size() < 16;
+  if (point == raw.size()) return raw.size() < 16;
   const std::string_view fraction = raw.substr(point + 1);
   return raw[0] != '0' && !fraction.empty() && fraction.back() != '0' &&
          std::all_of(fraction.begin(), fraction.end(), digit);

@@ -154,6 +154,7 @@ class PlainRoster {
     for (const std::string& h : headers) {
       const Column* c = known(h) ? column_named(h) : nullptr;
       grades_.push_back(c && c->kind == Kind::kGrade);
+      names_.push_back(h == "Ad" || h == "Soyad");
       if (h == kWholeName && split_) {
         out.push_back("Ad");
         out.push_back("Soyad");
@@ -169,25 +170,28 @@ class PlainRoster {
       text_ += "\r\n";
       ++line_;
     }
-    csv::Row out;
+    first_field_ = true;
+    std::string lined;
     for (std::size_t i = 0; i < std::max(row.cells.size(), headers_.size()); ++i) {
-      const std::string cell = i < row.cells.size() ? one_line(row.cells[i]) : "";
+      std::string_view cell = i < row.cells.size() ? std::string_view(row.cells[i]) : "";
+      if (std::any_of(cell.begin(), cell.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+        lined = one_line(std::string(cell));
+        cell = lined;
+      }
       if (i >= headers_.size()) {
-        if (!cell.empty()) out.push_back(cell);  // the import counts the row's cells
+        if (!cell.empty()) put(cell);  // the import counts the row's cells
         continue;
       }
-      if (headers_[i] == kWholeName && split_) {
+      if (split_ && headers_[i] == kWholeName) {
         const std::string whole = trimmed(cell);
         const auto space = whole.rfind(' ');
-        out.push_back(name(space == std::string::npos ? whole : whole.substr(0, space), "Ad", row));
-        out.push_back(
-            name(space == std::string::npos ? "" : whole.substr(space + 1), "Soyad", row));
+        put(name(space == std::string::npos ? whole : whole.substr(0, space), "Ad", row));
+        put(name(space == std::string::npos ? "" : whole.substr(space + 1), "Soyad", row));
       } else {
-        out.push_back(value(cell, i, row));
+        put_value(cell, i, row);
       }
     }
-    while (!out.empty() && out.size() > width() && out.back().empty()) out.pop_back();
-    text_ += csv::format(out);
+    text_ += "\r\n";
     ++line_;
   }
 
@@ -195,6 +199,12 @@ class PlainRoster {
   std::vector<std::string>& notes() { return notes_; }
 
  private:
+  // The next field of the row being added, onto the text.
+  void put(std::string_view field) {
+    if (!first_field_) text_ += ',';
+    first_field_ = false;
+    csv::append_field(text_, field);
+  }
   static std::string one_line(std::string text) {
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
@@ -211,15 +221,17 @@ class PlainRoster {
     return cut;
   }
 
-  std::string value(const std::string& cell, std::size_t column, const Row& row) {
+  void put_value(std::string_view cell, std::size_t column, const Row& row) {
     const std::string& header = headers_[column];
-    if (header == "Ad" || header == "Soyad") return name(cell, header.c_str(), row);
-    if (grades_[column] && choices_.absent_as && says_absent(cell)) {
+    if (names_[column] && choices_.cut_names) {
+      put(name(std::string(cell), header.c_str(), row));
+    } else if (grades_[column] && choices_.absent_as && says_absent(cell)) {
       notes_.push_back(where(row) + header + " " + in_quotes(cell) + " stored as " +
                        *choices_.absent_as);
-      return *choices_.absent_as;
+      put(*choices_.absent_as);
+    } else {
+      put(cell);
     }
-    return cell;
   }
 
   const std::vector<std::string>& headers_;
@@ -227,7 +239,9 @@ class PlainRoster {
   std::string label_;
   bool split_ = false;
   std::vector<bool> grades_;  // by the header's place: a grade's column?
+  std::vector<bool> names_;   // by the header's place: Ad or Soyad?
   std::string text_;
+  bool first_field_ = true;
   int line_ = 2;  // the line of the plain roster that comes next (the header is 1)
   std::vector<std::string> notes_;
 };

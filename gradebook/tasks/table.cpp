@@ -5,8 +5,10 @@
 namespace csv {
 namespace {
 
-bool needs_quotes(const std::string& field, char separator) {
-  return field.find_first_of(std::string{'"', '\r', '\n', separator}) != std::string::npos;
+bool needs_quotes(std::string_view field, char separator) {
+  return std::any_of(field.begin(), field.end(), [separator](char c) {
+    return c == '"' || c == '\r' || c == '\n' || c == separator;
+  });
 }
 
 }  // namespace
@@ -128,19 +130,27 @@ Table read(std::string_view text, char separator) {
   return table;
 }
 
+void append_field(std::string& out, std::string_view field, char separator) {
+  if (!needs_quotes(field, separator)) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    out += c;
+    if (c == '"') out += c;
+  }
+  out += '"';
+}
+
 std::string format(const Row& fields, char separator) {
   std::string out;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += separator;
-    if (!needs_quotes(fields[i], separator)) {
-      out += fields[i];
-      continue;
-    }
-    out += '"';
-    for (char c : fields[i]) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    out += '"';
+    append_field(out, fields[i], separator);
   }
-  return out + "\r\n";
+  out += "\r\n";
+  return out;
 }
 
 }  // namespace csv

@@ -82,6 +82,8 @@ struct Table {
 // Every record of text (a trailing line end makes no empty record).
 Table read(std::string_view text, char separator);
 
+// One field onto `out`, in quotes when it needs them.
+void append_field(std::string& out, std::string_view field, char separator = ',');
 // One record with its CRLF.
 std::string format(const Row& fields, char separator = ',');
 

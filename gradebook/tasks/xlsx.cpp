@@ -3,10 +3,16 @@
 #ifndef __EMSCRIPTEN__
 #include <zlib.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/files/cp857.h"
 
@@ -55,64 +61,143 @@ std::optional<Member> find_member(std::string_view zip, std::string_view name) {
   return std::nullopt;
 }
 
-// The member's bytes, inflated; nothing for none or one that is damaged.
-std::optional<std::string> member(std::string_view zip, std::string_view name) {
+// Where a member's packed bytes are, and how they are packed.
+struct Packed {
+  std::string_view bytes;
+  std::uint32_t method = 0, size = 0;
+};
+
+std::optional<Packed> packed_member(std::string_view zip, std::string_view name) {
   const auto m = find_member(zip, name);
   if (!m || m->size > kMostPartBytes || le(zip, m->header, 4) != 0x04034b50) return std::nullopt;
   const std::size_t data = m->header + 30 + le(zip, m->header + 26, 2) + le(zip, m->header + 28, 2);
   if (data + m->packed > zip.size()) return std::nullopt;
-  const std::string_view packed = zip.substr(data, m->packed);
-  if (m->method == 0) return std::string(packed);
-  if (m->method != 8) return std::nullopt;
-  std::string out(m->size, '\0');
+  if (m->method != 0 && m->method != 8) return std::nullopt;
+  return Packed{zip.substr(data, m->packed), m->method, m->size};
+}
+
+// Hands the member's bytes to `take(window, last)` as they inflate, a
+// window at a time, so that a large sheet is never all in memory. `take`
+// says how many bytes of the window it used; the rest comes again at the
+// front of the next window. False for none or one that is damaged.
+template <class Take>
+bool inflate_member(std::string_view zip, std::string_view name, Take take) {
+  constexpr std::size_t kWindow = 64u << 10;
+  const auto m = packed_member(zip, name);
+  if (!m) return false;
+  if (m->method == 0) {
+    take(m->bytes, true);
+    return true;
+  }
   z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  z.avail_in = static_cast<uInt>(packed.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  const int status = inflate(&z, Z_FINISH);
-  const bool whole = status == Z_STREAM_END && z.total_out == out.size();
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m->bytes.data()));
+  z.avail_in = static_cast<uInt>(m->bytes.size());
+  std::string window(kWindow, '\0');
+  std::size_t kept = 0;
+  int status = Z_OK;
+  while (status == Z_OK) {
+    if (window.size() < kept + kWindow) window.resize(kept + kWindow);
+    z.next_out = reinterpret_cast<Bytef*>(window.data() + kept);
+    z.avail_out = static_cast<uInt>(window.size() - kept);
+    status = inflate(&z, Z_NO_FLUSH);
+    // More than it claims is as damaged as less.
+    if ((status != Z_OK && status != Z_STREAM_END) || z.total_out > m->size) break;
+    const std::size_t filled = window.size() - z.avail_out;
+    const bool last = status == Z_STREAM_END;
+    const std::size_t used = std::min(filled, take(std::string_view(window.data(), filled), last));
+    kept = filled - used;
+    std::copy(window.begin() + static_cast<std::ptrdiff_t>(used),
+              window.begin() + static_cast<std::ptrdiff_t>(filled), window.begin());
+  }
+  const bool whole = status == Z_STREAM_END && z.total_out == m->size;
   inflateEnd(&z);
-  if (!whole) return std::nullopt;
+  return whole;
+}
+
+// The member's bytes, inflated; nothing for none or one that is damaged.
+std::optional<std::string> member(std::string_view zip, std::string_view name) {
+  std::string out;
+  const bool read = inflate_member(zip, name, [&](std::string_view bytes, bool) {
+    out += bytes;
+    return bytes.size();
+  });
+  if (!read) return std::nullopt;
   return out;
 }
 
 // ---- XML ----------------------------------------------------------------
 
-// Where `c` is in `text` from `from` on, or npos: a plain loop, which for
-// the few bytes between a sheet's tags is quicker than a call to memchr.
+// Where `c` is in `text` from `from` on, or npos: sixteen bytes at a
+// time where the processor can, since the short and ever-changing spans
+// between a sheet's tags make a loop of one byte at a time guess wrong at
+// nearly every end.
 std::size_t next_of(std::string_view text, char c, std::size_t from) {
-  for (std::size_t at = from; at < text.size(); ++at) {
-    if (text[at] == c) return at;
+  const char* const first = text.data();
+  const char* const last = first + text.size();
+  const char* p = first + std::min(from, text.size());
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (; last - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted));
+    if (found != 0) return static_cast<std::size_t>(p - first) + __builtin_ctz(found);
+  }
+#endif
+  for (; p != last; ++p) {
+    if (*p == c) return static_cast<std::size_t>(p - first);
   }
   return std::string_view::npos;
 }
 
+// Whether `text` holds `what` at `at`: for the few bytes of a tag's name,
+// compared here rather than by a call to memcmp.
+bool holds_at(std::string_view text, std::size_t at, std::string_view what) {
+  if (at > text.size() || text.size() - at < what.size()) return false;
+  for (std::size_t i = 0; i < what.size(); ++i) {
+    if (text[at + i] != what[i]) return false;
+  }
+  return true;
+}
+
+bool same(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && holds_at(a, 0, b);
+}
+
+bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // One tag at a time: its name, its attributes, whether it closes.
 class Tags {
  public:
-  explicit Tags(std::string_view xml) : xml_(xml) {}
+  // `xml` whole, or (`last` false) a piece that more of the text follows:
+  // then a tag cut at its end is left for the next piece.
+  explicit Tags(std::string_view xml, bool last = true) : xml_(xml), last_(last) {}
   // The next tag; false at the end. Comments, declarations and
   // processing instructions are passed over.
   bool next() {
     while (true) {
-      const std::size_t open = next_of(xml_, '<', at_);
+      // In a sheet a tag most often follows the one before at once.
+      const std::size_t open =
+          at_ < xml_.size() && xml_[at_] == '<' ? at_ : next_of(xml_, '<', at_);
       if (open == std::string_view::npos) return false;
       text_start_ = at_;
       text_end_ = open;
+      if (!last_ && open + 9 > xml_.size()) return false;  // "<![CDATA[" may be cut
       if (open + 1 < xml_.size() && xml_[open + 1] == '!') {
         if (xml_.compare(open, 4, "<!--") == 0) {
-          at_ = skip_to(open, "-->");
+          if (!skip_to(open, "-->")) return false;
           continue;
         }
         if (xml_.compare(open, 9, "<![CDATA[") == 0) {
-          at_ = skip_to(open, "]]>");
+          if (!skip_to(open, "]]>")) return false;
           continue;
         }
       }
       const std::size_t close = next_of(xml_, '>', open);
-      if (close == std::string_view::npos) return false;
+      if (close == std::string_view::npos) {
+        if (last_) at_ = xml_.size();
+        return false;
+      }
       tag_ = xml_.substr(open + 1, close - open - 1);
       at_ = close + 1;
       if (tag_.empty() || tag_[0] == '?' || tag_[0] == '!') continue;
@@ -120,49 +205,70 @@ class Tags {
       empty_ = tag_.back() == '/';
       if (closing_) tag_.remove_prefix(1);
       if (empty_) tag_.remove_suffix(1);
+      find_name();
       return true;
     }
   }
   // The name without its prefix ("x:c" is "c").
-  std::string_view name() const {
-    std::size_t end = 0;
-    while (end < tag_.size() && !space(tag_[end])) ++end;
-    const std::string_view n = tag_.substr(0, end);
-    const auto colon = next_of(n, ':', 0);
-    return colon == std::string_view::npos ? n : n.substr(colon + 1);
-  }
+  std::string_view name() const { return name_; }
   bool closing() const { return closing_; }
   bool empty() const { return empty_; }
-  // An attribute's raw value ("" when it has none), the tag read once from
-  // its name on: NAME="VALUE" pairs between spaces.
+  // An attribute's raw value ("" when it has none).
   std::string_view attribute(std::string_view key) const {
-    std::size_t at = 0;
-    while (at < tag_.size() && !space(tag_[at])) ++at;
+    std::string_view value;
+    attributes({{key, &value}});
+    return value;
+  }
+  // The raw values of the attributes asked for, the tag read once from its
+  // name on: NAME="VALUE" pairs between spaces. One not there is left as it is.
+  void attributes(
+      std::initializer_list<std::pair<std::string_view, std::string_view*>> wanted) const {
+    std::size_t at = name_end_;
     while (at < tag_.size()) {
       while (at < tag_.size() && space(tag_[at])) ++at;
       const std::size_t name = at;
       while (at < tag_.size() && tag_[at] != '=' && !space(tag_[at])) ++at;
+      if (at + 1 >= tag_.size() || tag_[at] != '=') return;
+      const std::size_t end = next_of(tag_, tag_[at + 1], at + 2);
+      if (end == std::string_view::npos) return;
       const std::string_view found = tag_.substr(name, at - name);
-      if (at + 1 >= tag_.size() || tag_[at] != '=') return {};
-      const char quote = tag_[at + 1];
-      const std::size_t end = next_of(tag_, quote, at + 2);
-      if (end == std::string_view::npos) return {};
-      if (found == key) return tag_.substr(at + 2, end - at - 2);
+      for (const auto& [key, value] : wanted) {
+        if (same(found, key)) {
+          *value = tag_.substr(at + 2, end - at - 2);
+        }
+      }
       at = end + 1;
     }
-    return {};
   }
   // The text between the tag before and this one.
   std::string_view text_before() const { return xml_.substr(text_start_, text_end_ - text_start_); }
+  // How much of the text the tags read so far took.
+  std::size_t used() const { return at_; }
+  // The text not read yet, and a step past the first `bytes` of it.
+  std::string_view rest() const { return xml_.substr(at_); }
+  void skip(std::size_t bytes) { at_ += bytes; }
 
  private:
-  static bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-  std::size_t skip_to(std::size_t from, std::string_view end) const {
-    const std::size_t found = xml_.find(end, from);
-    return found == std::string_view::npos ? xml_.size() : found + end.size();
+  void find_name() {
+    std::size_t end = 0, colon = std::string_view::npos;
+    for (; end < tag_.size() && !space(tag_[end]); ++end) {
+      if (tag_[end] == ':' && colon == std::string_view::npos) colon = end;
+    }
+    name_end_ = end;
+    name_ = colon == std::string_view::npos ? tag_.substr(0, end)
+                                            : tag_.substr(colon + 1, end - colon - 1);
   }
-  std::string_view xml_, tag_;
-  std::size_t at_ = 0, text_start_ = 0, text_end_ = 0;
+  // Past the next `end` from `from`; false when a piece with more to come
+  // does not hold it.
+  bool skip_to(std::size_t from, std::string_view end) {
+    const std::size_t found = xml_.find(end, from);
+    if (found == std::string_view::npos && !last_) return false;
+    at_ = found == std::string_view::npos ? xml_.size() : found + end.size();
+    return true;
+  }
+  std::string_view xml_, tag_, name_;
+  bool last_ = true;
+  std::size_t at_ = 0, text_start_ = 0, text_end_ = 0, name_end_ = 0;
   bool closing_ = false, empty_ = false;
 };
 
@@ -186,7 +292,7 @@ void append_utf8(std::string& out, char32_t c) {
 
 // XML's entities and OOXML's "_xHHHH_" escapes decoded onto `out`.
 void decode(std::string_view text, std::string& out) {
-  if (text.find_first_of("&_") == std::string_view::npos) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '&' || c == '_'; })) {
     out += text;
     return;
   }
@@ -232,12 +338,24 @@ void decode(std::string_view text, std::string& out) {
 
 // ---- The workbook -------------------------------------------------------
 
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// Is `raw` already the shortest text of its number: a whole number, or
+// one of at least 1 with a fraction, in at most 15 digits (a double holds
+// any 15 as they are), no zero leading and none trailing its fraction?
+bool shortest_already(std::string_view raw) {
+  if (raw.empty() || raw.size() > 16 || (raw[0] == '0' && raw.size() > 1)) return false;
+  const std::size_t point =
+      static_cast<std::size_t>(std::find(raw.begin(), raw.end(), '.') - raw.begin());
+  const std::string_view whole = raw.substr(0, point);
+  if (whole.empty() || !std::all_of(whole.begin(), whole.end(), digit)) return false;
+  if (point == raw.size()) return raw.size() < 16;
+  const std::string_view fraction = raw.substr(point + 1);
+  return raw[0] != '0' && !fraction.empty() && fraction.back() != '0' &&
+         std::all_of(fraction.begin(), fraction.end(), digit);
+}
+
 std::string number_text(std::string_view raw) {
-  // A whole number of a few digits is already as short as it can be.
-  const bool whole =
-      !raw.empty() && raw.size() < 16 && (raw[0] != '0' || raw.size() == 1) &&
-      std::all_of(raw.begin(), raw.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (whole) return std::string(raw);
   std::string text(raw);
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
@@ -289,59 +407,148 @@ class SheetReader {
  public:
   explicit SheetReader(const std::vector<std::string>& strings) : strings_(strings) {}
 
-  std::vector<SheetRow> read(std::string_view xml) {
-    Tags tags(xml);
+  // The next piece of the sheet's XML; how much of it was read.
+  std::size_t read(std::string_view xml, bool last) {
+    Tags tags(xml, last);
     while (tags.next()) step(tags);
-    return std::move(rows_);
+    return tags.used();
   }
+  std::vector<SheetRow> take() { return std::move(rows_); }
 
  private:
-  void step(const Tags& tags) {
-    const std::string_view name = tags.name();
-    if (name == "row" && !tags.closing()) {
-      std::size_t r = 0;
-      const std::string_view number = tags.attribute("r");
-      row_ = std::from_chars(number.data(), number.data() + number.size(), r).ec == std::errc() &&
-                     r > 0
-                 ? r - 1
-                 : row_ + 1;
-      column_ = 0;
-    } else if (name == "c" && !tags.closing()) {
-      std::size_t c = 0, r = 0;
-      if (address_of(tags.attribute("r"), c, r)) {
-        column_ = c;
-        row_ = r;
-      }
-      type_ = tags.attribute("t");
-      text_.clear();
-      if (tags.empty()) ++column_;
-    } else if (name == "c") {
-      put(cell_text());
-      ++column_;
-    } else if ((name == "v" || name == "t") && tags.closing() && !skipping_) {
-      decode(tags.text_before(), text_);
-    } else if (name == "rPh" && !tags.closing() && !tags.empty()) {
-      skipping_ = true;  // a phonetic run's <t> is no part of the text
+  enum class Tag { kRow, kCell, kValue, kPhonetic, kOther };
+
+  // Which of the tags the reader minds `name` is ("v" and "t" both hold a
+  // cell's text), without a call to compare for each.
+  static Tag tag_of(std::string_view name) {
+    switch (name.size()) {
+      case 1:
+        return name[0] == 'c'                     ? Tag::kCell
+               : name[0] == 'v' || name[0] == 't' ? Tag::kValue
+                                                  : Tag::kOther;
+      case 3:
+        return same(name, "row") ? Tag::kRow : same(name, "rPh") ? Tag::kPhonetic : Tag::kOther;
+      default:
+        return Tag::kOther;
     }
-    if (name == "rPh" && tags.closing()) skipping_ = false;
   }
 
-  std::string cell_text() const {
-    if (type_ == "s") {
-      std::size_t index = 0;
-      const auto read = std::from_chars(text_.data(), text_.data() + text_.size(), index);
-      return read.ec == std::errc() && index < strings_.size() ? strings_[index] : "";
+  void step(Tags& tags) {
+    switch (tag_of(tags.name())) {
+      case Tag::kRow:
+        if (!tags.closing()) start_row(tags.attribute("r"));
+        break;
+      case Tag::kCell:
+        if (tags.closing()) {
+          end_cell();
+        } else {
+          start_cell(tags);
+        }
+        break;
+      case Tag::kValue:
+        if (tags.closing() && !skipping_) decode(tags.text_before(), text_);
+        break;
+      case Tag::kPhonetic:  // a phonetic run's <t> is no part of the text
+        skipping_ = !tags.closing() && !tags.empty();
+        break;
+      case Tag::kOther:
+        break;
     }
-    if (type_ == "b") return text_ == "1" ? "TRUE" : text_ == "0" ? "FALSE" : text_;
-    if (type_ == "inlineStr" || type_ == "str" || type_ == "e" || type_ == "d") return text_;
-    return number_text(text_);
+  }
+
+  void start_row(std::string_view number) {
+    std::size_t r = 0;
+    const bool given =
+        std::from_chars(number.data(), number.data() + number.size(), r).ec == std::errc() && r > 0;
+    row_ = given ? r - 1 : row_ + 1;
+    column_ = 0;
+  }
+
+  void start_cell(Tags& tags) {
+    std::string_view address, type;
+    tags.attributes({{"r", &address}, {"t", &type}});
+    std::size_t c = 0, r = 0;
+    if (address_of(address, c, r)) {
+      column_ = c;
+      row_ = r;
+    }
+    type_ = type_of(type);
+    text_.clear();
+    if (tags.empty()) {
+      ++column_;
+    } else {
+      quick_cell(tags);
+    }
+  }
+
+  // A cell's text in one of the two forms nearly every cell of a sheet
+  // has, read at once; any other is left to be read tag by tag.
+  void quick_cell(Tags& tags) {
+    static constexpr std::pair<std::string_view, std::string_view> kForms[] = {
+        {"<v>", "</v></c>"}, {"<is><t>", "</t></is></c>"}};
+    const std::string_view rest = tags.rest();
+    for (const auto& [open, close] : kForms) {
+      if (!holds_at(rest, 0, open)) continue;
+      const std::size_t end = next_of(rest, '<', open.size());
+      if (end == std::string_view::npos || !holds_at(rest, end, close)) return;
+      decode(rest.substr(open.size(), end - open.size()), text_);
+      tags.skip(end + close.size());
+      end_cell();
+      return;
+    }
+  }
+
+  void end_cell() {
+    resolve_text();
+    put(std::move(text_));
+    ++column_;
+  }
+
+  // What a cell's t="..." says its text is.
+  enum class Type { kNumber, kShared, kBool, kText };
+
+  static Type type_of(std::string_view t) {
+    if (t.empty()) return Type::kNumber;
+    if (same(t, "s")) return Type::kShared;
+    if (same(t, "b")) return Type::kBool;
+    if (t == "inlineStr" || t == "str" || t == "e" || t == "d") return Type::kText;
+    return Type::kNumber;
+  }
+
+  // The cell's text made of what its tags held, in place.
+  void resolve_text() {
+    switch (type_) {
+      case Type::kShared: {
+        std::size_t index = 0;
+        const auto read = std::from_chars(text_.data(), text_.data() + text_.size(), index);
+        if (read.ec == std::errc() && index < strings_.size()) {
+          text_ = strings_[index];
+        } else {
+          text_.clear();
+        }
+        break;
+      }
+      case Type::kBool:
+        if (text_ == "1" || text_ == "0") text_ = text_ == "1" ? "TRUE" : "FALSE";
+        break;
+      case Type::kText:
+        break;
+      case Type::kNumber:
+        if (!shortest_already(text_)) text_ = number_text(text_);
+        break;
+    }
   }
 
   void put(std::string text) {
     if (text.empty() || row_ > kMostRows || column_ >= kMostColumns) return;
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    if (rows_.size() <= row_) rows_.resize(row_ + 1);
+    if (rows_.size() <= row_) {
+      // A new row most likely holds as many cells as the one before.
+      const std::size_t width = rows_.empty() ? 0 : rows_.back().size();
+      rows_.resize(row_ + 1);
+      rows_[row_].reserve(width);
+    }
     SheetRow& cells = rows_[row_];
     if (cells.size() <= column_) cells.resize(column_ + 1);
     cells[column_] = std::move(text);
@@ -350,7 +557,7 @@ class SheetReader {
   const std::vector<std::string>& strings_;
   std::vector<SheetRow> rows_;
   std::size_t row_ = SIZE_MAX, column_ = 0;  // SIZE_MAX + 1 is the first row
-  std::string_view type_;
+  Type type_ = Type::kNumber;
   std::string text_;
   bool skipping_ = false;
 };
@@ -411,15 +618,17 @@ std::optional<std::vector<SheetRow>> xlsx_sheet_rows(std::string_view bytes, std
     error = "has no sheet " + std::to_string(place + 1);
     return std::nullopt;
   }
-  const auto xml = member(bytes, (*sheets)[place].part);
-  if (!xml) {
-    error = "cannot be read as a workbook: its " + (*sheets)[place].part + " is missing or damaged";
-    return std::nullopt;
-  }
   const auto strings = member(bytes, "xl/sharedStrings.xml");
   const std::vector<std::string> shared =
       strings ? shared_strings(*strings) : std::vector<std::string>{};
-  return SheetReader(shared).read(*xml);
+  SheetReader reader(shared);
+  const std::string& part = (*sheets)[place].part;
+  if (!inflate_member(bytes, part,
+                      [&](std::string_view xml, bool last) { return reader.read(xml, last); })) {
+    error = "cannot be read as a workbook: its " + part + " is missing or damaged";
+    return std::nullopt;
+  }
+  return reader.take();
 }
 
 }  // namespace gb::tasks

@@ -1,6 +1,7 @@
 // The cells of an xlsx workbook's sheet, read straight from its zip and
 // XML: a workbook is a zip of XML files whose cells are a small grammar
-// (<row>, <c r t>, <v>, <is><t>), read here in one pass. Shared strings,
+// (<row>, <c r t>, <v>, <is><t>), read here in one pass as the sheet
+// inflates, a window at a time, never the whole sheet in memory. Shared strings,
 // inline strings (what streaming writers save), numbers, booleans and the
 // saved results of formulas are taken; styles, drawings and the rest are
 // not read. Cells are written as sheets.h says.

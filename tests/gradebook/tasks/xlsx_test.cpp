@@ -126,6 +126,57 @@ TEST(Xlsx, EveryKindOfCellReadsAsItsText) {
   }
 }
 
+TEST(Xlsx, ANumberReadsAsItsShortestText) {
+  // Some kept as they stand, the rest through their double.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"45.3", "45.3"},    {"100", "100"},
+      {"0", "0"},          {"45.30", "45.3"},
+      {"007", "7"},        {"0.5", "0.5"},
+      {"0.0001", "1e-04"}, {"1.", "1"},
+      {"-2.50", "-2.5"},   {".25", "0.25"},
+      {"1E3", "1000"},     {"12345678901234.5", "12345678901234.5"},
+      {"0.1000", "0.1"},   {"abc", "abc"},
+      {"1.2.3", "1.2.3"},  {"1234567890123456", "1234567890123456"}};
+  std::string sheet = "<worksheet><sheetData><row>";
+  gb::tasks::SheetRow want;
+  for (const auto& [raw, text] : cases) {
+    sheet += "<c><v>" + raw + "</v></c>";
+    want.push_back(text);
+  }
+  sheet += "</row></sheetData></worksheet>";
+  const std::string book =
+      zip({{"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\"/></sheets></workbook>"},
+           {"xl/worksheets/sheet1.xml", sheet}});
+  std::string error;
+  const auto rows = gb::tasks::xlsx_sheet_rows(book, 0, error);
+  ASSERT_TRUE(rows) << error;
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ((*rows)[0], want);
+}
+
+TEST(Xlsx, ALargeSheetReadsWholeWhereverItsTagsAreCut) {
+  // Far larger than one inflated window, so that windows end inside tags,
+  // texts, entities and comments (one with a '>' in it).
+  std::string sheet = "<worksheet><sheetData>";
+  std::vector<gb::tasks::SheetRow> want;
+  for (int r = 1; r <= 6000; ++r) {
+    const std::string n = std::to_string(r);
+    sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>a&amp;" + n +
+             "</t></is></c><c r=\"C" + n + "\"><v>" + n + ".5</v></c></row>";
+    if (r % 7 == 0) sheet += "<!-- row " + n + " > the one before -->";
+    want.push_back({"a&" + n, "", n + ".5"});
+  }
+  sheet += "</sheetData></worksheet>";
+  const std::string book =
+      zip({{"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\"/></sheets></workbook>"},
+           {"xl/worksheets/sheet1.xml", sheet}},
+          true);
+  std::string error;
+  const auto rows = gb::tasks::xlsx_sheet_rows(book, 0, error);
+  ASSERT_TRUE(rows) << error;
+  EXPECT_EQ(*rows, want);
+}
+
 TEST(Xlsx, WhatCannotBeReadIsSaid) {
   std::vector<Part> broken = parts();
   broken[3].second.clear();  // the chosen sheet is there, empty: no rows

@@ -77,6 +77,19 @@ struct Written {
   std::uint16_t method;
 };
 
+// The fields a local header and its central one share, from the flags to
+// the extra field's length.
+void put_shared_fields(Bytes& out, const ZipEntry& e, const Bytes& extra, const Written& w) {
+  put16(out, kUtf8Flag);
+  put16(out, w.method);
+  put32(out, w.stamp);
+  put32(out, w.crc);
+  put32(out, w.packed);
+  put32(out, w.size);
+  put16(out, static_cast<unsigned>(e.path.size()));
+  put16(out, static_cast<unsigned>(extra.size()));
+}
+
 Written write_local(Bytes& out, const ZipEntry& e, const Bytes& extra) {
   const auto packed = deflated(e.data);
   const Bytes& body = packed ? *packed : e.data;
@@ -88,14 +101,7 @@ Written write_local(Bytes& out, const ZipEntry& e, const Bytes& extra) {
             packed ? kDeflated : kStored};
   put32(out, kLocalHeader);
   put16(out, kVersion);
-  put16(out, kUtf8Flag);
-  put16(out, w.method);
-  put32(out, w.stamp);
-  put32(out, w.crc);
-  put32(out, w.packed);
-  put32(out, w.size);
-  put16(out, static_cast<unsigned>(e.path.size()));
-  put16(out, static_cast<unsigned>(extra.size()));
+  put_shared_fields(out, e, extra, w);
   put(out, e.path.data(), e.path.size());
   put(out, extra.data(), extra.size());
   put(out, body.data(), body.size());
@@ -106,14 +112,7 @@ void write_central(Bytes& out, const ZipEntry& e, const Bytes& extra, const Writ
   put32(out, kCentralHeader);
   put16(out, kMadeByUnix);
   put16(out, kVersion);
-  put16(out, kUtf8Flag);
-  put16(out, w.method);
-  put32(out, w.stamp);
-  put32(out, w.crc);
-  put32(out, w.packed);
-  put32(out, w.size);
-  put16(out, static_cast<unsigned>(e.path.size()));
-  put16(out, static_cast<unsigned>(extra.size()));
+  put_shared_fields(out, e, extra, w);
   put16(out, 0);               // comment
   put16(out, 0);               // disk
   put16(out, 0);               // internal attributes

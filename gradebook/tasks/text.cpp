@@ -112,33 +112,15 @@ bool valid_utf8(std::string_view bytes) {
   return true;
 }
 
-std::string utf8_of_1254(std::string_view bytes) {
-  iconv_t cd = ::iconv_open("UTF-8", "CP1254");
-  std::string out;
-  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
-  char buffer[4096];
-  while (!bytes.empty()) {
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t in_left = bytes.size();
-    char* to = buffer;
-    std::size_t to_left = sizeof buffer;
-    const std::size_t done = ::iconv(cd, &in, &in_left, &to, &to_left);
-    const int cause = errno;
-    out.append(buffer, static_cast<std::size_t>(to - buffer));
-    bytes.remove_prefix(bytes.size() - in_left);
-    if (done == static_cast<std::size_t>(-1) && cause != E2BIG) {
-      out += utf8(kReplacement);  // a byte the code page leaves undefined
-      bytes.remove_prefix(1);
-    }
-  }
-  ::iconv_close(cd);
-  return out;
-}
+namespace {
 
-std::optional<std::string> utf8_of_utf16(std::string_view bytes, bool big_endian) {
-  iconv_t cd = ::iconv_open("UTF-8", big_endian ? "UTF-16BE" : "UTF-16LE");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string out;
+// `bytes` in the encoding `from` as UTF-8, through iconv, into `out`. A byte
+// the encoding leaves undefined becomes U+FFFD when `replace` is set, and
+// otherwise stops the conversion. False when it stopped, or iconv has no
+// such encoding.
+bool converted_to_utf8(const char* from, std::string_view bytes, bool replace, std::string& out) {
+  iconv_t cd = ::iconv_open("UTF-8", from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   char buffer[4096];
   bool whole = true;
   while (!bytes.empty()) {
@@ -151,12 +133,33 @@ std::optional<std::string> utf8_of_utf16(std::string_view bytes, bool big_endian
     out.append(buffer, static_cast<std::size_t>(to - buffer));
     bytes.remove_prefix(bytes.size() - in_left);
     if (done == static_cast<std::size_t>(-1) && cause != E2BIG) {
-      whole = false;  // EILSEQ: a lone surrogate; EINVAL: half a character at the end
-      break;
+      // EILSEQ: an undefined byte, a lone surrogate; EINVAL: half a
+      // character at the end.
+      if (!replace) {
+        whole = false;
+        break;
+      }
+      out += utf8(kReplacement);
+      bytes.remove_prefix(1);
     }
   }
   ::iconv_close(cd);
-  if (!whole) return std::nullopt;
+  return whole;
+}
+
+}  // namespace
+
+std::string utf8_of_1254(std::string_view bytes) {
+  std::string out;
+  converted_to_utf8("CP1254", bytes, true, out);
+  return out;
+}
+
+std::optional<std::string> utf8_of_utf16(std::string_view bytes, bool big_endian) {
+  std::string out;
+  if (!converted_to_utf8(big_endian ? "UTF-16BE" : "UTF-16LE", bytes, false, out)) {
+    return std::nullopt;
+  }
   return out;
 }
 

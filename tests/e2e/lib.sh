@@ -340,3 +340,29 @@ e2e_cpu_percent() {
   awk -v a="$after" -v b="$before" -v t="$tick" -v s="$seconds" \
     'BEGIN { printf "%.1f\n", (a - b) * 100 / (t * s) }'
 }
+
+# A speech-dispatcher of the test's own in the folder DIR, its configuration
+# made from nothing: a module that appends every text it is given to
+# DIR/spoken.txt, no sound; the socket DIR/socket, the process id in DIR/pid.
+# It ends by itself after IDLE seconds without a client.
+#   e2e_start_speechd DIR IDLE
+e2e_start_speechd() {
+  local sd=$1
+  mkdir -p "$sd/conf/modules" "$sd/log"
+  cat >"$sd/conf/speechd.conf" <<EOF
+AudioOutputMethod "libao"
+AddModule "capture" "sd_generic" "capture.conf"
+DefaultModule capture
+DefaultLanguage "tr"
+EOF
+  cat >"$sd/conf/modules/capture.conf" <<EOF
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $sd/spoken.txt"
+AddVoice "tr" "MALE1" "tr"
+GenericLanguage "tr" "tr" "utf-8"
+EOF
+  speech-dispatcher -s -t "$2" -C "$sd/conf" -S "$sd/socket" -P "$sd/pid" -L "$sd/log" \
+    >"$sd/out.txt" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_wait_for "speech-dispatcher's socket" test -S "$sd/socket"
+  e2e_wait_for "speech-dispatcher's process id" test -s "$sd/pid"
+}

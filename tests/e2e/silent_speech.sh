@@ -41,23 +41,7 @@ e2e_start_x
 
 # A speech-dispatcher of the test's own that writes what it is given to a file.
 sd="$E2E_TMP/speechd"
-mkdir -p "$sd/conf/modules" "$sd/log"
-cat >"$sd/conf/speechd.conf" <<EOF
-AudioOutputMethod "libao"
-AddModule "capture" "sd_generic" "capture.conf"
-DefaultModule capture
-DefaultLanguage "tr"
-EOF
-cat >"$sd/conf/modules/capture.conf" <<EOF
-GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $sd/spoken.txt"
-AddVoice "tr" "MALE1" "tr"
-GenericLanguage "tr" "tr" "utf-8"
-EOF
-speech-dispatcher -s -t 120 -C "$sd/conf" -S "$sd/socket" -P "$sd/pid" -L "$sd/log" \
-  >"$sd/out.txt" 2>&1 &
-E2E_PIDS+=($!)
-e2e_wait_for "speech-dispatcher's socket" test -S "$sd/socket"
-e2e_wait_for "speech-dispatcher's process id" test -s "$sd/pid"
+e2e_start_speechd "$sd" 120
 sd_pid=$(cat "$sd/pid")
 
 : >"$stderr"

@@ -130,22 +130,7 @@ e2e_wait_exit "$E2E_LAST_PID"
 # --speech to a speech-dispatcher of the test's own: its configuration copied
 # from nothing, a module that appends every text to spoken.txt, no sound.
 sd="$E2E_TMP/speechd"
-mkdir -p "$sd/conf/modules" "$sd/log"
-cat >"$sd/conf/speechd.conf" <<EOF
-AudioOutputMethod "libao"
-AddModule "capture" "sd_generic" "capture.conf"
-DefaultModule capture
-DefaultLanguage "tr"
-EOF
-cat >"$sd/conf/modules/capture.conf" <<EOF
-GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $sd/spoken.txt"
-AddVoice "tr" "MALE1" "tr"
-GenericLanguage "tr" "tr" "utf-8"
-EOF
-speech-dispatcher -s -t 60 -C "$sd/conf" -S "$sd/socket" -P "$sd/pid" -L "$sd/log" \
-  >"$sd/out.txt" 2>&1 &
-E2E_PIDS+=($!)
-e2e_wait_for "speech-dispatcher's socket" test -S "$sd/socket"
+e2e_start_speechd "$sd" 60
 
 : >"$E2E_TMP/stderr.txt"
 SPEECHD_ADDRESS="unix_socket:$sd/socket" start_gradebook "$E2E_TMP/c2" --speech

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 
-import {Failure, check, chromium, equal, launchOptions, openPage, waitPixel, importFiles, listed, saveDownload, downloaded} from './lib.mjs';
+import {Failure, check, chromium, equal, launchOptions, openPage, waitPixel, importFiles, listed, saveDownload, downloaded, student} from './lib.mjs';
 
 const TMP = process.env.VELKORA_WEB_TMP;
 const NATIVE = process.env.VELKORA_NATIVE_GRADEBOOK;
@@ -37,16 +37,6 @@ const activity = page => page.evaluate(() => {
   return s.waits + s.turns + s.presents;
 });
 
-// A class record as the program writes it: name, surname (10 bytes each),
-// three grades, a 7-digit number.
-function student(name, surname, grades, number) {
-  const b = Buffer.alloc(34);
-  b.write(name, 0, 'latin1');
-  b.write(surname, 10, 'latin1');
-  grades.forEach((g, i) => b.writeInt16LE(g, 20 + 2 * i));
-  b.write(number, 26, 'latin1');
-  return b;
-}
 // A weights record: three weights, the class file's name in 12 bytes.
 function weights(name, w) {
   const b = Buffer.alloc(18);

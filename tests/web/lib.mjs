@@ -9,6 +9,18 @@ const require = createRequire(process.env.VELKORA_WEB_MODULES + '/');
 export const {chromium} = require('playwright-core');
 export const launchOptions = {executablePath: '/usr/bin/chromium', args: ['--no-sandbox']};
 
+// A record of a class file as the program writes it: name, surname (10
+// bytes each), three grades, a 7-digit number; the bytes after a
+// terminator are zeros.
+export function student(name, surname, grades, number) {
+  const b = Buffer.alloc(34);
+  b.write(name, 0, 'latin1');
+  b.write(surname, 10, 'latin1');
+  grades.forEach((g, i) => b.writeInt16LE(g, 20 + 2 * i));
+  b.write(number, 26, 'latin1');
+  return b;
+}
+
 export class Failure extends Error {}
 export function check(condition, message) {
   if (!condition) throw new Failure(message);

@@ -5,7 +5,7 @@
 import path from 'node:path';
 
 import {Failure, check, chromium, equal, launchOptions, openPage, waitPixel, listed, downloaded,
-        playSteps, pixel, waitColour} from './lib.mjs';
+        playSteps, pixel, waitColour, student} from './lib.mjs';
 
 const TMP = process.env.VELKORA_WEB_TMP;
 const require = (await import('node:module')).createRequire(process.env.VELKORA_WEB_MODULES + '/');
@@ -79,16 +79,6 @@ async function checkButtonSizes(page, what) {
 }
 const boxOf = (page, selector) => page.locator(selector).boundingBox();
 
-// A record of a class file: name, surname (10 bytes each), three grades, a
-// 7-digit number; the bytes after a terminator are zeros.
-function student(name, surname, grades, number) {
-  const b = Buffer.alloc(34);
-  b.write(name, 0, 'latin1');
-  b.write(surname, 10, 'latin1');
-  grades.forEach((g, i) => b.writeInt16LE(g, 20 + 2 * i));
-  b.write(number, 26, 'latin1');
-  return b;
-}
 // The scenario new-class-dokuz's files: "Işıl Öztürk" keeps its Ö as the
 // field's small ö, as the capitals typed on a Turkish keyboard are kept;
 // ş ı ü ğ ç stay small.

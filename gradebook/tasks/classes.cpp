@@ -135,18 +135,19 @@ std::optional<std::vector<std::uint8_t>> read_class_file(const std::string& file
   if (bytes) return bytes;
   switch (failure.kind) {
     case ReadFailure::kMissing:
-      error = "no class " + class_of(file) + " (no file " + text_of(file.c_str()) + " in " +
-              (dos::drive_c() / kDataFolderName).string() + ")";
+      error = filled(
+          "no class %s (no file %s in %s)",
+          {class_of(file), text_of(file.c_str()), (dos::drive_c() / kDataFolderName).string()});
       break;
     case ReadFailure::kNotAFile:
-      error = "cannot read " + failure.host.string() + ": not a file";
+      error = filled("cannot read %s: not a file", {failure.host.string()});
       break;
     case ReadFailure::kUnreadable:
     case ReadFailure::kTooLarge: {
       const std::string where = failure.host.empty()
                                     ? (dos::drive_c() / kDataFolderName / file).string()
                                     : failure.host.string();
-      error = "cannot read " + shown(where, 200) + ": " + std::strerror(failure.cause);
+      error = filled("cannot read %s: %s", {shown(where, 200), std::strerror(failure.cause)});
       break;
     }
   }

@@ -46,11 +46,21 @@ if(NOT EXISTS ${sheetjs}/dist/xlsx.full.min.js)
                       "scripts/install-packages installs it")
 endif()
 
+# The programs' messages in Turkish for the page (programMessages, which
+# texts.js looks the task messages up in): po/tr.po made into a table.
+find_program(VELKORA_PYTHON3 python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(messages_js ${CMAKE_BINARY_DIR}/messages.js)
+add_custom_command(OUTPUT ${messages_js}
+  COMMAND ${VELKORA_PYTHON3} ${PROJECT_SOURCE_DIR}/cmake/po_to_js.py
+    ${PROJECT_SOURCE_DIR}/po/tr.po ${messages_js}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/po_to_js.py ${PROJECT_SOURCE_DIR}/po/tr.po VERBATIM)
+
 # The page's script: its parts by what they do, joined in this order into
 # one closure (each part uses what the others declare).
 set(page_parts texts program drive imports speech touch workbook controls)
 list(TRANSFORM page_parts PREPEND ${web_dir}/page/)
 list(TRANSFORM page_parts APPEND .js)
+list(PREPEND page_parts ${messages_js})
 list(JOIN page_parts "|" page_list)
 set(page_js ${CMAKE_BINARY_DIR}/page.js)
 add_custom_command(OUTPUT ${page_js}

@@ -485,16 +485,21 @@ async function importRoster(page, file, bytes, cls, w, replace = false, cut = fa
   await page.setChecked('#roster-replace', replace);
   await page.evaluate(() => { document.getElementById('status').textContent = ''; });
   await page.click('#roster-import');
-  await page.waitForFunction(() => / imported into | not imported /.test(document.getElementById('status').textContent),
+  await page.waitForFunction(() => / imported into | not imported | alındı: | içe aktarılamadı /.test(
+                                 document.getElementById('status').textContent),
                              null, {timeout: 30000});
   return [await textOf(page, 'status'), await reportOf(page)];
 }
-function desktopImport(drive, file, bytes, args) {
+// The desktop's messages in the locale `lang` (its own, unless given).
+function desktopRun(drive, args, lang) {
+  const env = lang ? {...process.env, LANG: lang, LC_ALL: lang, LANGUAGE: ''} : process.env;
+  const r = spawnSync(NATIVE, ['--drive-c', path.join(drive, 'c'), ...args], {cwd: drive, encoding: 'utf8', env});
+  return {status: r.status, err: r.stderr.split('\n').filter(Boolean)};
+}
+function desktopImport(drive, file, bytes, args, lang) {
   fs.mkdirSync(drive, {recursive: true});
   fs.writeFileSync(path.join(drive, file), bytes);
-  const r = spawnSync(NATIVE, ['--drive-c', path.join(drive, 'c'), '--import', file, ...args],
-                      {cwd: drive, encoding: 'utf8'});
-  return {status: r.status, err: r.stderr.split('\n').filter(Boolean)};
+  return desktopRun(drive, ['--import', file, ...args], lang);
 }
 test('roster: Import roster (CSV) gives the desktop\'s class, checks and messages', async context => {
   const page = await openPage(context, 'gradebook.html');
@@ -532,6 +537,55 @@ test('roster: Import roster (CSV) gives the desktop\'s class, checks and message
   await page.keyboard.press('a');
   await waitPixel(page, 630, 460, '000000');
   equal(page.errors, [], 'page errors');
+});
+
+// The task messages in the page's language: a Turkish page shows the lines
+// the desktop prints under a Turkish locale (po/tr.po, made into the page's
+// table), an English one the program's own; the status says what happened
+// in the page's language. The drive C folder a message names is the
+// desktop's or the page's own.
+const LANGUAGES = [
+  {locale: 'tr-TR', lang: 'tr_TR.UTF-8', failed: 'kötü.csv içe aktarılamadı (çıkış durumu 1)'},
+  {locale: 'en-US', lang: 'C.UTF-8', failed: 'kötü.csv not imported (status 1)'},
+];
+const anyFolder = line => line.replace(/\/\S*zermin\b/g, '<C>');
+test('texts: an import with problems and an export of a missing class, in the page\'s language', async context => {
+  const bad = Buffer.from('Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\nAli,Can,12345678,70,101,80\n' +
+                          'X1,,3,1,2,3\nAyşe,Kaya,4,G,2,3\n');
+  for (const want of LANGUAGES) {
+    const own = await context.browser().newContext({viewport: VIEWPORT, acceptDownloads: true, locale: want.locale});
+    try {
+      const page = await openPage(own, 'gradebook.html');
+      await opened(page);
+      await importFiles(page, [['ALI.DAT', ALI]]);
+      const drive = path.join(TMP, `messages-${want.locale}`);
+      fs.mkdirSync(path.join(drive, 'c', 'zermin'), {recursive: true});
+      const args = ['--class', 'cografya', '--weights', '30,30,40'];
+      const desktop = desktopImport(drive, 'kötü.csv', bad, args, want.lang);
+      equal(desktop.status, 1, `the desktop's import under ${want.lang}`);
+      const [said, lines] = await importRoster(page, 'kötü.csv', bad, 'cografya', [30, 30, 40]);
+      equal(said, want.failed, `the import's status on a ${want.locale} page`);
+      equal(lines, desktop.err, `the import's messages on a ${want.locale} page`);
+      // A class gone from drive C between the list and the export (another
+      // tab, a restored backup): the program's message, nothing else.
+      const missing = desktopRun(drive, ['--export', 'yok'], want.lang);
+      equal(missing.status, 1, `the desktop's export under ${want.lang}`);
+      await page.evaluate(() => {
+        const files = document.getElementById('files');
+        files.append(new Option('YOK.DAT', 'YOK.DAT'));
+        files.value = 'YOK.DAT';
+        document.getElementById('status').textContent = '';
+      });
+      await page.click('#csv');
+      await page.waitForFunction(() => /^gradebook: /.test(document.getElementById('status').textContent),
+                                 null, {timeout: 30000});
+      equal(anyFolder(await textOf(page, 'status')), missing.err.map(anyFolder).join('; '),
+            `the export's status on a ${want.locale} page`);
+      equal(page.errors, [], 'page errors');
+    } finally {
+      await own.close();
+    }
+  }
 });
 
 // Workbooks made by LibreOffice from the school's roster: the page reads
@@ -735,7 +789,8 @@ test('workbook: quoted cells, escaped text and a refused sheet name', async () =
 // "undefined" on a page in that language.
 test('texts: every text of the page in English and Turkish, with the same arguments', async () => {
   const source = fs.readFileSync(new URL('../../platform/web/page/texts.js', import.meta.url), 'utf8');
-  const texts = new Function('navigator', `${source}\nreturn velkoraTexts;`)({language: 'en'});
+  const texts = new Function('navigator', 'programMessages', `${source}\nreturn velkoraTexts;`)(
+      {language: 'en'}, {exact: {}, patterns: []});
   equal(Object.keys(texts.tr).sort(), Object.keys(texts.en).sort(), 'the Turkish keys');
   for (const [key, en] of Object.entries(texts.en)) {
     const tr = texts.tr[key];
@@ -744,6 +799,35 @@ test('texts: every text of the page in English and Turkish, with the same argume
     equal(tr.length, en.length, `the arguments of ${key}`);
     const args = Array.from({length: en.length}, (_, i) => (i === 0 ? ['A', 'B'] : `X${i}`));
     for (const t of [en, tr]) check(!/undefined/.test(t(...args)), `${key}: ${t(...args)}`);
+  }
+});
+
+// How a Turkish page finds a message in a line of the program: after the
+// last name and ": " that leaves a message, or after a column's name; a
+// line it has no entry for, and every line on an English page, as it is.
+test('texts: the program\'s lines looked up in the table of its messages', async () => {
+  const source = fs.readFileSync(new URL('../../platform/web/page/texts.js', import.meta.url), 'utf8');
+  const table = {
+    exact: {'is empty': 'boş', 'the file is empty': 'dosya boş'},
+    patterns: [['^(.+?): weights (.+?) replaced by (.+?)$', '%s: yüzdeler %s yerine %s'],
+               ['^(.+?) problems in all; the first (.+?) are listed$', 'toplam %s sorun; ilk %s tanesi listelendi'],
+               ['^(.+?) is not a grade from 0 to 100$', '%s 0 ile 100 arasında bir not değil']],
+  };
+  const lineIn = language => new Function('navigator', 'programMessages', `${source}\nreturn programLine;`)(
+      {language}, table);
+  const tr = lineIn('tr-TR'), en = lineIn('en-US');
+  const cases = [
+    ['gradebook: the file is empty', 'gradebook: dosya boş'],
+    ['gradebook: ALI: weights 1,2,3 replaced by 4,5,6', 'gradebook: ALI: yüzdeler 1,2,3 yerine 4,5,6'],
+    ['r.csv: 250 problems in all; the first 100 are listed', 'r.csv: toplam 250 sorun; ilk 100 tanesi listelendi'],
+    ['r.csv:3: Vize 2 "101" is not a grade from 0 to 100', 'r.csv:3: Vize 2 "101" 0 ile 100 arasında bir not değil'],
+    ['r.csv:4: Soyad is empty', 'r.csv:4: Soyad boş'],
+    ['gradebook: something else: the file is empty!', 'gradebook: something else: the file is empty!'],
+    ['gradebook: is emptyish', 'gradebook: is emptyish'],
+  ];
+  for (const [line, turkish] of cases) {
+    equal(tr(line), turkish, `a Turkish page: ${line}`);
+    equal(en(line), line, `an English page: ${line}`);
   }
 });
 

@@ -65,12 +65,12 @@ export async function waitPixel(page, x, y, colour, ms = 15000) {
 // ---- Drive C through the page's file tools --------------------------------------
 
 // The files given as [name, bytes] through "Import class files"; the status
-// line it leaves.
+// line it leaves (on an English or a Turkish page).
 export async function importFiles(page, files) {
   await page.evaluate(() => { document.getElementById('status').textContent = ''; });
   await page.setInputFiles('#import-files',
                            files.map(([name, buffer]) => ({name, mimeType: 'application/octet-stream', buffer})));
-  await page.waitForFunction(() => /imported|nothing/.test(document.getElementById('status').textContent));
+  await page.waitForFunction(() => /imported|nothing|alındı|alınmadı/.test(document.getElementById('status').textContent));
   return page.textContent('#status');
 }
 // The names of the file list (an empty drive C's line is no file).

@@ -165,10 +165,11 @@ async function handOver() {
 
 // ---- Command tasks ---------------------------------------------------------
 // Runs the program with args in a hidden frame of this page and gives back
-// its status, its output text and its messages. The frame works on a copy
-// of this page's drive C (taken when it starts); with `writes` the program
-// here is held meanwhile, and what the task changed in c:\zermin comes
-// back into this page's drive C and is saved. `input` is a file written at
+// its status, its output text and its messages (in the page's language,
+// programLines). The frame works on a copy of this page's drive C (taken
+// when it starts); with `writes` the program here is held meanwhile, and
+// what the task changed in c:\zermin comes back into this page's drive C
+// and is saved. `input` is a file written at
 // the top of the task's drive C, its working folder.
 let tasks = 0;
 const taskOrders = new Map();  // id -> {writes, input} for the frame's start
@@ -188,7 +189,9 @@ function runTask(args, order = {}) {
       resolve(data);
     };
     const answer = e => {
-      if (e.source === frame.contentWindow && e.data && e.data.task === id) finish(e.data);
+      if (e.source === frame.contentWindow && e.data && e.data.task === id) {
+        finish(Object.assign({}, e.data, {err: programLines(e.data.err)}));
+      }
     };
     // A frame that never answers (its files failed to load) must not hold
     // the program and every later import for ever.

@@ -107,7 +107,7 @@ const velkoraTexts = {
     noRoster: 'liste dosyası seçilmedi',
     rosterRunning: name => `${name} alınıyor...`,
     rosterDone: (name, cls) => `${name} alındı: ${cls} sınıfı`,
-    rosterFailed: (name, status) => `${name} alınmadı (durum ${status})`,
+    rosterFailed: (name, status) => `${name} içe aktarılamadı (çıkış durumu ${status})`,
     rosterUnread: name => `${name}: çalışma kitabı okunamadı`,
     taskSilent: 'görevin programı yanıt vermedi',
     // The report to print, in a tab of its own.
@@ -284,3 +284,49 @@ function velkoraText(key, ...parts) {
 
 // Short for the texts, in every part of the page.
 const t = velkoraText;
+
+// ---- The programs' own messages ------------------------------------------
+// A task's lines come in English (the web build has no gettext); a Turkish
+// page shows them as the desktop does under a Turkish locale, from the
+// table made of po/tr.po (programMessages). A message may follow a name
+// and ": " ("roster.csv:3: ...", the program's "gradebook: "), or end a
+// line after a column's name ("AD is empty"): the shortest such tail that
+// is a message is translated, what is before it kept. A line with no
+// message in the table is shown as it is.
+const programPatterns = programMessages.patterns.map(([source, text]) => ({
+  pattern: new RegExp(source), text}));
+// The translation of the whole of text, its %s parts carried over in
+// order, or null.
+function messageIn(text) {
+  if (Object.hasOwn(programMessages.exact, text)) return programMessages.exact[text];
+  for (const entry of programPatterns) {
+    const parts = entry.pattern.exec(text);
+    if (parts) {
+      let next = 1;
+      return entry.text.replace(/%s/g, () => parts[next++]);
+    }
+  }
+  return null;
+}
+// Where a tail may start: the line's start and after each ": " (shortest
+// tail first), then after each space (for a whole message only).
+function tailsOf(line, mark) {
+  const starts = [];
+  for (let at = line.indexOf(mark); at >= 0; at = line.indexOf(mark, at + 1)) {
+    starts.push(at + mark.length);
+  }
+  return starts;
+}
+function programLine(line) {
+  if (velkoraLanguage !== 'tr') return line;
+  for (const start of [0, ...tailsOf(line, ': ')].reverse()) {
+    const message = messageIn(line.slice(start));
+    if (message !== null) return line.slice(0, start) + message;
+  }
+  for (const start of tailsOf(line, ' ')) {
+    const tail = line.slice(start);
+    if (Object.hasOwn(programMessages.exact, tail)) return line.slice(0, start) + programMessages.exact[tail];
+  }
+  return line;
+}
+const programLines = lines => lines.map(programLine);

@@ -7,6 +7,7 @@
 
 #include "platform/files/dosfs.h"
 #include "platform/files/drive_lock.h"
+#include "platform/frame/messages.h"
 #include "platform/frame/question.h"
 
 namespace gb {
@@ -52,10 +53,11 @@ bool take_drive_c() {
       // A drive C that cannot be written needs no lock: every write fails
       // there anyway. Any other cause is worth a line.
       if (g_lock.cause() != EROFS) {
-        std::fprintf(stderr,
-                     "gradebook: drive C cannot be locked (%s): a second gradebook "
-                     "on it would not be noticed\n",
-                     std::strerror(g_lock.cause()));
+        const std::string line = platform::filled(
+            "drive C cannot be locked (%s): a second gradebook on it would not "
+            "be noticed",
+            {std::strerror(g_lock.cause())});
+        std::fprintf(stderr, "gradebook: %s\n", line.c_str());
       }
       return true;
   }

@@ -18,6 +18,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/messages.h"
 #include "platform/frame/runtime.h"
 #include "platform/frame/speech.h"
 
@@ -78,7 +79,8 @@ int run_gradebook() {
   // A window that only reads leaves an interrupted put to the one writing.
   if (!dos::writes_refused()) {
     if (const Recovery recovery = finish_interrupted_put(); !recovery.said.empty()) {
-      std::fprintf(stderr, "gradebook: %s\n", recovery.said.c_str());
+      const std::string line = filled_in(platform::_(recovery.pattern), recovery.parts);
+      std::fprintf(stderr, "gradebook: %s\n", line.c_str());
     }
   }
   try {

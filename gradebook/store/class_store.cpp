@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -128,15 +129,35 @@ bool finish_moves(const Put& put) {
 // The host path of one of the program's own files, for a message.
 std::string host_of(const char* path) { return (data_folder_host() / base_name(path)).string(); }
 
+// Marks a line the command line says in the user's language.
+constexpr const char* N_(const char* english) { return english; }
+
+Recovery recovery(const char* pattern, std::vector<std::string> parts, bool unknown = false) {
+  Recovery r{filled_in(pattern, parts), pattern, std::move(parts), unknown};
+  return r;
+}
+
+// What a record that is not one is, set aside or, failing that, left.
+struct Odd {
+  const char* set_aside;
+  const char* left;
+};
+constexpr Odd kNotAFile{
+    N_("%s is not a regular file, not the record of a change: set aside as %s"),
+    N_("%s is not a regular file, not the record of a change: left as it is and not read (%s)")};
+constexpr Odd kTooLarge{N_("%s is larger than any weights file, not the record of a change: set "
+                           "aside as %s"),
+                        N_("%s is larger than any weights file, not the record of a change: left "
+                           "as it is and not read (%s)")};
+
 // A record that is not a small regular file (a pipe, a folder, a huge
 // sparse file) was never written by a put: it is set aside under a name
 // no class can have, so that no start reads it again.
-std::string set_aside(const char* what) {
-  const std::string line = host_of(kPutRecord) + " is " + what + ", not the record of a change: ";
+Recovery set_aside(const Odd& odd) {
   if (dos::replace(kPutRecord, kSetAsidePath) == 0) {
-    return line + "set aside as " + host_of(kSetAsidePath);
+    return recovery(odd.set_aside, {host_of(kPutRecord), host_of(kSetAsidePath)});
   }
-  return line + "left as it is and not read (" + std::strerror(errno) + ")";
+  return recovery(odd.left, {host_of(kPutRecord), std::strerror(errno)});
 }
 
 // A put that a start could not finish is read as it will be: the new class
@@ -159,7 +180,7 @@ void read_as_finished(const Put& put) {
 
 // What a start that could not finish a put says; until a start does, the
 // put is read as it will be.
-std::string unfinished(const Put& put) {
+Recovery unfinished(const Put& put) {
   const int cause = errno;
   const std::string name = put.file.substr(0, put.file.size() - 4);
   const bool locked =
@@ -167,11 +188,13 @@ std::string unfinished(const Put& put) {
   const std::string why = std::strerror(locked ? errno : cause);
   read_as_finished(put);
   if (locked) {
-    return "an interrupted change of class " + name + " waits for a writable drive C (" + why +
-           "); until then it is read as it will be";
+    return recovery(N_("an interrupted change of class %s waits for a writable drive C (%s); "
+                       "until then it is read as it will be"),
+                    {name, why});
   }
-  return "an interrupted change of class " + name + " could not be finished (" + why +
-         "): " + host_of(kPutRecord) + " and the new files stay for the next start";
+  return recovery(N_("an interrupted change of class %s could not be finished (%s): %s and the "
+                     "new files stay for the next start"),
+                  {name, why, host_of(kPutRecord)});
 }
 
 bool fail(StoreFailure& failure, const char* path) {
@@ -245,31 +268,45 @@ Recovery finish_interrupted_put() {
       case ReadFailure::kMissing:
         return {};
       case ReadFailure::kNotAFile:
-        return {set_aside("not a regular file")};
+        return set_aside(kNotAFile);
       case ReadFailure::kTooLarge:
-        return {set_aside("larger than any weights file")};
+        return set_aside(kTooLarge);
       case ReadFailure::kUnreadable:
         break;
     }
     // Which class the change replaces is not known: none may change, nor
     // the weights file, until a start can read the record.
     dos::keep_unchanged(kDataDir);
-    return {host_of(kPutRecord) + " cannot be read (" + std::strerror(failure.cause) +
-                "): an interrupted change of a class stays for the next start",
-            true};
+    return recovery(
+        N_("%s cannot be read (%s): an interrupted change of a class stays for the next start"),
+        {host_of(kPutRecord), std::strerror(failure.cause)}, true);
   }
   if (const auto put = parse_put(*bytes)) {
-    if (!finish_moves(*put)) return {unfinished(*put)};
+    if (!finish_moves(*put)) return unfinished(*put);
   } else {
     // Cut short while it was written: nothing had moved yet.
     for (const char* temp : {kClassTemp, kWeightsTemp}) dos::unlink(temp);
   }
   if (dos::unlink(kPutRecord) != 0) {
-    return {"an interrupted change is finished, but its record " + host_of(kPutRecord) +
-            " cannot be removed (" + std::strerror(errno) + "): no class can be written until " +
-            "a start removes it"};
+    return recovery(N_("an interrupted change is finished, but its record %s cannot be removed "
+                       "(%s): no class can be written until a start removes it"),
+                    {host_of(kPutRecord), std::strerror(errno)});
   }
   return {};
+}
+
+std::string filled_in(const char* pattern, const std::vector<std::string>& parts) {
+  std::string out;
+  auto part = parts.begin();
+  for (const char* at = pattern; *at; ++at) {
+    if (at[0] == '%' && at[1] == 's' && part != parts.end()) {
+      out += *part++;
+      ++at;
+    } else {
+      out += *at;
+    }
+  }
+  return out;
 }
 
 bool put_pending() {

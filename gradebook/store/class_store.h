@@ -56,11 +56,19 @@ bool put_class(const char* file, const std::vector<ogr>& students, const dyuz& w
 // it, drive C keeps the put's files unchanged (dos::keep_unchanged), and
 // every file of the data folder when the record cannot be read. A record
 // that is not a small regular file is set aside.
+// The line is said in English in `said`; `pattern` and `parts` give it for
+// the caller to say in the user's language (filled_in of the pattern's
+// translation).
 struct Recovery {
-  std::string said;      // a line to say, or nothing when all went well
-  bool unknown = false;  // the record cannot be read: what the drive holds is not known
+  std::string said;                // a line to say, or nothing when all went well
+  const char* pattern = nullptr;   // said with each "%s" one of parts, in order
+  std::vector<std::string> parts;  // file names and causes
+  bool unknown = false;            // the record cannot be read: what the drive holds is not known
 };
 Recovery finish_interrupted_put();
+
+// `pattern` with each "%s" filled in order by `parts`.
+std::string filled_in(const char* pattern, const std::vector<std::string>& parts);
 
 // Does the record of a put stand, so that its temporary files are the
 // put's (or can that not be known)? Nothing else may use them then; errno

@@ -128,6 +128,10 @@ std::string class_of(const std::string& file) {
   return text_of(file.substr(0, file.size() - 4).c_str());
 }
 
+std::string no_weights_note(const std::string& class_name) {
+  return filled("class %s has no weights record; Ortalama is left empty", {class_name});
+}
+
 std::optional<std::vector<std::uint8_t>> read_class_file(const std::string& file,
                                                          std::string& error) {
   ReadFailure failure;
@@ -161,8 +165,9 @@ bool read_weights_of(const std::string& file, std::optional<dyuz>& weights, std:
     const std::string where = failure.host.empty()
                                   ? (dos::drive_c() / kDataFolderName / "yuzde1.dat").string()
                                   : failure.host.string();
-    error = "cannot read " + shown(where, 200) + ": " +
-            (failure.kind == ReadFailure::kNotAFile ? "not a file" : std::strerror(failure.cause));
+    error = failure.kind == ReadFailure::kNotAFile
+                ? filled("cannot read %s: not a file", {shown(where, 200)})
+                : filled("cannot read %s: %s", {shown(where, 200), std::strerror(failure.cause)});
     return false;
   }
   const dyuz* found = weights_of(*records, file.c_str());

@@ -68,6 +68,9 @@ std::optional<std::string> class_file_name(std::string_view typed, std::string& 
 // "ALI.dat" as the class name the teacher knows, "ALI".
 std::string class_of(const std::string& file);
 
+// The note of an export or a report of a class without a weights record.
+std::string no_weights_note(const std::string& class_name);
+
 // The bytes of the class file "c:\zermin\" + file (found whatever the
 // case), read without writing anything; nothing and why in `error` ("no
 // class ALI (no file ALI.dat in ...)", "cannot read PATH: why").

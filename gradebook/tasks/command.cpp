@@ -68,7 +68,7 @@ std::optional<std::string> mismatch() {
   if (!exporting && !reporting && set(given.output)) {
     return _("--output goes with --export or --report");
   }
-  if (!exporting && set(given.excel)) return "--excel goes with --export";
+  if (!exporting && set(given.excel)) return _("--excel goes with --export");
   const bool report_only =
       set(given.students) || std::any_of(std::begin(given.school), std::end(given.school), set);
   if (!reporting && report_only) {
@@ -88,6 +88,11 @@ std::optional<std::string> mismatch() {
     return _("--import needs --class CLASS and --weights W1,W2,W3");
   }
   return std::nullopt;
+}
+
+// The recovery's line in the user's language.
+std::string said(const Recovery& recovery) {
+  return filled_in(_(recovery.pattern), recovery.parts);
 }
 
 void notes(const std::vector<std::string>& messages) {
@@ -166,7 +171,7 @@ std::optional<RosterChoices> roster_choices(std::string& error) {
     const std::string& text = given.absent_as;
     const CellRead read = read_grade(text.data(), text.data() + text.size(), grade);
     if (text.empty() || !read.good || read.stop != text.data() + text.size()) {
-      error = "--absent-as wants a grade from 0 to 100, not " + in_quotes(text);
+      error = filled("--absent-as wants a grade from 0 to 100, not %s", {in_quotes(text)});
       return std::nullopt;
     }
     choices.absent_as = text;
@@ -318,7 +323,7 @@ std::optional<int> take_drive_c(bool writes, dos::WriterLock& lock) {
   // so that it never keeps a writer waiting.
   if (lock.state() != dos::WriterLock::State::kTaken) {
     const Recovery recovery = finish_interrupted_put();
-    if (!recovery.said.empty()) std::cerr << kProgram << shown(recovery.said, 400) << "\n";
+    if (!recovery.said.empty()) std::cerr << kProgram << shown(said(recovery), 400) << "\n";
     if (recovery.unknown) return 1;
   }
   return std::nullopt;

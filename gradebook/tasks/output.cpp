@@ -15,11 +15,13 @@
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
 #include "platform/files/host_file.h"
+#include "platform/frame/messages.h"
 
 namespace gb {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::filled;
 
 // The host folder of c:\zermin, resolved; where it would be made when it
 // is not there yet.
@@ -92,7 +94,8 @@ fs::path as_drive_c_finds(const fs::path& path) {
 }
 
 int write_error(const std::string& output, const std::string& cause) {
-  std::cerr << "gradebook: cannot write " << tasks::shown(output, 200) << ": " << cause << "\n";
+  std::cerr << "gradebook: " << filled("cannot write %s: %s", {tasks::shown(output, 200), cause})
+            << "\n";
   return 1;
 }
 
@@ -121,7 +124,7 @@ std::optional<std::string> refuse_output(const std::string& output) {
   const fs::path folder = data_folder();
   const fs::path target = fs::weakly_canonical(fs::absolute(output, code), code);
   // What cannot be resolved cannot be shown to lie outside the folder.
-  if (code) return "cannot write " + tasks::shown(output, 200) + ": " + code.message();
+  if (code) return filled("cannot write %s: %s", {tasks::shown(output, 200), code.message()});
   const fs::path found = as_drive_c_finds(target);
   bool refused = false;
   for (const fs::path& path : {target, found}) {
@@ -129,8 +132,8 @@ std::optional<std::string> refuse_output(const std::string& output) {
               made_in_folder(path, folder);
   }
   if (!refused) return std::nullopt;
-  return "cannot write " + tasks::shown(output, 200) + ": it is a file of the data folder " +
-         tasks::shown(folder.string(), 200) + ", which holds the classes";
+  return filled("cannot write %s: it is a file of the data folder %s, which holds the classes",
+                {tasks::shown(output, 200), tasks::shown(folder.string(), 200)});
 }
 
 int write_output(const std::string& output, const std::string& text) {

@@ -13,19 +13,23 @@
 #include "gradebook/tasks/classes.h"
 #include "platform/files/cp857.h"
 #include "platform/files/dosfs.h"
+#include "platform/frame/messages.h"
 
 namespace gb::tasks {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::_;
+using platform::filled;
+using platform::N_;
 
 std::string name_of(const std::string& file) {
   return name_in_capitals(file.substr(0, file.size() - 4).c_str(), Dotless::kKept);
 }
 
 std::string weights_text(const dyuz& w) {
-  return "weights " + std::to_string(w.yuz1) + "," + std::to_string(w.yuz2) + "," +
-         std::to_string(w.yuz3);
+  return filled("weights %s", {std::to_string(w.yuz1) + "," + std::to_string(w.yuz2) + "," +
+                               std::to_string(w.yuz3)});
 }
 
 // The students of a class file, or nothing when its length cannot be had.
@@ -37,14 +41,14 @@ std::optional<std::size_t> students_in(const std::string& file, std::string& err
   const auto size = host ? fs::file_size(*host, code) : 0;
   if (!host || code) {
     const int cause = host ? code.value() : errno;
-    error = "cannot read " + (host ? host->string() : file) + ": " + std::strerror(cause);
+    error = filled("cannot read %s: %s", {host ? host->string() : file, std::strerror(cause)});
     return std::nullopt;
   }
   return static_cast<std::size_t>(size / kOgrSize);
 }
 
 std::string students_text(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " student" : " students");
+  return filled(n == 1 ? N_("%s student") : N_("%s students"), {std::to_string(n)});
 }
 
 }  // namespace
@@ -69,12 +73,12 @@ std::vector<std::string> list_classes(std::string& error) {
   // A call that fails is said: a folder that cannot be read is no empty
   // one, nor a weights file that cannot be read one without records.
   if (!folder && !no_folder) {
-    error = "cannot read " + shown_folder.string() + ": " + std::strerror(errno);
+    error = filled("cannot read %s: %s", {shown_folder.string(), std::strerror(errno)});
     return {};
   }
   if (!all) {
-    error = "cannot read " + (shown_folder / "yuzde1.dat").string() + ": " +
-            std::strerror(unread.cause);
+    error = filled("cannot read %s: %s",
+                   {(shown_folder / "yuzde1.dat").string(), std::strerror(unread.cause)});
     return {};
   }
   const std::vector<dyuz>& records = *all;
@@ -90,11 +94,11 @@ std::vector<std::string> list_classes(std::string& error) {
       if (!students) return {};
       const dyuz* w = weights_of(records, file->c_str());
       lines[dos::folded_name(*file)] = name_of(*file) + ": " + students_text(*students) + ", " +
-                                       (w ? weights_text(*w) : "no weights record");
+                                       (w ? weights_text(*w) : _("no weights record"));
     }
   }
   if (code) {
-    error = "cannot read " + shown_folder.string() + ": " + code.message();
+    error = filled("cannot read %s: %s", {shown_folder.string(), code.message()});
     return {};
   }
   for (const dyuz& w : records) {
@@ -103,7 +107,8 @@ std::vector<std::string> list_classes(std::string& error) {
     if (!named || weights_of(records, file.c_str()) != &w || lines.count(dos::folded_name(file))) {
       continue;
     }
-    lines[dos::folded_name(file)] = name_of(file) + ": no class file, " + weights_text(w);
+    lines[dos::folded_name(file)] =
+        filled("%s: no class file, %s", {name_of(file), weights_text(w)});
   }
   std::vector<std::string> out;
   for (const auto& [key, line] : lines) out.push_back(line);

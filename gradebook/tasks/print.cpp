@@ -482,8 +482,7 @@ Loaded load(const std::string& file, const std::string& date) {
   loaded.report.name = tasks::name_in_capitals(file.substr(0, file.size() - 4).c_str());
   loaded.report.date = date;
   if (!loaded.report.weights) {
-    loaded.messages.push_back("class " + loaded.report.name +
-                              " has no weights record; Ortalama is left empty");
+    loaded.messages.push_back(tasks::no_weights_note(loaded.report.name));
   }
   loaded.report.students = students_of(*bytes);
   return loaded;

@@ -446,8 +446,7 @@ Result export_class(const std::string& file, Style style) {
   std::optional<dyuz> weights;
   if (!read_weights_of(file, weights, error)) return failure(error);
   if (!weights) {
-    result.messages.push_back("class " + class_of(file) +
-                              " has no weights record; Ortalama is left empty");
+    result.messages.push_back(no_weights_note(class_of(file)));
   }
   const char mark = style == Style::kExcel ? ',' : '.';
   // Room for rows of the usual length; a longer one makes more.

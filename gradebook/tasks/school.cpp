@@ -4,9 +4,12 @@
 #include <iterator>
 
 #include "gradebook/tasks/text.h"
+#include "platform/frame/messages.h"
 
 namespace gb::tasks {
 namespace {
+
+using platform::filled;
 
 // The keys in the order of the options (--school, --lesson, --teacher,
 // --term, --head).
@@ -46,8 +49,9 @@ School read_school(std::string_view text, School base, std::vector<std::string>&
     ++number;
     if (line.empty() || line.front() == '#' || apply(line, base)) continue;
     notes.push_back(
-        "school.conf line " + std::to_string(number) +
-        ": not \"KEY = VALUE\" with KEY school, lesson, teacher, term or head: " + in_quotes(line));
+        filled("school.conf line %s: not \"KEY = VALUE\" with KEY school, lesson, teacher, term or "
+               "head: %s",
+               {std::to_string(number), in_quotes(line)}));
   }
   return base;
 }
@@ -76,7 +80,8 @@ School load_school(const std::filesystem::path& file, std::vector<std::string>& 
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (!std::filesystem::is_regular_file(file, code) || !in || in.bad()) {
-    notes.push_back("cannot read " + shown(file.string(), 200) + "; the heading is left empty");
+    notes.push_back(
+        filled("cannot read %s; the heading is left empty", {shown(file.string(), 200)}));
     return {};
   }
   return read_school(text, {}, notes);

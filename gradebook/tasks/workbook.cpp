@@ -44,9 +44,13 @@ WorkbookCell workbook_cell(const Column& column, const std::uint8_t* record, con
 #include "gradebook/tasks/columns.h"
 #include "gradebook/tasks/text.h"
 #include "platform/files/cp857.h"
+#include "platform/frame/messages.h"
 
 namespace gb::tasks {
 namespace {
+
+using platform::_;
+using platform::filled;
 
 // A folder of our own for the workbook as it is written (libxlsxwriter
 // writes to a file), removed with what is in it.
@@ -131,7 +135,7 @@ std::string write_workbook(const std::string& path, const std::vector<std::uint8
   // class costs a fraction of the time and memory of the whole sheet kept.
   options.constant_memory = LXW_TRUE;
   lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
-  if (!book) return "cannot make a workbook";
+  if (!book) return _("cannot make a workbook");
   lxw_worksheet* sheet = workbook_add_worksheet(book, sheet_name.c_str());
   if (!sheet) sheet = workbook_add_worksheet(book, nullptr);
   const Formats formats{workbook_add_format(book), workbook_add_format(book)};
@@ -158,18 +162,17 @@ Result export_xlsx(const std::string& file) {
   if (!records) return failure(error);
   const std::optional<dyuz> weights = weights_record(file.c_str());
   const PrivateFolder folder;
-  if (folder.path().empty()) return failure("cannot make a folder for the workbook");
+  if (folder.path().empty()) return failure(_("cannot make a folder for the workbook"));
   const std::string path = folder.path() + "/class.xlsx";
   const std::string class_name = class_of(file);
   error = write_workbook(path, *records, weights ? &*weights : nullptr, class_name, folder.path());
   if (!error.empty())
-    return failure("cannot write the workbook of class " + class_name + ": " + error);
+    return failure(filled("cannot write the workbook of class %s: %s", {class_name, error}));
   const auto bytes = read_whole_file(path, error);
   if (!bytes) return failure(error);
   Result result{true, *bytes, {}};
   if (!weights) {
-    result.messages.push_back("class " + class_name +
-                              " has no weights record; Ortalama is left empty");
+    result.messages.push_back(no_weights_note(class_name));
   }
   return result;
 }
@@ -208,8 +211,7 @@ Result export_xlsx(const std::string& file) {
     result.csv += csv::format(row);
   }
   if (!weights) {
-    result.messages.push_back("class " + class_of(file) +
-                              " has no weights record; Ortalama is left empty");
+    result.messages.push_back(no_weights_note(class_of(file)));
   }
   return result;
 }

@@ -5,6 +5,7 @@ set -euo pipefail
 build=$(cd "${1:?usage: messages.sh BUILD_DIR}" && pwd)
 gradebook="$build/gradebook"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkora-messages.XXXXXX")
+tmp=$(cd "$tmp" && pwd -P)  # as the program shows it, through any link
 trap 'rm -rf "$tmp"' EXIT
 fail() {
   echo "FAIL: $*" >&2
@@ -34,14 +35,20 @@ printf 'Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\nAli,Veli,12,abc,50,50\nAyse,Kaya,13
 printf 'Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\nAli,Veli,12,50,50,50\n' >"$tmp/good.csv"
 cd "$tmp"
 
-# Table: status, the locale's runner, the line on stderr, the arguments.
-while IFS='|' read -r want runner line args; do
-  eval "set -- $args"
-  status=0
-  "$runner" "$@" >/dev/null 2>"$tmp/err.txt" || status=$?
-  [ "$status" = "$want" ] || fail "$runner $args gave $status: $(cat "$tmp/err.txt")"
-  [ -z "$line" ] || grep -qxF -- "$line" "$tmp/err.txt" || fail "$runner $args said: $(cat "$tmp/err.txt")"
-done <<'EOT'
+# A table on stdin: status, the locale's runner, the line on stderr (@TMP@
+# for the test's folder), the arguments.
+check_table() {
+  while IFS='|' read -r want runner line args; do
+    eval "set -- $args"
+    line=${line//@TMP@/$tmp}
+    status=0
+    "$runner" "$@" >/dev/null 2>"$tmp/err.txt" || status=$?
+    [ "$status" = "$want" ] || fail "$runner $args gave $status: $(cat "$tmp/err.txt")"
+    [ -z "$line" ] || grep -qxF -- "$line" "$tmp/err.txt" || fail "$runner $args said: $(cat "$tmp/err.txt")"
+  done
+}
+
+check_table <<'EOT'
 2|tr|gradebook: --export, --import, --report ve --list birlikte olmaz|--export a --list
 2|en|gradebook: --export, --import, --report and --list do not go together|--export a --list
 2|tr|'gradebook --help' yazarak bakın.|--import x.csv
@@ -58,4 +65,29 @@ done <<'EOT'
 0|tr||--import good.csv --class tarih --weights 30,30,40
 1|tr|gradebook: TARIH sınıfı var; --replace onun yerine koyar|--import good.csv --class tarih --weights 30,30,40
 1|bare|gradebook: pencere yok: zenity kurulu değil (zenity paketi)|--task backup
+EOT
+
+# The tasks that read drive C, with a class that has no weights record (a
+# copy of TARIH's file under another name).
+data=$tmp/c/zermin
+cp "$data"/TARIH.* "$data/FIZIK.dat"
+list_tr=$(printf 'FIZIK: 1 öğrenci, yüzde kaydı yok\nTARIH: 1 öğrenci, yüzdeler 30,30,40')
+list_en=$(printf 'FIZIK: 1 student, no weights record\nTARIH: 1 student, weights 30,30,40')
+[ "$(tr --list)" = "$list_tr" ] || fail "--list: $(tr --list)"
+[ "$(en --list)" = "$list_en" ] || fail "--list in C: $(en --list)"
+check_table <<'EOT'
+1|tr|gradebook: YOK sınıfı yok (YOK.dat dosyası şurada yok: @TMP@/c/zermin)|--export yok
+1|en|gradebook: no class YOK (no file YOK.dat in @TMP@/c/zermin)|--export yok
+0|tr|gradebook: FIZIK sınıfının yüzde kaydı yok; Ortalama boş bırakıldı|--report fizik --output -
+0|en|gradebook: class FIZIK has no weights record; Ortalama is left empty|--report fizik --output -
+0|tr|gradebook: FIZIK sınıfının yüzde kaydı yok; Ortalama boş bırakıldı|--export fizik --xlsx --output fizik.xlsx
+1|tr|gradebook: c/zermin/x.csv yazılamıyor: sınıfları tutan veri klasörünün (@TMP@/c/zermin) bir dosyası|--export tarih --output c/zermin/x.csv
+1|en|gradebook: cannot write c/zermin/x.csv: it is a file of the data folder @TMP@/c/zermin, which holds the classes|--export tarih --output c/zermin/x.csv
+EOT
+
+# A record of an interrupted change that is no file (a pipe) is set aside
+# by the next task, which says so.
+mkfifo "$data/degisim.log"
+check_table <<'EOT'
+0|tr|gradebook: @TMP@/c/zermin/degisim.log sıradan bir dosya değil, bir değişikliğin kaydı değil: @TMP@/c/zermin/degisim.bad olarak bir yana kondu|--list
 EOT

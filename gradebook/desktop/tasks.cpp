@@ -219,15 +219,6 @@ fs::path reports_folder() {
   return base / kProgram / "reports";
 }
 
-// The school's heading of the reports: the settings file (school.conf).
-tasks::School school_heading(std::vector<std::string>& notes) {
-  const auto env = [](const char* name) {
-    const char* value = std::getenv(name);
-    return std::string_view(value ? value : "");
-  };
-  return tasks::load_school(tasks::school_file(env("XDG_CONFIG_HOME"), env("HOME")), notes);
-}
-
 // The class's report (or, with `students`, its sheets for the parents)
 // written to the reports' folder and opened in the browser to print.
 int open_report(Dialogs& d, bool students) {
@@ -237,7 +228,7 @@ int open_report(Dialogs& d, bool students) {
   print::Loaded loaded = print::load(*file, print::date_of(std::time(nullptr)));
   close_all_files();
   if (!loaded.ok) return failed(d, lines_of(loaded.messages));
-  loaded.report.school = school_heading(loaded.messages);
+  loaded.report.school = tasks::load_users_school(loaded.messages);
   std::error_code code;
   fs::create_directories(reports_folder(), code);
   const fs::path out =

@@ -130,15 +130,11 @@ int export_command() {
 
 // The school's heading: the settings file, and over it the options given.
 School school_of(std::vector<std::string>& notes) {
-  const auto env = [](const char* name) {
-    const char* value = std::getenv(name);
-    return std::string_view(value ? value : "");
-  };
   std::optional<std::string> options[5];
   for (std::size_t i = 0; i < 5; ++i) {
     if (set(given.school[i])) options[i] = given.school[i];
   }
-  return overridden(load_school(school_file(env("XDG_CONFIG_HOME"), env("HOME")), notes), options);
+  return overridden(load_users_school(notes), options);
 }
 
 int report_command() {

@@ -1,5 +1,6 @@
 #include "gradebook/tasks/school.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -85,6 +86,14 @@ School load_school(const std::filesystem::path& file, std::vector<std::string>& 
     return {};
   }
   return read_school(text, {}, notes);
+}
+
+School load_users_school(std::vector<std::string>& notes) {
+  const auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string_view(value ? value : "");
+  };
+  return load_school(school_file(env("XDG_CONFIG_HOME"), env("HOME")), notes);
 }
 
 }  // namespace gb::tasks

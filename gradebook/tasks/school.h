@@ -34,4 +34,7 @@ std::filesystem::path school_file(std::string_view xdg_config_home, std::string_
 // be read is named in `notes`.
 School load_school(const std::filesystem::path& file, std::vector<std::string>& notes);
 
+// The settings file of this user (school_file of the environment), read.
+School load_users_school(std::vector<std::string>& notes);
+
 }  // namespace gb::tasks

@@ -51,6 +51,7 @@ bool active_class_opens() {
 }
 
 void draw_screen() {
+  speech::place("Aktif Dosya");  // the screen first, then its texts
   panels(kRows);
   write(110, 115, kBlue, "Su Andaki Aktif Dosya");
   write(110, 155, kBlue, "Yeni Aktif Dosya");

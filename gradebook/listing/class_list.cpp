@@ -98,12 +98,25 @@ void present() {
   shadowed_number(350, 435, ks);
 }
 
+// A row's cells as the list shows them.
+std::vector<std::string> cells_of(int index, const ogr& o) {
+  return {
+      number_text(index + 1), o.ogrno, o.ad, o.soyad, number_text(o.nnot1), number_text(o.nnot2),
+      number_text(o.nnot3)};
+}
+
+// Any row of the class for the listener's review, read without touching
+// the record the screen works with; none when it cannot be read.
+std::vector<std::string> any_row(int index) {
+  std::array<std::uint8_t, kOgrSize> bytes;
+  if (!read_record_bytes(ls, index, bytes)) return {};
+  return cells_of(index, decode_ogr(bytes.data()));
+}
+
 // Record lo into ogrenci and onto row slot uy.
 void row() {
   read_record(ls, lo);
-  speech::table_row(
-      lo, {number_text(lo + 1), ogrenci.ogrno, ogrenci.ad, ogrenci.soyad,
-           number_text(ogrenci.nnot1), number_text(ogrenci.nnot2), number_text(ogrenci.nnot3)});
+  speech::table_row(lo, cells_of(lo, ogrenci));
   const int y = 90 + 30 * uy;
   bgi::setcolor(kYellow);
   write_number(30, y, lo + 1);
@@ -120,7 +133,7 @@ void row() {
 void speak_as_table() {
   std::vector<std::string> columns;
   for (const Text& h : kHeadings) columns.emplace_back(h.text);
-  speech::table_begin("Tüm Liste", std::move(columns), ks, {16, 45, 623, 404});
+  speech::table_begin("Tüm Liste", std::move(columns), ks, {16, 45, 623, 404}, any_row);
 }
 
 // An arrow key: its button highlighted and the other plain, yellow

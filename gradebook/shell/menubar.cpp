@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "gradebook/kit/colours.h"
 #include "gradebook/kit/draw.h"
@@ -15,6 +17,7 @@
 #include "gradebook/shell/startup.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -124,6 +127,11 @@ constexpr std::array<KeyAction, 10> kMainKeys = {{
 }  // namespace
 
 int yaz1() {
+  if (speech::enabled()) {
+    std::vector<std::string> entries;
+    for (const BarLabel& l : kLabels) entries.emplace_back(l.text);
+    speech::menu(std::move(entries));
+  }
   bgi::setcolor(kWhite);
   for (const BarLabel& l : kLabels) bgi::outtextxy(l.x, 20, l.text);
   return 0;

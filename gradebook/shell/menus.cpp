@@ -15,6 +15,7 @@
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 
 namespace gb {
 
@@ -56,6 +57,8 @@ void entry(const MenuLayout& layout, int i, bool lit) {
 }
 
 int labels(const MenuLayout& layout) {
+  if (speech::enabled())
+    speech::menu({layout.labels.begin(), layout.labels.begin() + layout.count});
   bgi::setcolor(kWhite);
   for (int i = 0; i < layout.count; ++i)
     bgi::outtextxy(layout.label_x, top_of(i) + layout.label_dy, layout.labels[i]);

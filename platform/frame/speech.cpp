@@ -46,6 +46,9 @@ void choice(std::string_view cp857_name, int position, int count) {
 void choice_end() {
   if (auto* n = narrator()) n->choice_end();
 }
+void menu(std::vector<std::string> cp857_entries) {
+  if (auto* n = narrator()) n->menu(std::move(cp857_entries));
+}
 void place(std::string utf8) {
   if (auto* n = narrator()) n->place(std::move(utf8));
 }
@@ -55,8 +58,10 @@ void notice(std::string utf8) {
 void result(std::string utf8) {
   if (auto* n = narrator()) n->result(std::move(utf8));
 }
-void table_begin(std::string name, std::vector<std::string> columns, int rows, gfx::Rect area) {
-  if (auto* n = narrator()) n->table_begin(std::move(name), std::move(columns), rows, area);
+void table_begin(std::string name, std::vector<std::string> columns, int rows, gfx::Rect area,
+                 Narrator::RowSource source) {
+  if (auto* n = narrator())
+    n->table_begin(std::move(name), std::move(columns), rows, area, std::move(source));
 }
 void table_row(int index, const std::vector<std::string>& cells) {
   if (auto* n = narrator()) n->table_row(index, cells);

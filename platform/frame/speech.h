@@ -34,13 +34,17 @@ void label_next_field(std::string_view cp857_name, std::string range = {}, int p
 // A button of a form (code page 857) as the focus, with its place.
 void choice(std::string_view cp857_name, int position, int count);
 void choice_end();
+// The entries of a menu or of the menu bar, as drawn (code page 857).
+void menu(std::vector<std::string> cp857_entries);
 void place(std::string utf8);   // where the listener is now, with the focus
 void notice(std::string utf8);  // told last at the next wait ("bir tuşa basın")
 void result(std::string utf8);  // what a key did, told first ("kayıt eklendi")
 void say_now(std::string utf8);
 // A table on the screen (see Narrator::table_begin): its name (UTF-8), its
 // column names (code page 857), its rows, the area of its cells.
-void table_begin(std::string name, std::vector<std::string> columns, int rows, gfx::Rect area);
+// A source gives any row's cells, for a table of more rows than are drawn.
+void table_begin(std::string name, std::vector<std::string> columns, int rows, gfx::Rect area,
+                 Narrator::RowSource source = {});
 void table_row(int index, const std::vector<std::string>& cells);
 void mute(gfx::Rect area);  // texts there said only on request
 void table_end();           // the last words before the end

@@ -24,6 +24,7 @@ constexpr const char* kRow = "satır";
 constexpr const char* kRows = "satır";
 constexpr const char* kNoMore = "başka yok";
 constexpr const char* kNothing = "ekranda yazı yok";
+constexpr const char* kEntryRole = "menü öğesi";
 
 bool inside(const gfx::Rect& box, const gfx::Rect& area) {
   return box.x1 >= area.x1 && box.x2 <= area.x2 && box.y1 >= area.y1 && box.y2 <= area.y2;
@@ -196,14 +197,26 @@ void Narrator::choice(std::string_view cp857, std::string role, int position, in
   choice_ = joined_by(", ", {spoken(cp857, words_, names_), role, of(position, count)});
 }
 
+void Narrator::menu(std::vector<std::string> entries) {
+  if (std::find(menus_.begin(), menus_.end(), entries) == menus_.end())
+    menus_.push_back(std::move(entries));
+}
+
+const std::vector<std::string>* Narrator::menu_of(const std::string& cp857) const {
+  for (const auto& entries : menus_)
+    if (std::find(entries.begin(), entries.end(), cp857) != entries.end()) return &entries;
+  return nullptr;
+}
+
 void Narrator::stop() {
   for (auto& sink : sinks_) sink->stop();
 }
 
 void Narrator::table_begin(std::string name, std::vector<std::string> columns, int rows,
-                           gfx::Rect area) {
+                           gfx::Rect area, RowSource source) {
   table_ = Table{};
   table_.active = true;
+  table_.source = std::move(source);
   table_.name = std::move(name);
   for (const std::string& c : columns) table_.columns.push_back(spoken(c, words_, names_));
   table_.rows = rows;
@@ -229,14 +242,27 @@ bool Narrator::muted(const gfx::ShownText& t) const {
                      [&](const gfx::Rect& a) { return inside(t.box, a); });
 }
 
+// The cells of a row (UTF-8): drawn, else from the table's source; none
+// past the table's rows.
+const std::vector<std::string>* Narrator::row_cells(int index) {
+  if (index < 0 || index >= table_.rows) return nullptr;
+  auto it = table_.cells.find(index);
+  if (it == table_.cells.end() && table_.source) {
+    std::vector<std::string> said;
+    for (const std::string& c : table_.source(index)) said.push_back(spoken(c, words_, names_));
+    if (!said.empty()) it = table_.cells.emplace(index, std::move(said)).first;
+  }
+  return it == table_.cells.end() ? nullptr : &it->second;
+}
+
 // A row with its number and column names: "satır 2/15, Ad: Ayşe, Soyad: Kaya".
-std::string Narrator::row_words(int index) const {
-  const auto it = table_.cells.find(index);
-  if (it == table_.cells.end()) return kNoMore;
+std::string Narrator::row_words(int index) {
+  const std::vector<std::string>* cells = row_cells(index);
+  if (!cells) return kNoMore;
   std::vector<std::string> parts{std::string(kRow) + " " + of(index + 1, table_.rows)};
-  for (std::size_t i = 0; i < it->second.size(); ++i) {
+  for (std::size_t i = 0; i < cells->size(); ++i) {
     const std::string& column = i < table_.columns.size() ? table_.columns[i] : "";
-    parts.push_back(column.empty() ? it->second[i] : column + ": " + it->second[i]);
+    parts.push_back(column.empty() ? (*cells)[i] : column + ": " + (*cells)[i]);
   }
   return joined_by(", ", parts);
 }
@@ -301,15 +327,14 @@ void Narrator::review(Review how) {
       const int by = how == Review::kRowUp ? -1 : 1;
       review_cell_ = -1;
       if (!by_table) return review(how == Review::kRowUp ? Review::kLineUp : Review::kLineDown);
-      if (!step(review_row_, by, table_.rows) || !table_.cells.count(review_row_))
-        return say({kNoMore});
+      if (!step(review_row_, by, table_.rows) || !row_cells(review_row_)) return say({kNoMore});
       return say({row_words(review_row_)});
     }
     case Review::kCellLeft:
     case Review::kCellRight: {
       const int by = how == Review::kCellLeft ? -1 : 1;
-      if (by_table && table_.cells.count(review_row_)) {
-        const auto& cells = table_.cells.at(review_row_);
+      if (by_table && row_cells(review_row_)) {
+        const auto& cells = *row_cells(review_row_);
         if (!step(review_cell_, by, int(cells.size()))) return say({kNoMore});
         const std::size_t c = std::size_t(review_cell_);
         const std::string column = c < table_.columns.size() ? table_.columns[c] : "";
@@ -321,7 +346,7 @@ void Narrator::review(Review how) {
       return say({cells[std::size_t(review_cell_)]});
     }
     case Review::kCurrent:
-      if (by_table && table_.cells.count(review_row_)) return say({row_words(review_row_)});
+      if (by_table && row_cells(review_row_)) return say({row_words(review_row_)});
       if (review_line_ < 0 || review_line_ >= line_count) review_line_ = 0;
       return say({joined_by(". ", lines[std::size_t(review_line_)])});
   }
@@ -401,6 +426,8 @@ Narrator::Focus Narrator::highlight_focus(const std::vector<gfx::ShownText>& sho
     if (t.lit && !said_as(t.text).empty() && (!top || t.background_serial > top->background_serial))
       top = &t;
   if (!top) return {};
+  const std::vector<std::string>* entries = menu_of(top->text);
+  if (!entries && !menus_.empty()) return {};  // a key's bar on a screen: a text
   std::vector<const gfx::ShownText*> context;
   for (const gfx::ShownText& t : shown) {
     const bool above = t.box.y2 < top->box.y1, left = t.box.x2 < top->box.x1;
@@ -419,8 +446,14 @@ Narrator::Focus Narrator::highlight_focus(const std::vector<gfx::ShownText>& sho
     f.words += ", ";
   }
   f.words += said_as(top->text);
+  if (entries) {
+    const auto at = std::find(entries->begin(), entries->end(), top->text);
+    f.words = joined_by(
+        ", ", {f.words, kEntryRole, of(int(at - entries->begin()) + 1, int(entries->size()))});
+  }
   f.key = std::to_string(key_of(*top));
   f.bar = context.empty();
+  f.entry = entries != nullptr;
   return f;
 }
 
@@ -495,9 +528,14 @@ void Narrator::add_new_texts(const std::vector<gfx::ShownText>& shown, const Foc
     const std::uint64_t key = key_of(t);
     const bool old = std::binary_search(last_seen_.begin(), last_seen_.end(), key);
     const bool in_focus = std::find(now.texts.begin(), now.texts.end(), key) != now.texts.end();
-    if (!old && !t.lit && !in_field(t) && !in_focus && !muted(t))
+    // Beside a menu's entry the other entries are its neighbours, not news;
+    // a highlight that is no menu's entry (a key's bar) is a text like any
+    // other where nothing else is the focus.
+    const bool lit = t.lit && (!now.key.empty() || menus_.empty() || menu_of(t.text));
+    const bool neighbour = now.entry && menu_of(t.text);
+    if (!old && !lit && !neighbour && !in_field(t) && !in_focus && !muted(t))
       parts.push_back(with_label(before, t));
-    before = old && !t.lit ? &t : nullptr;
+    before = old && !lit ? &t : nullptr;
     seen.push_back(key);
   }
   std::sort(seen.begin(), seen.end());
@@ -520,10 +558,12 @@ bool Narrator::is_highlight(const std::string& key) {
 
 // A field or a choice ended and the highlight under it all the while (the
 // menu bar's entry of the operation, or the one before the field) is the
-// focus again: not news.
+// focus again, or a drop-down menu went for its operation and left the
+// bar's entry lit: not news. The bar's entry is said when she moves along
+// the bar, and with the place when she is back at it.
 bool Narrator::back_to_the_bar(const Focus& now) const {
-  return (now.bar || now.key == last_highlight_) && !last_focus_.empty() &&
-         !is_highlight(last_focus_);
+  if (last_focus_.empty()) return false;
+  return (now.bar && !last_was_bar_) || (now.key == last_highlight_ && !is_highlight(last_focus_));
 }
 
 void Narrator::wait() {
@@ -547,6 +587,7 @@ void Narrator::wait() {
     focus_words.push_back(now.words);
   place_.clear();
   last_focus_ = now.key;
+  last_was_bar_ = now.bar;
   if (is_highlight(now.key)) last_highlight_ = now.key;
   // The same field begun again (after an error): the error first, then
   // the field she is back in.
@@ -557,13 +598,19 @@ void Narrator::wait() {
   field_.announced = field_.active;
   parts = std::move(results_);
   results_.clear();
+  // A table new on the screen is said before the focus on it.
+  const bool table_first = table_.active && !table_.announced;
+  if (table_first) add_table_rows(parts);
   if (!again) parts.insert(parts.end(), focus_words.begin(), focus_words.end());
   parts.insert(parts.end(), pending_.begin(), pending_.end());
   pending_.clear();
 
   const std::size_t before_texts = parts.size();
-  add_new_texts(shown, now, parts);
-  add_table_rows(parts);
+  // While a table stands, its rows are the news, not the screen's texts.
+  std::vector<std::string> texts;
+  add_new_texts(shown, now, texts);
+  if (!table_.active) parts.insert(parts.end(), texts.begin(), texts.end());
+  if (!table_first) add_table_rows(parts);
   // A description stands for its screen until the screen changes.
   if (!descriptions_.empty()) {
     standing_ = std::move(descriptions_);
@@ -587,9 +634,11 @@ void Narrator::read_screen() {
   for (const gfx::ShownText& t : shown) {
     const bool in_focus =
         std::find(now.texts.begin(), now.texts.end(), key_of(t)) != now.texts.end();
-    // Beside a field the highlights are texts like any other.
-    const bool said_lit = t.lit && !field_.active;
-    if (!said_lit && !in_field(t) && !in_focus) parts.push_back(said_as(t.text));
+    // The focus's highlights are said with it; beside a field, and where a
+    // highlight is no menu's entry (a key's bar), they are texts like any
+    // other.
+    const bool with_focus = t.lit && !field_.active && (menus_.empty() || menu_of(t.text));
+    if (!with_focus && !in_field(t) && !in_focus) parts.push_back(said_as(t.text));
   }
   parts.insert(parts.end(), standing_.begin(), standing_.end());
   say(parts);

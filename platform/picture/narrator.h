@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,6 +100,12 @@ class Narrator {
   // choice, a field, or choice_end.
   void choice(std::string_view cp857, std::string role, int position, int count);
   void choice_end() { choice_.clear(); }
+  // The entries of a menu or a menu bar as drawn (code page 857), in their
+  // order. A highlighted entry is then said with its role and place
+  // ("Öğrenci, menü öğesi, 2/5"), and the other entries are not news beside
+  // it. Once a menu is named, a highlight that is no menu's entry (a key's
+  // bar on a screen) is a text like any other, not the focus.
+  void menu(std::vector<std::string> entries);
   // Where the listener is now ("Ana menü"): said with the focus at the next
   // wait, even when the focus is where it was before.
   void place(std::string utf8) {
@@ -124,7 +131,14 @@ class Narrator {
   // and the area its cells are drawn in. The texts there are said as rows,
   // one at a time ("satır 2/15, Ad: Ayşe, ..."), never one by one. It
   // stands until table_end or the listener is back at a menu.
-  void table_begin(std::string name, std::vector<std::string> columns, int rows, gfx::Rect area);
+  // While a table stands it is the focus: its first announcement is its
+  // name and the current row (then the button or field she is on), and the
+  // screen's other texts are not news (the review and Ctrl+F11 read them).
+  // A table of more rows than the screen shows gives the cells of any row
+  // (code page 857) for the review, which then walks every row.
+  using RowSource = std::function<std::vector<std::string>(int index)>;
+  void table_begin(std::string name, std::vector<std::string> columns, int rows, gfx::Rect area,
+                   RowSource source = {});
   // Row index (0-based) drawn with these cells (code page 857): said at the
   // next wait unless it was there, the same, at the last one.
   void table_row(int index, const std::vector<std::string>& cells);
@@ -149,6 +163,7 @@ class Narrator {
     std::string key;                   // what it is, to see that it changed
     std::vector<std::uint64_t> texts;  // the screen's texts it says (their keys)
     bool bar = false;                  // a highlight in no menu: the menu bar's entry
+    bool entry = false;                // a menu's entry
   };
   Focus focus(const std::vector<gfx::ShownText>& shown) const;
   Focus field_focus(const std::vector<gfx::ShownText>& shown) const;
@@ -165,9 +180,11 @@ class Narrator {
   void mirror(const std::vector<gfx::ShownText>& shown);
   bool muted(const gfx::ShownText& t) const;
   static bool is_highlight(const std::string& key);
+  const std::vector<std::string>* menu_of(const std::string& cp857) const;
   bool back_to_the_bar(const Focus& now) const;
   void add_table_rows(std::vector<std::string>& parts);
-  std::string row_words(int index) const;
+  std::string row_words(int index);
+  const std::vector<std::string>* row_cells(int index);
   std::vector<std::vector<std::string>> screen_lines() const;
 
   const gfx::TextModel& model_;
@@ -182,6 +199,7 @@ class Narrator {
   std::vector<std::string> last_lines_;    // what the sinks were last shown
   std::string last_focus_;
   std::string last_highlight_;        // the last highlight that was the focus
+  bool last_was_bar_ = false;         // that focus was the menu bar's entry
   std::string last_field_place_;      // column,row of the field said last
   std::vector<std::string> notices_;  // told last at the next wait
   std::vector<std::string> results_;  // told first at the next wait
@@ -191,6 +209,7 @@ class Narrator {
   Label next_label_;
   std::unordered_map<std::string, std::string> languages_;  // spoken text -> its language
   std::vector<gfx::Rect> muted_;
+  std::vector<std::vector<std::string>> menus_;  // code page 857, as drawn
   struct Table {
     bool active = false, announced = false;
     std::string name;
@@ -199,6 +218,7 @@ class Narrator {
     std::map<int, std::vector<std::string>> cells;  // UTF-8, the rows drawn so far
     std::map<int, std::vector<std::string>> drawn;  // since the last wait
     std::map<int, std::vector<std::string>> shown;  // at the last wait
+    RowSource source;                               // any row, for the review
   } table_;
   int review_row_ = -1, review_cell_ = -1, review_line_ = -1;
   std::uint64_t last_generation_ = ~std::uint64_t{0};

@@ -47,7 +47,7 @@ sd_pid=$(cat "$sd/pid")
 : >"$stderr"
 SPEECHD_ADDRESS="unix_socket:$sd/socket" start_gradebook "$E2E_TMP/c1" --speech
 e2e_keys F2
-e2e_wait_line "$sd/spoken.txt" "Öğrenci menüsü, Arama >>."
+e2e_wait_line "$sd/spoken.txt" "Öğrenci menüsü, Arama >>, menü öğesi, 1/4"
 e2e_keys Escape
 e2e_wait_shot "$E2E_WID" "$shot" 300 300 555555
 

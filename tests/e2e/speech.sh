@@ -35,12 +35,12 @@ e2e_start_x
 # --narration: the lines a braille display would get.
 said="$E2E_TMP/said.txt"
 start_gradebook "$E2E_TMP/c1" --narration "$said"
-menu_bar="Dosya. Öğrenci. Listeleme. Genel Bilgi. Hakkında. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında"
+menu_bar="Dosya, menü öğesi, 1/5. F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında"
 e2e_wait_line "$said" "$menu_bar"
 e2e_keys F1
-e2e_wait_line "$said" "Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış"
+e2e_wait_line "$said" "Dosya menüsü, Yeni Kayıt, menü öğesi, 1/3"
 e2e_keys Down
-e2e_wait_line "$said" "Dosya menüsü, Aktif Dosya"
+e2e_wait_line "$said" "Dosya menüsü, Aktif Dosya, menü öğesi, 2/3"
 e2e_keys Up Return
 e2e_wait_line "$said" "Sınıf Adını Giriniz, düzenleme alanı, en çok 8 harf. Yeni Kayıt"
 e2e_type 'ş'
@@ -100,28 +100,36 @@ done
 e2e_keys Down
 said_next "Tamam, düğme, 2/3"
 e2e_keys Return
-said_next "kayıt eklendi. Ana menü, Dosya"
+said_next "kayıt eklendi. Ana menü, Dosya, menü öğesi, 1/5"
 e2e_keys F1 Down Return
-said_next "Dosya menüsü, Aktif Dosya"
+said_next "Dosya menüsü, Aktif Dosya, menü öğesi, 2/3"
 e2e_keys space
 said_next "Yeni Aktif Dosya, düzenleme alanı, en çok 8 harf. Dosyanın Uzantısını ve Yolunu Yazmayınız"
 e2e_type ali
 e2e_keys Return
 e2e_keys space
-said_next "Ana menü, Dosya"
+said_next "Ana menü, Dosya, menü öğesi, 1/5"
 # The full list as a table, walked by the review keys; the chart named.
 e2e_keys F3 Down Return
-said_next "Listeleme. Mevcut. Listeleme Bitti. %. 30. %. 30. %. 40. 1. Tüm Liste, 1 satır. satır 1/1, Sıra: 1, Öğr No: 1234567, Ad: Ali, Soyad: Veli, 1.Vize: 50, 2.Vize: 60, Final: 70. bir tuşa basın"
+said_next "Tüm Liste, 1 satır. satır 1/1, Sıra: 1, Öğr No: 1234567, Ad: Ali, Soyad: Veli, 1.Vize: 50, 2.Vize: 60, Final: 70. bir tuşa basın"
+table_from=$heard
 e2e_keys ctrl+shift+Right
 said_next "Sıra: 1"
 e2e_keys ctrl+shift+Down
 said_next "başka yok"
 e2e_keys space
-said_next "Ana menü, Listeleme"
+said_next "Ana menü, Listeleme, menü öğesi, 3/5"
+# While the table stood, each announcement was one thing: the table's name
+# and its row, a row, a cell, or a short word; none of the screen's other
+# texts mixed in.
+row='satır [0-9]+/[0-9]+, ([^.]|\.[^ ])*'
+one_thing="^((Tüm Liste, [0-9]+ satır\. )?$row(\. bir tuşa basın)?|[^,:]+: [^,:]+|başka yok)\$"
+mixed=$(sed -n "${table_from},$((heard - 1))p" "$day" | grep -Ev "$one_thing" || true)
+[ -z "$mixed" ] || e2e_fail "more than the row while the table stood: $mixed"
 e2e_keys F4 Return space
 said_next "1. Vize grafiği: 50: 1 öğrenci. En çok 50–59 arası, 1 öğrenci; en düşük not 50, en yüksek 50. bir tuşa basın"
 e2e_keys space h
-said_next "Ana menü, Genel Bilgi"
+said_next "Ana menü, Genel Bilgi, menü öğesi, 4/5"
 e2e_keys Escape
 said_next "program kapanıyor"
 e2e_wait_exit "$E2E_LAST_PID"
@@ -136,9 +144,9 @@ e2e_start_speechd "$sd" 60
 SPEECHD_ADDRESS="unix_socket:$sd/socket" start_gradebook "$E2E_TMP/c2" --speech
 e2e_keys F2
 # The module is handed one sentence at a time.
-e2e_wait_line "$sd/spoken.txt" "Öğrenci menüsü, Arama >>."
+e2e_wait_line "$sd/spoken.txt" "Öğrenci menüsü, Arama >>, menü öğesi, 1/4"
 e2e_keys Down
-e2e_wait_line "$sd/spoken.txt" "Öğrenci menüsü, Düzeltme"
+e2e_wait_line "$sd/spoken.txt" "Öğrenci menüsü, Düzeltme, menü öğesi, 2/4"
 [ ! -s "$E2E_TMP/stderr.txt" ] || e2e_fail "stderr with speech: $(cat "$E2E_TMP/stderr.txt")"
 e2e_keys Escape Escape
 e2e_wait_exit "$E2E_LAST_PID"

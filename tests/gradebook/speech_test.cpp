@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -111,59 +113,59 @@ const Walk kWalks[] = {
     {"FileMenu",
      {},
      {F(1), kDown, kDown, kEsc},
-     {"Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış", "Dosya menüsü, Aktif Dosya",
-      "Dosya menüsü, Çıkış", "Ana menü, Dosya"}},
+     {"Dosya menüsü, Yeni Kayıt, menü öğesi, 1/3", "Dosya menüsü, Aktif Dosya, menü öğesi, 2/3",
+      "Dosya menüsü, Çıkış, menü öğesi, 3/3", "Ana menü, Dosya, menü öğesi, 1/5"}},
     {"StudentMenuAndSearch",
      {},
      {F(2), kRight, kDown, kEsc},
-     {"Öğrenci menüsü, Arama >>. Ada Göre Arama. Düzeltme. Soyada Göre Arama. Silme. Numaraya Göre "
-      "Ara. Ekleme",
-      "Öğrenci menüsü, Arama >>, Ada Göre Arama", "Öğrenci menüsü, Arama >>, Soyada Göre Arama",
-      "Öğrenci menüsü, Düzeltme"}},
+     {"Öğrenci menüsü, Arama >>, menü öğesi, 1/4",
+      "Öğrenci menüsü, Arama >>, Ada Göre Arama, menü öğesi, 1/3",
+      "Öğrenci menüsü, Arama >>, Soyada Göre Arama, menü öğesi, 2/3",
+      "Öğrenci menüsü, Düzeltme, menü öğesi, 2/4"}},
     {"ListingMenu",
      {},
      {F(3), kDown, kEsc},
-     {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste", "Listeleme menüsü, Tüm Liste",
-      "Ana menü, Listeleme"}},
+     {"Listeleme menüsü, Tek Tek Listeleme, menü öğesi, 1/2",
+      "Listeleme menüsü, Tüm Liste, menü öğesi, 2/2", "Ana menü, Listeleme, menü öğesi, 3/5"}},
     {"GeneralMenu",
      {},
      {F(4), kDown, kDown, kEsc},
-     {"Genel Bilgi menüsü, 1.Vize İstatistik. 2.Vize İstatistik. Final İstatistik",
-      "Genel Bilgi menüsü, 2.Vize İstatistik", "Genel Bilgi menüsü, Final İstatistik",
-      "Ana menü, Genel Bilgi"}},
+     {"Genel Bilgi menüsü, 1.Vize İstatistik, menü öğesi, 1/3",
+      "Genel Bilgi menüsü, 2.Vize İstatistik, menü öğesi, 2/3",
+      "Genel Bilgi menüsü, Final İstatistik, menü öğesi, 3/3",
+      "Ana menü, Genel Bilgi, menü öğesi, 4/5"}},
     {"AboutAndTheBar",
      {},
      {kRight, kRight, F(5), kEnter, ch(' '), ch(' ')},
-     {"Öğrenci", "Listeleme", "Hakkında", "orvek@velkora.com.tr. Orvek. Velkora 2000",
-      "geçersiz tuş", "geçersiz tuş"}},
+     {"Öğrenci, menü öğesi, 2/5", "Listeleme, menü öğesi, 3/5", "Hakkında, menü öğesi, 5/5",
+      "orvek@velkora.com.tr. Orvek. Velkora 2000", "geçersiz tuş", "geçersiz tuş"}},
     {"FieldTypedInto",
      {},
      {F(1), kEnter, ch('a'), ch('b'), kBack, kDown, ch('1'), ch(' ')},
-     {"Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış",
+     {"Dosya menüsü, Yeni Kayıt, menü öğesi, 1/3",
       "Sınıf Adını Giriniz, düzenleme alanı, en çok 8 harf. Yeni Kayıt", "A", "B", "silindi B",
       "geçersiz tuş", "geçersiz tuş", "boşluk"}},
     {"MessageBox",
      {},
      {F(2), kDown, kEnter, ch(' '), kLeft},
-     {"Öğrenci menüsü, Arama >>. Ada Göre Arama. Düzeltme. Soyada Göre Arama. Silme. Numaraya Göre "
-      "Ara. Ekleme",
-      "Öğrenci menüsü, Düzeltme",
-      "Öğrenci. Yazdığınız Dosya Açılamıyor. Yazdığınız Dosya C:\\zermin Dizininde Bulunmuyor. "
+     {"Öğrenci menüsü, Arama >>, menü öğesi, 1/4", "Öğrenci menüsü, Düzeltme, menü öğesi, 2/4",
+      "Yazdığınız Dosya Açılamıyor. Yazdığınız Dosya C:\\zermin Dizininde Bulunmuyor. "
       "Veya Şu Anda Aktif Değil. Aktif Dosya İsmine Bu Dosyanın İsmini Veriniz. bir tuşa basın",
-      "Ana menü, Öğrenci", "Dosya"}},
+      "Ana menü, Öğrenci, menü öğesi, 2/5", "Dosya, menü öğesi, 1/5"}},
     {"RecordBrowser",
      kClass,
      {F(3), kEnter, kRight, kRight, kEnter},
-     {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste",
-      "İLK, düğme, 1/5. GERİ. İLERİ. Son. ÇIKIŞ. Tek Tek Listeleme, 3 satır. satır 1/3, Ad: Ad0, "
-      "Soyad: Soyad0, 1. Vize: 73, 2. Vize: 40, Final: 90, No: 1000000",
+     {"Listeleme menüsü, Tek Tek Listeleme, menü öğesi, 1/2",
+      "Tek Tek Listeleme, 3 satır. satır 1/3, Ad: Ad0, Soyad: Soyad0, 1. Vize: 73, 2. Vize: 40, "
+      "Final: 90, No: 1000000. İLK, düğme, 1/5",
       "GERİ, düğme, 2/5", "İLERİ, düğme, 3/5",
       "satır 2/3, Ad: Ad1, Soyad: Soyad1, 1. Vize: 73, 2. Vize: 60, Final: 80, No: 1000001"}},
     {"LongListOneRowAtATime",
      times(13, {60, 70, 80}),
      {F(3), kDown, kEnter, kDown, kDown, kDown, kUp},
-     {"Listeleme menüsü, Tek Tek Listeleme. Tüm Liste", "Listeleme menüsü, Tüm Liste",
-      "Listeleme. Mevcut. %. 30. %. 30. %. 40. 13. Tüm Liste, 13 satır. satır 1/13, Sıra: 1, Öğr "
+     {"Listeleme menüsü, Tek Tek Listeleme, menü öğesi, 1/2",
+      "Listeleme menüsü, Tüm Liste, menü öğesi, 2/2",
+      "Tüm Liste, 13 satır. satır 1/13, Sıra: 1, Öğr "
       "No: 1000000, Ad: Ad0, Soyad: Soyad0, 1.Vize: 60, 2.Vize: 70, Final: 80",
       "satır 12/13, Sıra: 12, Öğr No: 1000011, Ad: Ad11, Soyad: Soyad11, 1.Vize: 60, 2.Vize: 70, "
       "Final: 80",
@@ -175,16 +177,15 @@ const Walk kWalks[] = {
     {"ChartAndReport",
      kClass,
      {F(4), kEnter, ch(' '), ch(' '), ch('e'), ch(' ')},
-     {"Genel Bilgi menüsü, 1.Vize İstatistik. 2.Vize İstatistik. Final İstatistik",
-      "Genel Bilgi. Öğrenci Sayısı. Belirtilen Notu Alan Öğrenci Sayısı. i. Not. j. Alınan Not. "
+     {"Genel Bilgi menüsü, 1.Vize İstatistik, menü öğesi, 1/3",
+      "Öğrenci Sayısı. Belirtilen Notu Alan Öğrenci Sayısı. i. Not. j. Alınan Not. "
       "bir tuşa basın",
       "1. Vize grafiği: 50: 1 öğrenci, 73: 2 öğrenci. En çok 70–79 arası, 2 öğrenci; en düşük not "
       "50, en yüksek 73. bir tuşa basın",
       "Ayrıntılı Bir Rapor İstiyor musunuz ?[e/h]",
-      "Devam İçin Bir Tuşa Basınız. Ayrıntılı Rapor, 5 satır. satır 1/5, En Yüksek Not, 1.Vize: "
-      "73, "
-      "2.Vize: 100, Final: 90. bir tuşa basın",
-      "Ana menü, Genel Bilgi"}},
+      "Ayrıntılı Rapor, 5 satır. satır 1/5, En Yüksek Not, 1.Vize: 73, 2.Vize: 100, Final: 90. "
+      "bir tuşa basın",
+      "Ana menü, Genel Bilgi, menü öğesi, 4/5"}},
 };
 
 class SpeechWalk : public SpeechTest, public ::testing::WithParamInterface<Walk> {};
@@ -205,6 +206,36 @@ TEST_P(SpeechWalk, SaysWhatTheScreensDraw) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SpeechWalk, ::testing::ValuesIn(kWalks),
                          [](const auto& c) { return std::string(c.param.name); });
+
+// The review walks every row of a long list, drawn or not, and reading
+// them leaves the list as it was: its own Down still shows the next row.
+TEST_F(SpeechTest, TheLongListsReviewReachesEveryRowOfTheClass) {
+  put_class(drive_, "sinif.dat", times(120, {60, 70, 80}));
+  write_weights(drive_, {weights(30, 30, 40, "sinif.dat")});
+  make_active("sinif.dat");
+  ext(dos::kF3).ext(dos::kDown).key(13);
+  const auto review_down = std::uint8_t(speech::kReviewFirstScan + 1);
+  for (int i = 0; i < 39; ++i) ext(review_down);
+  ext(std::uint8_t(speech::kReviewFirstScan + 3));  // the next cell
+  for (int i = 0; i < 81; ++i) ext(review_down);
+  ext(dos::kDown);
+  run_screens_from(gb::menuciz);
+  const auto heard = [this](const std::string& line) {
+    return std::find(heard_.said.begin(), heard_.said.end(), line) != heard_.said.end();
+  };
+  EXPECT_TRUE(
+      heard("satır 40/120, Sıra: 40, Öğr No: 1000039, Ad: Ad39, Soyad: Soyad39, 1.Vize: "
+            "60, 2.Vize: 70, Final: 80"));
+  EXPECT_TRUE(heard("Sıra: 40"));
+  EXPECT_TRUE(
+      heard("satır 120/120, Sıra: 120, Öğr No: 1000119, Ad: Ad119, Soyad: Soyad119, "
+            "1.Vize: 60, 2.Vize: 70, Final: 80"));
+  EXPECT_TRUE(heard("başka yok"));  // past the last row
+  EXPECT_EQ(heard_.said.back(),
+            "satır 12/120, Sıra: 12, Öğr No: 1000011, Ad: Ad11, Soyad: Soyad11, "
+            "1.Vize: 60, 2.Vize: 70, Final: 80");
+  EXPECT_TRUE(text_at(30, 90, "2", 14));  // the window moved by one row
+}
 
 // The keys of the listener are the runtime's: the field never sees them.
 TEST_F(SpeechTest, ReadScreenAndSpellKeysAreNotTheProgramsKeys) {
@@ -266,6 +297,9 @@ struct DayStep {
   const char* what;
   std::vector<Key> keys;
   std::vector<std::string> said;
+  // A table on the step's screen: the start of the announcement that ends
+  // it (the table's own opens it); none when the step shows no table.
+  const char* table_until = nullptr;
 };
 
 std::vector<Key> typed(std::string_view text) {
@@ -306,48 +340,53 @@ const DayStep kDay[] = {
                "e\nkaya\n100\n\n0\n42\n") +
          std::vector<Key>{kDown, kEnter},
      {"kayıt eklendi. Ad, " + kName + ", 1/6", "ş", "Final, " + kGrade + ", 5/6. X",
-      "Yeni, düğme, 1/3", "Tamam, düğme, 2/3", "kayıt eklendi. Ana menü, Dosya"}},
+      "Yeni, düğme, 1/3", "Tamam, düğme, 2/3", "kayıt eklendi. Ana menü, Dosya, menü öğesi, 1/5"}},
     {"the class made active",
      std::vector<Key>{F(1), kDown, kEnter} + typed(" ali\n "),
-     {"Dosya menüsü, Aktif Dosya",
+     {"Dosya menüsü, Aktif Dosya, menü öğesi, 2/3",
+      "Aktif Dosya. Şu Andaki Aktif Dosya. Aktif Dosya Yok. Yeni Aktif Dosya. < BOŞLUK >. Aktif "
+      "Dosyayı Değiştir. < Esc >. İptal",
       "Yeni Aktif Dosya, düzenleme alanı, en çok 8 harf. Dosyanın Uzantısını ve Yolunu "
       "Yazmayınız",
-      "Ana menü, Dosya"}},
+      "Ana menü, Dosya, menü öğesi, 1/5"}},
     {"a third student added, a grade above 100 typed again",
      std::vector<Key>{F(2), kDown, kDown, kDown, kEnter} + typed("can\nak\n7\n90\n80\n101\n70\n\r"),
-     {"Öğrenci menüsü, Ekleme", "Soyad, " + kName + ", 2/6. Ad: Can",
+     {"Öğrenci menüsü, Ekleme, menü öğesi, 4/4", "Soyad, " + kName + ", 2/6. Ad: Can",
       "Final, " + kGrade + ", 6/6. Vize 2: 80", "Final, " + kGrade + ", 6/6",
-      "kayıt eklendi. Ana menü, Öğrenci"}},
+      "kayıt eklendi. Ana menü, Öğrenci, menü öğesi, 2/5"}},
     {"a grade edited",
      std::vector<Key>{F(2), kDown, kEnter} + typed("ali\n\n\n 455\n h"),
      {"Ad, " + kName +
           ", 1/3. Kayıt Düzeltme. Soyad. Öğr No. Sadece Bir Bilgiyi Girmeniz "
           "Yeterlidir",
       "Öğr No: Öğr No Bilinmiyor. bir tuşa basın",
-      "ESKİ. YENİ. 1. - Ad. 3. - Öğr No. 5. - Vize 2. Boşluk. - Tamam. 2. - Soyad. 4. - Vize 1. "
-      "6. - Vize 3. Esc. - İptal. Kayıt Düzeltme, 6 satır. satır 1/6, Ad, ESKİ: Ali, YENİ: Ali",
-      "Vize 1, " + kGrade + ", 4/6", "satır 4/6, Vize 1, ESKİ: 50, YENİ: 55",
-      "kaydedildi. Düzeltilecek Başka Kayıt Var mi ? [e/h]", "Ana menü, Öğrenci"}},
+      "Kayıt Düzeltme, 6 satır. satır 1/6, Ad, ESKİ: Ali, YENİ: Ali", "Vize 1, " + kGrade + ", 4/6",
+      "satır 4/6, Vize 1, ESKİ: 50, YENİ: 55",
+      "kaydedildi. Düzeltilecek Başka Kayıt Var mi ? [e/h]", "Ana menü, Öğrenci, menü öğesi, 2/5"},
+     "kaydedildi. Düzeltilecek"},
     {"a search, walked to its end",
      std::vector<Key>{F(2), kRight, kEnter} +
          typed("ay\x9F"
                "e\n") +
          std::vector<Key>{kRight, kEsc},
-     {"Öğrenci menüsü, Arama >>, Ada Göre Arama", "Ad, " + kName + ". Ada Göre Arama",
-      "Dosya Adı. Ali.dat. Esc Menü. BOŞLUK Tekrar Arama. Bulunanlar, 1 satır. satır 1/1, Ad: "
-      "Ayşe, Soyad: Kaya, Öğr No: 42, Vize 1: 100, Vize 2: 0, Vize 3: 0",
-      "bulunanların sonu", "Ana menü, Öğrenci"}},
+     {"Öğrenci menüsü, Arama >>, Ada Göre Arama, menü öğesi, 1/3",
+      "Ad, " + kName + ". Ada Göre Arama",
+      "Bulunanlar, 1 satır. satır 1/1, Ad: Ayşe, Soyad: Kaya, Öğr No: 42, Vize 1: 100, Vize 2: 0, "
+      "Vize 3: 0",
+      "bulunanların sonu", "Ana menü, Öğrenci, menü öğesi, 2/5"},
+     "Ana menü"},
     {"the record browser",
      {F(3), kEnter, kRight, kRight, kEnter, kRight, kRight, kEnter},
-     {"İLK, düğme, 1/5. GERİ. İLERİ. Son. ÇIKIŞ. Tek Tek Listeleme, 3 satır. satır 1/3, Ad: Ali, "
-      "Soyad: Veli, 1. Vize: 55, 2. Vize: 60, Final: 70, No: 1234567",
+     {"Tek Tek Listeleme, 3 satır. satır 1/3, Ad: Ali, Soyad: Veli, 1. Vize: 55, 2. Vize: 60, "
+      "Final: 70, No: 1234567. İLK, düğme, 1/5",
       "İLERİ, düğme, 3/5",
       "satır 2/3, Ad: Ayşe, Soyad: Kaya, 1. Vize: 100, 2. Vize: 0, Final: 0, No: 42",
-      "ÇIKIŞ, düğme, 5/5", "Ana menü, Listeleme"}},
+      "ÇIKIŞ, düğme, 5/5", "Ana menü, Listeleme, menü öğesi, 3/5"},
+     "Ana menü"},
     {"the full list, walked by the review keys",
      {F(3), kDown, kEnter, kReviewDown, kReviewRight, kReviewRight, kReviewDown, kReviewDown,
       kReviewUp, ch(' ')},
-     {"Listeleme. Mevcut. Listeleme Bitti. %. 30. %. 30. %. 40. 3. Tüm Liste, 3 satır. satır 1/3, "
+     {"Tüm Liste, 3 satır. satır 1/3, "
       "Sıra: 1, Öğr No: 1234567, Ad: Ali, Soyad: Veli, 1.Vize: 55, 2.Vize: 60, Final: 70. bir "
       "tuşa basın",
       "satır 2/3, Sıra: 2, Öğr No: 42, Ad: Ayşe, Soyad: Kaya, 1.Vize: 100, 2.Vize: 0, Final: 0",
@@ -355,7 +394,8 @@ const DayStep kDay[] = {
       "satır 3/3, Sıra: 3, Öğr No: 7, Ad: Can, Soyad: Ak, 1.Vize: 90, 2.Vize: 80, Final: 70",
       "başka yok",
       "satır 2/3, Sıra: 2, Öğr No: 42, Ad: Ayşe, Soyad: Kaya, 1.Vize: 100, 2.Vize: 0, Final: 0",
-      "Ana menü, Listeleme"}},
+      "Ana menü, Listeleme, menü öğesi, 3/5"},
+     "Ana menü"},
     {"the chart, its axis only on request, and the report",
      {F(4), kEnter, ch(' '), kReviewLineUp, kReviewLineUp, ch(' '), ch('e'), ch(' ')},
      {"1. Vize grafiği: 55: 1 öğrenci, 90: 1 öğrenci, 100: 1 öğrenci. En çok 90–100 arası, 2 "
@@ -363,24 +403,75 @@ const DayStep kDay[] = {
       "F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında",
       "10. 20. 30. 40. 50. 60. 70. 80. 90. 100. 5. 15. 25. 35. 45. 55. 65. 75. 85. 95",
       "Ayrıntılı Bir Rapor İstiyor musunuz ?[e/h]",
-      "Devam İçin Bir Tuşa Basınız. Ayrıntılı Rapor, 5 satır. satır 1/5, En Yüksek Not, 1.Vize: "
-      "100, 2.Vize: 80, Final: 70. bir tuşa basın",
-      "Ana menü, Genel Bilgi"}},
-    {"the end", {F(1), kDown, kDown, kEnter}, {"Dosya menüsü, Çıkış", "program kapanıyor"}},
+      "Ayrıntılı Rapor, 5 satır. satır 1/5, En Yüksek Not, 1.Vize: 100, 2.Vize: 80, Final: 70. "
+      "bir tuşa basın",
+      "Ana menü, Genel Bilgi, menü öğesi, 4/5"},
+     "Ana menü"},
+    {"the end",
+     {F(1), kDown, kDown, kEnter},
+     {"Dosya menüsü, Çıkış, menü öğesi, 3/3", "program kapanıyor"}},
 };
 
-// Each expected announcement is heard, in the order of the table.
+// What a table's screen may say once the table is on: one thing at a time.
+// Its parts (joined by ". ") are each the table's name with its rows, a row,
+// a cell of the review, a field, a button, a result or hint, or an echoed
+// key; at most one row and one focus. A text of the screen mixed in (a
+// heading, the key bar) is none of them.
+::testing::AssertionResult one_thing(std::string said) {
+  for (const char* column : {"1. Vize", "2. Vize"}) {  // the only names with ". "
+    const std::string plain = std::string(column).replace(1, 2, ".");
+    for (std::size_t at; (at = said.find(column)) != std::string::npos;)
+      said.replace(at, std::strlen(column), plain);
+  }
+  static const std::regex kTable("[^,]+, [0-9]+ satır"), kRow("satır [0-9]+/[0-9]+, [^:]+(: .*)?"),
+      kCell("[^,:]+: [^,:]+"), kField("[^,]+, düzenleme alanı, .*"),
+      kButton("[^,]+, düğme, [0-9]+/[0-9]+");
+  static const std::vector<std::string> kWords = {
+      "bir tuşa basın",    "kaydedildi", "kayıt eklendi", "listenin sonu", "listenin başı",
+      "bulunanların sonu", "ilk kayıt",  "son kayıt",     "başka yok",     "geçersiz tuş"};
+  int rows = 0, focus = 0;
+  std::size_t from = 0;
+  while (from <= said.size()) {
+    const std::size_t end = std::min(said.find(". ", from), said.size());
+    const std::string part = said.substr(from, end - from);
+    from = end + 2;
+    const bool row = std::regex_match(part, kRow);
+    const bool in_focus = std::regex_match(part, kField) || std::regex_match(part, kButton);
+    rows += row;
+    focus += in_focus;
+    const bool known = row || in_focus || std::regex_match(part, kTable) ||
+                       std::regex_match(part, kCell) || part.size() <= 2 ||
+                       std::find(kWords.begin(), kWords.end(), part) != kWords.end();
+    if (!known) return ::testing::AssertionFailure() << "\"" << part << "\" in: " << said;
+  }
+  if (rows > 1 || focus > 1) return ::testing::AssertionFailure() << "more than one: " << said;
+  return ::testing::AssertionSuccess();
+}
+
+// Each expected announcement is heard, in the order of the table; once a
+// step's table is on, until the announcement that ends it, every one is
+// one thing at a time.
 TEST_F(SpeechTest, AWorkingDayIsToldFieldByFieldAndResultByResult) {
   for (const DayStep& step : kDay)
     for (const Key& k : step.keys) k.extended ? ext(k.value) : key(k.value);
   EXPECT_THROW(run_screens_from(gb::menuciz), gb::Shutdown);
   auto heard = heard_.said.begin();
-  for (const DayStep& step : kDay)
+  for (const DayStep& step : kDay) {
+    auto table = heard_.said.end();  // where the step's table was first said
     for (const std::string& line : step.said) {
       const auto found = std::find(heard, heard_.said.end(), line);
       EXPECT_NE(found, heard_.said.end()) << step.what << ": not heard (in order): " << line;
-      if (found != heard_.said.end()) heard = found + 1;
+      if (found == heard_.said.end()) continue;
+      if (step.table_until && table == heard_.said.end() &&
+          line.find(" satır. satır ") != line.npos)
+        table = found;
+      heard = found + 1;
     }
+    if (!step.table_until) continue;
+    EXPECT_NE(table, heard_.said.end()) << step.what << ": no table said";
+    for (auto it = table; it != heard_.said.end() && !it->starts_with(step.table_until); ++it)
+      EXPECT_TRUE(one_thing(*it)) << step.what;
+  }
 }
 
 }  // namespace

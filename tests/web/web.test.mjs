@@ -859,7 +859,7 @@ async function waitSaid(page, text) {
 test('speech: the canvas named, the screen mirrored, announcements in a live region', async context => {
   const page = await openPage(context, 'gradebook.html');
   await toMainMenu(page);
-  const menu = 'Dosya menüsü, Yeni Kayıt. Aktif Dosya. Çıkış';
+  const menu = 'Dosya menüsü, Yeni Kayıt, menü öğesi, 1/3';
   await press(page, 'F1');
   await waitSaid(page, menu);
   let tree = await accessibilityTree(page);
@@ -878,7 +878,7 @@ test('speech: the canvas named, the screen mirrored, announcements in a live reg
 
   // A message box: no class is active, so editing cannot open one.
   await press(page, 'Escape', 'F2', 'ArrowDown', 'Enter');
-  const box = 'Öğrenci. Yazdığınız Dosya Açılamıyor. Yazdığınız Dosya C:\\zermin Dizininde ' +
+  const box = 'Yazdığınız Dosya Açılamıyor. Yazdığınız Dosya C:\\zermin Dizininde ' +
               'Bulunmuyor. Veya Şu Anda Aktif Değil. Aktif Dosya İsmine Bu Dosyanın İsmini Veriniz. ' +
               'bir tuşa basın';
   await waitSaid(page, box);
@@ -889,7 +889,7 @@ test('speech: the canvas named, the screen mirrored, announcements in a live reg
   // Ctrl+F11 reads the screen again, into the live region.
   await press(page, 'Control+F11');
   await page.waitForFunction(() => Module.velkora.speech.said.length > 0 &&
-                             Module.velkora.speech.said.at(-1).startsWith('Öğrenci. Dosya. Listeleme'),
+                             Module.velkora.speech.said.at(-1).startsWith('Öğrenci, menü öğesi, 2/5. Dosya. Listeleme'),
                              null, {timeout: 15000});
   const said = await page.evaluate(() => Module.velkora.speech.said);
   equal(said.length, new Set(said).size, `announcements said twice: ${JSON.stringify(said)}`);

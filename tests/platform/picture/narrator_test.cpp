@@ -122,12 +122,49 @@ TEST_F(NarratorTest, NothingIsSaidTwice) {
   EXPECT_EQ(said.size(), 1u);
 }
 
-TEST_F(NarratorTest, TheHighlightComesBackWhenTheMenuCloses) {
+// Named menus: an entry with its role and place, its neighbours no news;
+// the bar's entry is said along the bar, not when its menu goes for an
+// operation; a highlight of no menu (a key's bar) is a text like any other.
+TEST_F(NarratorTest, ANamedMenusEntryIsSaidWithItsRoleAndPlace) {
+  narrator.menu({"Dosya", "Liste"});
+  narrator.menu({"Yeni Kayit", "Aktif Dosya", "Cikis"});
+  narrator.set_words(kWords);
+  menu(0);
+  narrator.wait();
+  EXPECT_EQ(last(), "Dosya menüsü, Yeni Kayıt, menü öğesi, 1/3");
+  menu(2);
+  narrator.wait();
+  EXPECT_EQ(last(), "Dosya menüsü, Çıkış, menü öğesi, 3/3");
+  model.cover({30, 60, 120, 140}, 0);  // the menu goes: an operation's screen
+  model.cover({30, 200, 120, 220}, 4);
+  model.cover({130, 200, 220, 220}, 1);
+  text(35, 205, "< BOSLUK >");
+  text(135, 205, "< ESC >");
+  narrator.wait();
+  EXPECT_EQ(last(), "< BOSLUK >. < ESC >");
+  narrator.place("Ana menü");
+  model.cover({0, 200, 639, 220}, 0);
+  narrator.wait();
+  EXPECT_EQ(last(), "Ana menü, Dosya, menü öğesi, 1/2");
+  model.cover({20, 14, 110, 32}, 4);
+  model.cover({120, 14, 200, 32}, 1);
+  text(40, 20, "Dosya");
+  text(130, 20, "Liste");
+  narrator.wait();
+  EXPECT_EQ(last(), "Liste, menü öğesi, 2/2");
+}
+
+// The bar's entry lit again when its menu goes for an operation is not
+// where she is; back at the bar the place says it.
+TEST_F(NarratorTest, TheBarsEntryComesBackWithThePlace) {
   menu(0);
   narrator.wait();
   model.cover({16, 45, 623, 450}, 8);  // the work area repainted over the menu
   narrator.wait();
-  EXPECT_EQ(last(), "Dosya");
+  EXPECT_EQ(said.size(), 1u) << last();
+  narrator.place("Ana menü");
+  narrator.wait();
+  EXPECT_EQ(last(), "Ana menü, Dosya");
 }
 
 TEST_F(NarratorTest, AMessageBoxIsReadInReadingOrder) {
@@ -138,7 +175,7 @@ TEST_F(NarratorTest, AMessageBoxIsReadInReadingOrder) {
   text(100, 140, "Veya Su Anda Aktif Degil", 4);
   text(100, 100, "Yazdiginiz Dosya Acilamiyor.", 4);
   narrator.wait();
-  EXPECT_EQ(last(), "Dosya. Yazdiginiz Dosya Acilamiyor. Veya Su Anda Aktif Degil");
+  EXPECT_EQ(last(), "Yazdiginiz Dosya Acilamiyor. Veya Su Anda Aktif Degil");
 }
 
 TEST_F(NarratorTest, AFieldIsSaidWithItsPromptThenEachKeyEchoed) {

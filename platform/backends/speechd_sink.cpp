@@ -21,14 +21,17 @@ using Clock = std::chrono::steady_clock;
 // socket that accepts and never answers) is dropped.
 constexpr auto kAnswerTime = std::chrono::seconds(2);
 
+// The narrator's own language; a run in another names its own.
+constexpr const char* kOwnLanguage = "tr";
+
 // What the program and the thread that talks to speech-dispatcher share.
 // The thread alone calls the client library, whose calls wait for the
 // service's answer; the program only hands it the newest announcement.
 struct Line {
   std::mutex mutex;
   std::condition_variable to_thread, to_program;
-  std::optional<std::string> next;  // the newest announcement not yet taken
-  bool stopping = false;            // the speech is to stop (the stop key)
+  std::optional<speech::Sink::Runs> next;  // the newest announcement not yet taken
+  bool stopping = false;                   // the speech is to stop (the stop key)
   bool opened = false, closing = false, closed = false;
   std::string reason;                           // why the connection could not be opened
   std::optional<Clock::time_point> busy_since;  // a call waiting for its answer
@@ -46,16 +49,24 @@ SPDConnection* open_connection(const std::string& client, std::string& reason) {
   if (address) SPDConnectionAddress__free(address);
   if (!connection) reason = error ? error : "no connection";
   std::free(error);
-  if (connection) spd_set_language(connection, "tr");
+  if (connection) spd_set_language(connection, kOwnLanguage);
   return connection;
 }
 
 // Each announcement answers the key just pressed: what is still being said
 // of the one before is stale, and is cut off as a screen reader cuts its
-// speech at a key.
-void speak(SPDConnection* connection, const std::string& utf8) {
+// speech at a key. Each run goes out in its own language (a message takes
+// the language set when it is handed over), then the connection is back in
+// the program's own.
+void speak(SPDConnection* connection, const speech::Sink::Runs& runs) {
   spd_cancel(connection);
-  spd_say(connection, SPD_MESSAGE, utf8.c_str());
+  std::string current = kOwnLanguage;
+  for (const auto& [language, text] : runs) {
+    const std::string wanted = language.empty() ? kOwnLanguage : language;
+    if (wanted != current && spd_set_language(connection, wanted.c_str()) == 0) current = wanted;
+    spd_say(connection, SPD_MESSAGE, text.c_str());
+  }
+  if (current != kOwnLanguage) spd_set_language(connection, kOwnLanguage);
 }
 
 // The thread's life: open, say what it is handed, close when asked.
@@ -78,11 +89,11 @@ void talk(std::shared_ptr<Line> line, std::string client) {
       line->busy_since.reset();
       continue;
     }
-    const std::string text = std::move(*line->next);
+    const speech::Sink::Runs runs = std::move(*line->next);
     line->next.reset();
     line->busy_since = Clock::now();
     lock.unlock();
-    speak(connection, text);
+    speak(connection, runs);
     lock.lock();
     line->busy_since.reset();
   }
@@ -118,7 +129,8 @@ class SpeechDispatcher : public speech::Sink {
   // Never waits for the service: the announcement replaces any not yet
   // taken, and a service that has not answered a call for kAnswerTime is
   // dropped with one line.
-  void say(const std::string& utf8) override {
+  void say(const std::string& utf8) override { say_runs({{"", utf8}}); }
+  void say_runs(const Runs& runs) override {
     std::lock_guard lock(line_->mutex);
     if (dropped_) return;
     if (line_->busy_since && Clock::now() - *line_->busy_since > kAnswerTime) {
@@ -127,7 +139,7 @@ class SpeechDispatcher : public speech::Sink {
                    client_.c_str());
       return;
     }
-    line_->next = utf8;
+    line_->next = runs;
     line_->to_thread.notify_all();
   }
   // What is being said, and what waits to be, stops at once.

@@ -1,5 +1,6 @@
 // Announcements to speech-dispatcher, the service the desktop's screen
-// reader speaks through, in Turkish.
+// reader speaks through, in Turkish; a part in another language (pawnboard's
+// English line) in that language.
 #pragma once
 
 #include <memory>

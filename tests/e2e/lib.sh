@@ -343,7 +343,9 @@ e2e_cpu_percent() {
 
 # A speech-dispatcher of the test's own in the folder DIR, its configuration
 # made from nothing: a module that appends every text it is given to
-# DIR/spoken.txt, no sound; the socket DIR/socket, the process id in DIR/pid.
+# DIR/spoken.txt and, after the language it was given in ("tr", "en") and a
+# blank, to DIR/languages.txt, no sound; the socket DIR/socket, the process
+# id in DIR/pid.
 # It ends by itself after IDLE seconds without a client.
 #   e2e_start_speechd DIR IDLE
 e2e_start_speechd() {
@@ -356,9 +358,11 @@ DefaultModule capture
 DefaultLanguage "tr"
 EOF
   cat >"$sd/conf/modules/capture.conf" <<EOF
-GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $sd/spoken.txt"
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' | tee -a $sd/spoken.txt | sed 's/^/\$LANGUAGE /' >> $sd/languages.txt"
 AddVoice "tr" "MALE1" "tr"
+AddVoice "en" "MALE1" "en"
 GenericLanguage "tr" "tr" "utf-8"
+GenericLanguage "en" "en" "utf-8"
 EOF
   speech-dispatcher -s -t "$2" -C "$sd/conf" -S "$sd/socket" -P "$sd/pid" -L "$sd/log" \
     >"$sd/out.txt" 2>&1 &

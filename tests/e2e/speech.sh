@@ -151,6 +151,23 @@ e2e_wait_line "$sd/spoken.txt" "Öğrenci menüsü, Düzeltme, menü öğesi, 2/
 e2e_keys Escape Escape
 e2e_wait_exit "$E2E_LAST_PID"
 
+# pawnboard's English line goes out in English, the Turkish around it in
+# Turkish: the language is set for each part, then set back.
+: >"$E2E_TMP/stderr.txt"
+SPEECHD_ADDRESS="unix_socket:$sd/socket" e2e_run "$build/pawnboard" --scale 1 \
+  --drive-c "$E2E_TMP/c7" --speech 2>>"$E2E_TMP/stderr.txt"
+wid=$(e2e_wait_window pawnboard)
+e2e_focus "$wid"
+e2e_wait_line "$sd/languages.txt" "en Press Any Key To EXIT"
+e2e_wait_line "$sd/languages.txt" "tr Piyon sağdaki siyah karede."
+e2e_keys Left
+e2e_wait_line "$sd/languages.txt" "tr Piyon hedefin 6 adım sağında"
+e2e_keys Return
+e2e_wait_line "$sd/languages.txt" "tr Piyon hedefe ulaşmadı, siyah karede duruyor"
+[ ! -s "$E2E_TMP/stderr.txt" ] || e2e_fail "stderr with speech: $(cat "$E2E_TMP/stderr.txt")"
+e2e_keys a
+e2e_wait_exit "$E2E_LAST_PID"
+
 # No speech-dispatcher at the address: one line, and the program works on.
 : >"$E2E_TMP/stderr.txt"
 SPEECHD_ADDRESS="unix_socket:$E2E_TMP/nobody" start_gradebook "$E2E_TMP/c3" --speech

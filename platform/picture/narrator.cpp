@@ -606,10 +606,11 @@ void Narrator::wait() {
   pending_.clear();
 
   const std::size_t before_texts = parts.size();
-  // While a table stands, its rows are the news, not the screen's texts.
+  // A table's screen is said as the table: its other texts drawn with it
+  // are not news. What comes over it later (a message box) is.
   std::vector<std::string> texts;
   add_new_texts(shown, now, texts);
-  if (!table_.active) parts.insert(parts.end(), texts.begin(), texts.end());
+  if (!table_first) parts.insert(parts.end(), texts.begin(), texts.end());
   if (!table_first) add_table_rows(parts);
   // A description stands for its screen until the screen changes.
   if (!descriptions_.empty()) {

@@ -128,9 +128,12 @@ constexpr std::array<KeyAction, 10> kMainKeys = {{
 
 int yaz1() {
   if (speech::enabled()) {
-    std::vector<std::string> entries;
-    for (const BarLabel& l : kLabels) entries.emplace_back(l.text);
-    speech::menu(std::move(entries));
+    static const std::vector<std::string> entries = [] {
+      std::vector<std::string> names;
+      for (const BarLabel& l : kLabels) names.emplace_back(l.text);
+      return names;
+    }();
+    speech::menu(entries);
   }
   bgi::setcolor(kWhite);
   for (const BarLabel& l : kLabels) bgi::outtextxy(l.x, 20, l.text);

@@ -1,6 +1,9 @@
 #include "gradebook/shell/menus.h"
 
 #include <array>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "gradebook/classes/entries.h"
 #include "gradebook/kit/colours.h"
@@ -56,9 +59,16 @@ void entry(const MenuLayout& layout, int i, bool lit) {
         lit ? kBlue : kRed, "", lit ? 0 : 1);
 }
 
+// A menu's labels as the narrator is told them, made once per menu.
+const std::vector<std::string>& entry_names(const MenuLayout& layout) {
+  static std::map<const MenuLayout*, std::vector<std::string>> names;
+  auto [it, made] = names.try_emplace(&layout);
+  if (made) it->second.assign(layout.labels.begin(), layout.labels.begin() + layout.count);
+  return it->second;
+}
+
 int labels(const MenuLayout& layout) {
-  if (speech::enabled())
-    speech::menu({layout.labels.begin(), layout.labels.begin() + layout.count});
+  if (speech::enabled()) speech::menu(entry_names(layout));
   bgi::setcolor(kWhite);
   for (int i = 0; i < layout.count; ++i)
     bgi::outtextxy(layout.label_x, top_of(i) + layout.label_dy, layout.labels[i]);

@@ -46,8 +46,8 @@ void choice(std::string_view cp857_name, int position, int count) {
 void choice_end() {
   if (auto* n = narrator()) n->choice_end();
 }
-void menu(std::vector<std::string> cp857_entries) {
-  if (auto* n = narrator()) n->menu(std::move(cp857_entries));
+void menu(const std::vector<std::string>& cp857_entries) {
+  if (auto* n = narrator()) n->menu(cp857_entries);
 }
 void place(std::string utf8) {
   if (auto* n = narrator()) n->place(std::move(utf8));

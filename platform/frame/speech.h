@@ -35,7 +35,7 @@ void label_next_field(std::string_view cp857_name, std::string range = {}, int p
 void choice(std::string_view cp857_name, int position, int count);
 void choice_end();
 // The entries of a menu or of the menu bar, as drawn (code page 857).
-void menu(std::vector<std::string> cp857_entries);
+void menu(const std::vector<std::string>& cp857_entries);
 void place(std::string utf8);   // where the listener is now, with the focus
 void notice(std::string utf8);  // told last at the next wait ("bir tuşa basın")
 void result(std::string utf8);  // what a key did, told first ("kayıt eklendi")

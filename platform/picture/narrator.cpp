@@ -197,15 +197,18 @@ void Narrator::choice(std::string_view cp857, std::string role, int position, in
   choice_ = joined_by(", ", {spoken(cp857, words_, names_), role, of(position, count)});
 }
 
-void Narrator::menu(std::vector<std::string> entries) {
-  if (std::find(menus_.begin(), menus_.end(), entries) == menus_.end())
-    menus_.push_back(std::move(entries));
+void Narrator::menu(const std::vector<std::string>& entries) {
+  const int count = int(entries.size());
+  if (count == 0) return;
+  const EntryPlace* first = entry_of(entries.front());
+  if (first && first->position == 1 && first->count == count) return;  // named before
+  for (int i = 0; i < count; ++i) entries_[entries[std::size_t(i)]] = {i + 1, count};
 }
 
-const std::vector<std::string>* Narrator::menu_of(const std::string& cp857) const {
-  for (const auto& entries : menus_)
-    if (std::find(entries.begin(), entries.end(), cp857) != entries.end()) return &entries;
-  return nullptr;
+const Narrator::EntryPlace* Narrator::entry_of(const std::string& cp857) const {
+  if (entries_.empty()) return nullptr;
+  const auto it = entries_.find(cp857);
+  return it == entries_.end() ? nullptr : &it->second;
 }
 
 void Narrator::stop() {
@@ -426,8 +429,8 @@ Narrator::Focus Narrator::highlight_focus(const std::vector<gfx::ShownText>& sho
     if (t.lit && !said_as(t.text).empty() && (!top || t.background_serial > top->background_serial))
       top = &t;
   if (!top) return {};
-  const std::vector<std::string>* entries = menu_of(top->text);
-  if (!entries && !menus_.empty()) return {};  // a key's bar on a screen: a text
+  const EntryPlace* entry = entry_of(top->text);
+  if (!entry && !entries_.empty()) return {};  // a key's bar on a screen: a text
   std::vector<const gfx::ShownText*> context;
   for (const gfx::ShownText& t : shown) {
     const bool above = t.box.y2 < top->box.y1, left = t.box.x2 < top->box.x1;
@@ -446,14 +449,10 @@ Narrator::Focus Narrator::highlight_focus(const std::vector<gfx::ShownText>& sho
     f.words += ", ";
   }
   f.words += said_as(top->text);
-  if (entries) {
-    const auto at = std::find(entries->begin(), entries->end(), top->text);
-    f.words = joined_by(
-        ", ", {f.words, kEntryRole, of(int(at - entries->begin()) + 1, int(entries->size()))});
-  }
+  if (entry) ((f.words += ", ") += kEntryRole) += ", " + of(entry->position, entry->count);
   f.key = std::to_string(key_of(*top));
   f.bar = context.empty();
-  f.entry = entries != nullptr;
+  f.entry = entry != nullptr;
   return f;
 }
 
@@ -531,9 +530,8 @@ void Narrator::add_new_texts(const std::vector<gfx::ShownText>& shown, const Foc
     // Beside a menu's entry the other entries are its neighbours, not news;
     // a highlight that is no menu's entry (a key's bar) is a text like any
     // other where nothing else is the focus.
-    const bool lit = t.lit && (!now.key.empty() || menus_.empty() || menu_of(t.text));
-    const bool neighbour = now.entry && menu_of(t.text);
-    if (!old && !lit && !neighbour && !in_field(t) && !in_focus && !muted(t))
+    const bool lit = t.lit && (!now.key.empty() || entries_.empty() || entry_of(t.text));
+    if (!old && !lit && !in_field(t) && !in_focus && !muted(t) && !(now.entry && entry_of(t.text)))
       parts.push_back(with_label(before, t));
     before = old && !lit ? &t : nullptr;
     seen.push_back(key);
@@ -638,7 +636,7 @@ void Narrator::read_screen() {
     // The focus's highlights are said with it; beside a field, and where a
     // highlight is no menu's entry (a key's bar), they are texts like any
     // other.
-    const bool with_focus = t.lit && !field_.active && (menus_.empty() || menu_of(t.text));
+    const bool with_focus = t.lit && !field_.active && (entries_.empty() || entry_of(t.text));
     if (!with_focus && !in_field(t) && !in_focus) parts.push_back(said_as(t.text));
   }
   parts.insert(parts.end(), standing_.begin(), standing_.end());

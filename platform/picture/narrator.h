@@ -105,7 +105,7 @@ class Narrator {
   // ("Öğrenci, menü öğesi, 2/5"), and the other entries are not news beside
   // it. Once a menu is named, a highlight that is no menu's entry (a key's
   // bar on a screen) is a text like any other, not the focus.
-  void menu(std::vector<std::string> entries);
+  void menu(const std::vector<std::string>& entries);
   // Where the listener is now ("Ana menü"): said with the focus at the next
   // wait, even when the focus is where it was before.
   void place(std::string utf8) {
@@ -180,7 +180,10 @@ class Narrator {
   void mirror(const std::vector<gfx::ShownText>& shown);
   bool muted(const gfx::ShownText& t) const;
   static bool is_highlight(const std::string& key);
-  const std::vector<std::string>* menu_of(const std::string& cp857) const;
+  struct EntryPlace {
+    int position = 0, count = 0;  // 1-based, among the entries of its menu
+  };
+  const EntryPlace* entry_of(const std::string& cp857) const;
   bool back_to_the_bar(const Focus& now) const;
   void add_table_rows(std::vector<std::string>& parts);
   std::string row_words(int index);
@@ -209,7 +212,7 @@ class Narrator {
   Label next_label_;
   std::unordered_map<std::string, std::string> languages_;  // spoken text -> its language
   std::vector<gfx::Rect> muted_;
-  std::vector<std::vector<std::string>> menus_;  // code page 857, as drawn
+  std::unordered_map<std::string, EntryPlace> entries_;  // code page 857, as drawn
   struct Table {
     bool active = false, announced = false;
     std::string name;

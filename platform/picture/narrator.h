@@ -104,7 +104,9 @@ class Narrator {
   // order. A highlighted entry is then said with its role and place
   // ("Öğrenci, menü öğesi, 2/5"), and the other entries are not news beside
   // it. Once a menu is named, a highlight that is no menu's entry (a key's
-  // bar on a screen) is a text like any other, not the focus.
+  // bar on a screen) is a text like any other, not the focus: any other list
+  // drawn with a highlight that should be said as the focus (a list of tasks)
+  // names its entries here too, or says its choice with choice().
   void menu(const std::vector<std::string>& entries);
   // Where the listener is now ("Ana menü"): said with the focus at the next
   // wait, even when the focus is where it was before.

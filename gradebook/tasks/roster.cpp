@@ -449,26 +449,21 @@ Result export_class(const std::string& file, Style style) {
     result.messages.push_back(no_weights_note(class_of(file)));
   }
   const char mark = style == Style::kExcel ? ',' : '.';
-  // The rows are written in place: room for rows of the usual length and
-  // one of the longest, made larger when the rows are longer. Its pages are
+  // Room for rows of the usual length; a longer one makes more. Its pages
   // taken in one call, not a fault each as the rows reach them.
-  std::string& csv = result.csv;
-  std::size_t used = csv.size();
-  csv.reserve(used + bytes->size() / kOgrSize * 64 + kRowRoom);
-  platform::prefault(csv.data() + used, csv.capacity() - used);
-  csv.resize(csv.capacity());
+  result.csv.reserve(result.csv.size() + bytes->size() / kOgrSize * 64);
+  platform::prefault(result.csv.data() + result.csv.size(),
+                     result.csv.capacity() - result.csv.size());
   // Whole records only: bytes after the last one are ignored, as the program ignores them.
   for (std::size_t at = 0; at + kOgrSize <= bytes->size(); at += kOgrSize) {
-    if (csv.size() - used < kRowRoom) csv.resize(2 * csv.size());
     const std::uint8_t* record = bytes->data() + at;
+    char row[kRowRoom];
     bool left_out = false;
-    char* const row = csv.data() + used;
     const char* const end =
         write_row(row, record, weights ? &*weights : nullptr, separator, mark, left_out);
     if (left_out) note_undefined(record, at / kOgrSize + 1, file, result.messages);
-    used += static_cast<std::size_t>(end - row);
+    result.csv.append(row, static_cast<std::size_t>(end - row));
   }
-  csv.resize(used);
   return result;
 }
 

@@ -3,7 +3,8 @@
 # length, grades spread over 0-100, weights 30,30,40) to the standard output
 # beside `cat` of the same CSV bytes, both into a file of the same folder,
 # and with --output (a whole file, synced before it takes the name) beside
-# `dd conv=fsync` of the same bytes: medians of RUNS runs and their ratios.
+# `dd conv=fsync` of the same bytes: medians of RUNS runs, interleaved, and
+# their ratios, with the load average of the machine.
 # With valgrind present, the instructions a row by callgrind: the export of
 # the whole class less the export of a class of one row (the start).
 #   bash bench/export.sh BUILD_DIR [RUNS]
@@ -14,16 +15,16 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/velkora-bench-export.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 rows=32767
 
-# Median wall time of a command, in milliseconds.
-median_ms() {
-  local i start times=()
-  for i in $(seq "$runs"); do
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    times+=($(($(date +%s%N) - start)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR]=$1} END {printf "%.2f", t[int((NR+1)/2)]/1e6}'
+# The wall time of a command in nanoseconds, its output thrown away.
+wall_ns() {
+  local start
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  echo $(($(date +%s%N) - start))
 }
+
+# The median of the numbers on the standard input, in milliseconds.
+median_ms() { sort -n | awk '{t[NR]=$1} END {printf "%.2f", t[int((NR+1)/2)]/1e6}'; }
 
 # A class file of N records and its weights record, in drive C at DIR.
 make_class() {
@@ -51,15 +52,27 @@ make_class "$tmp/c" "$rows"
 make_class "$tmp/one" 1
 "$build/gradebook" --drive-c "$tmp/c" --export buyuk --output "$tmp/roster.csv"
 
-cat_ms=$(median_ms sh -c 'exec cat "$0" >"$1"' "$tmp/roster.csv" "$tmp/copy.csv")
-stdout_ms=$(median_ms sh -c 'exec "$0" --drive-c "$1" --export buyuk >"$2"' "$build/gradebook" \
-  "$tmp/c" "$tmp/stdout.csv")
-dd_ms=$(median_ms dd if="$tmp/roster.csv" of="$tmp/copy.csv" bs=1M conv=fsync)
-output_ms=$(median_ms "$build/gradebook" --drive-c "$tmp/c" --export buyuk --output "$tmp/out.csv")
+# Each side started the same way (a shell that execs it, its output into a
+# file of the same folder), the four interleaved run by run, so that a change
+# of the machine's load falls on all of them alike.
+: >"$tmp/cat.ns" >"$tmp/stdout.ns" >"$tmp/dd.ns" >"$tmp/output.ns"
+for _ in $(seq "$runs"); do
+  wall_ns sh -c 'exec cat "$0" >"$1"' "$tmp/roster.csv" "$tmp/copy.csv" >>"$tmp/cat.ns"
+  wall_ns sh -c 'exec "$0" --drive-c "$1" --export buyuk >"$2"' "$build/gradebook" \
+    "$tmp/c" "$tmp/stdout.csv" >>"$tmp/stdout.ns"
+  wall_ns sh -c 'exec dd if="$0" of="$1" bs=1M conv=fsync' "$tmp/roster.csv" \
+    "$tmp/copy.csv" >>"$tmp/dd.ns"
+  wall_ns sh -c 'exec "$0" --drive-c "$1" --export buyuk --output "$2"' "$build/gradebook" \
+    "$tmp/c" "$tmp/out.csv" >>"$tmp/output.ns"
+done
+for side in cat stdout dd output; do
+  declare "${side}_ms=$(median_ms <"$tmp/$side.ns")"
+done
 for f in stdout out; do
   cmp -s "$tmp/roster.csv" "$tmp/$f.csv" || { echo "the exports differ" >&2; exit 1; }
 done
 
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); medians of $runs runs"
 printf '%-34s %10s %10s %8s %8s\n' "$rows rows ($(stat -c %s "$tmp/roster.csv") bytes)" "ms" \
   "baseline" "ratio" "target"
 row() {  # row NAME MS BASELINE_MS TARGET_RATIO

@@ -7,7 +7,7 @@
 # first.
 
 # disks_init FOLDER PROGRAM...: learns what this user can do and, as root,
-# copies the programs (and the window's module beside them) into FOLDER:
+# copies the programs (and the modules beside them) into FOLDER:
 # nobody cannot reach a build folder in a private folder. Sets
 #   DISKS_RO     "yes" when a read-only drive C can be had, else why not
 #   DISKS_AS     the prefix that runs a program as the user of the cases:
@@ -30,7 +30,7 @@ disks_init() {
   DISKS_OTHER="a user who is not root has no files of another user"
   [ "$(id -u)" = 0 ] || return 0
   mkdir -p "$folder"
-  for program in "$@" "$DISKS_BIN/libvelkora_window.so"; do cp "$program" "$folder/"; done
+  for program in "$@" "$DISKS_BIN"/libvelkora_*.so; do cp "$program" "$folder/"; done
   chmod -R a+rX "$folder"
   DISKS_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   DISKS_BIN=$folder DISKS_OTHER=yes

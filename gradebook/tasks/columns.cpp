@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "gradebook/stats/means.h"
 #include "gradebook/tasks/classes.h"
@@ -75,12 +76,39 @@ Utf8Table table_of(std::string (*text)(std::string_view)) {
   return table;
 }
 
-// Names in Turkish capitals; a student number as it is.
-const Utf8Table& table_for(Kind kind) {
-  static const Utf8Table capitals =
-      table_of([](std::string_view b) { return name_in_capitals(b, Dotless::kKept); });
-  static const Utf8Table plain = table_of(&cp857::to_utf8);
-  return kind == Kind::kName ? capitals : plain;
+// Names in Turkish capitals; a student number as it is. Inline, the
+// tables made at the first call: its guard is a test a cell.
+struct Utf8Tables {
+  Utf8Table capitals, plain;
+};
+[[gnu::always_inline]] inline const Utf8Table& table_for(Kind kind) {
+  static const Utf8Tables tables{
+      table_of([](std::string_view b) { return name_in_capitals(b, Dotless::kKept); }),
+      table_of(&cp857::to_utf8)};
+  return kind == Kind::kName ? tables.capitals : tables.plain;
+}
+
+// A grade in digits, perhaps after a minus: those of 0 to 999 (every grade
+// a class holds but a damaged one) from a table of their digits and, in the
+// fourth byte, their count; the others by to_chars.
+constexpr int kTabledGrades = 1000;
+constexpr auto kGradeDigits = [] {
+  std::array<std::array<char, 4>, kTabledGrades> digits{};
+  for (int g = 0; g < kTabledGrades; ++g) {
+    std::size_t n = 0;
+    if (g >= 100) digits[g][n++] = static_cast<char>('0' + g / 100);
+    if (g >= 10) digits[g][n++] = static_cast<char>('0' + g / 10 % 10);
+    digits[g][n++] = static_cast<char>('0' + g % 10);
+    digits[g][3] = static_cast<char>(n);
+  }
+  return digits;
+}();
+
+char* write_grade(char* out, std::int16_t grade) {
+  if (grade < 0 || grade >= kTabledGrades) return std::to_chars(out, out + 8, grade).ptr;
+  const std::array<char, 4>& digits = kGradeDigits[static_cast<std::size_t>(grade)];
+  std::memcpy(out, digits.data(), digits.size());
+  return out + digits[3];
 }
 
 // Room for a text field's cell: an apostrophe, 3 bytes a character, and
@@ -110,20 +138,25 @@ char* quote(char* first, char* last) {
 
 // A name or a number cell: the field up to its terminator (never its last
 // byte) through the table, an apostrophe before what a spreadsheet would
-// take for a formula. `seen` gathers the table's marks of its bytes.
-char* write_text(char* out, const Column& column, const std::uint8_t* record, char& seen) {
+// take for a formula. `seen` gathers the table's marks of its bytes. Each
+// of the field's bytes is looked up and its 4 bytes copied, with no branch:
+// from the terminator on, the count and marks are masked to nothing.
+[[gnu::always_inline]] inline char* write_text(char* out, const Column& column,
+                                               const std::uint8_t* record, char& seen) {
   const auto& of = table_for(column.kind).of;
-  const std::uint8_t* field = record + column.at;
-  const std::uint8_t* const last = field + column.size - 1;
+  const std::uint8_t* const field = record + column.at;
   char* const start = out;
-  char marks = 0;  // a local: the writes through out could change seen
-  for (; field != last && *field != 0; ++field) {
-    const std::array<char, 4> utf8 = of[*field];
+  char marks = 0;   // a local: the writes through out could change seen
+  char going = -1;  // all ones till the terminator
+  for (std::size_t i = 0; i + 1 < column.size; ++i) {
+    going = static_cast<char>(going & -static_cast<char>(field[i] != 0));
+    const std::array<char, 4> utf8 = of[field[i]];
     std::memcpy(out, utf8.data(), utf8.size());
-    out += utf8[3] & kCountBits;
-    marks |= utf8[3];
+    const char mark = static_cast<char>(utf8[3] & going);
+    out += mark & kCountBits;
+    marks = static_cast<char>(marks | mark);
   }
-  seen |= marks;
+  seen = static_cast<char>(seen | marks);
   if (out != start && starts_formula(*start)) {
     std::memmove(start + 1, start, static_cast<std::size_t>(out - start));
     *start = '\'';
@@ -132,8 +165,9 @@ char* write_text(char* out, const Column& column, const std::uint8_t* record, ch
   return out;
 }
 
-char* write_cell(char* out, const Column& column, const std::uint8_t* record, const dyuz* weights,
-                 char separator, char mark, bool& left_out) {
+[[gnu::always_inline]] inline char* write_cell(char* out, const Column& column,
+                                               const std::uint8_t* record, const dyuz* weights,
+                                               char separator, char mark, bool& left_out) {
   switch (column.kind) {
     case Kind::kName:
     case Kind::kNumber: {
@@ -146,7 +180,7 @@ char* write_cell(char* out, const Column& column, const std::uint8_t* record, co
     }
     case Kind::kGrade:
       // Digits and perhaps a minus, which no separator is.
-      return std::to_chars(out, out + 8, get_int16(record + column.at)).ptr;
+      return write_grade(out, get_int16(record + column.at));
     case Kind::kMean: {
       if (!weights) return out;
       char* const start = out;
@@ -254,12 +288,24 @@ std::string cell_text(const Column& column, const std::uint8_t* record, const dy
   return std::string(text, end);
 }
 
+namespace {
+
+// Each column's cell, the column known where it is written.
+template <std::size_t... I>
+char* write_cells(char* out, const std::uint8_t* record, const dyuz* weights, char separator,
+                  char mark, bool& left_out, std::index_sequence<I...>) {
+  ((out = write_cell(I == 0 ? out : (*out = separator, out + 1), kColumns[I], record, weights,
+                     separator, mark, left_out)),
+   ...);
+  return out;
+}
+
+}  // namespace
+
 char* write_row(char* out, const std::uint8_t* record, const dyuz* weights, char separator,
                 char mark, bool& left_out) {
-  for (const Column& c : kColumns) {
-    if (&c != &kColumns[0]) *out++ = separator;
-    out = write_cell(out, c, record, weights, separator, mark, left_out);
-  }
+  out = write_cells(out, record, weights, separator, mark, left_out,
+                    std::make_index_sequence<std::size(kColumns)>());
   *out++ = '\r';
   *out++ = '\n';
   return out;

@@ -1,6 +1,9 @@
 #include "gradebook/tasks/command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -99,12 +102,32 @@ void notes(const std::vector<std::string>& messages) {
   for (const std::string& note : messages) std::cerr << kProgram << note << "\n";
 }
 
+// The text on the standard output: on the desktop in as few write(2)
+// calls as the output takes (one for a file or a pipe with room), not a
+// stream's buffer at a time; the page's output is its stream's.
+bool written_out(const std::string& text) {
+  std::cout.flush();
+#ifdef __EMSCRIPTEN__
+  std::cout << text << std::flush;
+  return static_cast<bool>(std::cout);
+#else
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t wrote = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (wrote > 0) {
+      done += static_cast<std::size_t>(wrote);
+    } else if (wrote == 0 || errno != EINTR) {
+      return false;
+    }
+  }
+  return static_cast<bool>(std::cout);
+#endif
+}
+
 // "-" is the standard output; a file goes through write_output, which
 // refuses a file of the data folder and never leaves half a file.
 int write_result(const std::string& output, const std::string& text) {
   if (output != "-") return write_output(output, text);
-  std::cout << text << std::flush;
-  return std::cout ? 0 : fail(_("cannot write the standard output"));
+  return written_out(text) ? 0 : fail(_("cannot write the standard output"));
 }
 
 int export_command() {

@@ -449,8 +449,11 @@ Result export_class(const std::string& file, Style style) {
     result.messages.push_back(no_weights_note(class_of(file)));
   }
   const char mark = style == Style::kExcel ? ',' : '.';
-  // Room for rows of the usual length; a longer one makes more.
+  // Room for rows of the usual length; a longer one makes more. Its pages
+  // taken in one call, not a fault each as the rows reach them.
   result.csv.reserve(result.csv.size() + bytes->size() / kOgrSize * 64);
+  platform::prefault(result.csv.data() + result.csv.size(),
+                     result.csv.capacity() - result.csv.size());
   // Whole records only: bytes after the last one are ignored, as the program ignores them.
   for (std::size_t at = 0; at + kOgrSize <= bytes->size(); at += kOgrSize) {
     const std::uint8_t* record = bytes->data() + at;

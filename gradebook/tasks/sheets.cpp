@@ -4,15 +4,10 @@
 #include <freexl.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
-#include <exception>
 #include <memory>
-#include <orcus/orcus_ods.hpp>
-#include <orcus/spreadsheet/factory.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
-#include <orcus/spreadsheet/styles.hpp>
-#include <orcus/string_pool.hpp>
+
+#include "gradebook/tasks/cell_text.h"
+#include "gradebook/tasks/workbook_module.h"
 #endif
 
 #include "gradebook/tasks/text.h"
@@ -21,147 +16,6 @@
 namespace gb::tasks {
 #ifndef __EMSCRIPTEN__
 namespace {
-
-namespace ss = orcus::spreadsheet;
-
-// Cells past these are not kept: a roster has a few columns, and a class at
-// most 32,767 rows and a title above its header (more rows than this are
-// kept as one empty row more, so that the import still counts too many).
-constexpr std::size_t kMostColumns = 256, kMostRows = 40000;
-
-std::string number_text(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
-
-std::string date_text(int year, int month, int day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-  return text;
-}
-
-// A cell's text as one line.
-std::string one_line(std::string_view text) {
-  std::string out(text);
-  std::replace_if(
-      out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  return out;
-}
-
-// The cells of one sheet as they come, or of none (a sheet not chosen).
-class Cells {
- public:
-  explicit Cells(bool kept) : kept_(kept) {}
-  void put(ss::row_t row, ss::col_t col, std::string text) {
-    if (!kept_ || row < 0 || col < 0 || static_cast<std::size_t>(col) >= kMostColumns) return;
-    const std::size_t r = std::min(static_cast<std::size_t>(row), kMostRows);
-    if (rows_.size() <= r) rows_.resize(r + 1);
-    SheetRow& cells = rows_[r];
-    if (cells.size() <= static_cast<std::size_t>(col)) cells.resize(col + 1);
-    cells[col] = std::move(text);
-  }
-  const std::string* at(ss::row_t row, ss::col_t col) const {
-    if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return nullptr;
-    const SheetRow& cells = rows_[row];
-    return static_cast<std::size_t>(col) < cells.size() ? &cells[col] : nullptr;
-  }
-  std::vector<SheetRow> take() { return std::move(rows_); }
-
- private:
-  bool kept_;
-  std::vector<SheetRow> rows_;
-};
-
-class Strings final : public ss::iface::import_shared_strings {
- public:
-  const std::string& at(std::size_t index) const {
-    static const std::string none;
-    return index < strings_.size() ? strings_[index] : none;
-  }
-  std::size_t append(std::string_view s) override {
-    strings_.emplace_back(s);
-    return strings_.size() - 1;
-  }
-  std::size_t add(std::string_view s) override { return append(s); }
-  void set_segment_font(std::size_t) override {}
-  void set_segment_bold(bool) override {}
-  void set_segment_italic(bool) override {}
-  void set_segment_font_name(std::string_view) override {}
-  void set_segment_font_size(double) override {}
-  void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
-                              ss::color_elem_t) override {}
-  void append_segment(std::string_view s) override { segments_ += s; }
-  std::size_t commit_segments() override {
-    const std::size_t index = append(segments_);
-    segments_.clear();
-    return index;
-  }
-
- private:
-  std::vector<std::string> strings_;
-  std::string segments_;
-};
-
-// A formula cell: its result as the workbook saved it.
-class Formula final : public ss::iface::import_formula {
- public:
-  explicit Formula(Cells& cells) : cells_(cells) {}
-  void set_position(ss::row_t row, ss::col_t col) override {
-    row_ = row;
-    col_ = col;
-    result_.clear();
-  }
-  void set_formula(ss::formula_grammar_t, std::string_view) override {}
-  void set_shared_formula_index(std::size_t) override {}
-  void set_result_string(std::string_view value) override { result_ = one_line(value); }
-  void set_result_value(double value) override { result_ = number_text(value); }
-  void set_result_bool(bool value) override { result_ = value ? "TRUE" : "FALSE"; }
-  void set_result_empty() override { result_.clear(); }
-  void commit() override { cells_.put(row_, col_, result_); }
-
- private:
-  Cells& cells_;
-  ss::row_t row_ = 0;
-  ss::col_t col_ = 0;
-  std::string result_;
-};
-
-class Sheet final : public ss::iface::import_sheet {
- public:
-  Sheet(const Strings& strings, bool kept) : strings_(strings), cells_(kept), formula_(cells_) {}
-  void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override {
-    cells_.put(row, col, one_line(s));
-  }
-  void set_string(ss::row_t row, ss::col_t col, ss::string_id_t id) override {
-    cells_.put(row, col, one_line(strings_.at(id)));
-  }
-  void set_value(ss::row_t row, ss::col_t col, double value) override {
-    cells_.put(row, col, number_text(value));
-  }
-  void set_bool(ss::row_t row, ss::col_t col, bool value) override {
-    cells_.put(row, col, value ? "TRUE" : "FALSE");
-  }
-  void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int, int,
-                     double) override {
-    cells_.put(row, col, date_text(year, month, day));
-  }
-  void set_format(ss::row_t, ss::col_t, std::size_t) override {}
-  void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, std::size_t) override {}
-  void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t count) override {
-    const std::string* source = cells_.at(row, col);
-    const std::string text = source ? *source : "";
-    for (ss::row_t r = row + 1; r <= row + count; ++r) cells_.put(r, col, text);
-  }
-  ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
-  ss::iface::import_formula* get_formula() override { return &formula_; }
-  std::vector<SheetRow> take() { return cells_.take(); }
-
- private:
-  const Strings& strings_;
-  Cells cells_;
-  Formula formula_;
-};
 
 bool is_number(std::string_view text) {
   return !text.empty() &&
@@ -191,58 +45,28 @@ class Choice {
   std::optional<int> place_;
 };
 
-class Factory final : public ss::iface::import_factory {
- public:
-  explicit Factory(const Choice& choice) : choice_(choice) {}
-  ss::iface::import_shared_strings* get_shared_strings() override { return &strings_; }
-  // The styles are not used, but the ods reader wants somewhere to put them.
-  ss::iface::import_styles* get_styles() override { return &style_import_; }
-  ss::iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override {
-    const bool chosen = !chosen_ && choice_.chooses(static_cast<std::size_t>(index), name);
-    sheets_.push_back(std::make_unique<Sheet>(strings_, chosen));
-    names_.emplace_back(name);
-    if (chosen) chosen_ = sheets_.size();
-    return sheets_.back().get();
-  }
-  ss::iface::import_sheet* get_sheet(std::string_view name) override {
-    const auto found = std::find(names_.begin(), names_.end(), name);
-    return found == names_.end() ? nullptr : sheets_[found - names_.begin()].get();
-  }
-  ss::iface::import_sheet* get_sheet(ss::sheet_t index) override {
-    return index >= 0 && static_cast<std::size_t>(index) < sheets_.size() ? sheets_[index].get()
-                                                                          : nullptr;
-  }
-  void finalize() override {}
-
-  std::optional<SheetRows> chosen(std::string& error) {
-    if (!chosen_) {
-      error = choice_.missing(names_);
-      return std::nullopt;
-    }
-    return SheetRows{names_[chosen_ - 1], sheets_[chosen_ - 1]->take()};
-  }
-
- private:
-  const Choice& choice_;
-  Strings strings_;
-  orcus::string_pool style_names_;
-  ss::styles styles_;
-  ss::import_styles style_import_{styles_, style_names_};
-  std::vector<std::unique_ptr<Sheet>> sheets_;
-  std::vector<std::string> names_;
-  std::size_t chosen_ = 0;  // the chosen sheet's place from 1, 0 for none
-};
-
 std::optional<SheetRows> read_ods(std::string_view bytes, const Choice& choice,
                                   std::string& error) {
-  Factory factory(choice);
-  try {
-    orcus::orcus_ods(&factory).read_stream(bytes);
-  } catch (const std::exception& e) {
-    error = "cannot be read as a workbook: " + shown(e.what(), 200);
+  const auto read = reinterpret_cast<ReadOdsSheets>(workbook_symbol(kReadOdsSheets));
+  if (!read) {
+    error = "cannot be read: the workbooks' module is missing";
     return std::nullopt;
   }
-  return factory.chosen(error);
+  std::vector<std::string> names;
+  std::vector<SheetRow> rows;
+  std::optional<std::size_t> chosen;
+  const auto chooses = [&choice](std::size_t index, std::string_view name) {
+    return choice.chooses(index, name);
+  };
+  if (!read(bytes, chooses, names, rows, chosen, error)) {
+    error = "cannot be read as a workbook: " + shown(error, 200);
+    return std::nullopt;
+  }
+  if (!chosen) {
+    error = choice.missing(names);
+    return std::nullopt;
+  }
+  return SheetRows{names[*chosen], std::move(rows)};
 }
 
 // ---- xlsx ----------------------------------------------------------------

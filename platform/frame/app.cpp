@@ -24,6 +24,7 @@
 #include <filesystem>
 
 #include "platform/backends/window_module.h"
+#include "platform/frame/modules.h"
 #endif
 
 namespace platform {
@@ -62,27 +63,15 @@ void add_speech(const Settings&, const ProgramInfo&,
 #else
 void prepare(Settings&, const ProgramInfo&) {}
 
-// The window's module: beside the program (the build folder, or a copy of
-// the program with its module), where an install puts it relative to the
-// program's folder, or in the install's own folder.
-std::filesystem::path window_module() {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
-  for (const fs::path& place : {folder, folder / VELKORA_WINDOW_MODULE_DIR}) {
-    if (!error && fs::exists(place / kWindowModule, error)) return place / kWindowModule;
-  }
-  return fs::path(VELKORA_WINDOW_MODULE_INSTALLED) / kWindowModule;
-}
-
 // The module's entry `name`, the module loaded the first time (only from
 // here, so the tasks that end before a window opens never load SDL nor
 // speech-dispatcher's client). Never unloaded: its code runs until the
 // program ends. Nothing, with the loader's reason, when it cannot be had.
 void* module_entry(const char* name, std::string& reason) {
-  static void* const module = ::dlopen(window_module().c_str(), RTLD_NOW | RTLD_LOCAL);
+  static std::string opening;
+  static void* const module = open_module(kWindowModule, opening);
   void* entry = module ? ::dlsym(module, name) : nullptr;
-  if (!entry) reason = ::dlerror();
+  if (!entry) reason = module ? ::dlerror() : opening;
   return entry;
 }
 

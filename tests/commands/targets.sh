@@ -77,3 +77,15 @@ echo "targets that are files of the data folder: $checked refused, drive C as it
 "$gradebook" --drive-c "$drive" --export aaa --output "$tmp/D/aaa.csv" || fail "--output beside it"
 grep -q '^ALI,KAYA,5,' "$tmp/D/aaa.csv" || fail "the export beside the data folder: $(cat "$tmp/D/aaa.csv")"
 echo "a file beside the data folder is written"
+
+# The standard output: the export's bytes whole through a pipe, and a
+# standard output that cannot take them (a full disk) said, with status 1.
+[ "$("$gradebook" --drive-c "$drive" --export aaa | cat | md5sum)" = "$(md5sum <"$tmp/D/aaa.csv")" ] ||
+  fail "the export through a pipe differs from the file's"
+if [ -w /dev/full ]; then
+  status=0
+  said=$("$gradebook" --drive-c "$drive" --export aaa 2>&1 >/dev/full) || status=$?
+  [ "$status" = 1 ] || fail "an export to a full disk ended with $status"
+  grep -q 'cannot write the standard output' <<<"$said" || fail "a full disk was not said: $said"
+  echo "an export to a full standard output is refused"
+fi

@@ -44,9 +44,11 @@ check_install() {
   for f in "${files[@]}"; do
     [ -f "$prefix/$f" ] || fail "the install lacks $f"
   done
-  # The window's module, which the programs load from <libdir>/velkora.
-  compgen -G "$prefix/lib*/velkora/libvelkora_window.so" >/dev/null ||
-    fail "the install lacks lib/velkora/libvelkora_window.so"
+  # The modules, which the programs load from <libdir>/velkora.
+  for module in window workbooks; do
+    compgen -G "$prefix/lib*/velkora/libvelkora_$module.so" >/dev/null ||
+      fail "the install lacks lib/velkora/libvelkora_$module.so"
+  done
   local gradebook_page=""
   for program in gradebook pawnboard; do
     [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
@@ -121,6 +123,17 @@ check_install() {
     --export Deneme | od -An -c | tr -s ' \n' ' ')
   [ "$exported" = "$(printf 'Ad,Soyad,Ogr No,Vize 1,Vize 2,Final,Ortalama\r\n\xc5\x9eULE,VELI,123,50,60,70,61.00\r\n' |
     od -An -c | tr -s ' \n' ' ')" ] || fail "gradebook --export gave: $exported"
+  # The workbooks' libraries are the module's, loaded by the tasks that
+  # read or write a workbook (here from the install's <libdir>/velkora), not
+  # by every start of the program.
+  local needed
+  needed=$(readelf -d "$prefix/bin/gradebook" | grep NEEDED)
+  if grep -Eq 'orcus|freexl|xlsxwriter' <<<"$needed"; then
+    fail "bin/gradebook links a workbook library itself: $needed"
+  fi
+  env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/gradebook" --drive-c "$drive" \
+    --export Deneme --xlsx --output "$work/deneme.xlsx" || fail "gradebook --export --xlsx"
+  [ "$(head -c 2 "$work/deneme.xlsx" 2>/dev/null)" = PK ] || fail "the installed --xlsx wrote no zip"
   grep -q '^Categories=Education;$' "$prefix/share/applications/gradebook.desktop" ||
     fail "gradebook.desktop is not in Education"
   appstreamcli validate --no-net --pedantic \
@@ -146,7 +159,8 @@ check_deb() {
   local depends section
   depends=$(dpkg-deb -f "$deb" Depends)
   section=$(dpkg-deb -f "$deb" Section)
-  for wanted in console-data hershey-fonts-data libsdl2-2.0-0 libpng16-16 libc6; do
+  for wanted in console-data hershey-fonts-data libsdl2-2.0-0 libpng16-16 libc6 liborcus-0.17-0 \
+    libfreexl1 libxlsxwriter4; do
     grep -qw -- "$wanted" <<<"$depends" || fail "Depends lacks $wanted: $depends"
   done
   [ "$section" = education ] || fail "Section is '$section', not education"
@@ -155,8 +169,10 @@ check_deb() {
   for f in "${files[@]}"; do
     grep -qx "$f" "$work/contents" || fail "the package lacks usr/$f"
   done
-  grep -qx 'lib/.*velkora/libvelkora_window.so' "$work/contents" ||
-    fail "the package lacks the window's module"
+  for module in window workbooks; do
+    grep -qx "lib/.*velkora/libvelkora_$module.so" "$work/contents" ||
+      fail "the package lacks the module libvelkora_$module.so"
+  done
 
   # Debian's hardening flags reached the binaries.
   dpkg-deb -x "$deb" "$work/root"

@@ -78,7 +78,10 @@ bool undefined(std::uint8_t byte) { return cp857::to_unicode(byte) == 0; }
 // grades a damaged file can hold and with and without weights.
 TEST(ExportRow, EveryByteOfEveryFieldAsTheCellsRulesWriteIt) {
   const gb::dyuz w = weights(30, 30, 40), odd = weights(-7, 100, 32767);
-  const std::int16_t grades[][3] = {{70, 64, 80}, {-1, 0, 100}, {32767, -32768, 5}};
+  // The digits' bounds of the grades written from a table (0 to 999) and
+  // past them.
+  const std::int16_t grades[][3] = {
+      {70, 64, 80}, {-1, 0, 100}, {32767, -32768, 5}, {9, 10, 99}, {999, 1000, -999}};
   for (int b = 1; b < 256; ++b) {
     const char c = static_cast<char>(b);
     gb::ogr r;
@@ -88,7 +91,7 @@ TEST(ExportRow, EveryByteOfEveryFieldAsTheCellsRulesWriteIt) {
     std::memcpy(r.ad, ad, sizeof ad);
     std::memcpy(r.soyad, soyad, sizeof soyad);
     std::memcpy(r.ogrno, ogrno, sizeof ogrno);
-    const auto& g = grades[b % 3];
+    const auto& g = grades[static_cast<std::size_t>(b) % std::size(grades)];
     r.nnot1 = g[0];
     r.nnot2 = g[1];
     r.nnot3 = g[2];

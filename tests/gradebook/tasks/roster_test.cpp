@@ -377,6 +377,26 @@ TEST_F(RosterExport, ForSpreadsheetsInATurkishLocale) {
                                            "ALI_VELI;\xC4\xB1\xC3\x96\xC3\x9C;12;68;0;100;60,40"}));
 }
 
+// Rows longer than the export makes room for at first (names of Turkish
+// letters, two bytes each, and the longest grades), many of them: the text
+// grows and keeps every row whole.
+TEST_F(RosterExport, RowsLongerThanTheUsualAreWrittenWhole) {
+  const gb::ogr longest =
+      typed("\x9F\x9F\x9F\x9F\x9F\x9F\x9F\x9F\x9F", "\x87\x87\x87\x87\x87\x87\x87\x87\x87",
+            "1234567", -32768, -32768, -32768);
+  const std::string row =
+      "\xC5\x9E\xC5\x9E\xC5\x9E\xC5\x9E\xC5\x9E\xC5\x9E\xC5\x9E\xC5\x9E\xC5\x9E,"
+      "\xC3\x87\xC3\x87\xC3\x87\xC3\x87\xC3\x87\xC3\x87\xC3\x87\xC3\x87\xC3\x87,"
+      "1234567,-32768,-32768,-32768,-32768.00";
+  put("TARIH.dat", records(std::vector<gb::ogr>(500, longest)));
+  put("yuzde1.dat", bytes_of(weights_of("TARIH.dat", 30, 30, 40)));
+  const Result r = gb::tasks::export_class("TARIH.dat");
+  ASSERT_TRUE(r.ok);
+  std::vector<std::string> rows(500, row);
+  rows.insert(rows.begin(), gb::tasks::kHeader);
+  EXPECT_EQ(r.csv, lines(rows));
+}
+
 // Code page 857 leaves 0xD5, 0xE7 and 0xF2 undefined: UTF-8 cannot hold
 // them, and they are not dropped without a word.
 TEST_F(RosterExport, BytesTheCodePageLeavesUndefinedAreNamedWithTheRow) {

@@ -621,6 +621,42 @@ test('echo: the typed letters said by the program only when the page asks', asyn
   equal(page.errors, [], 'page errors');
 });
 
+// gradebook's high contrast from the page's setting: the program starts
+// again with --high-contrast (the explanation's blue axis white, its green
+// line light green), the browser keeps the choice, and pawnboard, which has
+// no such option, shows no setting.
+test('high contrast: the setting starts gradebook again in high contrast, and the browser keeps it', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  const explanation = async (axis, line) => {
+    await toMainMenu(page);
+    await press(page, 'F4', 'Enter');
+    await waitPixel(page, 100, 150, axis);
+    equal(await pixel(page, 150, 200), line, 'the green line');
+  };
+  check(await page.isVisible('#high-contrast'), 'the setting shown');
+  equal((await page.textContent('#contrast-setting')).trim(), 'High contrast (for low vision; the program starts again)',
+        'its label');
+  check(!(await page.isChecked('#high-contrast')), 'off at first');
+  await explanation('0000AA', '00AA00');
+  await Promise.all([page.waitForNavigation(), page.check('#high-contrast')]);
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  await explanation('FFFFFF', '55FF55');
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  check(await page.isChecked('#high-contrast'), 'the setting after a reload');
+  await explanation('FFFFFF', '55FF55');
+  await Promise.all([page.waitForNavigation(), page.uncheck('#high-contrast')]);
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  await explanation('0000AA', '00AA00');
+  // Asked for by the address: on, and the setting cannot turn it off.
+  const asked = await openPage(context, 'gradebook.html?arg=--high-contrast');
+  check(await asked.isChecked('#high-contrast'), 'checked by the address');
+  check(await asked.isDisabled('#high-contrast'), 'kept by the address');
+  const pawn = await openPage(context, 'pawnboard.html');
+  check(!(await pawn.isVisible('#high-contrast')), 'no setting on pawnboard');
+  equal([...page.errors, ...asked.errors, ...pawn.errors], [], 'page errors');
+});
+
 // keys.sh's mouse part: keyecho's polling loop at scale 2, the mouse in screen pixels.
 test('mouse: screen pixels through the scale, left and right buttons only', async context => {
   const page = await openPage(context, 'keyecho.html?arg=--wait&arg=mouse');

@@ -118,6 +118,7 @@ const velkoraTexts = {
     // The key strip, the soft keyboard's text and the folded file menu.
     keyStrip: 'Tuşlar',
     keyStripTitle: 'ekranın yanındaki tuş şeridini gösterir ya da gizler',
+    highContrast: 'Yüksek karşıtlık (az görenler için; program yeniden başlar)',
     keyStripLabel: 'programın tuşları',
     textEntry: 'programa yazı (ekran klavyesi)',
     softKeyboard: 'ekran klavyesini açar ya da kapatır',
@@ -253,6 +254,7 @@ const velkoraTexts = {
     // The key strip, the soft keyboard's text and the folded file menu.
     keyStrip: 'Keys',
     keyStripTitle: 'shows or hides the strip of keys beside the screen',
+    highContrast: 'High contrast (for low vision; the program starts again)',
     keyStripLabel: 'the program\'s keys',
     textEntry: 'text for the program (on-screen keyboard)',
     softKeyboard: 'opens or closes the on-screen keyboard',

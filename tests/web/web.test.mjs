@@ -556,6 +556,16 @@ test('imports: the summary folds away, and the picture keeps its size at 1366x76
 // axe-core on every page: no violation of WCAG 2.1 A and AA nor of its best
 // practices (a heading, landmarks, every text in a region).
 const AXE = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'axe-core', 'axe.min.js');
+// axe's violations on the page as it is now.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) await page.addScriptTag({path: AXE});
+  return page.evaluate(async () => {
+    const result = await axe.run(document, {runOnly: {type: 'tag',
+        values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice']}});
+    return result.violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
+  });
+}
+
 test('axe: the pages without accessibility violations', async context => {
   for (const file of ['gradebook.html', 'pawnboard.html', 'index.html']) {
     let page;
@@ -566,15 +576,38 @@ test('axe: the pages without accessibility violations', async context => {
       page = await openPage(context, file);
       await page.waitForFunction(() => Module.velkora.speech.said.length > 0);  // the program runs
     }
-    await page.addScriptTag({path: AXE});
-    const violations = await page.evaluate(async () => {
-      const result = await axe.run(document, {runOnly: {type: 'tag',
-          values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice']}});
-      return result.violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
-    });
-    equal(violations, [], `${file}: axe's violations`);
+    equal(await axeViolations(page), [], `${file}: axe's violations`);
     await page.close();
   }
+});
+
+// The school form as a listener meets it: opened, it is said with its title
+// in the page's status (a live region) and the focus is on its first field;
+// every field is named by its label; a save is said there too. axe finds
+// nothing on the page with the form open.
+test('school form: said when it opens, its fields named, the save said; axe clean', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  await importFiles(page, [['ALI.DAT', classBytes], ['yuzde1.dat', weightsBytes]]);
+  await listed(page);
+  await page.click('#school summary');
+  await page.waitForFunction(() => document.activeElement.id === 'school-school');
+  equal(await page.getAttribute('#status', 'role'), 'status', 'the status line is a live region');
+  equal(await page.textContent('#status'),
+        'School: school, lesson, teacher, term and head of department; Save keeps them',
+        'said when it opens');
+  const tree = await page.locator('#school').ariaSnapshot();
+  for (const name of ['School', 'Lesson', 'Teacher', 'Term', 'Head of department']) {
+    check(tree.includes(`textbox "${name}"`), `the field ${name} in: ${tree}`);
+  }
+  equal(await axeViolations(page), [], "the open form: axe's violations");
+  await page.fill('#school-school', 'Atatürk Lisesi');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /saved/.test(document.getElementById('status').textContent), null,
+                             {timeout: 15000});
+  equal(await page.textContent('#status'),
+        'the school\'s details are saved; the reports and sheets show them in their heading', 'said when saved');
+  equal(page.errors, [], 'page errors');
 });
 
 // Low vision: a window smaller than the picture, and a laptop's page zoomed to

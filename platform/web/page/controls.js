@@ -350,6 +350,13 @@ $('csv').addEventListener('click', () => downloadCsv(false));
 $('csv-excel').addEventListener('click', () => downloadCsv(true));
 $('report').addEventListener('click', () => openReport(false));
 $('sheets').addEventListener('click', () => openReport(true));
+// Opened, the form says so in the status line (a live region) and takes
+// the focus to its first field, as a dialog does.
+$('school').addEventListener('toggle', () => {
+  if (!$('school').open) return;
+  say(t('schoolOpened'));
+  schoolInput(SCHOOL_FIELDS[0]).focus();
+});
 $('school-form').addEventListener('submit', e => {
   e.preventDefault();
   saveSchool();

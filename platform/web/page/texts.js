@@ -29,6 +29,7 @@ const velkoraTexts = {
     replace: 'Yerine koy',
     keepOld: 'Eskisi kalsın',
     closeSummary: 'Kapat',
+    importSummary: 'Alınan dosyalar',
     rosterFile: 'Liste',
     rosterClass: 'Sınıf',
     rosterWeights: 'Yüzdeler',
@@ -139,6 +140,7 @@ const velkoraTexts = {
     schoolHead: 'Bölüm başkanı',
     schoolSave: 'Kaydet',
     schoolSaved: 'okul bilgileri kaydedildi; raporlar ve belgeler bunları başlıkta gösterir',
+    schoolOpened: 'Okul bilgileri: okul, ders, öğretmen, dönem ve bölüm başkanı; Kaydet ile saklanır',
   },
   en: {
     fullScreen: 'Full screen',
@@ -165,6 +167,7 @@ const velkoraTexts = {
     replace: 'Replace',
     keepOld: 'Keep the old one',
     closeSummary: 'Close',
+    importSummary: 'What the import took',
     rosterFile: 'Roster',
     rosterClass: 'Class',
     rosterWeights: 'Weights',
@@ -275,6 +278,7 @@ const velkoraTexts = {
     schoolHead: 'Head of department',
     schoolSave: 'Save',
     schoolSaved: 'the school\'s details are saved; the reports and sheets show them in their heading',
+    schoolOpened: 'School: school, lesson, teacher, term and head of department; Save keeps them',
   },
 };
 const velkoraLanguage = /^en\b/i.test(navigator.language || '') ? 'en' : 'tr';

@@ -228,6 +228,24 @@ TEST_F(HighContrastTest, WithoutItTheScreensThatNeededItFail) {
   }
 }
 
+// The big exclamation mark under a message box, a drawing rather than a
+// text: WCAG asks 3:1 of it against the work area around it (red on dark
+// grey is 1.0:1).
+TEST_F(HighContrastTest, TheExclamationMarkStandsOutFromTheWorkArea) {
+  for (const bool high : {false, true}) {
+    SCOPED_TRACE(high ? "high contrast" : "default");
+    restart();
+    const gfx::Bitmap shot = walk_to(kScreens[0], high);
+    const double ratio =
+        contrast(gfx::kPalette[shot.get(310, 300)], gfx::kPalette[shot.get(290, 300)]);
+    if (high) {
+      EXPECT_GE(ratio, 3.0);
+    } else {
+      EXPECT_LT(ratio, 3.0);
+    }
+  }
+}
+
 TEST_F(HighContrastTest, TheWriteFailureBoxStandsOut) {
   dos::refuse_writes(true);
   const gfx::Bitmap shot = walk_to(kWriteFailure);

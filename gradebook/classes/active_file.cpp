@@ -7,6 +7,7 @@
 
 #include "gradebook/classes/entries.h"
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/contrast.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/kit/keys.h"
@@ -88,11 +89,11 @@ Next choose() {
   yazkont(dnm, 45, 10, 45, 52);
   take_name();
   if (!active_class_opens()) {
-    write(185, 365, kBlack, kNotFound);
+    if (shadows_drawn()) write(185, 365, kBlack, kNotFound);
     write(180, 360, kYellow, kNotFound);
     return {aktif};  // the screen again, the message staying
   }
-  write(145, 365, kBlack, kDone);
+  if (shadows_drawn()) write(145, 365, kBlack, kDone);
   panel(kCurrentBox, kBlack, 0);
   write(320, 115, kYellow, dnr);
   write(140, 360, kYellow, kDone);

@@ -8,7 +8,6 @@
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
-#include "gradebook/kit/settings.h"
 #include "gradebook/kit/student_form.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -94,8 +93,9 @@ void read_grade(const GradeField& f) {
     *f.grade = dos::atoi(f.text);
     if (*f.grade <= 100) return;
     panel(kGradeWarning);
-    // Black on red is 2.7:1; high contrast writes it white (7.7:1).
-    write(120, 427, contrast_colour(kBlack, kWhite), "Notlar 0-100 Araliginda Olmali");
+    // Black on red is 2.7:1; high contrast writes it white (7.7:1), as
+    // every text that does not stand out from its face.
+    write(120, 427, kBlack, "Notlar 0-100 Araliginda Olmali");
     panel(f.box, kBlack, 0);
   }
 }

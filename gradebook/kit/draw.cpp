@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/contrast.h"
 #include "gradebook/kit/panel.h"
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
@@ -38,7 +39,7 @@ void write_number(int x, int y, int value) {
 
 void shadowed(const Text& t, int colour, int dx, int dy) {
   bgi::setcolor(kBlack);
-  bgi::outtextxy(t.x + dx, t.y + dy, t.text);
+  if (shadows_drawn()) bgi::outtextxy(t.x + dx, t.y + dy, t.text);
   bgi::setcolor(colour);
   write(t);
 }

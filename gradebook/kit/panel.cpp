@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/contrast.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
 #include "gradebook/kit/keys.h"
@@ -67,7 +68,9 @@ template <std::size_t N>
   panel({80, 80, 550, bottom}, kWhite, 0);
   bgi::setcolor(kRed);
   for (const BoxLine& l : lines) bgi::outtextxy(100, l.y, l.text);
-  panels(kExclamation);
+  // Red on the work area's dark grey is 1.0:1; high contrast draws it white.
+  for (const Panel& p : kExclamation)
+    panel(p.r, static_cast<std::int16_t>(stand_out(p.renk, kDarkGrey)), p.tip);
   any_key();
   sil();
   throw ToMainMenu{};

@@ -7,6 +7,4 @@ std::string high_contrast;
 
 bool in_high_contrast() { return !high_contrast.empty(); }
 
-int contrast_colour(int usual, int contrasting) { return in_high_contrast() ? contrasting : usual; }
-
 }  // namespace gb

@@ -9,12 +9,10 @@ namespace gb {
 // form, across the bottom bar of the delete screen.
 extern std::string contact;
 
-// --high-contrast ("1"): the chart's axes and the grade warning in colours
-// that stand out for low vision; off, every screen is as it always was.
+// --high-contrast ("1"): every text and the chart's lines in colours that
+// stand out for low vision (gradebook/kit/contrast.h); off, every screen is
+// as it always was.
 extern std::string high_contrast;
 bool in_high_contrast();
-
-// The colour to draw with: `usual`, or `contrasting` in high contrast.
-int contrast_colour(int usual, int contrasting);
 
 }  // namespace gb

@@ -56,10 +56,7 @@ constexpr std::array<std::int16_t, 3> kWeightX = {430, 500, 560};
 
 // A text with its shadow: colour 0 five pixels right and down, then colour 14.
 void shadowed(int x, int y, const char* text) {
-  bgi::setcolor(kBlack);
-  bgi::outtextxy(x + 5, y + 5, text);
-  bgi::setcolor(kYellow);
-  bgi::outtextxy(x, y, text);
+  gb::shadowed({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), text}, kYellow, 5, 5);
 }
 
 void shadowed_number(int x, int y, int value) {

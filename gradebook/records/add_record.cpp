@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/contrast.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/field.h"
 #include "gradebook/kit/menu_state.h"
@@ -62,7 +63,7 @@ void draw_form() {
     panel({50, y, 120, static_cast<std::int16_t>(y + 30)}, kRed, 0);
   }
   for (const Field& f : kFields) panel(f.box, kBlack, 0);
-  contact_line(555, 55, kBlack);
+  if (shadows_drawn()) contact_line(555, 55, kBlack);
   bgi::setcolor(kWhite);
   write_record_labels(60);
   write(130, 80, "Kayit");

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/contrast.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
@@ -60,9 +61,11 @@ Next silsene() {
   write(130, 80, "Silme");
   read_record(ls, aha);
   write_record_values(140, kYellow);
-  bgi::setcolor(kBlack);
-  for (const Text& t : kKeys) write(t.x + 5, t.y + 5, t.text);
-  contact_line(205, 410, kBlack);
+  if (shadows_drawn()) {
+    bgi::setcolor(kBlack);
+    for (const Text& t : kKeys) write(t.x + 5, t.y + 5, t.text);
+    contact_line(205, 410, kBlack);
+  }
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);
   bgi::setcolor(kYellow);
   for (const Text& t : kKeys) write(t);

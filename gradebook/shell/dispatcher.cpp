@@ -1,5 +1,6 @@
 #include "gradebook/shell/dispatcher.h"
 
+#include "gradebook/kit/contrast.h"
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/frame/speech.h"
@@ -7,6 +8,7 @@
 namespace gb {
 
 void run_screens(Screen first) {
+  apply_contrast();
   Screen next = first, last = nullptr;
   for (;;) {
     if (next == nullptr) next = kontrol;

@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
                          {std::to_string(gb::kContactRoom), gb::contact}),
         &gb::contact},
        {"--high-contrast", "",
-        _("the chart's axes and the grade warning in colours of high contrast (off: every "
-          "screen as it always was)"),
+        _("every text and the chart's lines in colours of high contrast, at least 4.5:1 "
+          "against what they stand on, without shadows (off: every screen as it always was)"),
         &gb::high_contrast}},
       run_command,
   };

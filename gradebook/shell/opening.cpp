@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/contrast.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/panel.h"
@@ -113,7 +114,7 @@ struct Caption {
 void caption(const Caption& c, const char* text) {
   bgi::settextstyle(c.font, c.direction, c.size);
   bgi::setcolor(kBlack);
-  bgi::outtextxy(c.shadow_x, c.shadow_y, text);
+  if (shadows_drawn()) bgi::outtextxy(c.shadow_x, c.shadow_y, text);
   bgi::setcolor(kWhite);
   bgi::outtextxy(c.x, c.y, text);
 }
@@ -145,7 +146,7 @@ int yazistersen() {
   panel(kTitleScreen);
   bgi::settextstyle(bgi::GOTHIC_FONT, bgi::HORIZ_DIR, 4);
   bgi::setcolor(kBlack);
-  bgi::outtextxy(155, 15, "Velkora 2000");
+  if (shadows_drawn()) bgi::outtextxy(155, 15, "Velkora 2000");
   bgi::setcolor(kYellow);
   bgi::outtextxy(150, 10, "Velkora 2000");
   bgi::settextstyle(bgi::DEFAULT_FONT, bgi::HORIZ_DIR, 0);

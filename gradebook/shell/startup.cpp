@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/contrast.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/flow.h"
 #include "gradebook/kit/menu_state.h"
@@ -41,6 +42,7 @@ void graphicac() {
     std::fprintf(stderr, "gradebook: %s\n", bgi::grapherrormsg(result));
     throw Shutdown{1};
   }
+  apply_contrast();
   yazistersen();
   acilis();
   acilis2();

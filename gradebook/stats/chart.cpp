@@ -5,11 +5,11 @@
 #include <string>
 
 #include "gradebook/kit/colours.h"
+#include "gradebook/kit/contrast.h"
 #include "gradebook/kit/draw.h"
 #include "gradebook/kit/keys.h"
 #include "gradebook/kit/menu_state.h"
 #include "gradebook/kit/panel.h"
-#include "gradebook/kit/settings.h"
 #include "gradebook/stats/report.h"
 #include "gradebook/store/files.h"
 #include "gradebook/store/state.h"
@@ -65,7 +65,7 @@ Next no_data() {
 
 void axes() {
   // Blue on black is 1.6:1; high contrast draws the axes white.
-  const int axis = contrast_colour(kBlue, kWhite);
+  const int axis = stand_out(kBlue, kBlack);
   line(axis, kOriginX, 50, kOriginX, 439);
   line(axis, 0, kAxisY, 628, kAxisY);
   write(8, 50, kYellow, "\x1E");
@@ -151,15 +151,18 @@ Next question() {
 
 void acikla() {
   sil();
-  line(kBlue, 100, 100, 100, 300);
-  line(kBlue, 80, 280, 280, 280);
-  line(2, 100, 200, 270, 200);
+  // Drawn on the work area's dark grey; in high contrast the blue axes and
+  // the black circles and pointers are white, the green line light green.
+  const auto on_face = [](int colour) { return stand_out(colour, kDarkGrey); };
+  line(on_face(kBlue), 100, 100, 100, 300);
+  line(on_face(kBlue), 80, 280, 280, 280);
+  line(on_face(2), 100, 200, 270, 200);
   line(kYellow, 180, 280, 180, 200);
-  bgi::setcolor(kBlack);
+  bgi::setcolor(on_face(kBlack));
   bgi::circle(85, 205, 10);
   bgi::circle(180, 295, 10);
-  line(kBlack, 92, 200, 250, 160);
-  line(kBlack, 187, 290, 250, 320);
+  line(on_face(kBlack), 92, 200, 250, 160);
+  line(on_face(kBlack), 187, 290, 250, 320);
   write(96, 99, kBlue, "\x1E");
   write(277, 277, kBlue, "\x10");
   write(255, 160, kYellow, "Belirtilen Notu Alan Ogrenci Sayisi");

@@ -14,6 +14,7 @@
 #include "platform/files/drive_lock.h"
 #include "platform/frame/messages.h"
 #include "platform/frame/runtime.h"
+#include "platform/frame/speech.h"
 #include "platform/picture/painter.h"
 
 extern char** environ;
@@ -152,7 +153,7 @@ int run_task(const HostTask& task) {
   ::_exit(1);
 }
 
-constexpr char kDone[] = "Done.";
+constexpr const char* kDone = N_("Done.");
 
 std::string outcome(int status) {
   if (status == 0) return _(kDone);
@@ -161,6 +162,14 @@ std::string outcome(int status) {
   const std::string said = g_last_line.substr(
       g_last_line.find(": ") == std::string::npos ? 0 : g_last_line.find(": ") + 2);
   return said.empty() ? _("Not done.") : said.substr(0, kLongestNote);
+}
+
+// The list as a listener hears it, through the program's narrator (it is
+// drawn over a copy of the picture, which the narrator never reads): the
+// chosen row with its place ("Yedekle, 6/7").
+std::string row_said(std::size_t chosen) {
+  return g_tasks[chosen].label + ", " + std::to_string(chosen + 1) + "/" +
+         std::to_string(g_tasks.size());
 }
 
 // What a key does in the list.
@@ -192,6 +201,8 @@ std::deque<std::uint8_t> open_list(std::deque<std::uint8_t> keys) {
   std::string note;
   const auto picture = std::make_unique<gfx::Bitmap>();
   bool open = true;
+  speech::say_now(std::string(_("Tasks (F11)")) + ". " + row_said(chosen) + ". " +
+                  _("Enter: run  Esc: close"));
   while (open) {
     show_list(*picture, chosen, note);
     if (keys.empty()) {
@@ -204,12 +215,21 @@ std::deque<std::uint8_t> open_list(std::deque<std::uint8_t> keys) {
       }
     }
     while (!keys.empty() && open) {
+      const std::size_t was = chosen;
       const Step step = list_key(keys, chosen);
-      if (step == Step::kClose) open = false;
-      if (step != Step::kRun) continue;
+      if (step == Step::kClose) {
+        open = false;
+        speech::say_now(_("Task list closed"));
+      }
+      if (step != Step::kRun) {
+        if (chosen != was) speech::say_now(row_said(chosen));
+        continue;
+      }
+      speech::say_now(filled("%s: running", {g_tasks[chosen].label}));
       const int status = run_task(g_tasks[chosen]);
       if (status == kRestartStatus && g_tasks[chosen].restarts) restart();
       note = outcome(status);
+      speech::say_now(note + (note.ends_with('.') ? " " : ". ") + row_said(chosen));
       break;
     }
   }

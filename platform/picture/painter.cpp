@@ -4,6 +4,7 @@
 #include "platform/picture/painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -381,16 +382,25 @@ const StrokeFont* Painter::stroke_font() const {
 
 void Painter::text(Point p, std::string_view s) {
   const TextFrame frame{p, text_width(s), style_.direction == 1};
+  const int across = text_height() - 1, along = frame.width - 1;
+  const Rect box = frame.vertical ? Rect{p.x, p.y, p.x + across, p.y + along}
+                                  : Rect{p.x, p.y, p.x + along, p.y + across};
+  const int chosen = color_;
+  if (ink_rule_) color_ = ink_rule_(chosen, face_under(box)) & 15;
   if (const StrokeFont* font = stroke_font())
     text_stroked(frame, *font, s);
   else
     text_bitmap(frame, s);
-  if (model_) {
-    const int across = text_height() - 1, along = frame.width - 1;
-    model_->text(frame.vertical ? Rect{p.x, p.y, p.x + across, p.y + along}
-                                : Rect{p.x, p.y, p.x + along, p.y + across},
-                 color_, s);
-  }
+  if (model_) model_->text(box, color_, s);
+  color_ = chosen;
+}
+
+int Painter::face_under(Rect r) const {
+  std::array<int, 16> seen{};
+  for (int y = std::max(r.y1, 0); y <= std::min(r.y2, kHeight - 1); ++y)
+    for (int x = std::max(r.x1, 0); x <= std::min(r.x2, kWidth - 1); ++x)
+      ++seen[screen_.get(x, y) & 15];
+  return int(std::max_element(seen.begin(), seen.end()) - seen.begin());
 }
 
 void Painter::glyph(Point p, const BitmapFont& font, std::uint8_t ch, int c) {

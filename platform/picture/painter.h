@@ -36,6 +36,13 @@ class Painter {
   void set_text_model(TextModel* model) { model_ = model; }
   TextModel* text_model() const { return model_; }
 
+  // How a text's colour is chosen by what it stands on: with a rule, a text
+  // is drawn in rule(colour, face), face being the colour most pixels of the
+  // text's box have before it is drawn; the current colour stays as set.
+  // None (the default) draws every text in the current colour.
+  using InkRule = int (*)(int colour, int face);
+  void set_ink_rule(InkRule rule) { ink_rule_ = rule; }
+
   void set_color(int c) { color_ = c & 15; }
   int color() const { return color_; }
   void set_fill(int c) { fill_ = c & 15; }
@@ -91,6 +98,7 @@ class Painter {
   void text_bitmap(const TextFrame& frame, std::string_view text);
   void text_stroked(const TextFrame& frame, const StrokeFont& font, std::string_view text);
   const StrokeFont* stroke_font() const;  // null for the bitmap font
+  int face_under(Rect r) const;           // the most common colour, the lowest on a tie
 
   Bitmap& screen_;
   const FontSet& fonts_;
@@ -98,6 +106,7 @@ class Painter {
   int fill_ = 15;
   TextStyle style_{};
   TextModel* model_ = nullptr;
+  InkRule ink_rule_ = nullptr;
   std::vector<std::uint8_t> visited_;  // flood fill scratch, one byte per pixel
 };
 

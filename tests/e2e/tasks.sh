@@ -157,8 +157,9 @@ asked 2 "cannot be read"
 # ---- The window's task list ---------------------------------------------
 e2e_start_x 1024x768x24
 e2e_start_wm
-shot=$E2E_TMP/shot.png before=$E2E_TMP/before.png
-e2e_run env LANG=$teacher "$gb" --scale 1 --screenshots "$E2E_TMP/shots" 2>"$E2E_TMP/window.txt"
+shot=$E2E_TMP/shot.png before=$E2E_TMP/before.png said=$E2E_TMP/said.txt
+e2e_run env LANG=$teacher "$gb" --scale 1 --screenshots "$E2E_TMP/shots" --narration "$said" \
+  2>"$E2E_TMP/window.txt"
 pid=$E2E_LAST_PID
 wid=$(e2e_wait_window gradebook)
 [ "$(xdotool getwindowname "$wid")" = "$stick – Sınıf Not Defteri (gradebook)" ] ||
@@ -168,11 +169,19 @@ e2e_scenario "$wid" "$shot" to-main-menu
 e2e_shot "$wid" "$before"
 
 # F11 shows the list over the picture; Esc gives the screen back exactly.
+# The narration says the list: its title, the row with its place and its
+# keys, each arrow's row, the close.
 same_as_before() { ! e2e_shot_changed "$wid" "$shot" "$before" 0; }
 e2e_keys F11
 e2e_wait_for "the task list" e2e_shot_changed "$wid" "$shot" "$before" 1000
+e2e_wait_line "$said" "Görevler (F11). Sürücü C: klasör, USB bellek, 1/7. Enter: seç  Esc: kapat"
+e2e_keys Down
+e2e_wait_line "$said" "Sınıf raporu yazdır, 2/7"
+e2e_keys Up Up
+e2e_wait_line "$said" "Yedekten geri yükle, 7/7"
 e2e_keys Escape
 e2e_wait_for "the screen as it was" same_as_before
+e2e_wait_line "$said" "Görev listesi kapandı"
 
 # The backup from the list (its sixth row), with its dialogs.
 answer "$E2E_TMP/window.zip" OK
@@ -180,8 +189,10 @@ e2e_keys F11
 e2e_wait_for "the task list" e2e_shot_changed "$wid" "$shot" "$before" 1000
 e2e_keys 6
 # Done: the list says so in green on its last line (keys while a task runs
-# are nobody's).
+# are nobody's), and the narration that it ran and how it ended.
 e2e_wait_colour "$wid" "$shot" 50 294 500 24 55ff55 20
+e2e_wait_line "$said" "Yedekle (zip): çalışıyor"
+e2e_wait_line "$said" "Yapıldı. Yedekle (zip), 6/7"
 [ "$(calls)" = 2 ] || e2e_fail "the backup asked $(calls) times"
 [ -s "$E2E_TMP/window.zip" ] || e2e_fail "no backup from the window"
 LANG=C.UTF-8 unzip -l "$E2E_TMP/window.zip" >"$E2E_TMP/listed.txt"

@@ -556,6 +556,16 @@ test('imports: the summary folds away, and the picture keeps its size at 1366x76
 // axe-core on every page: no violation of WCAG 2.1 A and AA nor of its best
 // practices (a heading, landmarks, every text in a region).
 const AXE = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'axe-core', 'axe.min.js');
+// axe's violations on the page as it is now.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof axe !== 'undefined'))) await page.addScriptTag({path: AXE});
+  return page.evaluate(async () => {
+    const result = await axe.run(document, {runOnly: {type: 'tag',
+        values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice']}});
+    return result.violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
+  });
+}
+
 test('axe: the pages without accessibility violations', async context => {
   for (const file of ['gradebook.html', 'pawnboard.html', 'index.html']) {
     let page;
@@ -566,15 +576,38 @@ test('axe: the pages without accessibility violations', async context => {
       page = await openPage(context, file);
       await page.waitForFunction(() => Module.velkora.speech.said.length > 0);  // the program runs
     }
-    await page.addScriptTag({path: AXE});
-    const violations = await page.evaluate(async () => {
-      const result = await axe.run(document, {runOnly: {type: 'tag',
-          values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice']}});
-      return result.violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
-    });
-    equal(violations, [], `${file}: axe's violations`);
+    equal(await axeViolations(page), [], `${file}: axe's violations`);
     await page.close();
   }
+});
+
+// The school form as a listener meets it: opened, it is said with its title
+// in the page's status (a live region) and the focus is on its first field;
+// every field is named by its label; a save is said there too. axe finds
+// nothing on the page with the form open.
+test('school form: said when it opens, its fields named, the save said; axe clean', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  await waitPixel(page, 630, 460, '555555');
+  await importFiles(page, [['ALI.DAT', classBytes], ['yuzde1.dat', weightsBytes]]);
+  await listed(page);
+  await page.click('#school summary');
+  await page.waitForFunction(() => document.activeElement.id === 'school-school');
+  equal(await page.getAttribute('#status', 'role'), 'status', 'the status line is a live region');
+  equal(await page.textContent('#status'),
+        'School: school, lesson, teacher, term and head of department; Save keeps them',
+        'said when it opens');
+  const tree = await page.locator('#school').ariaSnapshot();
+  for (const name of ['School', 'Lesson', 'Teacher', 'Term', 'Head of department']) {
+    check(tree.includes(`textbox "${name}"`), `the field ${name} in: ${tree}`);
+  }
+  equal(await axeViolations(page), [], "the open form: axe's violations");
+  await page.fill('#school-school', 'Atatürk Lisesi');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /saved/.test(document.getElementById('status').textContent), null,
+                             {timeout: 15000});
+  equal(await page.textContent('#status'),
+        'the school\'s details are saved; the reports and sheets show them in their heading', 'said when saved');
+  equal(page.errors, [], 'page errors');
 });
 
 // Low vision: a window smaller than the picture, and a laptop's page zoomed to
@@ -619,6 +652,42 @@ test('echo: the typed letters said by the program only when the page asks', asyn
   await page.reload();
   check(await page.isChecked('#echo'), 'the setting after a reload');
   equal(page.errors, [], 'page errors');
+});
+
+// gradebook's high contrast from the page's setting: the program starts
+// again with --high-contrast (the explanation's blue axis white, its green
+// line light green), the browser keeps the choice, and pawnboard, which has
+// no such option, shows no setting.
+test('high contrast: the setting starts gradebook again in high contrast, and the browser keeps it', async context => {
+  const page = await openPage(context, 'gradebook.html');
+  const explanation = async (axis, line) => {
+    await toMainMenu(page);
+    await press(page, 'F4', 'Enter');
+    await waitPixel(page, 100, 150, axis);
+    equal(await pixel(page, 150, 200), line, 'the green line');
+  };
+  check(await page.isVisible('#high-contrast'), 'the setting shown');
+  equal((await page.textContent('#contrast-setting')).trim(), 'High contrast (for low vision; the program starts again)',
+        'its label');
+  check(!(await page.isChecked('#high-contrast')), 'off at first');
+  await explanation('0000AA', '00AA00');
+  await Promise.all([page.waitForNavigation(), page.check('#high-contrast')]);
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  await explanation('FFFFFF', '55FF55');
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  check(await page.isChecked('#high-contrast'), 'the setting after a reload');
+  await explanation('FFFFFF', '55FF55');
+  await Promise.all([page.waitForNavigation(), page.uncheck('#high-contrast')]);
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  await explanation('0000AA', '00AA00');
+  // Asked for by the address: on, and the setting cannot turn it off.
+  const asked = await openPage(context, 'gradebook.html?arg=--high-contrast');
+  check(await asked.isChecked('#high-contrast'), 'checked by the address');
+  check(await asked.isDisabled('#high-contrast'), 'kept by the address');
+  const pawn = await openPage(context, 'pawnboard.html');
+  check(!(await pawn.isVisible('#high-contrast')), 'no setting on pawnboard');
+  equal([...page.errors, ...asked.errors, ...pawn.errors], [], 'page errors');
 });
 
 // keys.sh's mouse part: keyecho's polling loop at scale 2, the mouse in screen pixels.

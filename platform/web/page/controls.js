@@ -350,6 +350,13 @@ $('csv').addEventListener('click', () => downloadCsv(false));
 $('csv-excel').addEventListener('click', () => downloadCsv(true));
 $('report').addEventListener('click', () => openReport(false));
 $('sheets').addEventListener('click', () => openReport(true));
+// Opened, the form says so in the status line (a live region) and takes
+// the focus to its first field, as a dialog does.
+$('school').addEventListener('toggle', () => {
+  if (!$('school').open) return;
+  say(t('schoolOpened'));
+  schoolInput(SCHOOL_FIELDS[0]).focus();
+});
 $('school-form').addEventListener('submit', e => {
   e.preventDefault();
   saveSchool();
@@ -370,10 +377,28 @@ $('roster').addEventListener('submit', e => {
   e.preventDefault();
   importRoster();
 });
+// gradebook's high contrast (--high-contrast), kept in the browser as the
+// echo is. The program reads it at its start, so a change starts it again;
+// an address that asks for it (?arg=--high-contrast) keeps it on.
+const contrastSetting = 'velkora-high-contrast';
+function highContrast() {
+  if (pageName !== 'gradebook') return;
+  const box = $('high-contrast'), asked = Module.arguments.includes('--high-contrast');
+  if (!asked && localStorage.getItem(contrastSetting) === '1') Module.arguments.push('--high-contrast');
+  box.checked = Module.arguments.includes('--high-contrast');
+  box.disabled = asked;
+  box.addEventListener('change', () => {
+    localStorage.setItem(contrastSetting, box.checked ? '1' : '0');
+    location.reload();
+  });
+  $('contrast-setting').hidden = false;
+}
+
 if (!velkoraTask) {
   translate();
   offline();
   startStrip();
+  highContrast();
 }
 fit();
 if (!velkoraTask) canvas.focus();

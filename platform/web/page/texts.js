@@ -29,6 +29,7 @@ const velkoraTexts = {
     replace: 'Yerine koy',
     keepOld: 'Eskisi kalsın',
     closeSummary: 'Kapat',
+    importSummary: 'Alınan dosyalar',
     rosterFile: 'Liste',
     rosterClass: 'Sınıf',
     rosterWeights: 'Yüzdeler',
@@ -118,6 +119,7 @@ const velkoraTexts = {
     // The key strip, the soft keyboard's text and the folded file menu.
     keyStrip: 'Tuşlar',
     keyStripTitle: 'ekranın yanındaki tuş şeridini gösterir ya da gizler',
+    highContrast: 'Yüksek karşıtlık (az görenler için; program yeniden başlar)',
     keyStripLabel: 'programın tuşları',
     textEntry: 'programa yazı (ekran klavyesi)',
     softKeyboard: 'ekran klavyesini açar ya da kapatır',
@@ -138,6 +140,7 @@ const velkoraTexts = {
     schoolHead: 'Bölüm başkanı',
     schoolSave: 'Kaydet',
     schoolSaved: 'okul bilgileri kaydedildi; raporlar ve belgeler bunları başlıkta gösterir',
+    schoolOpened: 'Okul bilgileri: okul, ders, öğretmen, dönem ve bölüm başkanı; Kaydet ile saklanır',
   },
   en: {
     fullScreen: 'Full screen',
@@ -164,6 +167,7 @@ const velkoraTexts = {
     replace: 'Replace',
     keepOld: 'Keep the old one',
     closeSummary: 'Close',
+    importSummary: 'What the import took',
     rosterFile: 'Roster',
     rosterClass: 'Class',
     rosterWeights: 'Weights',
@@ -253,6 +257,7 @@ const velkoraTexts = {
     // The key strip, the soft keyboard's text and the folded file menu.
     keyStrip: 'Keys',
     keyStripTitle: 'shows or hides the strip of keys beside the screen',
+    highContrast: 'High contrast (for low vision; the program starts again)',
     keyStripLabel: 'the program\'s keys',
     textEntry: 'text for the program (on-screen keyboard)',
     softKeyboard: 'opens or closes the on-screen keyboard',
@@ -273,6 +278,7 @@ const velkoraTexts = {
     schoolHead: 'Head of department',
     schoolSave: 'Save',
     schoolSaved: 'the school\'s details are saved; the reports and sheets show them in their heading',
+    schoolOpened: 'School: school, lesson, teacher, term and head of department; Save keeps them',
   },
 };
 const velkoraLanguage = /^en\b/i.test(navigator.language || '') ? 'en' : 'tr';

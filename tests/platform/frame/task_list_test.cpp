@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dos/console.h"
 #include "platform/dos/graphics.h"
+#include "platform/frame/speech.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -112,6 +114,46 @@ TEST_F(TaskListTest, WithoutTasksF11IsTheProgramsKey) {
   platform::set_host_tasks({});
   backend.ext(platform::kTaskListScan).ext(134);
   EXPECT_EQ(read_all(), (std::vector<int>{0, 133, 0, 134}));
+}
+
+// What a listener hears, one announcement a list, as the narration file
+// has them.
+class Heard : public speech::Sink {
+ public:
+  explicit Heard(std::vector<std::string>& said) : said_(said) {}
+  void say(const std::string& utf8) override { said_.push_back(utf8); }
+
+ private:
+  std::vector<std::string>& said_;
+};
+
+// The list is drawn over a copy of the picture, which the narrator never
+// reads: it says the list itself. Opening: its title, the row with its
+// place and its keys; each arrow the new row (round past either end); Esc
+// and F11 that it closed. (Enter and a task's outcome: e2e_tasks.)
+TEST_F(TaskListTest, TheListIsSaidRowByRowWithItsPlace) {
+  std::vector<std::string> said;
+  std::vector<std::unique_ptr<speech::Sink>> sinks;
+  sinks.push_back(std::make_unique<Heard>(said));
+  platform::enable_speech(std::move(sinks));
+  backend.ext(platform::kTaskListScan).wait(10).ext(80).wait(10).ext(80).wait(10).ext(72);
+  backend.wait(10).key(27).wait(10).ext(platform::kTaskListScan).wait(10);
+  backend.ext(platform::kTaskListScan).wait(10).key('x');
+  EXPECT_EQ(read_all(), (std::vector<int>{'x'}));
+  const std::string opened = "Tasks (F11). Yedekle, 1/2. Enter: run  Esc: close";
+  const std::vector<std::string> expected = {
+      opened,
+      "Geri y\xc3\xbckle, 2/2",
+      "Yedekle, 1/2",
+      "Geri y\xc3\xbckle, 2/2",
+      "Task list closed",
+      opened,
+      "Task list closed",
+  };
+  // (What the program's own wait says of the x after it is its narrator's.)
+  ASSERT_GE(said.size(), expected.size());
+  said.resize(expected.size());
+  EXPECT_EQ(said, expected);
 }
 
 TEST(RestartArguments, LeaveOutTheDriveCTheTaskReplaced) {

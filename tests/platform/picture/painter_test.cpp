@@ -1,4 +1,6 @@
 // Pixel-exact checks of the painter's primitives on a fresh screen.
+#include "platform/picture/painter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include "platform/picture/painter.h"
 
 namespace gfx {
 namespace {
@@ -550,6 +550,47 @@ TEST_F(TextTest, BitmapGlyphAtTopLeftCorner) {
     EXPECT_EQ(q.text_width("AB"), 16);
     EXPECT_EQ(q.text_height(), 8);
   }
+}
+
+// With an ink rule a text is drawn in what the rule gives for the colour
+// and the face most of the text's box has (here the face plus 10 when the
+// colour is 0); the current colour stays as set, and the text model is told
+// the colour drawn. A text across two faces takes the one under more of it.
+TEST_F(TextTest, AnInkRuleChoosesTheColourByTheFaceUnderTheText) {
+  int bits = 0;  // the glyph pixels of "HH"
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) bits += 2 * glyph_bit('H', x, y);
+  p.set_ink_rule([](int colour, int face) { return colour == 0 ? face + 10 : colour; });
+  TextModel model;
+  p.set_text_model(&model);
+  p.set_fill(4);
+  p.bar({0, 0, 99, 99});
+  p.set_fill(1);
+  p.bar({100, 0, 199, 99});
+  const struct {
+    int x, y, colour, drawn;
+  } cases[] = {
+      {20, 10, 0, 14},   // on red
+      {120, 20, 0, 11},  // on blue
+      {20, 30, 5, 5},    // a colour the rule keeps
+      {90, 40, 0, 14},   // 10 of its 16 columns on red
+      {94, 50, 0, 11},   // 10 on blue
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    p.set_color(c.colour);
+    p.text({c.x, c.y}, "HH");
+    EXPECT_EQ(count_in({c.x, c.y, c.x + 15, c.y + 7}, c.drawn), bits);
+    EXPECT_EQ(p.color(), c.colour);
+  }
+  const std::vector<ShownText> shown = model.visible();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front().colour, 14);
+  // Without the rule: the current colour.
+  p.set_ink_rule(nullptr);
+  p.set_color(0);
+  p.text({20, 80}, "HH");
+  EXPECT_EQ(count_in({20, 80, 35, 87}, 0), bits);
 }
 
 TEST_F(TextTest, BitmapSizeScalesEachPixel) {

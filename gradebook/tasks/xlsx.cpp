@@ -364,25 +364,34 @@ std::string number_text(std::string_view raw) {
   return std::string(out, std::to_chars(out, out + sizeof out, value).ptr);
 }
 
-// The strings of xl/sharedStrings.xml: each <si>'s <t> texts, its
-// phonetic runs (<rPh>) left out.
-std::vector<std::string> shared_strings(std::string_view xml) {
-  std::vector<std::string> strings;
+bool line_break(char c) { return c == '\n' || c == '\r'; }
+
+// The strings of xl/sharedStrings.xml, kept in `cells` as a cell has them
+// (a line break as a space): each <si>'s <t> texts, its phonetic runs
+// (<rPh>) left out.
+std::vector<SheetCells::Kept> shared_strings(std::string_view xml, SheetCells& cells) {
+  std::vector<SheetCells::Kept> strings;
+  std::string text;
+  bool any = false, phonetic = false, in_text = false;
+  const auto finish = [&] {
+    std::replace_if(text.begin(), text.end(), line_break, ' ');
+    if (any) strings.push_back(cells.keep(text));
+    text.clear();
+  };
   Tags tags(xml);
-  bool phonetic = false, in_text = false;
   while (tags.next()) {
     const std::string_view name = tags.name();
     if (name == "si" && !tags.closing()) {
-      strings.emplace_back();
+      finish();
+      any = true;
     } else if (name == "rPh") {
       phonetic = !tags.closing() && !tags.empty();
     } else if (name == "t") {
-      if (tags.closing() && in_text && !phonetic && !strings.empty()) {
-        decode(tags.text_before(), strings.back());
-      }
+      if (tags.closing() && in_text && !phonetic && any) decode(tags.text_before(), text);
       in_text = !tags.closing() && !tags.empty();
     }
   }
+  finish();
   return strings;
 }
 
@@ -402,18 +411,67 @@ bool address_of(std::string_view text, std::size_t& column, std::size_t& row) {
   return true;
 }
 
-// The cells of a sheet's XML as they come, into rows.
+// The attributes of a tag in their plain form, ` NAME="VALUE"` after each
+// other, the tag's name read, up to its end ("/>" or ">"). Where a tag is
+// in any other form (or the text ends first) ends() is false and the tag
+// is left to Tags, which reads every form.
+class PlainAttributes {
+ public:
+  // `text` from just past the tag's name.
+  explicit PlainAttributes(std::string_view text) : text_(text) {}
+  // The next NAME and VALUE; false at the tag's end or at a form not plain.
+  bool next(std::string_view& name, std::string_view& value) {
+    if (at_ >= text_.size() || !space(text_[at_])) return end_here();
+    while (at_ < text_.size() && space(text_[at_])) ++at_;
+    const std::size_t start = at_;
+    while (at_ < text_.size() && name_byte(text_[at_])) ++at_;
+    if (at_ + 1 >= text_.size() || at_ == start || text_[at_] != '=') return end_here();
+    const char quote = text_[at_ + 1];
+    if (quote != '"' && quote != '\'') return end_here();
+    const std::size_t end = next_of(text_, quote, at_ + 2);
+    if (end == std::string_view::npos) return end_here();
+    name = text_.substr(start, at_ - start);
+    value = text_.substr(at_ + 2, end - at_ - 2);
+    // A '>' in a value ends the tag as Tags reads it.
+    if (next_of(value, '>', 0) != std::string_view::npos) return end_here();
+    at_ = end + 1;
+    return true;
+  }
+  // Whether the tag ended plainly, and as an empty one ("/>"); how much of
+  // the text it took.
+  bool ends() const { return ends_; }
+  bool empty() const { return empty_; }
+  std::size_t used() const { return at_; }
+
+ private:
+  static bool name_byte(char c) { return c != '=' && c != '>' && c != '/' && !space(c); }
+  bool end_here() {
+    empty_ = holds_at(text_, at_, "/>");
+    ends_ = empty_ || holds_at(text_, at_, ">");
+    at_ += empty_ ? 2 : 1;
+    return false;
+  }
+  std::string_view text_;
+  std::size_t at_ = 0;
+  bool ends_ = false, empty_ = false;
+};
+
+// The cells of a sheet's XML as they come, into `cells`.
 class SheetReader {
  public:
-  explicit SheetReader(const std::vector<std::string>& strings) : strings_(strings) {}
+  SheetReader(const std::vector<SheetCells::Kept>& strings, SheetCells& cells)
+      : strings_(strings), cells_(cells) {}
 
   // The next piece of the sheet's XML; how much of it was read.
   std::size_t read(std::string_view xml, bool last) {
     Tags tags(xml, last);
-    while (tags.next()) step(tags);
+    while (true) {
+      if (quick_cell(tags)) continue;
+      if (!tags.next()) break;
+      step(tags);
+    }
     return tags.used();
   }
-  std::vector<SheetRow> take() { return std::move(rows_); }
 
  private:
   enum class Tag { kRow, kCell, kValue, kPhonetic, kOther };
@@ -440,7 +498,7 @@ class SheetReader {
         break;
       case Tag::kCell:
         if (tags.closing()) {
-          end_cell();
+          end_cell(text_);
         } else {
           start_cell(tags);
         }
@@ -464,43 +522,67 @@ class SheetReader {
     column_ = 0;
   }
 
-  void start_cell(Tags& tags) {
-    std::string_view address, type;
-    tags.attributes({{"r", &address}, {"t", &type}});
+  // A cell's place and type from its r="..." and t="...".
+  void place_cell(std::string_view address, std::string_view type) {
     std::size_t c = 0, r = 0;
     if (address_of(address, c, r)) {
       column_ = c;
       row_ = r;
     }
     type_ = type_of(type);
-    text_.clear();
-    if (tags.empty()) {
-      ++column_;
-    } else {
-      quick_cell(tags);
-    }
   }
 
-  // A cell's text in one of the two forms nearly every cell of a sheet
-  // has, read at once; any other is left to be read tag by tag.
-  void quick_cell(Tags& tags) {
+  void start_cell(Tags& tags) {
+    std::string_view address, type;
+    tags.attributes({{"r", &address}, {"t", &type}});
+    place_cell(address, type);
+    text_.clear();
+    if (tags.empty()) ++column_;
+  }
+
+  // A cell in the form nearly every cell of a sheet has, its tag plain and
+  // its text one <v> or one inline <is><t>, read at once; false, nothing
+  // read, for any other, which is then read tag by tag.
+  bool quick_cell(Tags& tags) {
     static constexpr std::pair<std::string_view, std::string_view> kForms[] = {
         {"<v>", "</v></c>"}, {"<is><t>", "</t></is></c>"}};
     const std::string_view rest = tags.rest();
-    for (const auto& [open, close] : kForms) {
-      if (!holds_at(rest, 0, open)) continue;
-      const std::size_t end = next_of(rest, '<', open.size());
-      if (end == std::string_view::npos || !holds_at(rest, end, close)) return;
-      decode(rest.substr(open.size(), end - open.size()), text_);
-      tags.skip(end + close.size());
-      end_cell();
-      return;
+    if (rest.size() < 3 || rest[0] != '<' || rest[1] != 'c') return false;
+    PlainAttributes attributes(rest.substr(2));
+    std::string_view name, value, address, type;
+    while (attributes.next(name, value)) {
+      if (same(name, "r")) address = value;
+      if (same(name, "t")) type = value;
     }
+    if (!attributes.ends()) return false;
+    const std::size_t start = 2 + attributes.used();
+    if (attributes.empty()) {
+      place_cell(address, type);
+      ++column_;
+      tags.skip(start);
+      return true;
+    }
+    for (const auto& [open, close] : kForms) {
+      if (!holds_at(rest, start, open)) continue;
+      const std::size_t end = next_of(rest, '<', start + open.size());
+      if (end == std::string_view::npos || !holds_at(rest, end, close)) return false;
+      place_cell(address, type);
+      const std::string_view raw = rest.substr(start + open.size(), end - start - open.size());
+      if (std::any_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '_'; })) {
+        decoded_.clear();
+        decode(raw, decoded_);
+        end_cell(decoded_);
+      } else {
+        end_cell(raw);
+      }
+      tags.skip(end + close.size());
+      return true;
+    }
+    return false;
   }
 
-  void end_cell() {
-    resolve_text();
-    put(std::move(text_));
+  void end_cell(std::string_view text) {
+    put(text);
     ++column_;
   }
 
@@ -515,50 +597,44 @@ class SheetReader {
     return Type::kNumber;
   }
 
-  // The cell's text made of what its tags held, in place.
-  void resolve_text() {
+  // The cell's text made of what its tags held, put in its place.
+  void put(std::string_view text) {
+    if (row_ > kMostRows || column_ >= kMostColumns) return;
     switch (type_) {
       case Type::kShared: {
         std::size_t index = 0;
-        const auto read = std::from_chars(text_.data(), text_.data() + text_.size(), index);
-        if (read.ec == std::errc() && index < strings_.size()) {
-          text_ = strings_[index];
-        } else {
-          text_.clear();
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), index);
+        if (read.ec == std::errc() && index < strings_.size() && strings_[index].size > 0) {
+          cells_.put(row_, column_, strings_[index]);
         }
-        break;
+        return;
       }
       case Type::kBool:
-        if (text_ == "1" || text_ == "0") text_ = text_ == "1" ? "TRUE" : "FALSE";
+        if (text == "1" || text == "0") text = text == "1" ? "TRUE" : "FALSE";
         break;
       case Type::kText:
         break;
       case Type::kNumber:
-        if (!shortest_already(text_)) text_ = number_text(text_);
+        if (!shortest_already(text)) {
+          number_ = number_text(text);
+          text = number_;
+        }
         break;
     }
-  }
-
-  void put(std::string text) {
-    if (text.empty() || row_ > kMostRows || column_ >= kMostColumns) return;
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    if (rows_.size() <= row_) {
-      // A new row most likely holds as many cells as the one before.
-      const std::size_t width = rows_.empty() ? 0 : rows_.back().size();
-      rows_.resize(row_ + 1);
-      rows_[row_].reserve(width);
+    if (text.empty()) return;
+    if (std::any_of(text.begin(), text.end(), line_break)) {
+      number_ = text;
+      std::replace_if(number_.begin(), number_.end(), line_break, ' ');
+      text = number_;
     }
-    SheetRow& cells = rows_[row_];
-    if (cells.size() <= column_) cells.resize(column_ + 1);
-    cells[column_] = std::move(text);
+    cells_.put(row_, column_, text);
   }
 
-  const std::vector<std::string>& strings_;
-  std::vector<SheetRow> rows_;
+  const std::vector<SheetCells::Kept>& strings_;
+  SheetCells& cells_;
   std::size_t row_ = SIZE_MAX, column_ = 0;  // SIZE_MAX + 1 is the first row
   Type type_ = Type::kNumber;
-  std::string text_;
+  std::string text_, decoded_, number_;  // number_: a text made here
   bool skipping_ = false;
 };
 
@@ -599,6 +675,14 @@ std::optional<std::vector<SheetEntry>> sheets_of(std::string_view zip, std::stri
   return sheets;
 }
 
+// Room in `cells` for a sheet of `size` bytes and its shared strings: a
+// cell takes 15 bytes of the sheet at the least (<c><v>1</v></c>), and its
+// text fewer than its XML. Room not used costs no memory.
+void reserve_for(SheetCells& cells, std::size_t size, const std::optional<std::string>& strings) {
+  const std::size_t most = (kMostRows + 1) * kMostColumns;
+  cells.reserve(std::min(size / 15, most), size / 2 + (strings ? strings->size() : 0));
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> xlsx_sheet_names(std::string_view bytes,
@@ -610,25 +694,28 @@ std::optional<std::vector<std::string>> xlsx_sheet_names(std::string_view bytes,
   return names;
 }
 
-std::optional<std::vector<SheetRow>> xlsx_sheet_rows(std::string_view bytes, std::size_t place,
-                                                     std::string& error) {
+std::optional<SheetCells> xlsx_sheet_cells(std::string_view bytes, std::size_t place,
+                                           std::string& error) {
   const auto sheets = sheets_of(bytes, error);
   if (!sheets) return std::nullopt;
   if (place >= sheets->size()) {
     error = "has no sheet " + std::to_string(place + 1);
     return std::nullopt;
   }
-  const auto strings = member(bytes, "xl/sharedStrings.xml");
-  const std::vector<std::string> shared =
-      strings ? shared_strings(*strings) : std::vector<std::string>{};
-  SheetReader reader(shared);
   const std::string& part = (*sheets)[place].part;
+  const auto strings = member(bytes, "xl/sharedStrings.xml");
+  SheetCells cells;
+  if (const auto sheet = packed_member(bytes, part)) reserve_for(cells, sheet->size, strings);
+  const std::vector<SheetCells::Kept> shared =
+      strings ? shared_strings(*strings, cells) : std::vector<SheetCells::Kept>{};
+  SheetReader reader(shared, cells);
   if (!inflate_member(bytes, part,
                       [&](std::string_view xml, bool last) { return reader.read(xml, last); })) {
     error = "cannot be read as a workbook: its " + part + " is missing or damaged";
     return std::nullopt;
   }
-  return reader.take();
+  cells.settle();
+  return cells;
 }
 
 }  // namespace gb::tasks

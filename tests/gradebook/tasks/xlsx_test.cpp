@@ -7,7 +7,9 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,20 @@ std::string zip(const std::vector<Part>& parts, bool deflated = false) {
   return out;
 }
 
+// The cells of the sheet at `place`, as rows of texts.
+std::optional<std::vector<gb::tasks::SheetRow>> sheet_rows(std::string_view book, std::size_t place,
+                                                           std::string& error) {
+  const auto cells = gb::tasks::xlsx_sheet_cells(book, place, error);
+  if (!cells) return std::nullopt;
+  std::vector<gb::tasks::SheetRow> rows(cells->rows());
+  std::vector<std::string_view> row;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    cells->row(r, row);
+    rows[r].assign(row.begin(), row.end());
+  }
+  return rows;
+}
+
 const std::string kBook =
     "<?xml version=\"1.0\"?><workbook xmlns:r=\"r\"><sheets>"
     "<sheet name=\"Not &amp; Bilgi\" sheetId=\"1\" r:id=\"rId2\"/>"
@@ -109,10 +125,10 @@ TEST(Xlsx, EveryKindOfCellReadsAsItsText) {
     const auto names = gb::tasks::xlsx_sheet_names(book, error);
     ASSERT_TRUE(names) << error;
     EXPECT_EQ(*names, (std::vector<std::string>{"Not & Bilgi", "9-A"}));
-    const auto first = gb::tasks::xlsx_sheet_rows(book, 0, error);
+    const auto first = sheet_rows(book, 0, error);
     ASSERT_TRUE(first) << error;
     EXPECT_TRUE(first->empty());
-    const auto rows = gb::tasks::xlsx_sheet_rows(book, 1, error);
+    const auto rows = sheet_rows(book, 1, error);
     ASSERT_TRUE(rows) << error;
     const std::vector<gb::tasks::SheetRow> want = {
         {"Ad", "Soyad"},
@@ -148,10 +164,39 @@ TEST(Xlsx, ANumberReadsAsItsShortestText) {
       zip({{"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\"/></sheets></workbook>"},
            {"xl/worksheets/sheet1.xml", sheet}});
   std::string error;
-  const auto rows = gb::tasks::xlsx_sheet_rows(book, 0, error);
+  const auto rows = sheet_rows(book, 0, error);
   ASSERT_TRUE(rows) << error;
   ASSERT_EQ(rows->size(), 1u);
   EXPECT_EQ((*rows)[0], want);
+}
+
+TEST(Xlsx, ACellReadsAlikeInEveryFormOfItsTag) {
+  // The plain forms that are read at once and the others, read tag by tag.
+  const std::pair<std::string, gb::tasks::SheetRow> cases[] = {
+      {"<c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is></c>", {"", "x"}},
+      {"<c r='B1' t='inlineStr'><is><t>x</t></is></c>", {"", "x"}},
+      {"<c r=\"B1\"t=\"inlineStr\"><is><t>x</t></is></c>", {"", "x"}},
+      {"<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>x</x:t></x:is></x:c>", {"", "x"}},
+      {"<c r=\"B1\" t=\"inlineStr\" n=\"a>b\"><is><t>x</t></is></c>", {"", "x"}},
+      {"<c r=\"B1\" t=\"inlineStr\"><is><t>a&#10;b\r\nc</t></is></c>", {"", "a b  c"}},
+      {"<c r=\"B1\"><v>1</v><extLst/></c>", {"", "1"}},
+      {"<c r=\"B1\" s=\"1\" ><v>2.50</v></c>", {"", "2.5"}},
+      {"<c r = \"B1\"><v>1</v></c>", {"1"}},  // no address read: the row's first
+      {"<c r=\"B1\" t=\"s\"><v>1</v></c><c/><c><v>3</v></c>", {"", "Soyad", "", "3"}},
+      {"<c r=\"B1\" t=\"s\"><v>9</v></c><c r=\"C1\" t=\"b\"><v>0</v></c>", {"", "", "FALSE"}},
+  };
+  for (const auto& [cell, want] : cases) {
+    const std::string book =
+        zip({{"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\"/></sheets></workbook>"},
+             {"xl/sharedStrings.xml", kStrings},
+             {"xl/worksheets/sheet1.xml",
+              "<worksheet><sheetData><row r=\"1\">" + cell + "</row></sheetData></worksheet>"}});
+    std::string error;
+    const auto rows = sheet_rows(book, 0, error);
+    ASSERT_TRUE(rows) << error;
+    ASSERT_EQ(rows->size(), 1u) << cell;
+    EXPECT_EQ((*rows)[0], want) << cell;
+  }
 }
 
 TEST(Xlsx, ALargeSheetReadsWholeWhereverItsTagsAreCut) {
@@ -172,7 +217,7 @@ TEST(Xlsx, ALargeSheetReadsWholeWhereverItsTagsAreCut) {
            {"xl/worksheets/sheet1.xml", sheet}},
           true);
   std::string error;
-  const auto rows = gb::tasks::xlsx_sheet_rows(book, 0, error);
+  const auto rows = sheet_rows(book, 0, error);
   ASSERT_TRUE(rows) << error;
   EXPECT_EQ(*rows, want);
 }
@@ -196,11 +241,11 @@ TEST(Xlsx, WhatCannotBeReadIsSaid) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(gb::tasks::xlsx_sheet_rows(c.bytes, c.place, error));
+    EXPECT_FALSE(sheet_rows(c.bytes, c.place, error));
     EXPECT_EQ(error, c.error);
   }
   std::string error;
-  const auto rows = gb::tasks::xlsx_sheet_rows(zip(broken), 1, error);
+  const auto rows = sheet_rows(zip(broken), 1, error);
   ASSERT_TRUE(rows) << error;
   EXPECT_TRUE(rows->empty());
 }

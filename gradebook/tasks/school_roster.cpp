@@ -154,6 +154,7 @@ class PlainRoster {
       const Column* c = known(h) ? column_named(h) : nullptr;
       grades_.push_back(c && c->kind == Kind::kGrade);
       names_.push_back(h == "Ad" || h == "Soyad");
+      wholes_.push_back(split_ && h == kWholeName);
       if (h == kWholeName && split_) {
         out.push_back("Ad");
         out.push_back("Soyad");
@@ -183,7 +184,7 @@ class PlainRoster {
         if (!cell.empty()) put(cell);  // the import counts the row's cells
         continue;
       }
-      if (split_ && headers_[i] == kWholeName) {
+      if (wholes_[i]) {
         const std::string whole = trimmed(cell);
         const auto space = whole.rfind(' ');
         put(name(space == std::string::npos ? whole : whole.substr(0, space), "Ad"));
@@ -197,6 +198,7 @@ class PlainRoster {
   }
 
   const std::string& text() const { return text_; }
+  void reserve(std::size_t bytes) { text_.reserve(bytes); }
   std::vector<std::string>& notes() { return notes_; }
 
  private:
@@ -241,6 +243,7 @@ class PlainRoster {
   bool split_ = false;
   std::vector<bool> grades_;  // by the header's place: a grade's column?
   std::vector<bool> names_;   // by the header's place: Ad or Soyad?
+  std::vector<bool> wholes_;  // by the header's place: the whole name, split?
   std::string text_;
   bool first_field_ = true;
   int file_line_ = 0;  // of the row being added
@@ -279,6 +282,8 @@ Students read_rows(const Rows& rows, const std::string& path, const RosterChoice
   }
   PlainRoster plain(headers, choices, shown(path, 200));
   const int offset = rows.line(at) - 1;
+  // Room for each cell's text, its comma and quotes, and each line's end.
+  plain.reserve(rows.cells.text_bytes() + (rows.cells.size() + 2 * rows.size()) * 2);
   for (std::size_t r = at + 1; r < rows.size(); ++r) {
     rows.cells.row(r, cells);
     plain.add(cells, rows.line(r), rows.line(r) - offset);

@@ -21,27 +21,6 @@
 
 namespace gb::tasks {
 
-SheetCells::Kept SheetCells::keep(std::string_view text) {
-  const Kept kept{static_cast<std::uint32_t>(text_.size()),
-                  static_cast<std::uint32_t>(text.size())};
-  text_ += text;
-  return kept;
-}
-
-void SheetCells::put(std::size_t row, std::size_t column, Kept text) {
-  const Cell cell{static_cast<std::uint32_t>(column), text};
-  rows_ = std::max(rows_, row + 1);
-  if (row + 1 > row_ends_.size()) {
-    row_ends_.resize(row + 1, static_cast<std::uint32_t>(cells_.size()));
-  } else if (row + 1 < row_ends_.size() ||
-             (begin_of(row) < row_ends_[row] && cells_.back().column >= column)) {
-    late_.push_back({static_cast<std::uint32_t>(row), cell});
-    return;
-  }
-  cells_.push_back(cell);
-  row_ends_.back() = static_cast<std::uint32_t>(cells_.size());
-}
-
 void SheetCells::add_rows(std::size_t count) { rows_ = std::max(rows_, count); }
 
 void SheetCells::settle() {

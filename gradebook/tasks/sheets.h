@@ -5,6 +5,7 @@
 // in a cell as a space, so that each row stays one line of a roster.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,9 @@ class SheetCells {
   void reserve(std::size_t cells, std::size_t bytes);
 
   std::size_t rows() const { return rows_; }
+  // How many cells, and how many bytes their texts take.
+  std::size_t size() const { return cells_.size() + late_.size(); }
+  std::size_t text_bytes() const { return text_.size(); }
   // The cells of row `row` into `out`, up to its last cell put ("" where
   // none was put).
   void row(std::size_t row, std::vector<std::string_view>& out) const;
@@ -69,6 +73,28 @@ class SheetCells {
   };
   std::vector<Late> late_;
 };
+
+// Inline: a sheet puts hundreds of thousands of cells.
+inline SheetCells::Kept SheetCells::keep(std::string_view text) {
+  const Kept kept{static_cast<std::uint32_t>(text_.size()),
+                  static_cast<std::uint32_t>(text.size())};
+  text_ += text;
+  return kept;
+}
+
+inline void SheetCells::put(std::size_t row, std::size_t column, Kept text) {
+  const Cell cell{static_cast<std::uint32_t>(column), text};
+  rows_ = std::max(rows_, row + 1);
+  if (row + 1 > row_ends_.size()) {
+    row_ends_.resize(row + 1, static_cast<std::uint32_t>(cells_.size()));
+  } else if (row + 1 < row_ends_.size() ||
+             (begin_of(row) < row_ends_[row] && cells_.back().column >= column)) {
+    late_.push_back({static_cast<std::uint32_t>(row), cell});
+    return;
+  }
+  cells_.push_back(cell);
+  row_ends_.back() = static_cast<std::uint32_t>(cells_.size());
+}
 
 struct SheetRows {
   std::string name;  // the sheet's own name

@@ -411,6 +411,32 @@ bool address_of(std::string_view text, std::size_t& column, std::size_t& row) {
   return true;
 }
 
+// A set of bytes, looked up at once.
+class ByteSet {
+ public:
+  constexpr explicit ByteSet(std::string_view bytes) {
+    for (const char c : bytes) has_[static_cast<unsigned char>(c)] = true;
+  }
+  bool has(char c) const { return has_[static_cast<unsigned char>(c)]; }
+  // Where the first of the set is in `text` from `from` on (its size for
+  // none): a byte at a time, for the few bytes of a name or a value.
+  std::size_t first_in(std::string_view text, std::size_t from) const {
+    while (from < text.size() && !has(text[from])) ++from;
+    return from;
+  }
+
+ private:
+  bool has_[256] = {};
+};
+
+constexpr ByteSet kSpaces(" \t\r\n");
+constexpr ByteSet kNameEnds(" \t\r\n=>/");
+// A '>' in a value ends the tag as Tags reads it.
+constexpr ByteSet kValueEnds("\"'>");
+// A cell's text ends at a '<'; an entity, an escape or a line break is
+// read the long way.
+constexpr ByteSet kTextEnds("<&_\r\n");
+
 // The attributes of a tag in their plain form, ` NAME="VALUE"` after each
 // other, the tag's name read, up to its end ("/>" or ">"). Where a tag is
 // in any other form (or the text ends first) ends() is false and the tag
@@ -421,19 +447,17 @@ class PlainAttributes {
   explicit PlainAttributes(std::string_view text) : text_(text) {}
   // The next NAME and VALUE; false at the tag's end or at a form not plain.
   bool next(std::string_view& name, std::string_view& value) {
-    if (at_ >= text_.size() || !space(text_[at_])) return end_here();
-    while (at_ < text_.size() && space(text_[at_])) ++at_;
+    if (at_ >= text_.size() || !kSpaces.has(text_[at_])) return end_here();
+    while (at_ < text_.size() && kSpaces.has(text_[at_])) ++at_;
     const std::size_t start = at_;
-    while (at_ < text_.size() && name_byte(text_[at_])) ++at_;
+    at_ = kNameEnds.first_in(text_, at_);
     if (at_ + 1 >= text_.size() || at_ == start || text_[at_] != '=') return end_here();
     const char quote = text_[at_ + 1];
     if (quote != '"' && quote != '\'') return end_here();
-    const std::size_t end = next_of(text_, quote, at_ + 2);
-    if (end == std::string_view::npos) return end_here();
+    const std::size_t end = kValueEnds.first_in(text_, at_ + 2);
+    if (end == text_.size() || text_[end] != quote) return end_here();
     name = text_.substr(start, at_ - start);
     value = text_.substr(at_ + 2, end - at_ - 2);
-    // A '>' in a value ends the tag as Tags reads it.
-    if (next_of(value, '>', 0) != std::string_view::npos) return end_here();
     at_ = end + 1;
     return true;
   }
@@ -444,7 +468,6 @@ class PlainAttributes {
   std::size_t used() const { return at_; }
 
  private:
-  static bool name_byte(char c) { return c != '=' && c != '>' && c != '/' && !space(c); }
   bool end_here() {
     empty_ = holds_at(text_, at_, "/>");
     ends_ = empty_ || holds_at(text_, at_, ">");
@@ -564,16 +587,20 @@ class SheetReader {
     }
     for (const auto& [open, close] : kForms) {
       if (!holds_at(rest, start, open)) continue;
-      const std::size_t end = next_of(rest, '<', start + open.size());
+      const std::size_t from = start + open.size();
+      std::size_t end = kTextEnds.first_in(rest, from);
+      const bool plain = end < rest.size() && rest[end] == '<';
+      if (!plain) end = next_of(rest, '<', end);
       if (end == std::string_view::npos || !holds_at(rest, end, close)) return false;
       place_cell(address, type);
-      const std::string_view raw = rest.substr(start + open.size(), end - start - open.size());
-      if (std::any_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '_'; })) {
+      const std::string_view raw = rest.substr(from, end - from);
+      if (!plain &&
+          std::any_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '_'; })) {
         decoded_.clear();
         decode(raw, decoded_);
         end_cell(decoded_);
       } else {
-        end_cell(raw);
+        end_cell(raw, plain);
       }
       tags.skip(end + close.size());
       return true;
@@ -581,8 +608,9 @@ class SheetReader {
     return false;
   }
 
-  void end_cell(std::string_view text) {
-    put(text);
+  // `one_line`: the text is known to hold no line break.
+  void end_cell(std::string_view text, bool one_line = false) {
+    put(text, one_line);
     ++column_;
   }
 
@@ -598,7 +626,7 @@ class SheetReader {
   }
 
   // The cell's text made of what its tags held, put in its place.
-  void put(std::string_view text) {
+  void put(std::string_view text, bool one_line) {
     if (row_ > kMostRows || column_ >= kMostColumns) return;
     switch (type_) {
       case Type::kShared: {
@@ -622,7 +650,7 @@ class SheetReader {
         break;
     }
     if (text.empty()) return;
-    if (std::any_of(text.begin(), text.end(), line_break)) {
+    if (!one_line && std::any_of(text.begin(), text.end(), line_break)) {
       number_ = text;
       std::replace_if(number_.begin(), number_.end(), line_break, ' ');
       text = number_;

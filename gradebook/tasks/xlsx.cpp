@@ -8,10 +8,15 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/files/cp857.h"
@@ -76,43 +81,163 @@ std::optional<Packed> packed_member(std::string_view zip, std::string_view name)
   return Packed{zip.substr(data, m->packed), m->method, m->size};
 }
 
+// A member's deflated bytes inflated a piece at a time. A large one is
+// inflated on a thread of its own, a few pieces ahead of their reader, so
+// that inflating a sheet and reading its XML take the time of the longer
+// of the two rather than of both; a small one (or where no thread can be
+// started) as its pieces are asked for. The pieces' room is made first.
+class Inflater {
+ public:
+  static constexpr std::size_t kPiece = 128u << 10, kPieces = 4;
+  static constexpr std::size_t kAlongside = 1u << 20;  // the least inflated on a thread
+
+  explicit Inflater(const Packed& member) : size_(member.size) {
+    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.bytes.data()));
+    z_.avail_in = static_cast<uInt>(member.bytes.size());
+    if (inflateInit2(&z_, -MAX_WBITS) != Z_OK) {
+      ended_ = true;
+      return;
+    }
+    started_ = true;
+    for (std::string& piece : pieces_) piece.resize(kPiece);
+    if (member.size < kAlongside) return;
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // Then inflated as asked for.
+    }
+  }
+  ~Inflater() {
+    if (thread_.joinable()) {
+      {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      changed_.notify_all();
+      thread_.join();
+    }
+    if (started_) inflateEnd(&z_);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+
+  // The next piece, valid till release(), and whether it is the last of a
+  // whole stream; false when there is none (the last was read, or the
+  // stream is damaged).
+  bool next(std::string_view& piece, bool& last) {
+    std::unique_lock lock(mutex_);
+    if (!thread_.joinable() && taken_ == made_ && !ended_) fill(made_ % kPieces, lock);
+    changed_.wait(lock, [&] { return taken_ < made_ || ended_; });
+    if (taken_ == made_) return false;
+    const std::size_t at = taken_++ % kPieces;
+    piece = std::string_view(pieces_[at].data(), sizes_[at]);
+    last = ended_ && taken_ == made_ && whole_;
+    return true;
+  }
+  // The piece from next() is read: its room may be filled again.
+  void release() {
+    {
+      const std::lock_guard lock(mutex_);
+      ++released_;
+    }
+    changed_.notify_all();
+  }
+  // Once every piece was read: whether the stream ended as a stream must,
+  // holding as many bytes as it claims.
+  bool whole() {
+    const std::lock_guard lock(mutex_);
+    return ended_ && whole_ && taken_ == made_;
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    while (!ended_) {
+      changed_.wait(lock, [&] { return stop_ || made_ - released_ < kPieces; });
+      if (stop_) return;
+      fill(made_ % kPieces, lock);
+      changed_.notify_all();
+    }
+  }
+  // Inflates the next piece into the room at `at`, `lock` let go meanwhile
+  // (the room is no piece the reader holds, and z_ is the filler's alone).
+  void fill(std::size_t at, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    z_.next_out = reinterpret_cast<Bytef*>(pieces_[at].data());
+    z_.avail_out = static_cast<uInt>(kPiece);
+    int status = Z_OK;
+    while (status == Z_OK && z_.avail_out > 0) status = inflate(&z_, Z_NO_FLUSH);
+    // More than it claims is as damaged as less.
+    const bool damaged = (status != Z_OK && status != Z_STREAM_END) || z_.total_out > size_;
+    const bool end = status == Z_STREAM_END && !damaged;
+    lock.lock();
+    if (!damaged) sizes_[at] = kPiece - z_.avail_out, ++made_;
+    ended_ = end || damaged;
+    whole_ = end && z_.total_out == size_;
+  }
+
+  z_stream z_{};
+  std::uint32_t size_;
+  bool started_ = false;
+  std::array<std::string, kPieces> pieces_;
+  std::array<std::size_t, kPieces> sizes_{};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  // Pieces made, taken by the reader and given back; and how it ended.
+  std::size_t made_ = 0, taken_ = 0, released_ = 0;
+  bool ended_ = false, whole_ = false, stop_ = false;
+  std::thread thread_;
+};
+
 // Hands the member's bytes to `take(window, last)` as they inflate, a
 // window at a time, so that a large sheet is never all in memory. `take`
 // says how many bytes of the window it used; the rest comes again at the
 // front of the next window. False for none or one that is damaged.
 template <class Take>
 bool inflate_member(std::string_view zip, std::string_view name, Take take) {
-  constexpr std::size_t kWindow = 64u << 10;
   const auto m = packed_member(zip, name);
   if (!m) return false;
   if (m->method == 0) {
     take(m->bytes, true);
     return true;
   }
-  z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m->bytes.data()));
-  z.avail_in = static_cast<uInt>(m->bytes.size());
-  std::string window(kWindow, '\0');
-  std::size_t kept = 0;
-  int status = Z_OK;
-  while (status == Z_OK) {
-    if (window.size() < kept + kWindow) window.resize(kept + kWindow);
-    z.next_out = reinterpret_cast<Bytef*>(window.data() + kept);
-    z.avail_out = static_cast<uInt>(window.size() - kept);
-    status = inflate(&z, Z_NO_FLUSH);
-    // More than it claims is as damaged as less.
-    if ((status != Z_OK && status != Z_STREAM_END) || z.total_out > m->size) break;
-    const std::size_t filled = window.size() - z.avail_out;
-    const bool last = status == Z_STREAM_END;
-    const std::size_t used = std::min(filled, take(std::string_view(window.data(), filled), last));
-    kept = filled - used;
-    std::copy(window.begin() + static_cast<std::ptrdiff_t>(used),
-              window.begin() + static_cast<std::ptrdiff_t>(filled), window.begin());
+  Inflater inflater(*m);
+  // What a window left unused, with the start of the next piece: only as
+  // much of the piece as the window needs, then the rest of it in place.
+  std::string seam;
+  std::string_view piece;
+  bool last = false;
+  while (inflater.next(piece, last)) {
+    std::size_t from = 0;  // where the rest of the piece is read in place from
+    bool in_place = true;
+    for (std::size_t lent = 0; !seam.empty();) {
+      const std::size_t before = seam.size() - lent;
+      const std::size_t more =
+          std::min(piece.size() - lent, std::max<std::size_t>(seam.size(), 4096));
+      seam.append(piece.substr(lent, more));
+      lent += more;
+      const bool all = lent == piece.size();
+      const std::size_t used = std::min(seam.size(), take(std::string_view(seam), last && all));
+      if (all) {
+        seam.erase(0, used);
+        in_place = false;
+        break;
+      }
+      if (used >= before) {
+        from = used - before;
+        seam.clear();
+        break;
+      }
+      seam.erase(0, used);
+    }
+    if (in_place) {
+      const std::string_view rest = piece.substr(from);
+      seam.assign(rest.substr(std::min(rest.size(), take(rest, last))));
+    }
+    inflater.release();
+    if (last) break;
   }
-  const bool whole = status == Z_STREAM_END && z.total_out == m->size;
-  inflateEnd(&z);
-  return whole;
+  return inflater.whole();
 }
 
 // The member's bytes, inflated; nothing for none or one that is damaged.
@@ -345,14 +470,16 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 // any 15 as they are), no zero leading and none trailing its fraction?
 bool shortest_already(std::string_view raw) {
   if (raw.empty() || raw.size() > 16 || (raw[0] == '0' && raw.size() > 1)) return false;
-  const std::size_t point =
-      static_cast<std::size_t>(std::find(raw.begin(), raw.end(), '.') - raw.begin());
-  const std::string_view whole = raw.substr(0, point);
-  if (whole.empty() || !std::all_of(whole.begin(), whole.end(), digit)) return false;
+  std::size_t point = raw.size();  // the first '.' after a digit
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '.' && point == raw.size() && i > 0) {
+      point = i;
+    } else if (!digit(raw[i])) {
+      return false;
+    }
+  }
   if (point == raw.size()) return raw.size() < 16;
-  const std::string_view fraction = raw.substr(point + 1);
-  return raw[0] != '0' && !fraction.empty() && fraction.back() != '0' &&
-         std::all_of(fraction.begin(), fraction.end(), digit);
+  return raw[0] != '0' && point + 1 < raw.size() && raw.back() != '0';
 }
 
 std::string number_text(std::string_view raw) {
@@ -365,51 +492,6 @@ std::string number_text(std::string_view raw) {
 }
 
 bool line_break(char c) { return c == '\n' || c == '\r'; }
-
-// The strings of xl/sharedStrings.xml, kept in `cells` as a cell has them
-// (a line break as a space): each <si>'s <t> texts, its phonetic runs
-// (<rPh>) left out.
-std::vector<SheetCells::Kept> shared_strings(std::string_view xml, SheetCells& cells) {
-  std::vector<SheetCells::Kept> strings;
-  std::string text;
-  bool any = false, phonetic = false, in_text = false;
-  const auto finish = [&] {
-    std::replace_if(text.begin(), text.end(), line_break, ' ');
-    if (any) strings.push_back(cells.keep(text));
-    text.clear();
-  };
-  Tags tags(xml);
-  while (tags.next()) {
-    const std::string_view name = tags.name();
-    if (name == "si" && !tags.closing()) {
-      finish();
-      any = true;
-    } else if (name == "rPh") {
-      phonetic = !tags.closing() && !tags.empty();
-    } else if (name == "t") {
-      if (tags.closing() && in_text && !phonetic && any) decode(tags.text_before(), text);
-      in_text = !tags.closing() && !tags.empty();
-    }
-  }
-  finish();
-  return strings;
-}
-
-// "B7" as its column and row from 0; false when it is not an address.
-bool address_of(std::string_view text, std::size_t& column, std::size_t& row) {
-  std::size_t at = 0, c = 0, r = 0;
-  for (; at < text.size() && text[at] >= 'A' && text[at] <= 'Z' && c < 1u << 20; ++at) {
-    c = c * 26 + static_cast<std::size_t>(text[at] - 'A' + 1);
-  }
-  for (std::size_t digits = at; digits < text.size() && r < 1u << 24; ++digits) {
-    if (text[digits] < '0' || text[digits] > '9') return false;
-    r = r * 10 + static_cast<std::size_t>(text[digits] - '0');
-  }
-  if (c == 0 || r == 0 || at == text.size()) return false;
-  column = c - 1;
-  row = r - 1;
-  return true;
-}
 
 // A set of bytes, looked up at once.
 class ByteSet {
@@ -436,6 +518,83 @@ constexpr ByteSet kValueEnds("\"'>");
 // A cell's text ends at a '<'; an entity, an escape or a line break is
 // read the long way.
 constexpr ByteSet kTextEnds("<&_\r\n");
+
+// The strings of xl/sharedStrings.xml as it inflates, kept in `cells` as a
+// cell has them (a line break as a space): each <si>'s <t> texts, its
+// phonetic runs (<rPh>) left out.
+class SharedStrings {
+ public:
+  explicit SharedStrings(SheetCells& cells) : cells_(cells) {}
+
+  // The next piece of the XML; how much of it was read.
+  std::size_t read(std::string_view xml, bool last) {
+    Tags tags(xml, last);
+    while (true) {
+      if (quick_string(tags)) continue;
+      if (!tags.next()) break;
+      step(tags);
+    }
+    return tags.used();
+  }
+  std::vector<SheetCells::Kept> take() {
+    finish();
+    return std::move(strings_);
+  }
+
+ private:
+  void step(const Tags& tags) {
+    const std::string_view name = tags.name();
+    if (name == "si" && !tags.closing()) {
+      finish();
+      any_ = true;
+    } else if (name == "rPh") {
+      phonetic_ = !tags.closing() && !tags.empty();
+    } else if (name == "t") {
+      if (tags.closing() && in_text_ && !phonetic_ && any_) decode(tags.text_before(), text_);
+      in_text_ = !tags.closing() && !tags.empty();
+    }
+  }
+  // A string of one plain text, <si><t>TEXT</t></si>, read at once.
+  bool quick_string(Tags& tags) {
+    static constexpr std::string_view kOpen = "<si><t>", kClose = "</t></si>";
+    const std::string_view rest = tags.rest();
+    if (phonetic_ || !holds_at(rest, 0, kOpen)) return false;
+    const std::size_t end = kTextEnds.first_in(rest, kOpen.size());
+    if (end == rest.size() || rest[end] != '<' || !holds_at(rest, end, kClose)) return false;
+    finish();
+    any_ = true;
+    text_.assign(rest.substr(kOpen.size(), end - kOpen.size()));
+    in_text_ = false;
+    tags.skip(end + kClose.size());
+    return true;
+  }
+  void finish() {
+    std::replace_if(text_.begin(), text_.end(), line_break, ' ');
+    if (any_) strings_.push_back(cells_.keep(text_));
+    text_.clear();
+  }
+
+  SheetCells& cells_;
+  std::vector<SheetCells::Kept> strings_;
+  std::string text_;
+  bool any_ = false, phonetic_ = false, in_text_ = false;
+};
+
+// "B7" as its column and row from 0; false when it is not an address.
+bool address_of(std::string_view text, std::size_t& column, std::size_t& row) {
+  std::size_t at = 0, c = 0, r = 0;
+  for (; at < text.size() && text[at] >= 'A' && text[at] <= 'Z' && c < 1u << 20; ++at) {
+    c = c * 26 + static_cast<std::size_t>(text[at] - 'A' + 1);
+  }
+  for (std::size_t digits = at; digits < text.size() && r < 1u << 24; ++digits) {
+    if (text[digits] < '0' || text[digits] > '9') return false;
+    r = r * 10 + static_cast<std::size_t>(text[digits] - '0');
+  }
+  if (c == 0 || r == 0 || at == text.size()) return false;
+  column = c - 1;
+  row = r - 1;
+  return true;
+}
 
 // The attributes of a tag in their plain form, ` NAME="VALUE"` after each
 // other, the tag's name read, up to its end ("/>" or ">"). Where a tag is
@@ -489,7 +648,7 @@ class SheetReader {
   std::size_t read(std::string_view xml, bool last) {
     Tags tags(xml, last);
     while (true) {
-      if (quick_cell(tags)) continue;
+      if (quick_cell(tags) || quick_row(tags)) continue;
       if (!tags.next()) break;
       step(tags);
     }
@@ -561,6 +720,26 @@ class SheetReader {
     place_cell(address, type);
     text_.clear();
     if (tags.empty()) ++column_;
+  }
+
+  // A row's tag in its plain form, or its end, read at once; false,
+  // nothing read, for any other form.
+  bool quick_row(Tags& tags) {
+    const std::string_view rest = tags.rest();
+    if (holds_at(rest, 0, "</row>")) {
+      tags.skip(6);
+      return true;
+    }
+    if (!holds_at(rest, 0, "<row")) return false;
+    PlainAttributes attributes(rest.substr(4));
+    std::string_view name, value, number;
+    while (attributes.next(name, value)) {
+      if (same(name, "r")) number = value;
+    }
+    if (!attributes.ends()) return false;
+    start_row(number);
+    tags.skip(4 + attributes.used());
+    return true;
   }
 
   // A cell in the form nearly every cell of a sheet has, its tag plain and
@@ -703,12 +882,13 @@ std::optional<std::vector<SheetEntry>> sheets_of(std::string_view zip, std::stri
   return sheets;
 }
 
-// Room in `cells` for a sheet of `size` bytes and its shared strings: a
-// cell takes 15 bytes of the sheet at the least (<c><v>1</v></c>), and its
-// text fewer than its XML. Room not used costs no memory.
-void reserve_for(SheetCells& cells, std::size_t size, const std::optional<std::string>& strings) {
+// Room in `cells` for a sheet of `size` bytes and its shared strings of
+// `strings`: a cell takes 15 bytes of the sheet at the least
+// (<c><v>1</v></c>), and its text fewer than its XML. Room not used costs
+// no memory.
+void reserve_for(SheetCells& cells, std::size_t size, std::size_t strings) {
   const std::size_t most = (kMostRows + 1) * kMostColumns;
-  cells.reserve(std::min(size / 15, most), size / 2 + (strings ? strings->size() : 0));
+  cells.reserve(std::min(size / 15, most), size / 2 + strings);
 }
 
 }  // namespace
@@ -731,11 +911,18 @@ std::optional<SheetCells> xlsx_sheet_cells(std::string_view bytes, std::size_t p
     return std::nullopt;
   }
   const std::string& part = (*sheets)[place].part;
-  const auto strings = member(bytes, "xl/sharedStrings.xml");
+  constexpr std::string_view kStrings = "xl/sharedStrings.xml";
   SheetCells cells;
-  if (const auto sheet = packed_member(bytes, part)) reserve_for(cells, sheet->size, strings);
+  if (const auto sheet = packed_member(bytes, part)) {
+    const auto strings = packed_member(bytes, kStrings);
+    reserve_for(cells, sheet->size, strings ? strings->size : 0);
+  }
+  SharedStrings strings(cells);
+  const bool read = inflate_member(
+      bytes, kStrings, [&](std::string_view xml, bool last) { return strings.read(xml, last); });
+  // A workbook without them (or with them damaged) has none.
   const std::vector<SheetCells::Kept> shared =
-      strings ? shared_strings(*strings, cells) : std::vector<SheetCells::Kept>{};
+      read ? strings.take() : std::vector<SheetCells::Kept>{};
   SheetReader reader(shared, cells);
   if (!inflate_member(bytes, part,
                       [&](std::string_view xml, bool last) { return reader.read(xml, last); })) {

@@ -731,8 +731,20 @@ class SheetReader {
       return true;
     }
     if (!holds_at(rest, 0, "<row")) return false;
-    PlainAttributes attributes(rest.substr(4));
+    // Most often its number is its first attribute, and no other is
+    // named r: then the rest of the tag need not be read.
+    const std::size_t close = next_of(rest, '>', 4);
+    if (close == std::string_view::npos) return false;
+    const std::string_view tag = rest.substr(4, close - 4);
+    PlainAttributes first(tag);
     std::string_view name, value, number;
+    if (first.next(name, value) && same(name, "r") &&
+        tag.find("r=", first.used()) == std::string_view::npos) {
+      start_row(value);
+      tags.skip(close + 1);
+      return true;
+    }
+    PlainAttributes attributes(rest.substr(4));
     while (attributes.next(name, value)) {
       if (same(name, "r")) number = value;
     }

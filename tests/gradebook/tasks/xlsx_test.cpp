@@ -233,6 +233,32 @@ LargeBook large_book(int rows, std::size_t long_text) {
   return book;
 }
 
+TEST(Xlsx, ARowsNumberReadsAlikeInEveryFormOfItsTag) {
+  // The row a cell without an address is in, after the row tags before it.
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"<row r=\"3\">", 3},
+      {"<row r=\"3\" spans=\"1:2\" customHeight=\"false\">", 3},
+      {"<row spans=\"1:2\" r=\"4\">", 4},
+      {"<row r=\"2\" x=\"1\" r=\"5\">", 5},  // the last one given
+      {"<row r=\"6\" n=\"a>b\">", 6},
+      {"<row r='7'>", 7},
+      {"<row r=\"2\"/><row/><row>", 4},
+      {"<row>", 1},
+      {"<x:row r=\"3\">", 3},
+  };
+  for (const auto& [tags, row] : cases) {
+    const std::string book =
+        zip({{"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\"/></sheets></workbook>"},
+             {"xl/worksheets/sheet1.xml",
+              "<worksheet><sheetData>" + tags + "<c><v>1</v></c></row></sheetData></worksheet>"}});
+    std::string error;
+    const auto rows = sheet_rows(book, 0, error);
+    ASSERT_TRUE(rows) << error;
+    ASSERT_EQ(rows->size(), row) << tags;
+    EXPECT_EQ(rows->back(), gb::tasks::SheetRow{"1"}) << tags;
+  }
+}
+
 TEST(Xlsx, ALargeSheetReadsWholeWhereverItsTagsAreCut) {
   // Far larger than one inflated piece, so that pieces end inside tags,
   // texts, entities and comments (one with a '>' in it); one text longer

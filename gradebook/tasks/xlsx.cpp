@@ -835,16 +835,16 @@ class SheetReader {
         break;
       case Type::kNumber:
         if (!shortest_already(text)) {
-          number_ = number_text(text);
-          text = number_;
+          made_ = number_text(text);
+          text = made_;
         }
         break;
     }
     if (text.empty()) return;
     if (!one_line && std::any_of(text.begin(), text.end(), line_break)) {
-      number_ = text;
-      std::replace_if(number_.begin(), number_.end(), line_break, ' ');
-      text = number_;
+      made_ = std::string(text);  // `text` may be made_ itself
+      std::replace_if(made_.begin(), made_.end(), line_break, ' ');
+      text = made_;
     }
     cells_.put(row_, column_, text);
   }
@@ -853,7 +853,7 @@ class SheetReader {
   SheetCells& cells_;
   std::size_t row_ = SIZE_MAX, column_ = 0;  // SIZE_MAX + 1 is the first row
   Type type_ = Type::kNumber;
-  std::string text_, decoded_, number_;  // number_: a text made here
+  std::string text_, decoded_, made_;  // made_: a text made here of the one read
   bool skipping_ = false;
 };
 

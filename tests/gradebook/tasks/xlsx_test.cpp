@@ -183,6 +183,7 @@ TEST(Xlsx, ACellReadsAlikeInEveryFormOfItsTag) {
       {"<c r=\"B1\" t=\"inlineStr\" n=\"a>b\"><is><t>x</t></is></c>", {"", "x"}},
       {"<c r=\"B1\" t=\"inlineStr\"><is><t>a&#10;b\r\nc</t></is></c>", {"", "a b  c"}},
       {"<c r=\"B1\"><v>1</v><extLst/></c>", {"", "1"}},
+      {"<c r=\"B1\"><v>no\nnumber</v></c>", {"", "no number"}},
       {"<c r=\"B1\" s=\"1\" ><v>2.50</v></c>", {"", "2.5"}},
       {"<c r = \"B1\"><v>1</v></c>", {"1"}},  // no address read: the row's first
       {"<c r=\"B1\" t=\"s\"><v>1</v></c><c/><c><v>3</v></c>", {"", "Soyad", "", "3"}},

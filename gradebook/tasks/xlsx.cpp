@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -85,7 +86,8 @@ std::optional<Packed> packed_member(std::string_view zip, std::string_view name)
 // inflated on a thread of its own, a few pieces ahead of their reader, so
 // that inflating a sheet and reading its XML take the time of the longer
 // of the two rather than of both; a small one (or where no thread can be
-// started) as its pieces are asked for. The pieces' room is made first.
+// started) as its pieces are asked for, in one piece of its size. The
+// pieces' room is made first.
 class Inflater {
  public:
   static constexpr std::size_t kPiece = 128u << 10, kPieces = 4;
@@ -99,8 +101,12 @@ class Inflater {
       return;
     }
     started_ = true;
-    for (std::string& piece : pieces_) piece.resize(kPiece);
-    if (member.size < kAlongside) return;
+    const bool alongside = member.size >= kAlongside;
+    // One byte more than a small member claims, for its stream's end.
+    piece_ = alongside ? kPiece : std::min<std::size_t>(kPiece, std::size_t{member.size} + 1);
+    count_ = alongside ? kPieces : 1;
+    room_ = std::make_unique_for_overwrite<char[]>(piece_ * count_);
+    if (!alongside) return;
     try {
       thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
@@ -126,11 +132,11 @@ class Inflater {
   // stream is damaged).
   bool next(std::string_view& piece, bool& last) {
     std::unique_lock lock(mutex_);
-    if (!thread_.joinable() && taken_ == made_ && !ended_) fill(made_ % kPieces, lock);
+    if (!thread_.joinable() && taken_ == made_ && !ended_) fill(made_ % count_, lock);
     changed_.wait(lock, [&] { return taken_ < made_ || ended_; });
     if (taken_ == made_) return false;
-    const std::size_t at = taken_++ % kPieces;
-    piece = std::string_view(pieces_[at].data(), sizes_[at]);
+    const std::size_t at = taken_++ % count_;
+    piece = std::string_view(room_.get() + at * piece_, sizes_[at]);
     last = ended_ && taken_ == made_ && whole_;
     return true;
   }
@@ -153,9 +159,9 @@ class Inflater {
   void run() {
     std::unique_lock lock(mutex_);
     while (!ended_) {
-      changed_.wait(lock, [&] { return stop_ || made_ - released_ < kPieces; });
+      changed_.wait(lock, [&] { return stop_ || made_ - released_ < count_; });
       if (stop_) return;
-      fill(made_ % kPieces, lock);
+      fill(made_ % count_, lock);
       changed_.notify_all();
     }
   }
@@ -163,15 +169,15 @@ class Inflater {
   // (the room is no piece the reader holds, and z_ is the filler's alone).
   void fill(std::size_t at, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
-    z_.next_out = reinterpret_cast<Bytef*>(pieces_[at].data());
-    z_.avail_out = static_cast<uInt>(kPiece);
+    z_.next_out = reinterpret_cast<Bytef*>(room_.get() + at * piece_);
+    z_.avail_out = static_cast<uInt>(piece_);
     int status = Z_OK;
     while (status == Z_OK && z_.avail_out > 0) status = inflate(&z_, Z_NO_FLUSH);
     // More than it claims is as damaged as less.
     const bool damaged = (status != Z_OK && status != Z_STREAM_END) || z_.total_out > size_;
     const bool end = status == Z_STREAM_END && !damaged;
     lock.lock();
-    if (!damaged) sizes_[at] = kPiece - z_.avail_out, ++made_;
+    if (!damaged) sizes_[at] = piece_ - z_.avail_out, ++made_;
     ended_ = end || damaged;
     whole_ = end && z_.total_out == size_;
   }
@@ -179,7 +185,8 @@ class Inflater {
   z_stream z_{};
   std::uint32_t size_;
   bool started_ = false;
-  std::array<std::string, kPieces> pieces_;
+  std::size_t piece_ = 0, count_ = 0;  // the bytes of a piece, and how many there are
+  std::unique_ptr<char[]> room_;       // the pieces' room, one after another
   std::array<std::size_t, kPieces> sizes_{};
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -897,10 +904,11 @@ std::optional<std::vector<SheetEntry>> sheets_of(std::string_view zip, std::stri
 // Room in `cells` for a sheet of `size` bytes and its shared strings of
 // `strings`: a cell takes 15 bytes of the sheet at the least
 // (<c><v>1</v></c>), and its text fewer than its XML. Room not used costs
-// no memory.
+// no memory; the sizes a zip claims are held to what a class's roster
+// needs at most (more grows as it comes).
 void reserve_for(SheetCells& cells, std::size_t size, std::size_t strings) {
-  const std::size_t most = (kMostRows + 1) * kMostColumns;
-  cells.reserve(std::min(size / 15, most), size / 2 + strings);
+  constexpr std::size_t kMostCells = (kMostRows + 1) * 16, kMostBytes = 64u << 20;
+  cells.reserve(std::min(size / 15, kMostCells), std::min(size / 2 + strings, kMostBytes));
 }
 
 }  // namespace

@@ -196,6 +196,31 @@ class Inflater {
   std::thread thread_;
 };
 
+// Reads the bytes a window left unused, `seam`, with only as much of the
+// next piece as they need. Where the rest of the piece is to be read in
+// place from; npos when the whole piece went into the seam.
+template <class Take>
+std::size_t read_seam(std::string& seam, std::string_view piece, bool last, Take& take) {
+  for (std::size_t lent = 0;;) {
+    const std::size_t before = seam.size() - lent;  // the bytes of the windows before
+    const std::size_t more =
+        std::min(piece.size() - lent, std::max<std::size_t>(seam.size(), 4096));
+    seam.append(piece.substr(lent, more));
+    lent += more;
+    const bool all = lent == piece.size();
+    const std::size_t used = std::min(seam.size(), take(std::string_view(seam), last && all));
+    if (all) {
+      seam.erase(0, used);
+      return std::string_view::npos;
+    }
+    if (used >= before) {
+      seam.clear();
+      return used - before;
+    }
+    seam.erase(0, used);
+  }
+}
+
 // Hands the member's bytes to `take(window, last)` as they inflate, a
 // window at a time, so that a large sheet is never all in memory. `take`
 // says how many bytes of the window it used; the rest comes again at the
@@ -209,35 +234,12 @@ bool inflate_member(std::string_view zip, std::string_view name, Take take) {
     return true;
   }
   Inflater inflater(*m);
-  // What a window left unused, with the start of the next piece: only as
-  // much of the piece as the window needs, then the rest of it in place.
   std::string seam;
   std::string_view piece;
   bool last = false;
   while (inflater.next(piece, last)) {
-    std::size_t from = 0;  // where the rest of the piece is read in place from
-    bool in_place = true;
-    for (std::size_t lent = 0; !seam.empty();) {
-      const std::size_t before = seam.size() - lent;
-      const std::size_t more =
-          std::min(piece.size() - lent, std::max<std::size_t>(seam.size(), 4096));
-      seam.append(piece.substr(lent, more));
-      lent += more;
-      const bool all = lent == piece.size();
-      const std::size_t used = std::min(seam.size(), take(std::string_view(seam), last && all));
-      if (all) {
-        seam.erase(0, used);
-        in_place = false;
-        break;
-      }
-      if (used >= before) {
-        from = used - before;
-        seam.clear();
-        break;
-      }
-      seam.erase(0, used);
-    }
-    if (in_place) {
+    const std::size_t from = seam.empty() ? 0 : read_seam(seam, piece, last, take);
+    if (from != std::string_view::npos) {
       const std::string_view rest = piece.substr(from);
       seam.assign(rest.substr(std::min(rest.size(), take(rest, last))));
     }

@@ -136,6 +136,7 @@ Rows text_rows(std::string_view text, std::vector<std::string>& notes, const std
     rows.lines.push_back(table.records[r].line);
   }
   rows.cells.add_rows(table.records.size());
+  rows.cells.settle();
   return rows;
 }
 

@@ -216,6 +216,7 @@ SheetCells cells_of(const std::vector<SheetRow>& rows) {
     for (std::size_t c = 0; c < rows[r].size(); ++c) cells.put(r, c, rows[r][c]);
   }
   cells.add_rows(rows.size());
+  cells.settle();
   return cells;
 }
 

@@ -29,7 +29,8 @@ void BM_SheetCells(benchmark::State& state) {
   for (auto _ : state) {
     std::string error;
     const auto sheet = gb::tasks::read_sheet(bytes, gb::tasks::FileKind::kXlsx, "", "", error);
-    if (!sheet || sheet->rows.size() != kRecords + 1) state.SkipWithError("the sheet was not read");
+    if (!sheet || sheet->cells.rows() != kRecords + 1)
+      state.SkipWithError("the sheet was not read");
   }
 }
 BENCHMARK(BM_SheetCells)->Unit(benchmark::kMillisecond);

@@ -19,10 +19,14 @@ constexpr std::size_t kHeaderSearch = 10;
 // The mark of the column of whole names among the headers as mapped.
 constexpr char kWholeName[] = "\x01whole name";
 
-struct Row {
-  int line;  // in the file, from 1
-  std::vector<std::string> cells;
+// The rows of a file: their cells, and the line each row starts on.
+struct Rows {
+  SheetCells cells;
+  std::vector<int> lines;  // empty when row r is line r + 1, as in a sheet
+  std::size_t size() const { return cells.rows(); }
+  int line(std::size_t r) const { return lines.empty() ? static_cast<int>(r + 1) : lines[r]; }
 };
+using Cells = std::vector<std::string_view>;
 
 // What a --columns target stands for: the export's header, kWholeName or ""
 // (a column passed over).
@@ -96,19 +100,19 @@ bool known(std::string_view header) {
 
 // The first of the top rows that names two columns or more (the first row
 // when none does).
-std::size_t header_place(const std::vector<Row>& rows, const ColumnMap& map) {
+std::size_t header_place(const Rows& rows, const ColumnMap& map) {
+  Cells cells;
   for (std::size_t r = 0; r < std::min(rows.size(), kHeaderSearch); ++r) {
-    const auto names =
-        std::count_if(rows[r].cells.begin(), rows[r].cells.end(),
-                      [&](const std::string& c) { return known(header_of(c, map)); });
+    rows.cells.row(r, cells);
+    const auto names = std::count_if(cells.begin(), cells.end(),
+                                     [&](std::string_view c) { return known(header_of(c, map)); });
     if (names >= 2) return r;
   }
   return 0;
 }
 
 // The rows of a CSV text, decoded as read_students decodes it.
-std::vector<Row> text_rows(std::string_view text, std::vector<std::string>& notes,
-                           const std::string& label) {
+Rows text_rows(std::string_view text, std::vector<std::string>& notes, const std::string& label) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::string converted;
   if (!valid_utf8(text)) {
@@ -124,19 +128,15 @@ std::vector<Row> text_rows(std::string_view text, std::vector<std::string>& note
   const char separator =
       std::count(head.begin(), head.end(), ';') > std::count(head.begin(), head.end(), ',') ? ';'
                                                                                             : ',';
-  csv::Table table = csv::read(text, separator);
-  std::vector<Row> rows;
-  rows.reserve(table.records.size());
-  for (const csv::Record& r : table.records) {
-    rows.push_back({r.line, std::vector<std::string>(r.fields.begin(), r.fields.end())});
+  const csv::Table table = csv::read(text, separator);
+  Rows rows;
+  for (std::size_t r = 0; r < table.records.size(); ++r) {
+    const csv::Fields& fields = table.records[r].fields;
+    for (std::size_t c = 0; c < fields.size(); ++c) rows.cells.put(r, c, fields[c]);
+    rows.lines.push_back(table.records[r].line);
   }
-  return rows;
-}
-
-std::vector<Row> sheet_rows(std::vector<SheetRow> cells) {
-  std::vector<Row> rows(cells.size());
-  for (std::size_t r = 0; r < cells.size(); ++r)
-    rows[r] = {static_cast<int>(r + 1), std::move(cells[r])};
+  rows.cells.add_rows(table.records.size());
+  rows.cells.settle();
   return rows;
 }
 
@@ -155,6 +155,7 @@ class PlainRoster {
       const Column* c = known(h) ? column_named(h) : nullptr;
       grades_.push_back(c && c->kind == Kind::kGrade);
       names_.push_back(h == "Ad" || h == "Soyad");
+      wholes_.push_back(split_ && h == kWholeName);
       if (h == kWholeName && split_) {
         out.push_back("Ad");
         out.push_back("Soyad");
@@ -165,15 +166,17 @@ class PlainRoster {
     text_ = csv::format(out);
   }
 
-  void add(const Row& row, int line) {
+  // A row of the file's line `file_line`, as the plain roster's line `line`.
+  void add(const Cells& cells, int file_line, int line) {
     while (line_ < line) {
       text_ += "\r\n";
       ++line_;
     }
     first_field_ = true;
+    file_line_ = file_line;
     std::string lined;
-    for (std::size_t i = 0; i < std::max(row.cells.size(), headers_.size()); ++i) {
-      std::string_view cell = i < row.cells.size() ? std::string_view(row.cells[i]) : "";
+    for (std::size_t i = 0; i < std::max(cells.size(), headers_.size()); ++i) {
+      std::string_view cell = i < cells.size() ? cells[i] : "";
       if (std::any_of(cell.begin(), cell.end(), [](char c) { return c == '\r' || c == '\n'; })) {
         lined = one_line(std::string(cell));
         cell = lined;
@@ -182,13 +185,13 @@ class PlainRoster {
         if (!cell.empty()) put(cell);  // the import counts the row's cells
         continue;
       }
-      if (split_ && headers_[i] == kWholeName) {
+      if (wholes_[i]) {
         const std::string whole = trimmed(cell);
         const auto space = whole.rfind(' ');
-        put(name(space == std::string::npos ? whole : whole.substr(0, space), "Ad", row));
-        put(name(space == std::string::npos ? "" : whole.substr(space + 1), "Soyad", row));
+        put(name(space == std::string::npos ? whole : whole.substr(0, space), "Ad"));
+        put(name(space == std::string::npos ? "" : whole.substr(space + 1), "Soyad"));
       } else {
-        put_value(cell, i, row);
+        put_value(cell, i);
       }
     }
     text_ += "\r\n";
@@ -196,6 +199,7 @@ class PlainRoster {
   }
 
   const std::string& text() const { return text_; }
+  void reserve(std::size_t bytes) { text_.reserve(bytes); }
   std::vector<std::string>& notes() { return notes_; }
 
  private:
@@ -211,22 +215,22 @@ class PlainRoster {
     return text;
   }
   std::size_t width() const { return headers_.size() + (split_ ? 1 : 0); }
-  std::string where(const Row& row) const { return label_ + ":" + std::to_string(row.line) + ": "; }
+  std::string where() const { return label_ + ":" + std::to_string(file_line_) + ": "; }
 
-  std::string name(std::string text, const char* header, const Row& row) {
+  std::string name(std::string text, const char* header) {
     if (!choices_.cut_names) return text;
     const std::string cut = cut_name(text);
     if (cut.size() == text.size()) return text;
-    notes_.push_back(where(row) + header + " " + in_quotes(text) + " cut to " + in_quotes(cut));
+    notes_.push_back(where() + header + " " + in_quotes(text) + " cut to " + in_quotes(cut));
     return cut;
   }
 
-  void put_value(std::string_view cell, std::size_t column, const Row& row) {
+  void put_value(std::string_view cell, std::size_t column) {
     const std::string& header = headers_[column];
     if (names_[column] && choices_.cut_names) {
-      put(name(std::string(cell), header.c_str(), row));
+      put(name(std::string(cell), header.c_str()));
     } else if (grades_[column] && choices_.absent_as && says_absent(cell)) {
-      notes_.push_back(where(row) + header + " " + in_quotes(cell) + " stored as " +
+      notes_.push_back(where() + header + " " + in_quotes(cell) + " stored as " +
                        *choices_.absent_as);
       put(*choices_.absent_as);
     } else {
@@ -240,9 +244,11 @@ class PlainRoster {
   bool split_ = false;
   std::vector<bool> grades_;  // by the header's place: a grade's column?
   std::vector<bool> names_;   // by the header's place: Ad or Soyad?
+  std::vector<bool> wholes_;  // by the header's place: the whole name, split?
   std::string text_;
   bool first_field_ = true;
-  int line_ = 2;  // the line of the plain roster that comes next (the header is 1)
+  int file_line_ = 0;  // of the row being added
+  int line_ = 2;       // the line of the plain roster that comes next (the header is 1)
   std::vector<std::string> notes_;
 };
 
@@ -252,20 +258,20 @@ Students problem(const std::string& what) {
   return result;
 }
 
-Students read_rows(const std::vector<Row>& rows, const std::string& path,
-                   const RosterChoices& choices, const ColumnMap& map,
-                   std::vector<std::string> notes) {
+Students read_rows(const Rows& rows, const std::string& path, const RosterChoices& choices,
+                   const ColumnMap& map, std::vector<std::string> notes) {
   const std::size_t at = header_place(rows, map);
-  if (rows.empty()) return read_students("", path);
+  if (rows.size() == 0) return read_students("", path);
+  Cells cells;
+  rows.cells.row(at, cells);
   std::vector<std::string> headers;
-  for (const std::string& cell : rows[at].cells) headers.push_back(header_of(cell, map));
+  for (std::string_view cell : cells) headers.push_back(header_of(cell, map));
   std::vector<std::string> missing;
   for (const auto& entry : map) {
-    const auto& cells = rows[at].cells;
     const Mapped& mapped = entry.second;
     if (std::none_of(cells.begin(), cells.end(),
-                     [&](const std::string& c) { return folded_header(c) == entry.first; })) {
-      missing.push_back(shown(path, 200) + ":" + std::to_string(rows[at].line) +
+                     [&](std::string_view c) { return folded_header(c) == entry.first; })) {
+      missing.push_back(shown(path, 200) + ":" + std::to_string(rows.line(at)) +
                         ": --columns names " + in_quotes(mapped.given) +
                         ", which the header row does not have");
     }
@@ -276,8 +282,13 @@ Students read_rows(const std::vector<Row>& rows, const std::string& path,
     return refused;
   }
   PlainRoster plain(headers, choices, shown(path, 200));
-  const int offset = rows[at].line - 1;
-  for (std::size_t r = at + 1; r < rows.size(); ++r) plain.add(rows[r], rows[r].line - offset);
+  const int offset = rows.line(at) - 1;
+  // Room for each cell's text, its comma and quotes, and each line's end.
+  plain.reserve(rows.cells.text_bytes() + (rows.cells.size() + 2 * rows.size()) * 2);
+  for (std::size_t r = at + 1; r < rows.size(); ++r) {
+    rows.cells.row(r, cells);
+    plain.add(cells, rows.line(r), rows.line(r) - offset);
+  }
   Students students = read_students(plain.text(), path, offset);
   notes.insert(notes.end(), plain.notes().begin(), plain.notes().end());
   notes.insert(notes.end(), students.notes.begin(), students.notes.end());
@@ -287,16 +298,18 @@ Students read_rows(const std::vector<Row>& rows, const std::string& path,
 
 // Is a CSV text a plain roster as it is: its header on the first line, in
 // the columns' own spellings, and nothing asked of its cells?
-bool plain_as_it_is(const std::vector<Row>& top, const RosterChoices& choices) {
+bool plain_as_it_is(const Rows& top, const RosterChoices& choices) {
   if (!choices.columns.empty() || choices.cut_names || choices.absent_as) return false;
-  if (top.empty()) return true;
+  if (top.size() == 0) return true;
   if (header_place(top, {}) != 0) return false;
-  return std::none_of(top[0].cells.begin(), top[0].cells.end(),
-                      [](const std::string& c) { return names_full_name(c); });
+  Cells header;
+  top.cells.row(0, header);
+  return std::none_of(header.begin(), header.end(),
+                      [](std::string_view c) { return names_full_name(c); });
 }
 
 // The first rows of a text, for a look at its header.
-std::vector<Row> top_rows(std::string_view text, const std::string& path) {
+Rows top_rows(std::string_view text, const std::string& path) {
   std::size_t end = 0;
   for (std::size_t line = 0; line < kHeaderSearch && end < text.size(); ++line) {
     end = std::min(text.size(), text.find('\n', end)) + 1;
@@ -325,13 +338,13 @@ Students read_roster(std::string_view bytes, const std::string& path,
   if (nature.kind == FileKind::kText) {
     if (plain_as_it_is(top_rows(bytes, path), choices)) return read_students(bytes, path);
     std::vector<std::string> notes;
-    const std::vector<Row> rows = text_rows(bytes, notes, path);
+    const Rows rows = text_rows(bytes, notes, path);
     return read_rows(rows, path, choices, map, std::move(notes));
   }
   std::string error;
   auto sheet = read_sheet(bytes, nature.kind, path, choices.sheet, error);
   if (!sheet) return problem(label + ": " + error);
-  return read_rows(sheet_rows(std::move(sheet->rows)), path, choices, map, {});
+  return read_rows(Rows{std::move(sheet->cells), {}}, path, choices, map, {});
 }
 
 }  // namespace gb::tasks

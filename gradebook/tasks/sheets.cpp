@@ -1,9 +1,13 @@
 #include "gradebook/tasks/sheets.h"
 
+#include <algorithm>
+
 #ifndef __EMSCRIPTEN__
 #include <freexl.h>
 
-#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "gradebook/tasks/cell_text.h"
@@ -14,8 +18,64 @@
 #include "gradebook/tasks/xlsx.h"
 
 namespace gb::tasks {
+
+void SheetCells::add_rows(std::size_t count) { rows_ = std::max(rows_, count); }
+
+void SheetCells::settle() {
+  if (late_.empty()) return;
+  // Every cell with its row, in the order put: the late ones after the
+  // rest, since none of the rest was put after a late one at its place.
+  std::vector<Late> all;
+  all.reserve(cells_.size() + late_.size());
+  for (std::size_t r = 0; r < row_ends_.size(); ++r) {
+    for (std::size_t c = begin_of(r); c < row_ends_[r]; ++c) {
+      all.push_back({static_cast<std::uint32_t>(r), cells_[c]});
+    }
+  }
+  all.insert(all.end(), late_.begin(), late_.end());
+  late_.clear();
+  std::stable_sort(all.begin(), all.end(), [](const Late& a, const Late& b) {
+    return a.row != b.row ? a.row < b.row : a.cell.column < b.cell.column;
+  });
+  cells_.clear();
+  row_ends_.clear();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const bool put_again = i + 1 < all.size() && all[i + 1].row == all[i].row &&
+                           all[i + 1].cell.column == all[i].cell.column;
+    if (!put_again) put(all[i].row, all[i].cell.column, all[i].cell.text);
+  }
+}
+
+void SheetCells::reserve(std::size_t cells, std::size_t bytes) {
+  cells_.reserve(cells);
+  text_.reserve(bytes);
+}
+
+void SheetCells::row(std::size_t row, std::vector<std::string_view>& out) const {
+  out.clear();
+  if (row >= row_ends_.size()) return;
+  const std::size_t begin = begin_of(row), end = row_ends_[row];
+  if (begin == end) return;
+  out.resize(cells_[end - 1].column + 1);
+  const std::string_view text = text_;
+  for (std::size_t c = begin; c < end; ++c) {
+    out[cells_[c].column] = text.substr(cells_[c].text.begin, cells_[c].text.size);
+  }
+}
+
 #ifndef __EMSCRIPTEN__
 namespace {
+
+// Rows of cells as SheetCells keeps them, their widths kept.
+SheetCells cells_of(const std::vector<SheetRow>& rows) {
+  SheetCells cells;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) cells.put(r, c, rows[r][c]);
+  }
+  cells.add_rows(rows.size());
+  cells.settle();
+  return cells;
+}
 
 bool is_number(std::string_view text) {
   return !text.empty() &&
@@ -66,7 +126,7 @@ std::optional<SheetRows> read_ods(std::string_view bytes, const Choice& choice,
     error = choice.missing(names);
     return std::nullopt;
   }
-  return SheetRows{names[*chosen], std::move(rows)};
+  return SheetRows{names[*chosen], cells_of(rows)};
 }
 
 // ---- xlsx ----------------------------------------------------------------
@@ -77,9 +137,9 @@ std::optional<SheetRows> read_xlsx(std::string_view bytes, const Choice& choice,
   if (!names) return std::nullopt;
   for (std::size_t i = 0; i < names->size(); ++i) {
     if (!choice.chooses(i, (*names)[i])) continue;
-    auto rows = xlsx_sheet_rows(bytes, i, error);
-    if (!rows) return std::nullopt;
-    return SheetRows{(*names)[i], std::move(*rows)};
+    auto cells = xlsx_sheet_cells(bytes, i, error);
+    if (!cells) return std::nullopt;
+    return SheetRows{(*names)[i], std::move(*cells)};
   }
   error = choice.missing(*names);
   return std::nullopt;
@@ -155,7 +215,7 @@ std::optional<SheetRows> read_xls(const std::string& path, const Choice& choice,
     names.emplace_back(name ? name : "");
     if (!choice.chooses(i, names.back())) continue;
     if (freexl_select_active_worksheet(opened, static_cast<unsigned short>(i)) != FREEXL_OK) break;
-    return SheetRows{names.back(), xls_rows(opened)};
+    return SheetRows{names.back(), cells_of(xls_rows(opened))};
   }
   error = choice.missing(names);
   return std::nullopt;

@@ -8,10 +8,16 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/files/cp857.h"
@@ -76,43 +82,171 @@ std::optional<Packed> packed_member(std::string_view zip, std::string_view name)
   return Packed{zip.substr(data, m->packed), m->method, m->size};
 }
 
+// A member's deflated bytes inflated a piece at a time. A large one is
+// inflated on a thread of its own, a few pieces ahead of their reader, so
+// that inflating a sheet and reading its XML take the time of the longer
+// of the two rather than of both; a small one (or where no thread can be
+// started) as its pieces are asked for, in one piece of its size. The
+// pieces' room is made first.
+class Inflater {
+ public:
+  static constexpr std::size_t kPiece = 128u << 10, kPieces = 4;
+  static constexpr std::size_t kAlongside = 1u << 20;  // the least inflated on a thread
+
+  explicit Inflater(const Packed& member) : size_(member.size) {
+    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(member.bytes.data()));
+    z_.avail_in = static_cast<uInt>(member.bytes.size());
+    if (inflateInit2(&z_, -MAX_WBITS) != Z_OK) {
+      ended_ = true;
+      return;
+    }
+    started_ = true;
+    const bool alongside = member.size >= kAlongside;
+    // One byte more than a small member claims, for its stream's end.
+    piece_ = alongside ? kPiece : std::min<std::size_t>(kPiece, std::size_t{member.size} + 1);
+    count_ = alongside ? kPieces : 1;
+    room_ = std::make_unique_for_overwrite<char[]>(piece_ * count_);
+    if (!alongside) return;
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // Then inflated as asked for.
+    }
+  }
+  ~Inflater() {
+    if (thread_.joinable()) {
+      {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      changed_.notify_all();
+      thread_.join();
+    }
+    if (started_) inflateEnd(&z_);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+
+  // The next piece, valid till release(), and whether it is the last of a
+  // whole stream; false when there is none (the last was read, or the
+  // stream is damaged).
+  bool next(std::string_view& piece, bool& last) {
+    std::unique_lock lock(mutex_);
+    if (!thread_.joinable() && taken_ == made_ && !ended_) fill(made_ % count_, lock);
+    changed_.wait(lock, [&] { return taken_ < made_ || ended_; });
+    if (taken_ == made_) return false;
+    const std::size_t at = taken_++ % count_;
+    piece = std::string_view(room_.get() + at * piece_, sizes_[at]);
+    last = ended_ && taken_ == made_ && whole_;
+    return true;
+  }
+  // The piece from next() is read: its room may be filled again.
+  void release() {
+    {
+      const std::lock_guard lock(mutex_);
+      ++released_;
+    }
+    changed_.notify_all();
+  }
+  // Once every piece was read: whether the stream ended as a stream must,
+  // holding as many bytes as it claims.
+  bool whole() {
+    const std::lock_guard lock(mutex_);
+    return ended_ && whole_ && taken_ == made_;
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    while (!ended_) {
+      changed_.wait(lock, [&] { return stop_ || made_ - released_ < count_; });
+      if (stop_) return;
+      fill(made_ % count_, lock);
+      changed_.notify_all();
+    }
+  }
+  // Inflates the next piece into the room at `at`, `lock` let go meanwhile
+  // (the room is no piece the reader holds, and z_ is the filler's alone).
+  void fill(std::size_t at, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    z_.next_out = reinterpret_cast<Bytef*>(room_.get() + at * piece_);
+    z_.avail_out = static_cast<uInt>(piece_);
+    int status = Z_OK;
+    while (status == Z_OK && z_.avail_out > 0) status = inflate(&z_, Z_NO_FLUSH);
+    // More than it claims is as damaged as less.
+    const bool damaged = (status != Z_OK && status != Z_STREAM_END) || z_.total_out > size_;
+    const bool end = status == Z_STREAM_END && !damaged;
+    lock.lock();
+    if (!damaged) sizes_[at] = piece_ - z_.avail_out, ++made_;
+    ended_ = end || damaged;
+    whole_ = end && z_.total_out == size_;
+  }
+
+  z_stream z_{};
+  std::uint32_t size_;
+  bool started_ = false;
+  std::size_t piece_ = 0, count_ = 0;  // the bytes of a piece, and how many there are
+  std::unique_ptr<char[]> room_;       // the pieces' room, one after another
+  std::array<std::size_t, kPieces> sizes_{};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  // Pieces made, taken by the reader and given back; and how it ended.
+  std::size_t made_ = 0, taken_ = 0, released_ = 0;
+  bool ended_ = false, whole_ = false, stop_ = false;
+  std::thread thread_;
+};
+
+// Reads the bytes a window left unused, `seam`, with only as much of the
+// next piece as they need. Where the rest of the piece is to be read in
+// place from; npos when the whole piece went into the seam.
+template <class Take>
+std::size_t read_seam(std::string& seam, std::string_view piece, bool last, Take& take) {
+  for (std::size_t lent = 0;;) {
+    const std::size_t before = seam.size() - lent;  // the bytes of the windows before
+    const std::size_t more =
+        std::min(piece.size() - lent, std::max<std::size_t>(seam.size(), 4096));
+    seam.append(piece.substr(lent, more));
+    lent += more;
+    const bool all = lent == piece.size();
+    const std::size_t used = std::min(seam.size(), take(std::string_view(seam), last && all));
+    if (all) {
+      seam.erase(0, used);
+      return std::string_view::npos;
+    }
+    if (used >= before) {
+      seam.clear();
+      return used - before;
+    }
+    seam.erase(0, used);
+  }
+}
+
 // Hands the member's bytes to `take(window, last)` as they inflate, a
 // window at a time, so that a large sheet is never all in memory. `take`
 // says how many bytes of the window it used; the rest comes again at the
 // front of the next window. False for none or one that is damaged.
 template <class Take>
 bool inflate_member(std::string_view zip, std::string_view name, Take take) {
-  constexpr std::size_t kWindow = 64u << 10;
   const auto m = packed_member(zip, name);
   if (!m) return false;
   if (m->method == 0) {
     take(m->bytes, true);
     return true;
   }
-  z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m->bytes.data()));
-  z.avail_in = static_cast<uInt>(m->bytes.size());
-  std::string window(kWindow, '\0');
-  std::size_t kept = 0;
-  int status = Z_OK;
-  while (status == Z_OK) {
-    if (window.size() < kept + kWindow) window.resize(kept + kWindow);
-    z.next_out = reinterpret_cast<Bytef*>(window.data() + kept);
-    z.avail_out = static_cast<uInt>(window.size() - kept);
-    status = inflate(&z, Z_NO_FLUSH);
-    // More than it claims is as damaged as less.
-    if ((status != Z_OK && status != Z_STREAM_END) || z.total_out > m->size) break;
-    const std::size_t filled = window.size() - z.avail_out;
-    const bool last = status == Z_STREAM_END;
-    const std::size_t used = std::min(filled, take(std::string_view(window.data(), filled), last));
-    kept = filled - used;
-    std::copy(window.begin() + static_cast<std::ptrdiff_t>(used),
-              window.begin() + static_cast<std::ptrdiff_t>(filled), window.begin());
+  Inflater inflater(*m);
+  std::string seam;
+  std::string_view piece;
+  bool last = false;
+  while (inflater.next(piece, last)) {
+    const std::size_t from = seam.empty() ? 0 : read_seam(seam, piece, last, take);
+    if (from != std::string_view::npos) {
+      const std::string_view rest = piece.substr(from);
+      seam.assign(rest.substr(std::min(rest.size(), take(rest, last))));
+    }
+    inflater.release();
+    if (last) break;
   }
-  const bool whole = status == Z_STREAM_END && z.total_out == m->size;
-  inflateEnd(&z);
-  return whole;
+  return inflater.whole();
 }
 
 // The member's bytes, inflated; nothing for none or one that is damaged.
@@ -345,14 +479,16 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 // any 15 as they are), no zero leading and none trailing its fraction?
 bool shortest_already(std::string_view raw) {
   if (raw.empty() || raw.size() > 16 || (raw[0] == '0' && raw.size() > 1)) return false;
-  const std::size_t point =
-      static_cast<std::size_t>(std::find(raw.begin(), raw.end(), '.') - raw.begin());
-  const std::string_view whole = raw.substr(0, point);
-  if (whole.empty() || !std::all_of(whole.begin(), whole.end(), digit)) return false;
+  std::size_t point = raw.size();  // the first '.' after a digit
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '.' && point == raw.size() && i > 0) {
+      point = i;
+    } else if (!digit(raw[i])) {
+      return false;
+    }
+  }
   if (point == raw.size()) return raw.size() < 16;
-  const std::string_view fraction = raw.substr(point + 1);
-  return raw[0] != '0' && !fraction.empty() && fraction.back() != '0' &&
-         std::all_of(fraction.begin(), fraction.end(), digit);
+  return raw[0] != '0' && point + 1 < raw.size() && raw.back() != '0';
 }
 
 std::string number_text(std::string_view raw) {
@@ -364,27 +500,94 @@ std::string number_text(std::string_view raw) {
   return std::string(out, std::to_chars(out, out + sizeof out, value).ptr);
 }
 
-// The strings of xl/sharedStrings.xml: each <si>'s <t> texts, its
+bool line_break(char c) { return c == '\n' || c == '\r'; }
+
+// A set of bytes, looked up at once.
+class ByteSet {
+ public:
+  constexpr explicit ByteSet(std::string_view bytes) {
+    for (const char c : bytes) has_[static_cast<unsigned char>(c)] = true;
+  }
+  bool has(char c) const { return has_[static_cast<unsigned char>(c)]; }
+  // Where the first of the set is in `text` from `from` on (its size for
+  // none): a byte at a time, for the few bytes of a name or a value.
+  std::size_t first_in(std::string_view text, std::size_t from) const {
+    while (from < text.size() && !has(text[from])) ++from;
+    return from;
+  }
+
+ private:
+  bool has_[256] = {};
+};
+
+constexpr ByteSet kSpaces(" \t\r\n");
+constexpr ByteSet kNameEnds(" \t\r\n=>/");
+// A '>' in a value ends the tag as Tags reads it.
+constexpr ByteSet kValueEnds("\"'>");
+// A cell's text ends at a '<'; an entity, an escape or a line break is
+// read the long way.
+constexpr ByteSet kTextEnds("<&_\r\n");
+
+// The strings of xl/sharedStrings.xml as it inflates, kept in `cells` as a
+// cell has them (a line break as a space): each <si>'s <t> texts, its
 // phonetic runs (<rPh>) left out.
-std::vector<std::string> shared_strings(std::string_view xml) {
-  std::vector<std::string> strings;
-  Tags tags(xml);
-  bool phonetic = false, in_text = false;
-  while (tags.next()) {
+class SharedStrings {
+ public:
+  explicit SharedStrings(SheetCells& cells) : cells_(cells) {}
+
+  // The next piece of the XML; how much of it was read.
+  std::size_t read(std::string_view xml, bool last) {
+    Tags tags(xml, last);
+    while (true) {
+      if (quick_string(tags)) continue;
+      if (!tags.next()) break;
+      step(tags);
+    }
+    return tags.used();
+  }
+  std::vector<SheetCells::Kept> take() {
+    finish();
+    return std::move(strings_);
+  }
+
+ private:
+  void step(const Tags& tags) {
     const std::string_view name = tags.name();
     if (name == "si" && !tags.closing()) {
-      strings.emplace_back();
+      finish();
+      any_ = true;
     } else if (name == "rPh") {
-      phonetic = !tags.closing() && !tags.empty();
+      phonetic_ = !tags.closing() && !tags.empty();
     } else if (name == "t") {
-      if (tags.closing() && in_text && !phonetic && !strings.empty()) {
-        decode(tags.text_before(), strings.back());
-      }
-      in_text = !tags.closing() && !tags.empty();
+      if (tags.closing() && in_text_ && !phonetic_ && any_) decode(tags.text_before(), text_);
+      in_text_ = !tags.closing() && !tags.empty();
     }
   }
-  return strings;
-}
+  // A string of one plain text, <si><t>TEXT</t></si>, read at once.
+  bool quick_string(Tags& tags) {
+    static constexpr std::string_view kOpen = "<si><t>", kClose = "</t></si>";
+    const std::string_view rest = tags.rest();
+    if (phonetic_ || !holds_at(rest, 0, kOpen)) return false;
+    const std::size_t end = kTextEnds.first_in(rest, kOpen.size());
+    if (end == rest.size() || rest[end] != '<' || !holds_at(rest, end, kClose)) return false;
+    finish();
+    any_ = true;
+    text_.assign(rest.substr(kOpen.size(), end - kOpen.size()));
+    in_text_ = false;
+    tags.skip(end + kClose.size());
+    return true;
+  }
+  void finish() {
+    std::replace_if(text_.begin(), text_.end(), line_break, ' ');
+    if (any_) strings_.push_back(cells_.keep(text_));
+    text_.clear();
+  }
+
+  SheetCells& cells_;
+  std::vector<SheetCells::Kept> strings_;
+  std::string text_;
+  bool any_ = false, phonetic_ = false, in_text_ = false;
+};
 
 // "B7" as its column and row from 0; false when it is not an address.
 bool address_of(std::string_view text, std::size_t& column, std::size_t& row) {
@@ -402,18 +605,64 @@ bool address_of(std::string_view text, std::size_t& column, std::size_t& row) {
   return true;
 }
 
-// The cells of a sheet's XML as they come, into rows.
+// The attributes of a tag in their plain form, ` NAME="VALUE"` after each
+// other, the tag's name read, up to its end ("/>" or ">"). Where a tag is
+// in any other form (or the text ends first) ends() is false and the tag
+// is left to Tags, which reads every form.
+class PlainAttributes {
+ public:
+  // `text` from just past the tag's name.
+  explicit PlainAttributes(std::string_view text) : text_(text) {}
+  // The next NAME and VALUE; false at the tag's end or at a form not plain.
+  bool next(std::string_view& name, std::string_view& value) {
+    if (at_ >= text_.size() || !kSpaces.has(text_[at_])) return end_here();
+    while (at_ < text_.size() && kSpaces.has(text_[at_])) ++at_;
+    const std::size_t start = at_;
+    at_ = kNameEnds.first_in(text_, at_);
+    if (at_ + 1 >= text_.size() || at_ == start || text_[at_] != '=') return end_here();
+    const char quote = text_[at_ + 1];
+    if (quote != '"' && quote != '\'') return end_here();
+    const std::size_t end = kValueEnds.first_in(text_, at_ + 2);
+    if (end == text_.size() || text_[end] != quote) return end_here();
+    name = text_.substr(start, at_ - start);
+    value = text_.substr(at_ + 2, end - at_ - 2);
+    at_ = end + 1;
+    return true;
+  }
+  // Whether the tag ended plainly, and as an empty one ("/>"); how much of
+  // the text it took.
+  bool ends() const { return ends_; }
+  bool empty() const { return empty_; }
+  std::size_t used() const { return at_; }
+
+ private:
+  bool end_here() {
+    empty_ = holds_at(text_, at_, "/>");
+    ends_ = empty_ || holds_at(text_, at_, ">");
+    at_ += empty_ ? 2 : 1;
+    return false;
+  }
+  std::string_view text_;
+  std::size_t at_ = 0;
+  bool ends_ = false, empty_ = false;
+};
+
+// The cells of a sheet's XML as they come, into `cells`.
 class SheetReader {
  public:
-  explicit SheetReader(const std::vector<std::string>& strings) : strings_(strings) {}
+  SheetReader(const std::vector<SheetCells::Kept>& strings, SheetCells& cells)
+      : strings_(strings), cells_(cells) {}
 
   // The next piece of the sheet's XML; how much of it was read.
   std::size_t read(std::string_view xml, bool last) {
     Tags tags(xml, last);
-    while (tags.next()) step(tags);
+    while (true) {
+      if (quick_cell(tags) || quick_row(tags)) continue;
+      if (!tags.next()) break;
+      step(tags);
+    }
     return tags.used();
   }
-  std::vector<SheetRow> take() { return std::move(rows_); }
 
  private:
   enum class Tag { kRow, kCell, kValue, kPhonetic, kOther };
@@ -440,7 +689,7 @@ class SheetReader {
         break;
       case Tag::kCell:
         if (tags.closing()) {
-          end_cell();
+          end_cell(text_);
         } else {
           start_cell(tags);
         }
@@ -464,43 +713,104 @@ class SheetReader {
     column_ = 0;
   }
 
-  void start_cell(Tags& tags) {
-    std::string_view address, type;
-    tags.attributes({{"r", &address}, {"t", &type}});
+  // A cell's place and type from its r="..." and t="...".
+  void place_cell(std::string_view address, std::string_view type) {
     std::size_t c = 0, r = 0;
     if (address_of(address, c, r)) {
       column_ = c;
       row_ = r;
     }
     type_ = type_of(type);
-    text_.clear();
-    if (tags.empty()) {
-      ++column_;
-    } else {
-      quick_cell(tags);
-    }
   }
 
-  // A cell's text in one of the two forms nearly every cell of a sheet
-  // has, read at once; any other is left to be read tag by tag.
-  void quick_cell(Tags& tags) {
+  void start_cell(Tags& tags) {
+    std::string_view address, type;
+    tags.attributes({{"r", &address}, {"t", &type}});
+    place_cell(address, type);
+    text_.clear();
+    if (tags.empty()) ++column_;
+  }
+
+  // A row's tag in its plain form, or its end, read at once; false,
+  // nothing read, for any other form.
+  bool quick_row(Tags& tags) {
+    const std::string_view rest = tags.rest();
+    if (holds_at(rest, 0, "</row>")) {
+      tags.skip(6);
+      return true;
+    }
+    if (!holds_at(rest, 0, "<row")) return false;
+    // Most often its number is its first attribute, and no other is
+    // named r: then the rest of the tag need not be read.
+    const std::size_t close = next_of(rest, '>', 4);
+    if (close == std::string_view::npos) return false;
+    const std::string_view tag = rest.substr(4, close - 4);
+    PlainAttributes first(tag);
+    std::string_view name, value, number;
+    if (first.next(name, value) && same(name, "r") &&
+        tag.find("r=", first.used()) == std::string_view::npos) {
+      start_row(value);
+      tags.skip(close + 1);
+      return true;
+    }
+    PlainAttributes attributes(rest.substr(4));
+    while (attributes.next(name, value)) {
+      if (same(name, "r")) number = value;
+    }
+    if (!attributes.ends()) return false;
+    start_row(number);
+    tags.skip(4 + attributes.used());
+    return true;
+  }
+
+  // A cell in the form nearly every cell of a sheet has, its tag plain and
+  // its text one <v> or one inline <is><t>, read at once; false, nothing
+  // read, for any other, which is then read tag by tag.
+  bool quick_cell(Tags& tags) {
     static constexpr std::pair<std::string_view, std::string_view> kForms[] = {
         {"<v>", "</v></c>"}, {"<is><t>", "</t></is></c>"}};
     const std::string_view rest = tags.rest();
-    for (const auto& [open, close] : kForms) {
-      if (!holds_at(rest, 0, open)) continue;
-      const std::size_t end = next_of(rest, '<', open.size());
-      if (end == std::string_view::npos || !holds_at(rest, end, close)) return;
-      decode(rest.substr(open.size(), end - open.size()), text_);
-      tags.skip(end + close.size());
-      end_cell();
-      return;
+    if (rest.size() < 3 || rest[0] != '<' || rest[1] != 'c') return false;
+    PlainAttributes attributes(rest.substr(2));
+    std::string_view name, value, address, type;
+    while (attributes.next(name, value)) {
+      if (same(name, "r")) address = value;
+      if (same(name, "t")) type = value;
     }
+    if (!attributes.ends()) return false;
+    const std::size_t start = 2 + attributes.used();
+    if (attributes.empty()) {
+      place_cell(address, type);
+      ++column_;
+      tags.skip(start);
+      return true;
+    }
+    for (const auto& [open, close] : kForms) {
+      if (!holds_at(rest, start, open)) continue;
+      const std::size_t from = start + open.size();
+      std::size_t end = kTextEnds.first_in(rest, from);
+      const bool plain = end < rest.size() && rest[end] == '<';
+      if (!plain) end = next_of(rest, '<', end);
+      if (end == std::string_view::npos || !holds_at(rest, end, close)) return false;
+      place_cell(address, type);
+      const std::string_view raw = rest.substr(from, end - from);
+      if (!plain &&
+          std::any_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '_'; })) {
+        decoded_.clear();
+        decode(raw, decoded_);
+        end_cell(decoded_);
+      } else {
+        end_cell(raw, plain);
+      }
+      tags.skip(end + close.size());
+      return true;
+    }
+    return false;
   }
 
-  void end_cell() {
-    resolve_text();
-    put(std::move(text_));
+  // `one_line`: the text is known to hold no line break.
+  void end_cell(std::string_view text, bool one_line = false) {
+    put(text, one_line);
     ++column_;
   }
 
@@ -515,50 +825,44 @@ class SheetReader {
     return Type::kNumber;
   }
 
-  // The cell's text made of what its tags held, in place.
-  void resolve_text() {
+  // The cell's text made of what its tags held, put in its place.
+  void put(std::string_view text, bool one_line) {
+    if (row_ > kMostRows || column_ >= kMostColumns) return;
     switch (type_) {
       case Type::kShared: {
         std::size_t index = 0;
-        const auto read = std::from_chars(text_.data(), text_.data() + text_.size(), index);
-        if (read.ec == std::errc() && index < strings_.size()) {
-          text_ = strings_[index];
-        } else {
-          text_.clear();
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), index);
+        if (read.ec == std::errc() && index < strings_.size() && strings_[index].size > 0) {
+          cells_.put(row_, column_, strings_[index]);
         }
-        break;
+        return;
       }
       case Type::kBool:
-        if (text_ == "1" || text_ == "0") text_ = text_ == "1" ? "TRUE" : "FALSE";
+        if (text == "1" || text == "0") text = text == "1" ? "TRUE" : "FALSE";
         break;
       case Type::kText:
         break;
       case Type::kNumber:
-        if (!shortest_already(text_)) text_ = number_text(text_);
+        if (!shortest_already(text)) {
+          made_ = number_text(text);
+          text = made_;
+        }
         break;
     }
-  }
-
-  void put(std::string text) {
-    if (text.empty() || row_ > kMostRows || column_ >= kMostColumns) return;
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-    if (rows_.size() <= row_) {
-      // A new row most likely holds as many cells as the one before.
-      const std::size_t width = rows_.empty() ? 0 : rows_.back().size();
-      rows_.resize(row_ + 1);
-      rows_[row_].reserve(width);
+    if (text.empty()) return;
+    if (!one_line && std::any_of(text.begin(), text.end(), line_break)) {
+      made_ = std::string(text);  // `text` may be made_ itself
+      std::replace_if(made_.begin(), made_.end(), line_break, ' ');
+      text = made_;
     }
-    SheetRow& cells = rows_[row_];
-    if (cells.size() <= column_) cells.resize(column_ + 1);
-    cells[column_] = std::move(text);
+    cells_.put(row_, column_, text);
   }
 
-  const std::vector<std::string>& strings_;
-  std::vector<SheetRow> rows_;
+  const std::vector<SheetCells::Kept>& strings_;
+  SheetCells& cells_;
   std::size_t row_ = SIZE_MAX, column_ = 0;  // SIZE_MAX + 1 is the first row
   Type type_ = Type::kNumber;
-  std::string text_;
+  std::string text_, decoded_, made_;  // made_: a text made here of the one read
   bool skipping_ = false;
 };
 
@@ -599,6 +903,16 @@ std::optional<std::vector<SheetEntry>> sheets_of(std::string_view zip, std::stri
   return sheets;
 }
 
+// Room in `cells` for a sheet of `size` bytes and its shared strings of
+// `strings`: a cell takes 15 bytes of the sheet at the least
+// (<c><v>1</v></c>), and its text fewer than its XML. Room not used costs
+// no memory; the sizes a zip claims are held to what a class's roster
+// needs at most (more grows as it comes).
+void reserve_for(SheetCells& cells, std::size_t size, std::size_t strings) {
+  constexpr std::size_t kMostCells = (kMostRows + 1) * 16, kMostBytes = 64u << 20;
+  cells.reserve(std::min(size / 15, kMostCells), std::min(size / 2 + strings, kMostBytes));
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> xlsx_sheet_names(std::string_view bytes,
@@ -610,25 +924,35 @@ std::optional<std::vector<std::string>> xlsx_sheet_names(std::string_view bytes,
   return names;
 }
 
-std::optional<std::vector<SheetRow>> xlsx_sheet_rows(std::string_view bytes, std::size_t place,
-                                                     std::string& error) {
+std::optional<SheetCells> xlsx_sheet_cells(std::string_view bytes, std::size_t place,
+                                           std::string& error) {
   const auto sheets = sheets_of(bytes, error);
   if (!sheets) return std::nullopt;
   if (place >= sheets->size()) {
     error = "has no sheet " + std::to_string(place + 1);
     return std::nullopt;
   }
-  const auto strings = member(bytes, "xl/sharedStrings.xml");
-  const std::vector<std::string> shared =
-      strings ? shared_strings(*strings) : std::vector<std::string>{};
-  SheetReader reader(shared);
   const std::string& part = (*sheets)[place].part;
+  constexpr std::string_view kStrings = "xl/sharedStrings.xml";
+  SheetCells cells;
+  if (const auto sheet = packed_member(bytes, part)) {
+    const auto strings = packed_member(bytes, kStrings);
+    reserve_for(cells, sheet->size, strings ? strings->size : 0);
+  }
+  SharedStrings strings(cells);
+  const bool read = inflate_member(
+      bytes, kStrings, [&](std::string_view xml, bool last) { return strings.read(xml, last); });
+  // A workbook without them (or with them damaged) has none.
+  const std::vector<SheetCells::Kept> shared =
+      read ? strings.take() : std::vector<SheetCells::Kept>{};
+  SheetReader reader(shared, cells);
   if (!inflate_member(bytes, part,
                       [&](std::string_view xml, bool last) { return reader.read(xml, last); })) {
     error = "cannot be read as a workbook: its " + part + " is missing or damaged";
     return std::nullopt;
   }
-  return reader.take();
+  cells.settle();
+  return cells;
 }
 
 }  // namespace gb::tasks

@@ -22,8 +22,8 @@ namespace gb::tasks {
 std::optional<std::vector<std::string>> xlsx_sheet_names(std::string_view bytes,
                                                          std::string& error);
 
-// The rows of the sheet at `place` (from 0) of xlsx_sheet_names.
-std::optional<std::vector<SheetRow>> xlsx_sheet_rows(std::string_view bytes, std::size_t place,
-                                                     std::string& error);
+// The cells of the sheet at `place` (from 0) of xlsx_sheet_names.
+std::optional<SheetCells> xlsx_sheet_cells(std::string_view bytes, std::size_t place,
+                                           std::string& error);
 
 }  // namespace gb::tasks

@@ -7,7 +7,9 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,8 +26,9 @@ void put32(std::string& out, std::uint32_t v) {
   put16(out, v >> 16);
 }
 
-// A zip of the parts; `deflated` packs them as spreadsheets do.
-std::string zip(const std::vector<Part>& parts, bool deflated = false) {
+// A zip of the parts; `deflated` packs them as spreadsheets do. The last
+// part's size is said to be `misstated` bytes more than it is.
+std::string zip(const std::vector<Part>& parts, bool deflated = false, int misstated = 0) {
   std::string out, directory;
   for (const auto& [name, bytes] : parts) {
     std::string packed = bytes;
@@ -45,17 +48,19 @@ std::string zip(const std::vector<Part>& parts, bool deflated = false) {
     const auto crc = static_cast<std::uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
     const std::uint32_t method = deflated ? 8 : 0;
+    const auto size =
+        static_cast<std::uint32_t>(bytes.size() + (&bytes == &parts.back().second ? misstated : 0));
     put32(out, 0x04034b50);
     put16(out, 20), put16(out, 0), put16(out, method), put32(out, 0), put32(out, crc);
     put32(out, static_cast<std::uint32_t>(packed.size()));
-    put32(out, static_cast<std::uint32_t>(bytes.size()));
+    put32(out, size);
     put16(out, static_cast<std::uint32_t>(name.size())), put16(out, 0);
     out += name + packed;
     put32(directory, 0x02014b50);
     put16(directory, 20), put16(directory, 20), put16(directory, 0), put16(directory, method);
     put32(directory, 0), put32(directory, crc);
     put32(directory, static_cast<std::uint32_t>(packed.size()));
-    put32(directory, static_cast<std::uint32_t>(bytes.size()));
+    put32(directory, size);
     put16(directory, static_cast<std::uint32_t>(name.size()));
     put16(directory, 0), put16(directory, 0), put16(directory, 0), put16(directory, 0);
     put32(directory, 0), put32(directory, at);
@@ -69,6 +74,20 @@ std::string zip(const std::vector<Part>& parts, bool deflated = false) {
   put16(out, static_cast<std::uint32_t>(parts.size()));
   put32(out, static_cast<std::uint32_t>(directory.size())), put32(out, start), put16(out, 0);
   return out;
+}
+
+// The cells of the sheet at `place`, as rows of texts.
+std::optional<std::vector<gb::tasks::SheetRow>> sheet_rows(std::string_view book, std::size_t place,
+                                                           std::string& error) {
+  const auto cells = gb::tasks::xlsx_sheet_cells(book, place, error);
+  if (!cells) return std::nullopt;
+  std::vector<gb::tasks::SheetRow> rows(cells->rows());
+  std::vector<std::string_view> row;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    cells->row(r, row);
+    rows[r].assign(row.begin(), row.end());
+  }
+  return rows;
 }
 
 const std::string kBook =
@@ -109,10 +128,10 @@ TEST(Xlsx, EveryKindOfCellReadsAsItsText) {
     const auto names = gb::tasks::xlsx_sheet_names(book, error);
     ASSERT_TRUE(names) << error;
     EXPECT_EQ(*names, (std::vector<std::string>{"Not & Bilgi", "9-A"}));
-    const auto first = gb::tasks::xlsx_sheet_rows(book, 0, error);
+    const auto first = sheet_rows(book, 0, error);
     ASSERT_TRUE(first) << error;
     EXPECT_TRUE(first->empty());
-    const auto rows = gb::tasks::xlsx_sheet_rows(book, 1, error);
+    const auto rows = sheet_rows(book, 1, error);
     ASSERT_TRUE(rows) << error;
     const std::vector<gb::tasks::SheetRow> want = {
         {"Ad", "Soyad"},
@@ -148,33 +167,125 @@ TEST(Xlsx, ANumberReadsAsItsShortestText) {
       zip({{"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\"/></sheets></workbook>"},
            {"xl/worksheets/sheet1.xml", sheet}});
   std::string error;
-  const auto rows = gb::tasks::xlsx_sheet_rows(book, 0, error);
+  const auto rows = sheet_rows(book, 0, error);
   ASSERT_TRUE(rows) << error;
   ASSERT_EQ(rows->size(), 1u);
   EXPECT_EQ((*rows)[0], want);
 }
 
-TEST(Xlsx, ALargeSheetReadsWholeWhereverItsTagsAreCut) {
-  // Far larger than one inflated window, so that windows end inside tags,
-  // texts, entities and comments (one with a '>' in it).
-  std::string sheet = "<worksheet><sheetData>";
-  std::vector<gb::tasks::SheetRow> want;
-  for (int r = 1; r <= 6000; ++r) {
+TEST(Xlsx, ACellReadsAlikeInEveryFormOfItsTag) {
+  // The plain forms that are read at once and the others, read tag by tag.
+  const std::pair<std::string, gb::tasks::SheetRow> cases[] = {
+      {"<c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is></c>", {"", "x"}},
+      {"<c r='B1' t='inlineStr'><is><t>x</t></is></c>", {"", "x"}},
+      {"<c r=\"B1\"t=\"inlineStr\"><is><t>x</t></is></c>", {"", "x"}},
+      {"<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>x</x:t></x:is></x:c>", {"", "x"}},
+      {"<c r=\"B1\" t=\"inlineStr\" n=\"a>b\"><is><t>x</t></is></c>", {"", "x"}},
+      {"<c r=\"B1\" t=\"inlineStr\"><is><t>a&#10;b\r\nc</t></is></c>", {"", "a b  c"}},
+      {"<c r=\"B1\"><v>1</v><extLst/></c>", {"", "1"}},
+      {"<c r=\"B1\"><v>no\nnumber</v></c>", {"", "no number"}},
+      {"<c r=\"B1\" s=\"1\" ><v>2.50</v></c>", {"", "2.5"}},
+      {"<c r = \"B1\"><v>1</v></c>", {"1"}},  // no address read: the row's first
+      {"<c r=\"B1\" t=\"s\"><v>1</v></c><c/><c><v>3</v></c>", {"", "Soyad", "", "3"}},
+      {"<c r=\"B1\" t=\"s\"><v>9</v></c><c r=\"C1\" t=\"b\"><v>0</v></c>", {"", "", "FALSE"}},
+  };
+  for (const auto& [cell, want] : cases) {
+    const std::string book =
+        zip({{"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\"/></sheets></workbook>"},
+             {"xl/sharedStrings.xml", kStrings},
+             {"xl/worksheets/sheet1.xml",
+              "<worksheet><sheetData><row r=\"1\">" + cell + "</row></sheetData></worksheet>"}});
+    std::string error;
+    const auto rows = sheet_rows(book, 0, error);
+    ASSERT_TRUE(rows) << error;
+    ASSERT_EQ(rows->size(), 1u) << cell;
+    EXPECT_EQ((*rows)[0], want) << cell;
+  }
+}
+
+// A workbook of `rows` rows, each with an inline string, a shared one and
+// a number, and a cell of `long_text` bytes above them; its rows.
+struct LargeBook {
+  std::vector<Part> parts;
+  std::vector<gb::tasks::SheetRow> rows;
+};
+LargeBook large_book(int rows, std::size_t long_text) {
+  LargeBook book;
+  const std::string padding(40, 'p');
+  std::string sheet = "<worksheet><sheetData>", strings = "<sst>";
+  sheet += "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(long_text, 'x') +
+           "</t></is></c></row>";
+  book.rows.push_back({std::string(long_text, 'x')});
+  for (int r = 2; r <= rows; ++r) {
     const std::string n = std::to_string(r);
     sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>a&amp;" + n +
-             "</t></is></c><c r=\"C" + n + "\"><v>" + n + ".5</v></c></row>";
+             "</t></is></c><c r=\"B" + n + "\" t=\"s\"><v>" + std::to_string(r - 2) +
+             "</v></c><c r=\"D" + n + "\"><v>" + n + ".5</v></c></row>";
     if (r % 7 == 0) sheet += "<!-- row " + n + " > the one before -->";
-    want.push_back({"a&" + n, "", n + ".5"});
+    strings += r % 5 == 0 ? "<si><r><t>s&lt;" + n + "</t></r><r><t>" + padding + "</t></r></si>"
+                          : "<si><t>s&lt;" + n + padding + "</t></si>";
+    book.rows.push_back({"a&" + n, "s<" + n + padding, "", n + ".5"});
   }
   sheet += "</sheetData></worksheet>";
-  const std::string book =
-      zip({{"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\"/></sheets></workbook>"},
-           {"xl/worksheets/sheet1.xml", sheet}},
-          true);
-  std::string error;
-  const auto rows = gb::tasks::xlsx_sheet_rows(book, 0, error);
-  ASSERT_TRUE(rows) << error;
-  EXPECT_EQ(*rows, want);
+  strings += "</sst>";
+  book.parts = {{"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\"/></sheets></workbook>"},
+                {"xl/sharedStrings.xml", strings},
+                {"xl/worksheets/sheet1.xml", sheet}};
+  return book;
+}
+
+TEST(Xlsx, ARowsNumberReadsAlikeInEveryFormOfItsTag) {
+  // The row a cell without an address is in, after the row tags before it.
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"<row r=\"3\">", 3},
+      {"<row r=\"3\" spans=\"1:2\" customHeight=\"false\">", 3},
+      {"<row spans=\"1:2\" r=\"4\">", 4},
+      {"<row r=\"2\" x=\"1\" r=\"5\">", 5},  // the last one given
+      {"<row r=\"6\" n=\"a>b\">", 6},
+      {"<row r='7'>", 7},
+      {"<row r=\"2\"/><row/><row>", 4},
+      {"<row>", 1},
+      {"<x:row r=\"3\">", 3},
+  };
+  for (const auto& [tags, row] : cases) {
+    const std::string book =
+        zip({{"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\"/></sheets></workbook>"},
+             {"xl/worksheets/sheet1.xml",
+              "<worksheet><sheetData>" + tags + "<c><v>1</v></c></row></sheetData></worksheet>"}});
+    std::string error;
+    const auto rows = sheet_rows(book, 0, error);
+    ASSERT_TRUE(rows) << error;
+    ASSERT_EQ(rows->size(), row) << tags;
+    EXPECT_EQ(rows->back(), gb::tasks::SheetRow{"1"}) << tags;
+  }
+}
+
+TEST(Xlsx, ALargeSheetReadsWholeWhereverItsTagsAreCut) {
+  // Far larger than one inflated piece, so that pieces end inside tags,
+  // texts, entities and comments (one with a '>' in it); one text longer
+  // than several pieces; and large enough, the second, to be inflated on a
+  // thread of its own, the shared strings too.
+  for (const int rows : {6000, 24000}) {
+    const LargeBook book = large_book(rows, 300000);
+    std::string error;
+    const auto read = sheet_rows(zip(book.parts, true), 0, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(*read, book.rows) << rows << " rows";
+  }
+}
+
+TEST(Xlsx, ALargeSheetDamagedOrOfAnotherSizeThanItClaimsIsNotRead) {
+  const LargeBook book = large_book(24000, 10);
+  std::string damaged = zip(book.parts, true);
+  // The sheet's deflated bytes end just before the central directory.
+  const std::size_t directory = damaged.rfind(std::string("\x50\x4b\x01\x02", 4));
+  for (std::size_t at = directory - 400000; at < directory - 1000; at += 97) damaged[at] ^= 0x5A;
+  for (const std::string& bytes : {damaged, zip(book.parts, true, -1), zip(book.parts, true, 1)}) {
+    std::string error;
+    EXPECT_FALSE(sheet_rows(bytes, 0, error));
+    EXPECT_EQ(error,
+              "cannot be read as a workbook: its xl/worksheets/sheet1.xml is missing or damaged");
+  }
 }
 
 TEST(Xlsx, WhatCannotBeReadIsSaid) {
@@ -196,11 +307,11 @@ TEST(Xlsx, WhatCannotBeReadIsSaid) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(gb::tasks::xlsx_sheet_rows(c.bytes, c.place, error));
+    EXPECT_FALSE(sheet_rows(c.bytes, c.place, error));
     EXPECT_EQ(error, c.error);
   }
   std::string error;
-  const auto rows = gb::tasks::xlsx_sheet_rows(zip(broken), 1, error);
+  const auto rows = sheet_rows(zip(broken), 1, error);
   ASSERT_TRUE(rows) << error;
   EXPECT_TRUE(rows->empty());
 }

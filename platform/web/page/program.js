@@ -36,9 +36,11 @@ let program = 'program';
 let storage = '';  // the folder IndexedDB holds: $HOME/.local/share/<program>
 let running = true;
 
-// What the page did, for the tests and for measuring.
+// What the page did, for the tests and for measuring. A bench that sets
+// stats.drawn to an array gets there each frame's rectangle of the screen
+// [left, top, right, bottom] (right and bottom past the last pixel).
 const stats = {frames: 0, rows: 0, area: 0, presents: 0, waits: 0, turns: 0, fullScreenToggles: 0,
-               lastFrameAt: 0};
+               lastFrameAt: 0, drawn: null};
 
 
 // ---- Waits ---------------------------------------------------------------
@@ -123,6 +125,7 @@ function draw() {
   stats.rows += rows;
   stats.area += rows * columns;
   stats.lastFrameAt = performance.now();
+  if (stats.drawn) stats.drawn.push([b.left, b.top, b.right + 1, b.bottom + 1]);
 }
 function show(pixels, left, top, right, bottom) {
   stats.presents++;

@@ -479,7 +479,8 @@ async function againstFloor(browser) {
     for (const [state, open, work, check] of againstFloorStates) {
       const r = await pageThenFloor(browser, open, work, check);
       (results[state] ||= []).push(r);
-      const f = m => `${m.cpu.toFixed(2)} % ${m.fps.toFixed(1)} frames/s ${(m.area / 1000).toFixed(0)} k px/s`;
+      const f = m => `${m.cpu.toFixed(2)} % (${Object.entries(m.parts).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ')}) ` +
+                     `${m.fps.toFixed(1)} frames/s ${(m.area / 1000).toFixed(0)} k px/s`;
       console.log(`run ${run} ${state.padEnd(20)} page ${f(r.page)}   floor ${f(r.floor)}   ` +
                   `page/floor ${(r.page.cpu / r.floor.cpu).toFixed(2)}   canvas ${r.geometry.width}x` +
                   `${r.geometry.height} at ${r.geometry.cssWidth}x${r.geometry.cssHeight}   load ${load()}`);

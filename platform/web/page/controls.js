@@ -39,14 +39,11 @@ function fit() {
   const whole = nearest ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
   // The canvas is the page's pixels one for one: nothing for the browser to scale.
   canvas.style.imageRendering = 'pixelated';
-  if (enlarged.width !== W * whole || canvas.width !== 4 * unit || canvas.height !== 3 * unit ||
-      shownCanvas.smooth === nearest) {
-    enlarged.width = W * whole;  // each clears its canvas: drawn again from the screen
-    enlarged.height = H * whole;
-    canvas.width = 4 * unit;
+  if (shownCanvas.whole.width !== W * whole || canvas.width !== 4 * unit ||
+      canvas.height !== 3 * unit || shownCanvas.smooth === nearest || !shownCanvas.image) {
+    canvas.width = 4 * unit;  // clears the canvas: drawn again from the screen
     canvas.height = 3 * unit;
-    shownCanvas.smooth = !nearest;
-    enlarge(0, 0, W, H);
+    setShownScale(whole, !nearest);
   }
   // Upright, the picture stands at the top and what follows right below it.
   const upright = !full && matchMedia('(orientation: portrait)').matches;
@@ -88,7 +85,7 @@ function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 }
 function savePng() {
-  source.toBlob(blob => download(blob, `${program}-${stamp()}.png`), 'image/png');
+  currentSource().toBlob(blob => download(blob, `${program}-${stamp()}.png`), 'image/png');
 }
 
 // ---- The file list ---------------------------------------------------------
@@ -382,4 +379,5 @@ hint();
 // What the program calls (web_backend.cpp's EM_JS functions) and the tests read.
 Module.velkora = {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage, entryField,
                   saveStorage: () => sync(false).then(listFilesIfShown), listFiles, taskStart,
-                  stats, pauses, source, enlarged, speech, running: () => running};
+                  stats, pauses, get source() { return currentSource(); }, get enlarged() { return shownCanvas.whole; },
+                  speech, running: () => running};

@@ -7,11 +7,11 @@
 // ---- The picture's place ----------------------------------------------------
 // The picture fills the room in 4:3, centred: across the box (the page's
 // margins and the help beside it left out), down to the window's bottom
-// below the header and the end line. An unseen canvas holds the screen at
-// the whole scale nearest above the displayed one (nearest neighbour), and
-// the canvas's filter takes it down the rest of the way onto the canvas
-// shown, which has exactly the page's pixels (so the browser only copies
-// what changed, never scales it): no row is doubled unevenly, and an edge
+// below the header and the end line. The screen enlarged to the whole scale
+// nearest above the displayed one (nearest neighbour) is filtered down the
+// rest of the way onto the canvas shown, which has exactly the page's
+// pixels (program.js, drawShown; the browser only copies what changed,
+// never scales it): no row is doubled unevenly, and an edge
 // blends over about one pixel. Measured in the web
 // tests against the whole scale below (the filter then enlarges, and
 // blurs each edge over two to four pixels) and against nearest neighbour
@@ -112,8 +112,11 @@ function listFiles() {
   if (names.includes(keep)) select.value = keep;
 }
 // The file buttons show once the program has made its data folder.
+let fileToolsShown = false;  // (asked at every present: once shown, nothing more to do)
 function revealFileTools() {
-  if ($('file-tools').hidden && !handedOver && storage && FS.analyzePath(dataFolder()).exists) {
+  if (fileToolsShown) return;
+  fileToolsShown = !$('file-tools').hidden;
+  if (!fileToolsShown && !handedOver && storage && FS.analyzePath(dataFolder()).exists) {
     $('file-tools').hidden = false;
     $('file-menu').hidden = false;
     listFiles();

@@ -8,6 +8,8 @@
 // twice: in Chromium as it starts here, and with --disable-gpu; each set
 // ends with bare canvases that show the browser's own floor: changing 50
 // times a second, and unchanged under a dragged pointer.
+// Then the page's opening and drag beside their exact floor (againstFloor:
+// a bare canvas that replays the page's own rectangles at its rate).
 // Run by bench/page_cpu.sh, which starts the X server and the web server.
 import {createRequire} from 'node:module';
 import {execFileSync, spawn} from 'node:child_process';

@@ -8,6 +8,8 @@
 // twice: in Chromium as it starts here, and with --disable-gpu; each set
 // ends with bare canvases that show the browser's own floor: changing 50
 // times a second, and unchanged under a dragged pointer.
+// Then the page's opening and drag beside their exact floor (againstFloor:
+// a bare canvas that replays the page's own rectangles at its rate).
 // Run by bench/page_cpu.sh, which starts the X server and the web server.
 import {createRequire} from 'node:module';
 import {execFileSync, spawn} from 'node:child_process';
@@ -351,6 +353,150 @@ const sizedFloor = (g, changing = true) => `<!doctype html><body style="margin:0
   }), 20);
   </script>`;
 
+// ---- The page beside its floor -------------------------------------------------
+// The page's opening and its drag against the least a canvas of the same
+// size costs the browser for the same frames: a bare page with a canvas of
+// the page's pixels, CSS size and place, that puts one block of new pixels
+// at each rectangle the page drew, in the page's order and at its rate (one
+// putImageData a frame, of the rectangle in the canvas's pixels, alternating
+// between two blocks prepared once in two colours; a timer and an animation
+// frame pace it, at most one draw a frame) and does nothing else; for the
+// drag, with the same pointer moving over it the same way (a listener of
+// pointer moves that does nothing). The page's rectangles are those it drew
+// in the same run, just before. Page and floor take turns, RUNS times.
+const RUNS = Number(process.env.VELKORA_BENCH_RUNS || 3);
+const replayFloor = (g, rects, fps) => `<!doctype html><body style="margin:0;background:#000"><canvas
+  id="screen" width="${g.width}" height="${g.height}" style="position:absolute;display:block;
+  left:${g.left}px;top:${g.top}px;width:${g.cssWidth}px;height:${g.cssHeight}px;image-rendering:pixelated;
+  outline:none;cursor:none;will-change:transform;touch-action:none"></canvas><script>
+  const canvas = document.querySelector('canvas'), c = canvas.getContext('2d', {alpha: false});
+  const s = canvas.width / 640;
+  const rects = ${JSON.stringify(rects)}.map(([l, t, r, b]) => {
+    const x = Math.floor(l * s), y = Math.floor(t * s);
+    return [x, y, Math.ceil(r * s) - x, Math.ceil(b * s) - y];
+  });
+  const blocks = new Map();
+  function block(w, h, odd) {
+    const key = w + 'x' + h + (odd ? 'b' : 'a');
+    if (!blocks.has(key)) {
+      const d = new ImageData(w, h);
+      new Uint32Array(d.data.buffer).fill(odd ? 0xff55aa00 : 0xffaa0055);
+      blocks.set(key, d);
+    }
+    return blocks.get(key);
+  }
+  let n = 0, asked = false, next = performance.now();
+  window.frames_drawn = 0;
+  window.area_drawn = 0;
+  function draw() {
+    asked = false;
+    const [x, y, w, h] = rects[n % rects.length];
+    c.putImageData(block(w, h, n & 1), x, y);
+    n++;
+    frames_drawn++;
+    area_drawn += w * h;
+  }
+  function tick() {
+    if (!asked) { asked = true; requestAnimationFrame(draw); }
+    next += ${1000 / fps};
+    setTimeout(tick, Math.max(0, next - performance.now()));
+  }
+  if (rects.length) tick();
+  canvas.addEventListener('pointermove', () => {});
+  </script>`;
+
+const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const spread = v => `${median(v).toFixed(2)} [${Math.min(...v).toFixed(2)}-${Math.max(...v).toFixed(2)}]`;
+const load = () => fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+
+// The page's canvas: its pixels, and its place and size in CSS pixels.
+const canvasGeometry = page => page.evaluate(() => {
+  const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+  return {width: c.width, height: c.height, left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height};
+});
+// One state of the page measured with its rectangles recorded, then the
+// floor for them: {page, floor} with cpu, fps and the canvas's pixels a
+// second each drew.
+async function pageThenFloor(browser, open, work, check) {
+  const context = await browser.newContext({viewport: null});
+  const page = await context.newPage();
+  const drive = await open(page);
+  const g = await canvasGeometry(page);
+  await page.evaluate(() => { Module.velkora.stats.drawn = []; });
+  const shown = await measurePage(page, work && (busy => work(drive, busy)));
+  const rects = await page.evaluate(() => Module.velkora.stats.drawn);
+  if (check) await check(page);
+  await context.close();
+  const s = g.width / 640;
+  const area = rects.reduce((a, [l, t, r, b]) => a + (Math.ceil(r * s) - Math.floor(l * s)) *
+                                                     (Math.ceil(b * s) - Math.floor(t * s)), 0);
+  const bare = await browser.newContext({viewport: null, serviceWorkers: 'block'});
+  const floor = await bare.newPage();
+  await floor.route('**/bench-replay.html', route => route.fulfill(
+      {contentType: 'text/html', body: replayFloor(g, rects, Math.max(shown.fps, 0.1))}));
+  await floor.goto(URL_BASE + 'bench-replay.html');
+  await wait(1000);
+  const drawnBefore = await floor.evaluate(() => area_drawn);
+  const started = Date.now();
+  const floorDrive = work && await pointerOn(floor);
+  const bareRow = await measurePage(floor, work && (busy => work(floorDrive, busy)));
+  const floorArea = (await floor.evaluate(() => area_drawn) - drawnBefore) * 1000 / (Date.now() - started);
+  await bare.close();
+  return {page: {...shown, area: rects.length ? area * shown.fps / rects.length : 0}, floor: {...bareRow, area: floorArea},
+          geometry: g};
+}
+// The pointer over a page's canvas: the X server's, as a user's hand moves
+// it (playwright's own mouse in a headless browser, which has no window).
+async function pointerOn(page) {
+  if (HEADLESS) {
+    const box = await page.locator('#screen').boundingBox();
+    const at = (x, y) => [box.x + x * box.width / 640, box.y + y * box.height / 480];
+    return {move: (x, y) => page.mouse.move(...at(x, y)), down: () => page.mouse.down(),
+            up: () => page.mouse.up()};
+  }
+  const move = await xPointer(page);
+  return {move, down: () => xdotool('mousedown', 1), up: () => xdotool('mouseup', 1)};
+}
+const dragWork = async (drive, busy) => {
+  await drive.move(500, 80);
+  await wait(500);
+  await dragLoop(drive.move, drive.down, drive.up, busy);
+};
+const againstFloorStates = [
+  ['gradebook opening', async page => {
+    await page.goto(URL_BASE + 'gradebook.html');
+    await page.waitForFunction(() => window.Module && Module.velkora);
+    await wait(1000);
+  }, null, null],
+  ['pawnboard dragging', async page => {
+    await page.goto(URL_BASE + 'pawnboard.html');
+    await page.waitForFunction(() => window.Module && Module.velkora);
+    await wait(1000);
+    return pointerOn(page);
+  }, dragWork, page => checkDropped(pageWhite(page), 'pawnboard dragging beside its floor')],
+];
+async function againstFloor(browser) {
+  const results = {};
+  for (let run = 1; run <= RUNS; run++) {
+    for (const [state, open, work, check] of againstFloorStates) {
+      const r = await pageThenFloor(browser, open, work, check);
+      (results[state] ||= []).push(r);
+      const f = m => `${m.cpu.toFixed(2)} % (${Object.entries(m.parts).map(([k, v]) => `${k} ${v.toFixed(1)}`).join(', ')}) ` +
+                     `${m.fps.toFixed(1)} frames/s ${(m.area / 1000).toFixed(0)} k px/s`;
+      console.log(`run ${run} ${state.padEnd(20)} page ${f(r.page)}   floor ${f(r.floor)}   ` +
+                  `page/floor ${(r.page.cpu / r.floor.cpu).toFixed(2)}   canvas ${r.geometry.width}x` +
+                  `${r.geometry.height} at ${r.geometry.cssWidth}x${r.geometry.cssHeight}   load ${load()}`);
+    }
+  }
+  for (const [state, list] of Object.entries(results)) {
+    const of = (k, f) => spread(list.map(r => f(r[k])));
+    console.log(`${state}: page ${of('page', m => m.cpu)} %, floor ${of('floor', m => m.cpu)} %, ` +
+                `page/floor ${spread(list.map(r => r.page.cpu / r.floor.cpu))} (median [range] of ${RUNS} runs); ` +
+                `frames/s page ${of('page', m => m.fps)}, floor ${of('floor', m => m.fps)}`);
+    rows.push({state: `${state} beside its floor`, runs: list});
+  }
+}
+
 async function desktopStates() {
   const g = await desktop('gradebook');
   await wait(1000);
@@ -384,16 +530,17 @@ console.log(`${'state'.padEnd(75)} ${'where'.padEnd(8)} ${'CPU'.padStart(8)} ${'
 // finds only a software GL, as on these machines, it composites in
 // software already: the two sets then measure the same path.)
 const browsers = [['', []], [' (--disable-gpu)', ['--disable-gpu']]];
-for (const [label, extra] of browsers) {
+for (const [label, extra] of process.env.VELKORA_BENCH_ONLY === 'floor' ? browsers.slice(0, 1) : browsers) {
   const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium', headless: HEADLESS,
     args: ['--no-sandbox', `--window-size=${SIZE.width},${SIZE.height}`, '--window-position=0,0',
            '--no-first-run', ...extra]});
   try {
-    await pageStates(browser, label);
+    if (process.env.VELKORA_BENCH_ONLY !== 'floor') await pageStates(browser, label);
+    if (label === '') await againstFloor(browser);
   } finally {
     await browser.close();
   }
 }
-if (process.env.VELKORA_BENCH_ONLY !== 'page') await desktopStates();
+if (!['page', 'floor'].includes(process.env.VELKORA_BENCH_ONLY)) await desktopStates();
 if (process.env.VELKORA_BENCH_JSON) fs.writeFileSync(process.env.VELKORA_BENCH_JSON, JSON.stringify(rows));

@@ -4,7 +4,8 @@
 #   bash bench/page_cpu.sh BUILD_DIR SITE_DIR NODE_MODULES_DIR [SECONDS]
 # BUILD_DIR holds the desktop programs, SITE_DIR the pages (scripts/build-web),
 # NODE_MODULES_DIR playwright-core (scripts/install-packages puts it in tests/web/node_modules).
-# VELKORA_BENCH_ONLY=page skips the desktop programs; VELKORA_BENCH_HEADLESS=1 runs
+# VELKORA_BENCH_ONLY=page skips the desktop programs, =floor runs only the page
+# beside its floor (VELKORA_BENCH_RUNS times, default 3); VELKORA_BENCH_HEADLESS=1 runs
 # Chromium headless (as the web tests do) instead of in a window.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/lib.sh"
@@ -25,5 +26,5 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 VELKORA_WEB_URL="http://127.0.0.1:$port/" VELKORA_WEB_MODULES="$modules" VELKORA_BUILD="$build" \
-  VELKORA_BENCH_TMP="$E2E_TMP" VELKORA_BENCH_SECONDS="${4:-5}" VELKORA_BENCH_ONLY="${VELKORA_BENCH_ONLY:-}" \
+  VELKORA_BENCH_TMP="$E2E_TMP" VELKORA_BENCH_SECONDS="${4:-5}" VELKORA_BENCH_ONLY="${VELKORA_BENCH_ONLY:-}" VELKORA_BENCH_RUNS="${VELKORA_BENCH_RUNS:-}" \
   VELKORA_BENCH_HEADLESS="${VELKORA_BENCH_HEADLESS:-}" node "$here/page_cpu.mjs"

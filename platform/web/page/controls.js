@@ -7,11 +7,11 @@
 // ---- The picture's place ----------------------------------------------------
 // The picture fills the room in 4:3, centred: across the box (the page's
 // margins and the help beside it left out), down to the window's bottom
-// below the header and the end line. An unseen canvas holds the screen at
-// the whole scale nearest above the displayed one (nearest neighbour), and
-// the canvas's filter takes it down the rest of the way onto the canvas
-// shown, which has exactly the page's pixels (so the browser only copies
-// what changed, never scales it): no row is doubled unevenly, and an edge
+// below the header and the end line. The screen enlarged to the whole scale
+// nearest above the displayed one (nearest neighbour) is filtered down the
+// rest of the way onto the canvas shown, which has exactly the page's
+// pixels (program.js, drawShown; the browser only copies what changed,
+// never scales it): no row is doubled unevenly, and an edge
 // blends over about one pixel. Measured in the web
 // tests against the whole scale below (the filter then enlarges, and
 // blurs each edge over two to four pixels) and against nearest neighbour
@@ -39,14 +39,11 @@ function fit() {
   const whole = nearest ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
   // The canvas is the page's pixels one for one: nothing for the browser to scale.
   canvas.style.imageRendering = 'pixelated';
-  if (enlarged.width !== W * whole || canvas.width !== 4 * unit || canvas.height !== 3 * unit ||
-      shownCanvas.smooth === nearest) {
-    enlarged.width = W * whole;  // each clears its canvas: drawn again from the screen
-    enlarged.height = H * whole;
-    canvas.width = 4 * unit;
+  if (shownCanvas.whole.width !== W * whole || canvas.width !== 4 * unit ||
+      canvas.height !== 3 * unit || shownCanvas.smooth === nearest || !shownCanvas.image) {
+    canvas.width = 4 * unit;  // clears the canvas: drawn again from the screen
     canvas.height = 3 * unit;
-    shownCanvas.smooth = !nearest;
-    enlarge(0, 0, W, H);
+    setShownScale(whole, !nearest);
   }
   // Upright, the picture stands at the top and what follows right below it.
   const upright = !full && matchMedia('(orientation: portrait)').matches;
@@ -88,7 +85,7 @@ function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
 }
 function savePng() {
-  source.toBlob(blob => download(blob, `${program}-${stamp()}.png`), 'image/png');
+  currentSource().toBlob(blob => download(blob, `${program}-${stamp()}.png`), 'image/png');
 }
 
 // ---- The file list ---------------------------------------------------------
@@ -115,8 +112,11 @@ function listFiles() {
   if (names.includes(keep)) select.value = keep;
 }
 // The file buttons show once the program has made its data folder.
+let fileToolsShown = false;  // (asked at every present: once shown, nothing more to do)
 function revealFileTools() {
-  if ($('file-tools').hidden && !handedOver && storage && FS.analyzePath(dataFolder()).exists) {
+  if (fileToolsShown) return;
+  fileToolsShown = !$('file-tools').hidden;
+  if (!fileToolsShown && !handedOver && storage && FS.analyzePath(dataFolder()).exists) {
     $('file-tools').hidden = false;
     $('file-menu').hidden = false;
     listFiles();
@@ -407,4 +407,5 @@ hint();
 // What the program calls (web_backend.cpp's EM_JS functions) and the tests read.
 Module.velkora = {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage, entryField,
                   saveStorage: () => sync(false).then(listFilesIfShown), listFiles, taskStart,
-                  stats, pauses, source, enlarged, speech, running: () => running};
+                  stats, pauses, get source() { return currentSource(); }, get enlarged() { return shownCanvas.whole; },
+                  speech, running: () => running};

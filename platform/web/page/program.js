@@ -36,9 +36,11 @@ let program = 'program';
 let storage = '';  // the folder IndexedDB holds: $HOME/.local/share/<program>
 let running = true;
 
-// What the page did, for the tests and for measuring.
+// What the page did, for the tests and for measuring. A bench that sets
+// stats.drawn to an array gets there each frame's rectangle of the screen
+// [left, top, right, bottom] (right and bottom past the last pixel).
 const stats = {frames: 0, rows: 0, area: 0, presents: 0, waits: 0, turns: 0, fullScreenToggles: 0,
-               lastFrameAt: 0};
+               lastFrameAt: 0, drawn: null};
 
 
 // ---- Waits ---------------------------------------------------------------
@@ -107,25 +109,32 @@ function releaseProgram() {
 }
 
 // ---- The picture ---------------------------------------------------------
-// Only the rectangle of the pixels that changed is drawn, once an animation
-// frame however often the program presented in between: the browser then
-// redraws that part of the page alone.
-let band = null;  // {pixels, left, top, right, bottom} waiting for the next frame
+// The program keeps the whole screen as canvas pixels (R, G, B, A) in its
+// memory and says which rectangle changed. Only that rectangle is drawn,
+// once an animation frame however often the program presented in between,
+// and straight onto the canvas shown: the page computes each of the
+// canvas's pixels of it from the screen and puts them in at once, so the
+// browser redraws that part of the page alone and copies nothing else.
+let band = null;  // {left, top, right, bottom} waiting for the next frame
+let screenPixels = 0;  // where the program keeps the screen's canvas pixels
+let sourceStale = false;  // the screen changed since the source canvas took it
 function draw() {
   // (No destructuring here: the toolchain's JS optimiser loses its names.)
   const b = band;
+  if (!b) return;  // drawn already, for a reading of the screen
   band = null;
   const rows = b.bottom - b.top + 1, columns = b.right - b.left + 1;
-  const view = new Uint8ClampedArray(HEAPU8.buffer, b.pixels + b.top * ROW, rows * ROW);
-  sourceContext.putImageData(new ImageData(view, W, rows), 0, b.top, b.left, 0, columns, rows);
-  enlarge(b.left, b.top, columns, rows);
+  drawShown(b.left, b.top, b.right + 1, b.bottom + 1);
   stats.frames++;
   stats.rows += rows;
   stats.area += rows * columns;
   stats.lastFrameAt = performance.now();
+  if (stats.drawn) stats.drawn.push([b.left, b.top, b.right + 1, b.bottom + 1]);
 }
 function show(pixels, left, top, right, bottom) {
   stats.presents++;
+  screenPixels = pixels;
+  sourceStale = true;
   revealFileTools();
   if (band) {
     band.left = Math.min(band.left, left);
@@ -134,36 +143,89 @@ function show(pixels, left, top, right, bottom) {
     band.bottom = Math.max(band.bottom, bottom);
     return;
   }
-  band = {pixels: pixels, left: left, top: top, right: right, bottom: bottom};
+  band = {left: left, top: top, right: right, bottom: bottom};
   requestAnimationFrame(draw);
 }
-// The screen at a whole scale, each pixel a whole block of it; the canvas
-// shown, of exactly as many pixels as the page shows (the browser only
-// copies it), takes it the rest of the way (controls.js, fit).
-const enlarged = document.createElement('canvas');
-const enlargedContext = enlarged.getContext('2d', {alpha: false});
-const shownCanvas = {smooth: true};  // the filter down to the canvas, or nearest neighbour
-// The filter reads a pixel or so around each one: each rectangle is taken
-// with this many screen pixels around it, and only the canvas's pixels the
-// rectangle covers are written.
-const FILTER_MARGIN = 2;
-function enlarge(left, top, columns, rows) {
-  const k = enlarged.width / W;
-  enlargedContext.imageSmoothingEnabled = false;
-  enlargedContext.drawImage(source, left, top, columns, rows, left * k, top * k, columns * k,
-                            rows * k);
-  const s = canvas.width / W, right = left + columns, bottom = top + rows;
-  const x0 = Math.floor(left * s), y0 = Math.floor(top * s);
-  const l = Math.max(0, left - FILTER_MARGIN), t = Math.max(0, top - FILTER_MARGIN);
-  const r = Math.min(W, right + FILTER_MARGIN), b = Math.min(H, bottom + FILTER_MARGIN);
-  context.save();
-  context.beginPath();
-  context.rect(x0, y0, Math.ceil(right * s) - x0, Math.ceil(bottom * s) - y0);
-  context.clip();
-  context.imageSmoothingEnabled = shownCanvas.smooth;
-  context.drawImage(enlarged, l * k, t * k, (r - l) * k, (b - t) * k, l * s, t * s, (r - l) * s,
-                    (b - t) * s);
-  context.restore();
+// The screen pixel for pixel (the saved PNG, and what the tests read),
+// brought up to date only when asked for. It is the screen as shown: a
+// rectangle waiting for its frame is drawn first, so that what is read has
+// been drawn (the browser shows it at the next frame, as it would have).
+function currentSource() {
+  if (band) draw();
+  if (sourceStale && screenPixels) {
+    const view = new Uint8ClampedArray(HEAPU8.buffer, screenPixels, H * ROW);
+    sourceContext.putImageData(new ImageData(view, W, H), 0, 0);
+  }
+  sourceStale = false;
+  return source;
+}
+
+// How the canvas shown takes the screen (controls.js, fit): the screen
+// enlarged by a whole scale, each pixel a whole block of it, then filtered
+// (bilinear) to the canvas's size, which is exactly as many pixels as the
+// page shows; or nearest neighbour all the way. For each column of the
+// canvas, the two screen columns its filter reads and the second one's
+// weight (of 256); the same for the rows. Each canvas pixel reads only
+// those, so any rectangle is drawn exactly as the whole would be.
+const shownCanvas = {whole: {width: W, height: H}, smooth: true, columns: null, rows: null,
+                     image: null};
+function filterTaps(size, screenSize, whole, smooth) {
+  const taps = {first: new Int32Array(size), second: new Int32Array(size), weight: new Int32Array(size)};
+  const scaled = screenSize * whole, step = scaled / size;
+  const at = e => Math.min(screenSize - 1, Math.max(0, Math.floor(e / whole)));
+  for (let u = 0; u < size; u++) {
+    const centre = (u + 0.5) * step;
+    if (!smooth) {
+      taps.first[u] = taps.second[u] = at(Math.floor(centre));
+      continue;
+    }
+    const e = centre - 0.5, e0 = Math.floor(e);
+    taps.first[u] = at(Math.max(e0, 0));
+    taps.second[u] = at(Math.min(e0 + 1, scaled - 1));
+    taps.weight[u] = taps.first[u] === taps.second[u] ? 0 : Math.round((e - e0) * 256);
+  }
+  return taps;
+}
+function setShownScale(whole, smooth) {
+  shownCanvas.whole = {width: W * whole, height: H * whole};
+  shownCanvas.smooth = smooth;
+  shownCanvas.columns = filterTaps(canvas.width, W, whole, smooth);
+  shownCanvas.rows = filterTaps(canvas.height, H, whole, smooth);
+  shownCanvas.image = new ImageData(canvas.width, canvas.height);
+  drawShown(0, 0, W, H);
+}
+// One channel (at shift) of a pixel between four, by weights of 256.
+const mixChannel = (a, b, c, d, wx, wy, shift) => {
+  const top = ((a >>> shift) & 255) * (256 - wx) + ((b >>> shift) & 255) * wx;
+  const bottom = ((c >>> shift) & 255) * (256 - wx) + ((d >>> shift) & 255) * wx;
+  return ((top * (256 - wy) + bottom * wy + 32768) >>> 16) << shift;
+};
+function mix(a, b, c, d, wx, wy) {
+  if (a === b && c === d && a === c) return a;
+  return (0xFF000000 | mixChannel(a, b, c, d, wx, wy, 0) | mixChannel(a, b, c, d, wx, wy, 8) |
+          mixChannel(a, b, c, d, wx, wy, 16)) >>> 0;
+}
+// The canvas's pixels that show the screen's columns left..right-1 of rows
+// top..bottom-1.
+function drawShown(left, top, right, bottom) {
+  const image = shownCanvas.image;
+  if (!image || !screenPixels) return;
+  const s = canvas.width / W, t = canvas.height / H;
+  const x0 = Math.floor(left * s), x1 = Math.min(canvas.width, Math.ceil(right * s));
+  const y0 = Math.floor(top * t), y1 = Math.min(canvas.height, Math.ceil(bottom * t));
+  const screen = new Uint32Array(HEAPU8.buffer, screenPixels, W * H);
+  const out = new Uint32Array(image.data.buffer);
+  const c = shownCanvas.columns, r = shownCanvas.rows;
+  for (let v = y0; v < y1; v++) {
+    const above = r.first[v] * W, below = r.second[v] * W, wy = r.weight[v];
+    let o = v * canvas.width + x0;
+    for (let u = x0; u < x1; u++, o++) {
+      const p = c.first[u], q = c.second[u];
+      out[o] = mix(screen[above + p], screen[above + q], screen[below + p], screen[below + q],
+                   c.weight[u], wy);
+    }
+  }
+  context.putImageData(image, 0, 0, x0, y0, x1 - x0, y1 - y0);
 }
 
 // ---- Keys and mouse ------------------------------------------------------

@@ -39,6 +39,8 @@ async function until(what, test) {
 const saidSince = from => utterances().slice(from).map(u => u.text).join(' ');
 // Until Orca has said the text since utterance `from`.
 const hears = (text, from) => until(`Orca to say "${text}"`, () => saidSince(from).includes(text));
+// Orca's debug file from byte `from` on: what it did and why.
+const debugSince = from => fs.readFileSync(DEBUG).subarray(from).toString();
 
 // ---- Keys on the X server -----------------------------------------------------------
 
@@ -81,22 +83,40 @@ async function step(page, keys, pattern) {
 const cases = [];
 const test = (name, fn) => cases.push({name, fn});
 
-// The browser as a teacher has it: a Turkish page, its accessibility on for
-// the screen reader, no translation offer over the page.
+// The browser with its accessibility on for the screen reader, and the page
+// in Turkish; where Orca's words and its debug file stood as it began to load.
 async function openWithOrca(file) {
   const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium', headless: false,
-    args: ['--no-sandbox', '--force-renderer-accessibility', '--disable-features=Translate',
+    args: ['--no-sandbox', '--force-renderer-accessibility',
            '--window-position=0,0', '--window-size=1400,1100']});
   const context = await browser.newContext({viewport: null, locale: 'tr-TR', acceptDownloads: true});
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', e => page.errors.push(e.message));
   focusWindow();
-  const from = utterances().length;
+  const from = {said: utterances().length, debug: fs.statSync(DEBUG).size};
   await page.goto(URL_BASE + file);
   await page.waitForFunction(() => window.Module && Module.velkora);
   return {browser, page, from};
+}
+
+// Until Orca has gone into focus mode on the program's screen by itself as
+// the page opened, without reading the page from its top first (browse mode
+// would). What the program announced while the page was still loading may
+// come before Orca listens: Ctrl+F11 says the screen again.
+async function focusMode(from) {
+  await until('Orca to enter focus mode on the screen by itself', () =>
+    debugSince(from.debug).includes('Using focus mode because [embedded |'));
+  check(!saidSince(from.said).includes('Tam ekran'), 'Orca read the whole page on loading');
+}
+// The end: the program's end said, the focus on "Yeniden başlat".
+async function ends(page, program, keys, from) {
+  const end = await step(page, keys, /sona erdi/);
+  equal(end, `${program} sona erdi`, 'the end');
+  equal(await page.evaluate(() => document.activeElement.id), 'restart', 'the focus at the end');
+  check(debugSince(from.debug).includes('to [push button | Yeniden başlat]'),
+        'Orca\'s focus at the end');
 }
 
 // A new class by keys alone, the page read by Orca in its default ways: the
@@ -107,11 +127,7 @@ async function openWithOrca(file) {
 test('gradebook: a new class by keys, through Orca', async () => {
   const {browser, page, from} = await openWithOrca('gradebook.html');
   try {
-    await until('Orca to enter focus mode on the screen by itself', () =>
-      fs.readFileSync(DEBUG, 'utf8').includes('Using focus mode because [embedded | gradebook'));
-    await hears('Velkora 2000', from);
-    // In browse mode Orca would have read the page from its top instead.
-    check(!saidSince(from).includes('Tam ekran'), 'Orca read the whole page on loading');
+    await focusMode(from);
     await step(page, ['Return'], /bir tuşa basın/);
     await step(page, ['Up'], /^Dosya\b/);
     await step(page, ['F1'], /^Dosya menüsü/);
@@ -137,13 +153,10 @@ test('gradebook: a new class by keys, through Orca', async () => {
     await step(page, ['Down'], /^Tamam, düğme/);
     await step(page, ['Return'], /kayıt eklendi/);
 
-    const end = utterances().length;
-    await step(page, ['Escape'], /sona erdi/);
-    await hears('gradebook sona erdi', end);
-    equal(await page.evaluate(() => document.activeElement.id), 'restart', 'the focus at the end');
+    await ends(page, 'gradebook', ['Escape'], from);
 
     // Each typed key once: Orca's word for it, never the program's too.
-    const words = utterances().slice(from);
+    const words = utterances().slice(from.said);
     for (const c of new Set(typed))
       equal(words.filter(u => u.text === c).length, typed.filter(t => t === c).length,
             `the times "${c}" was said`);
@@ -160,6 +173,27 @@ test('gradebook: a new class by keys, through Orca', async () => {
     check(files.includes('KALEM.dat'), `drive C holds ${files}`);
     const record = await downloaded(page, 'KALEM.dat');
     equal(record.subarray(0, 3).toString('latin1'), 'ALI', 'the name of the student typed');
+    equal(page.errors, [], 'page errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+// pawnboard by keys through Orca: the arrows carry the pawn and Orca says
+// where it is, Enter drops it on the target, another key ends the program.
+test('pawnboard: the pawn carried by keys, through Orca', async () => {
+  const {browser, page, from} = await openWithOrca('pawnboard.html');
+  try {
+    await focusMode(from);
+    await step(page, ['ctrl+F11'], /^Press Any Key To EXIT\. Piyon sağdaki siyah karede/);
+    for (const steps of [6, 5, 4, 3, 2, 1])
+      await step(page, ['Left'], new RegExp(`^Piyon hedefin ${steps} adım sağında$`));
+    await step(page, ['Left'], /^Piyon hedefin üzerinde/);
+    await step(page, ['Return'], /hedefe ulaşıldı/);
+    await ends(page, 'pawnboard', ['q'], from);
+    const words = utterances().slice(from.said);
+    equal(words.filter(u => u.lang !== 'tr').map(u => `${u.lang}|${u.text}`), [],
+          'utterances in another language');
     equal(page.errors, [], 'page errors');
   } finally {
     await browser.close();

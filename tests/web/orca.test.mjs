@@ -155,12 +155,14 @@ test('gradebook: a new class by keys, through Orca', async () => {
 
     await ends(page, 'gradebook', ['Escape'], from);
 
-    // Each typed key once: Orca's word for it, never the program's too.
+    // Each typed key once: Orca's word for it, never the program's too (the
+    // name fields echo their capitals).
     const words = utterances().slice(from.said);
+    const sayKey = text => text.toLowerCase();
     for (const c of new Set(typed))
-      equal(words.filter(u => u.text === c).length, typed.filter(t => t === c).length,
+      equal(words.filter(u => sayKey(u.text) === c).length, typed.filter(t => t === c).length,
             `the times "${c}" was said`);
-    const echoed = (await announced(page)).filter(a => typed.includes(a));
+    const echoed = (await announced(page)).filter(a => typed.includes(sayKey(a)));
     equal(echoed, [], 'the program\'s echo of typed keys');
     // Every word in Turkish, the page's announcements in a Turkish part.
     equal(words.filter(u => u.lang !== 'tr').map(u => `${u.lang}|${u.text}`), [],

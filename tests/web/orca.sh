@@ -39,28 +39,34 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export LANG=C.UTF-8 LANGUAGE=
 unset LC_ALL
 
-# The processes the session bus starts by itself (the accessibility bus and
-# its registry) are its descendants: stopped with it, by their ids.
-descendants() {
-  local child
-  for child in $(pgrep -P "$1" || true); do
-    descendants "$child"
-    echo "$child"
-  done
+# The processes the session bus starts by itself (the accessibility bus, its
+# registry, the desktop portals Chromium asks) are not its children: every
+# process whose environment holds the test's runtime folder is the test's,
+# stopped by its id with the rest.
+session_processes() {
+  python3 - "$XDG_RUNTIME_DIR" "$$" <<'EOF'
+import os, sys
+mark = ('XDG_RUNTIME_DIR=' + sys.argv[1]).encode()
+skip = {sys.argv[2], str(os.getpid()), str(os.getppid())}
+for pid in os.listdir('/proc'):
+    if pid.isdigit() and pid not in skip:
+        try:
+            with open(f'/proc/{pid}/environ', 'rb') as environ:
+                if mark in environ.read().split(b'\0'):
+                    print(pid)
+        except OSError:
+            pass
+EOF
 }
-dbus_pid=""
 orca_cleanup() {
-  if [ -n "$dbus_pid" ]; then
-    mapfile -t -O "${#E2E_PIDS[@]}" E2E_PIDS < <(descendants "$dbus_pid")
-    E2E_PIDS+=("$dbus_pid")
-  fi
+  mapfile -t -O "${#E2E_PIDS[@]}" E2E_PIDS < <(session_processes)
   e2e_cleanup
 }
 trap orca_cleanup EXIT
 
 e2e_start_x 1600x1200x24
 eval "$(dbus-launch --sh-syntax)"
-dbus_pid=$DBUS_SESSION_BUS_PID
+E2E_PIDS+=("$DBUS_SESSION_BUS_PID")
 
 # speech-dispatcher without sound: each utterance as LANGUAGE|TEXT.
 sd=$E2E_TMP/speechd

@@ -128,12 +128,14 @@ test('gradebook: a new class by keys, through Orca', async () => {
   const {browser, page, from} = await openWithOrca('gradebook.html');
   try {
     await focusMode(from);
-    await step(page, ['Return'], /bir tuşa basın/);
+    // The second opening screen says "bir tuşa basın", then its letters as
+    // they come: Orca may leave out the first when the second follows at once.
+    await step(page, ['Return'], /^O\. R\. V\. E$/);
     await step(page, ['Up'], /^Dosya\b/);
     await step(page, ['F1'], /^Dosya menüsü/);
     await step(page, ['Return'], /^Sınıf Adını Giriniz/);
 
-    const typed = [];
+    const typed = [], typing = utterances().length;
     const field = async (text, pattern) => {
       await type(text);
       typed.push(...text);
@@ -157,7 +159,7 @@ test('gradebook: a new class by keys, through Orca', async () => {
 
     // Each typed key once: Orca's word for it, never the program's too (the
     // name fields echo their capitals).
-    const words = utterances().slice(from.said);
+    const words = utterances().slice(typing);
     const sayKey = text => text.toLowerCase();
     for (const c of new Set(typed))
       equal(words.filter(u => sayKey(u.text) === c).length, typed.filter(t => t === c).length,
@@ -165,7 +167,7 @@ test('gradebook: a new class by keys, through Orca', async () => {
     const echoed = (await announced(page)).filter(a => typed.includes(sayKey(a)));
     equal(echoed, [], 'the program\'s echo of typed keys');
     // Every word in Turkish, the page's announcements in a Turkish part.
-    equal(words.filter(u => u.lang !== 'tr').map(u => `${u.lang}|${u.text}`), [],
+    equal(utterances().slice(from.said).filter(u => u.lang !== 'tr').map(u => `${u.lang}|${u.text}`), [],
           'utterances in another language');
     equal(await page.evaluate(() => document.getElementById('announce').lang), 'tr',
           'the live region\'s language');

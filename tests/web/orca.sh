@@ -95,8 +95,10 @@ prefs=$E2E_TMP/orca
 mkdir -p "$prefs"
 cat >"$prefs/user-settings.conf" <<'EOF'
 {"general": {}, "pronunciations": {}, "keybindings": {},
- "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {}, "keybindings": {},
-   "voices": {"default": {"family": {"name": "tr", "lang": "tr", "dialect": "", "variant": null}}}}}}
+ "profiles": {"default": {
+   "profile": ["Default", "default"], "pronunciations": {}, "keybindings": {},
+   "voices": {"default": {
+     "family": {"name": "tr", "lang": "tr", "dialect": "", "variant": null}}}}}}
 EOF
 debug=$E2E_TMP/orca-debug.txt
 orca -u "$prefs" --debug-file="$debug" >"$E2E_TMP/orca-out.txt" 2>&1 &

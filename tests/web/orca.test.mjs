@@ -47,7 +47,8 @@ const debugSince = from => fs.readFileSync(DEBUG).subarray(from).toString();
 const xdotool = (...args) => execFileSync('xdotool', args, {encoding: 'utf8'}).trim();
 // Chromium's window (the only one on the test's X server), given the focus.
 function focusWindow() {
-  const window = xdotool('search', '--sync', '--onlyvisible', '--class', 'chromium').split('\n').pop();
+  const windows = xdotool('search', '--sync', '--onlyvisible', '--class', 'chromium');
+  const window = windows.split('\n').pop();
   xdotool('windowfocus', '--sync', window);
 }
 // A key by its X name (Return, Escape, F1, a, 3), pressed and released.
@@ -90,7 +91,8 @@ async function openWithOrca(file) {
     executablePath: '/usr/bin/chromium', headless: false,
     args: ['--no-sandbox', '--force-renderer-accessibility',
            '--window-position=0,0', '--window-size=1400,1100']});
-  const context = await browser.newContext({viewport: null, locale: 'tr-TR', acceptDownloads: true});
+  const context = await browser.newContext({viewport: null, locale: 'tr-TR',
+                                            acceptDownloads: true});
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', e => page.errors.push(e.message));
@@ -110,6 +112,11 @@ async function focusMode(from) {
     debugSince(from.debug).includes('Using focus mode because [embedded |'));
   check(!saidSince(from.said).includes('Tam ekran'), 'Orca read the whole page on loading');
 }
+// Every word Orca said since the page began to load went out in Turkish.
+function allTurkish(from) {
+  const others = utterances().slice(from.said).filter(u => u.lang !== 'tr');
+  equal(others.map(u => `${u.lang}|${u.text}`), [], 'utterances in another language');
+}
 // The end: the program's end said, the focus on "Yeniden başlat".
 async function ends(page, program, keys, from) {
   const end = await step(page, keys, /sona erdi/);
@@ -119,9 +126,9 @@ async function ends(page, program, keys, from) {
         'Orca\'s focus at the end');
 }
 
-// A new class by keys alone, the page read by Orca in its default ways: the
-// screen is an application Orca enters in focus mode by itself, so the
-// letters reach the program (no Insert+A); each typed key is said once (by
+// A new class by keys alone, through Orca as it comes but for its voice (set
+// to Turkish): the screen is an application Orca enters in focus mode by
+// itself, so the letters reach the program (no Insert+A); each typed key is said once (by
 // Orca; the program's own echo is off); every word goes out in Turkish; the
 // end is said and the focus waits on "Yeniden başlat".
 test('gradebook: a new class by keys, through Orca', async () => {
@@ -149,8 +156,9 @@ test('gradebook: a new class by keys, through Orca', async () => {
       await field(text, pattern);
     await step(page, ['Return'], /bir tuşa basın/);
     await step(page, ['space'], /^Ad,/);
-    for (const [text, pattern] of [['ali', /^Soyad,/], ['veli', /^1\. Vize,/], ['50', /^2\. Vize,/],
-                                   ['60', /^Final,/], ['70', /^Öğr No,/], ['1234567', /^Yeni, düğme/]])
+    for (const [text, pattern] of [['ali', /^Soyad,/], ['veli', /^1\. Vize,/],
+                                   ['50', /^2\. Vize,/], ['60', /^Final,/], ['70', /^Öğr No,/],
+                                   ['1234567', /^Yeni, düğme/]])
       await field(text, pattern);
     await step(page, ['Down'], /^Tamam, düğme/);
     await step(page, ['Return'], /kayıt eklendi/);
@@ -167,8 +175,7 @@ test('gradebook: a new class by keys, through Orca', async () => {
     const echoed = (await announced(page)).filter(a => typed.includes(sayKey(a)));
     equal(echoed, [], 'the program\'s echo of typed keys');
     // Every word in Turkish, the page's announcements in a Turkish part.
-    equal(utterances().slice(from.said).filter(u => u.lang !== 'tr').map(u => `${u.lang}|${u.text}`), [],
-          'utterances in another language');
+    allTurkish(from);
     equal(await page.evaluate(() => document.getElementById('announce').lang), 'tr',
           'the live region\'s language');
     // The letters reached drive C: the class file with the student typed.
@@ -195,9 +202,7 @@ test('pawnboard: the pawn carried by keys, through Orca', async () => {
     await step(page, ['Left'], /^Piyon hedefin üzerinde/);
     await step(page, ['Return'], /hedefe ulaşıldı/);
     await ends(page, 'pawnboard', ['q'], from);
-    const words = utterances().slice(from.said);
-    equal(words.filter(u => u.lang !== 'tr').map(u => `${u.lang}|${u.text}`), [],
-          'utterances in another language');
+    allTurkish(from);
     equal(page.errors, [], 'page errors');
   } finally {
     await browser.close();

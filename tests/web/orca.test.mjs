@@ -190,6 +190,33 @@ test('gradebook: a new class by keys, through Orca', async () => {
   }
 });
 
+// The text entry over the screen (where the keys go while a soft keyboard
+// types) is an entry, which Orca keeps in focus mode too: the keys typed into
+// it reach the program, each said once.
+test('gradebook: the keys through the text entry, through Orca', async () => {
+  const {browser, page, from} = await openWithOrca('gradebook.html');
+  try {
+    await focusMode(from);
+    await page.focus('#text-entry');
+    await until('Orca to keep focus mode in the text entry', () =>
+      debugSince(from.debug).includes('Using focus mode because [entry |'));
+    await step(page, ['Return'], /^O\. R\. V\. E$/);
+    await step(page, ['Up'], /^Dosya\b/);
+    await step(page, ['F1'], /^Dosya menüsü/);
+    await step(page, ['Return'], /^Sınıf Adını Giriniz/);
+    const typing = utterances().length;
+    await type('kalem');
+    const confirmation = await step(page, ['Return'], /Onaylıyor/);
+    check(confirmation.includes('Kalem.dat'), `the confirmation: ${confirmation}`);
+    const words = utterances().slice(typing).map(u => u.text.toLowerCase());
+    for (const c of 'kalem') equal(words.filter(w => w === c).length, 1, `the times "${c}" was said`);
+    allTurkish(from);
+    equal(page.errors, [], 'page errors');
+  } finally {
+    await browser.close();
+  }
+});
+
 // pawnboard by keys through Orca: the arrows carry the pawn and Orca says
 // where it is, Enter drops it on the target, another key ends the program.
 test('pawnboard: the pawn carried by keys, through Orca', async () => {

@@ -143,7 +143,10 @@ Span changed_span(const std::uint8_t* row, const std::uint8_t* old, int from, in
 // picture converted last; the page draws the rectangle around them at its
 // next animation frame, once however often the program presents in
 // between, so that the browser redraws only that part of the page.
+// What the program wrote is saved before the screen that follows it is
+// shown: a tab closed or reloaded the moment "saved" shows loses nothing.
 void WebBackend::present(const gfx::Bitmap& screen) {
+  save_storage_if_changed();
   const gfx::View flat = gfx::fit_view(gfx::kWidth, gfx::kHeight);
   const gfx::Dirty& dirty = screen.dirty();
   const int from = std::max(dirty.x1, 0), to = std::min(dirty.x2, gfx::kWidth - 1);

@@ -368,12 +368,20 @@ const sizedFloor = (g, changing = true) => `<!doctype html><body style="margin:0
 // its own), also with the soft keyboard's text entry focused, as a finger
 // on a field of gradebook has it. The copy's picture is checked to be the
 // page's. Page and floor take turns, ROUNDS times; the medians follow.
-const SETTLE_SECONDS = 30, STILL_SECONDS = 2 * IDLE_SECONDS, TRACE_SECONDS = 5;
+const SETTLE_SECONDS = Number(process.env.XS || 30), STILL_SECONDS = Number(process.env.XT || 2 * IDLE_SECONDS), TRACE_SECONDS = 5;
 const idleRows = [];
 // The page's document as it stands, without its scripts, and what the
 // copy needs to look the same: the picture and the focused element.
 const stillCopy = page => page.evaluate(() => {
   const doc = document.documentElement.cloneNode(true);
+  // What a form control shows is its state, not its attributes.
+  const controls = 'input, select, textarea';
+  const copies = doc.querySelectorAll(controls);
+  document.querySelectorAll(controls).forEach((c, i) => {
+    if (c.type === 'checkbox' || c.type === 'radio') copies[i].toggleAttribute('checked', c.checked);
+    else if (c.tagName === 'SELECT') [...c.options].forEach((o, j) => copies[i].options[j].toggleAttribute('selected', o.selected));
+    else if (c.type !== 'file') copies[i].setAttribute('value', c.value);
+  });
   for (const s of doc.querySelectorAll('script')) s.remove();
   const screen = document.getElementById('screen');
   const focus = document.activeElement ? document.activeElement.id : '';
@@ -423,7 +431,10 @@ async function standStill(browser, name, open, floor) {
   const still = await measurePage(page, null, STILL_SECONDS);
   still.compositorFps = await framesPerSecond(page);
   const look = await page.screenshot();
-  if (floor && !look.equals(floor)) throw new Error(`${name}: the copy does not look like the page`);
+  if (floor && !look.equals(floor)) {
+    fs.writeFileSync('/tmp/pageidle/look-page.png', floor); fs.writeFileSync('/tmp/pageidle/look-copy.png', look);
+    throw new Error(`${name}: the copy does not look like the page`);
+  }
   const copy = floor ? '' : await stillCopy(page);
   let typing = '';
   if (!floor) {
@@ -456,7 +467,7 @@ const openProgram = (file, keys = []) => async page => {
 };
 // pawnboard as it opens; gradebook at its main menu (past the two opening
 // screens), where it waits for a key.
-const STILL_PAGES = [['pawnboard', 'pawnboard.html', []], ['gradebook main menu', 'gradebook.html', ['a', 'ArrowUp']]];
+const STILL_PAGES = [['pawnboard', 'pawnboard.html', []], ['gradebook main menu', 'gradebook.html', ['a', 'ArrowUp']]].slice(Number(process.env.XP || 0));
 async function idleStates(browser, label) {
   for (let round = 0; round < ROUNDS; round++) {
     for (const [name, file, keys] of STILL_PAGES) {

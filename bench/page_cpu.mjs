@@ -356,7 +356,7 @@ const sizedFloor = (g, changing = true) => `<!doctype html><body style="margin:0
 // A page that stands still asks for no frame. What its processes still do
 // is measured twice: in the IDLE_SECONDS after it opened (V8 then collects
 // the garbage of the start: its memory reducer runs a few full collections
-// some 10 to 25 s after a page opens, in the page and in its offline
+// some 10 to 30 s after a page opens, in the page and in its offline
 // worker), and from SETTLE_SECONDS after it opened, when it stands still.
 // A clock tick (10 ms) over 5 s is 0.2 % of a core: the first state is
 // held four times as long, so that 0.05 % can be told, the settled one
@@ -368,7 +368,7 @@ const sizedFloor = (g, changing = true) => `<!doctype html><body style="margin:0
 // its own), also with the soft keyboard's text entry focused, as a finger
 // on a field of gradebook has it. The copy's picture is checked to be the
 // page's. Page and floor take turns, ROUNDS times; the medians follow.
-const SETTLE_SECONDS = Number(process.env.XS || 30), STILL_SECONDS = Number(process.env.XT || 2 * IDLE_SECONDS), TRACE_SECONDS = 5;
+const SETTLE_SECONDS = 40, STILL_SECONDS = 2 * IDLE_SECONDS, TRACE_SECONDS = 5;
 const idleRows = [];
 // The page's document as it stands, without its scripts, and what the
 // copy needs to look the same: the picture and the focused element.
@@ -431,10 +431,7 @@ async function standStill(browser, name, open, floor) {
   const still = await measurePage(page, null, STILL_SECONDS);
   still.compositorFps = await framesPerSecond(page);
   const look = await page.screenshot();
-  if (floor && !look.equals(floor)) {
-    fs.writeFileSync('/tmp/pageidle/look-page.png', floor); fs.writeFileSync('/tmp/pageidle/look-copy.png', look);
-    throw new Error(`${name}: the copy does not look like the page`);
-  }
+  if (floor && !look.equals(floor)) throw new Error(`${name}: the copy does not look like the page`);
   const copy = floor ? '' : await stillCopy(page);
   let typing = '';
   if (!floor) {
@@ -467,7 +464,7 @@ const openProgram = (file, keys = []) => async page => {
 };
 // pawnboard as it opens; gradebook at its main menu (past the two opening
 // screens), where it waits for a key.
-const STILL_PAGES = [['pawnboard', 'pawnboard.html', []], ['gradebook main menu', 'gradebook.html', ['a', 'ArrowUp']]].slice(Number(process.env.XP || 0));
+const STILL_PAGES = [['pawnboard', 'pawnboard.html', []], ['gradebook main menu', 'gradebook.html', ['a', 'ArrowUp']]];
 async function idleStates(browser, label) {
   for (let round = 0; round < ROUNDS; round++) {
     for (const [name, file, keys] of STILL_PAGES) {

@@ -24,6 +24,8 @@ const SECONDS = Number(process.env.VELKORA_BENCH_SECONDS || 5);
 const IDLE_SECONDS = 4 * SECONDS;
 const SIZE = {width: 1366, height: 768};
 const HEADLESS = process.env.VELKORA_BENCH_HEADLESS === '1';
+const ONLY = process.env.VELKORA_BENCH_ONLY || '';
+const ROUNDS = Math.max(1, Number(process.env.VELKORA_BENCH_ROUNDS || 1));
 const TICK = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 
 // ---- /proc ----------------------------------------------------------------------
@@ -144,11 +146,12 @@ const wait = ms => new Promise(r => setTimeout(r, ms));
 const rows = [];
 function row(state, where, m) {
   rows.push({state, where, cpu: m.cpu, parts: m.parts, rss: m.rss, sizes: m.sizes, fps: m.fps,
-             rendererOwn: m.rendererOwn});
+             compositorFps: m.compositorFps, rendererOwn: m.rendererOwn});
   const own = k => k === 'renderer' ? ` (own ${m.rendererOwn.toFixed(0)} MB)` : '';
   const parts = Object.entries(m.parts).map(([k, v]) => `${k} ${v.toFixed(2)} % ${m.sizes[k].toFixed(0)} MB${own(k)}`)
                     .join(', ');
-  const fps = m.fps === undefined ? '' : `, ${m.fps.toFixed(0)} frames/s`;
+  const fps = (m.fps === undefined ? '' : `, ${m.fps.toFixed(0)} frames/s`) +
+              (m.compositorFps === undefined ? '' : `, ${m.compositorFps.toFixed(1)} compositor frames/s`);
   console.log(`${state.padEnd(75)} ${where.padEnd(8)} ${m.cpu.toFixed(2).padStart(6)} % ` +
               `${m.rss.toFixed(0).padStart(5)} MB   ${parts}${fps}`);
 }
@@ -247,9 +250,7 @@ async function pageStates(browser, label) {
   await page.goto(URL_BASE + 'pawnboard.html');
   await page.waitForFunction(() => window.Module && Module.velkora);
   await wait(1000);
-  // A clock tick (10 ms) over 5 s is 0.2 % of a core: an idle state is
-  // held four times as long, so that 0.05 % can be told.
-  row(`pawnboard idle${label}`, 'page', await measurePage(page, null, IDLE_SECONDS));
+  // (pawnboard standing still: idleStates, on a page of its own.)
   const box = await page.locator('#screen').boundingBox();
   const at = (x, y) => [box.x + x * box.width / 640, box.y + y * box.height / 480];
   await page.mouse.move(...at(500, 80));
@@ -302,7 +303,7 @@ async function pageStates(browser, label) {
   await floor.route('**/bench-floor-still.html', route => route.fulfill({contentType: 'text/html', body: still}));
   await floor.goto(URL_BASE + 'bench-floor-still.html');
   await wait(1000);
-  row(`bare canvas as the page's, still${label}`, 'page', await measurePage(floor, null, IDLE_SECONDS));
+  // (The floor of a page standing still: idleStates, the page's own elements.)
   const canvas = await floor.locator('#screen').boundingBox();
   const on = (x, y) => [canvas.x + x * canvas.width / 640, canvas.y + y * canvas.height / 480];
   await floor.mouse.move(...on(500, 80));
@@ -405,7 +406,6 @@ const replayFloor = (g, rects, fps) => `<!doctype html><body style="margin:0;bac
   canvas.addEventListener('pointermove', () => {});
   </script>`;
 
-const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const spread = v => `${median(v).toFixed(2)} [${Math.min(...v).toFixed(2)}-${Math.max(...v).toFixed(2)}]`;
 const load = () => fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
 
@@ -497,6 +497,144 @@ async function againstFloor(browser) {
   }
 }
 
+// ---- Standing still ------------------------------------------------------------
+// A page that stands still asks for no frame. What its processes still do
+// is measured twice: in the IDLE_SECONDS after it opened (V8 then collects
+// the garbage of the start: its memory reducer runs a few full collections
+// some 10 to 30 s after a page opens, in the page and in its offline
+// worker), and from SETTLE_SECONDS after it opened, when it stands still.
+// A clock tick (10 ms) over 5 s is 0.2 % of a core: the first state is
+// held four times as long, so that 0.05 % can be told, the settled one
+// eight times. Beside each, the floor:
+// the same page's elements at the same size with the same focus and
+// picture, but no script (a copy of its document), opened and measured
+// the same way; and the compositor frames the page's renderer made (a
+// trace of TRACE_SECONDS after the measurements: the trace costs time of
+// its own), also with the soft keyboard's text entry focused, as a finger
+// on a field of gradebook has it. The copy's picture is checked to be the
+// page's. Page and floor take turns, ROUNDS times; the medians follow.
+const SETTLE_SECONDS = 40, STILL_SECONDS = 2 * IDLE_SECONDS, TRACE_SECONDS = 5;
+const idleRows = [];
+// The page's document as it stands, without its scripts, and what the
+// copy needs to look the same: the picture and the focused element.
+const stillCopy = page => page.evaluate(() => {
+  const doc = document.documentElement.cloneNode(true);
+  // What a form control shows is its state, not its attributes.
+  const controls = 'input, select, textarea';
+  const copies = doc.querySelectorAll(controls);
+  document.querySelectorAll(controls).forEach((c, i) => {
+    if (c.type === 'checkbox' || c.type === 'radio') copies[i].toggleAttribute('checked', c.checked);
+    else if (c.tagName === 'SELECT') [...c.options].forEach((o, j) => copies[i].options[j].toggleAttribute('selected', o.selected));
+    else if (c.type !== 'file') copies[i].setAttribute('value', c.value);
+  });
+  for (const s of doc.querySelectorAll('script')) s.remove();
+  const screen = document.getElementById('screen');
+  const focus = document.activeElement ? document.activeElement.id : '';
+  const show = `<script>
+    const c = document.getElementById('screen'), p = new Image();
+    p.onload = () => c.getContext('2d', {alpha: false}).drawImage(p, 0, 0);
+    p.src = ${JSON.stringify(screen.toDataURL())};
+    const f = document.getElementById(${JSON.stringify(focus)});
+    if (f) f.focus({preventScroll: true});
+    scrollTo(${scrollX}, ${scrollY});
+  </script>`;
+  return '<!doctype html>' + doc.outerHTML.replace(/<\/body>/, `${show}</body>`);
+});
+// Compositor frames a second of the page's renderer (every renderer the
+// trace sees: the browser's own pages are not traced), by Chromium's
+// frame reporter.
+async function framesPerSecond(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const events = [];
+  cdp.on('Tracing.dataCollected', e => events.push(...e.value));
+  await cdp.send('Tracing.start', {transferMode: 'ReportEvents',
+                                   traceConfig: {includedCategories: ['disabled-by-default-devtools.timeline.frame']}});
+  const started = Date.now();
+  await wait(TRACE_SECONDS * 1000);
+  const done = new Promise(r => cdp.once('Tracing.tracingComplete', r));
+  await cdp.send('Tracing.end');
+  await done;
+  const took = (Date.now() - started) / 1000;
+  await cdp.detach();
+  const renderers = new Set(events.filter(e => e.name === 'process_name' && e.args.name === 'Renderer')
+                                .map(e => e.pid));
+  const frames = events.filter(e => e.name === 'SubmitCompositorFrameToPresentationCompositorFrame' &&
+                                    e.ph === 'b' && renderers.has(e.pid)).length;
+  return frames / took;
+}
+// One page standing still: opened by open(page), measured just after and
+// once settled, its compositor frames counted. Gives the program's page's
+// copy and the look of the window; a copy (floor: the page's look) is
+// checked against the look it copies.
+async function standStill(browser, name, open, floor) {
+  const context = await browser.newContext({viewport: null, serviceWorkers: floor ? 'block' : 'allow'});
+  const page = await context.newPage();
+  const opened = await open(page);
+  await wait(1000);
+  const first = await measurePage(page, null, IDLE_SECONDS);
+  await wait(Math.max(0, opened + SETTLE_SECONDS * 1000 - Date.now()));
+  const still = await measurePage(page, null, STILL_SECONDS);
+  still.compositorFps = await framesPerSecond(page);
+  const look = await page.screenshot();
+  if (floor && !look.equals(floor)) throw new Error(`${name}: the copy does not look like the page`);
+  const copy = floor ? '' : await stillCopy(page);
+  let typing = '';
+  if (!floor) {
+    await page.focus('#text-entry');
+    typing = `, text entry focused: ${(await framesPerSecond(page)).toFixed(1)} compositor frames/s`;
+  }
+  await context.close();
+  for (const [state, m] of [[`${name}, just opened`, first], [`${name}, standing still`, still]]) {
+    row(state, 'page', m);
+    idleRows.push({state, cpu: m.cpu});
+  }
+  if (typing) console.log(`${name}${typing}`);
+  return {copy, look};
+}
+// The page's copy served at its own address beside the pages.
+const openCopy = (html, file) => async page => {
+  await page.route(`**/${file}`, route => route.fulfill({contentType: 'text/html', body: html}));
+  await page.goto(URL_BASE + file);
+  return Date.now();
+};
+const openProgram = (file, keys = []) => async page => {
+  await page.goto(URL_BASE + file);
+  await page.waitForFunction(() => window.Module && Module.velkora);
+  const opened = Date.now();
+  for (const k of keys) {
+    await wait(1000);
+    await page.keyboard.press(k);
+  }
+  return opened;
+};
+// pawnboard as it opens; gradebook at its main menu (past the two opening
+// screens), where it waits for a key.
+const STILL_PAGES = [['pawnboard', 'pawnboard.html', []], ['gradebook main menu', 'gradebook.html', ['a', 'ArrowUp']]];
+async function idleStates(browser, label) {
+  for (let round = 0; round < ROUNDS; round++) {
+    for (const [name, file, keys] of STILL_PAGES) {
+      const {copy, look} = await standStill(browser, `${name}${label}`, openProgram(file, keys), false);
+      await standStill(browser, `${name}'s elements, no script${label}`,
+                       openCopy(copy, `bench-still-${file}`), look);
+    }
+  }
+}
+const median = values => {
+  const v = [...values].sort((a, b) => a - b), h = v.length >> 1;
+  return v.length % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
+};
+// The medians of the rounds, with the load average of the machine.
+function idleSummary() {
+  if (!idleRows.length) return;
+  console.log(`\nstanding still, ${ROUNDS} round(s): median [lowest-highest] % of a core; ` +
+              `load average ${fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
+  for (const state of [...new Set(idleRows.map(r => r.state))]) {
+    const cpu = idleRows.filter(r => r.state === state).map(r => r.cpu);
+    console.log(`${state.padEnd(75)} ${median(cpu).toFixed(2).padStart(6)} % ` +
+                `[${Math.min(...cpu).toFixed(2)}-${Math.max(...cpu).toFixed(2)}]`);
+  }
+}
+
 async function desktopStates() {
   const g = await desktop('gradebook');
   await wait(1000);
@@ -529,18 +667,21 @@ console.log(`${'state'.padEnd(75)} ${'where'.padEnd(8)} ${'CPU'.padStart(8)} ${'
 // tracking, which a browser without a usable GPU uses. (Where Chromium
 // finds only a software GL, as on these machines, it composites in
 // software already: the two sets then measure the same path.)
-const browsers = [['', []], [' (--disable-gpu)', ['--disable-gpu']]];
-for (const [label, extra] of process.env.VELKORA_BENCH_ONLY === 'floor' ? browsers.slice(0, 1) : browsers) {
+// VELKORA_BENCH_ONLY=idle or =floor: the first set only.
+const browsers = [['', []], [' (--disable-gpu)', ['--disable-gpu']]].slice(0, ONLY === 'idle' || ONLY === 'floor' ? 1 : 2);
+for (const [label, extra] of browsers) {
   const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium', headless: HEADLESS,
     args: ['--no-sandbox', `--window-size=${SIZE.width},${SIZE.height}`, '--window-position=0,0',
            '--no-first-run', ...extra]});
   try {
-    if (process.env.VELKORA_BENCH_ONLY !== 'floor') await pageStates(browser, label);
-    if (label === '') await againstFloor(browser);
+    if (ONLY !== 'idle' && ONLY !== 'floor') await pageStates(browser, label);
+    if (label === '' && ONLY !== 'idle') await againstFloor(browser);
+    if (ONLY !== 'floor') await idleStates(browser, label);
   } finally {
     await browser.close();
   }
 }
-if (!['page', 'floor'].includes(process.env.VELKORA_BENCH_ONLY)) await desktopStates();
+idleSummary();
+if (!['page', 'floor', 'idle'].includes(ONLY)) await desktopStates();
 if (process.env.VELKORA_BENCH_JSON) fs.writeFileSync(process.env.VELKORA_BENCH_JSON, JSON.stringify(rows));

@@ -4,9 +4,12 @@
 #   bash bench/page_cpu.sh BUILD_DIR SITE_DIR NODE_MODULES_DIR [SECONDS]
 # BUILD_DIR holds the desktop programs, SITE_DIR the pages (scripts/build-web),
 # NODE_MODULES_DIR playwright-core (scripts/install-packages puts it in tests/web/node_modules).
-# VELKORA_BENCH_ONLY=page skips the desktop programs, =floor runs only the page
-# beside its floor (VELKORA_BENCH_RUNS times, default 3); VELKORA_BENCH_HEADLESS=1 runs
-# Chromium headless (as the web tests do) instead of in a window.
+# VELKORA_BENCH_ONLY=page skips the desktop programs; =floor runs only the page's
+# opening and drag beside their floor (VELKORA_BENCH_RUNS times, default 3); =idle runs only
+# the pages standing still (pawnboard, gradebook's main menu, each beside a copy of its
+# elements without script), VELKORA_BENCH_ROUNDS times (default 1), with their medians,
+# in Chromium as it starts here only (not again with --disable-gpu);
+# VELKORA_BENCH_HEADLESS=1 runs Chromium headless (as the web tests do) instead of in a window.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/lib.sh"
 build=$(cd "${1:?usage: page_cpu.sh BUILD_DIR SITE_DIR NODE_MODULES_DIR [SECONDS]}" && pwd)
@@ -27,4 +30,5 @@ for _ in $(seq 50); do
 done
 VELKORA_WEB_URL="http://127.0.0.1:$port/" VELKORA_WEB_MODULES="$modules" VELKORA_BUILD="$build" \
   VELKORA_BENCH_TMP="$E2E_TMP" VELKORA_BENCH_SECONDS="${4:-5}" VELKORA_BENCH_ONLY="${VELKORA_BENCH_ONLY:-}" VELKORA_BENCH_RUNS="${VELKORA_BENCH_RUNS:-}" \
+  VELKORA_BENCH_ROUNDS="${VELKORA_BENCH_ROUNDS:-1}" \
   VELKORA_BENCH_HEADLESS="${VELKORA_BENCH_HEADLESS:-}" node "$here/page_cpu.mjs"

@@ -647,6 +647,36 @@ class PlainAttributes {
   bool ends_ = false, empty_ = false;
 };
 
+// A cell's attributes in the form nearly every writer gives them, each a
+// space, a one-letter name and a value in double quotes, to the tag's end
+// (">" or "/>"): r= into `address` and t= into `type`, the rest passed
+// over. How many bytes of `text` (from just past the tag's name) the tag
+// took, or 0 for any other form, which PlainAttributes reads the same way.
+std::size_t short_attributes(std::string_view text, std::string_view& address,
+                             std::string_view& type, bool& empty) {
+  const char* const first = text.data();
+  const char* const end = first + text.size();
+  const char* p = first;
+  while (end - p >= 4 && p[0] == ' ' && p[1] >= 'a' && p[1] <= 'z' && p[2] == '=' && p[3] == '"') {
+    const char* value = p + 4;
+    const char* q = value;
+    while (q != end && *q != '"' && *q != '\'' && *q != '>') ++q;
+    if (q == end || *q != '"') return 0;
+    if (p[1] == 'r') address = std::string_view(value, static_cast<std::size_t>(q - value));
+    if (p[1] == 't') type = std::string_view(value, static_cast<std::size_t>(q - value));
+    p = q + 1;
+  }
+  if (p != end && *p == '>') {
+    empty = false;
+    return static_cast<std::size_t>(p + 1 - first);
+  }
+  if (end - p >= 2 && p[0] == '/' && p[1] == '>') {
+    empty = true;
+    return static_cast<std::size_t>(p + 2 - first);
+  }
+  return 0;
+}
+
 // The cells of a sheet's XML as they come, into `cells`.
 class SheetReader {
  public:
@@ -771,15 +801,23 @@ class SheetReader {
         {"<v>", "</v></c>"}, {"<is><t>", "</t></is></c>"}};
     const std::string_view rest = tags.rest();
     if (rest.size() < 3 || rest[0] != '<' || rest[1] != 'c') return false;
-    PlainAttributes attributes(rest.substr(2));
-    std::string_view name, value, address, type;
-    while (attributes.next(name, value)) {
-      if (same(name, "r")) address = value;
-      if (same(name, "t")) type = value;
+    std::string_view address, type;
+    bool empty = false;
+    std::size_t used = short_attributes(rest.substr(2), address, type, empty);
+    if (used == 0) {
+      PlainAttributes attributes(rest.substr(2));
+      std::string_view name, value;
+      address = type = {};
+      while (attributes.next(name, value)) {
+        if (same(name, "r")) address = value;
+        if (same(name, "t")) type = value;
+      }
+      if (!attributes.ends()) return false;
+      used = attributes.used();
+      empty = attributes.empty();
     }
-    if (!attributes.ends()) return false;
-    const std::size_t start = 2 + attributes.used();
-    if (attributes.empty()) {
+    const std::size_t start = 2 + used;
+    if (empty) {
       place_cell(address, type);
       ++column_;
       tags.skip(start);

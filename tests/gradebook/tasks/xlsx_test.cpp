@@ -181,6 +181,8 @@ TEST(Xlsx, ACellReadsAlikeInEveryFormOfItsTag) {
       {"<c r=\"B1\"t=\"inlineStr\"><is><t>x</t></is></c>", {"", "x"}},
       {"<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>x</x:t></x:is></x:c>", {"", "x"}},
       {"<c r=\"B1\" t=\"inlineStr\" n=\"a>b\"><is><t>x</t></is></c>", {"", "x"}},
+      {"<c r=\"C1\" cm=\"1\" t=\"inlineStr\"><is><t>x</t></is></c>", {"", "", "x"}},
+      {"<c r=\"C1\" t=\"inlineStr\" r=\"B1\"><is><t>x</t></is></c>", {"", "x"}},
       {"<c r=\"B1\" t=\"inlineStr\"><is><t>a&#10;b\r\nc</t></is></c>", {"", "a b  c"}},
       {"<c r=\"B1\"><v>1</v><extLst/></c>", {"", "1"}},
       {"<c r=\"B1\"><v>no\nnumber</v></c>", {"", "no number"}},

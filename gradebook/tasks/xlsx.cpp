@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -284,14 +285,12 @@ std::size_t next_of(std::string_view text, char c, std::size_t from) {
   return std::string_view::npos;
 }
 
-// Whether `text` holds `what` at `at`: for the few bytes of a tag's name,
-// compared here rather than by a call to memcmp.
-bool holds_at(std::string_view text, std::size_t at, std::string_view what) {
+// Whether `text` holds `what` at `at`. Inline, so that for the few bytes
+// of a tag's name known here the compiler compares them in a load or two.
+[[gnu::always_inline]] inline bool holds_at(std::string_view text, std::size_t at,
+                                            std::string_view what) {
   if (at > text.size() || text.size() - at < what.size()) return false;
-  for (std::size_t i = 0; i < what.size(); ++i) {
-    if (text[at + i] != what[i]) return false;
-  }
-  return true;
+  return std::memcmp(text.data() + at, what.data(), what.size()) == 0;
 }
 
 bool same(std::string_view a, std::string_view b) {
@@ -797,8 +796,8 @@ class SheetReader {
   // its text one <v> or one inline <is><t>, read at once; false, nothing
   // read, for any other, which is then read tag by tag.
   bool quick_cell(Tags& tags) {
-    static constexpr std::pair<std::string_view, std::string_view> kForms[] = {
-        {"<v>", "</v></c>"}, {"<is><t>", "</t></is></c>"}};
+    static constexpr std::string_view kValueOpen = "<v>", kValueClose = "</v></c>";
+    static constexpr std::string_view kInlineOpen = "<is><t>", kInlineClose = "</t></is></c>";
     const std::string_view rest = tags.rest();
     if (rest.size() < 3 || rest[0] != '<' || rest[1] != 'c') return false;
     std::string_view address, type;
@@ -823,27 +822,29 @@ class SheetReader {
       tags.skip(start);
       return true;
     }
-    for (const auto& [open, close] : kForms) {
-      if (!holds_at(rest, start, open)) continue;
-      const std::size_t from = start + open.size();
-      std::size_t end = kTextEnds.first_in(rest, from);
-      const bool plain = end < rest.size() && rest[end] == '<';
-      if (!plain) end = next_of(rest, '<', end);
-      if (end == std::string_view::npos || !holds_at(rest, end, close)) return false;
-      place_cell(address, type);
-      const std::string_view raw = rest.substr(from, end - from);
-      if (!plain &&
-          std::any_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '_'; })) {
-        decoded_.clear();
-        decode(raw, decoded_);
-        end_cell(decoded_);
-      } else {
-        end_cell(raw, plain);
-      }
-      tags.skip(end + close.size());
-      return true;
+    // Each form's tags named as constants, so that they are compared inline.
+    const bool value = holds_at(rest, start, kValueOpen);
+    if (!value && !holds_at(rest, start, kInlineOpen)) return false;
+    const std::size_t from = start + (value ? kValueOpen : kInlineOpen).size();
+    std::size_t end = kTextEnds.first_in(rest, from);
+    const bool plain = end < rest.size() && rest[end] == '<';
+    if (!plain) end = next_of(rest, '<', end);
+    if (end == std::string_view::npos ||
+        !(value ? holds_at(rest, end, kValueClose) : holds_at(rest, end, kInlineClose))) {
+      return false;
     }
-    return false;
+    place_cell(address, type);
+    const std::string_view raw = rest.substr(from, end - from);
+    if (!plain &&
+        std::any_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '_'; })) {
+      decoded_.clear();
+      decode(raw, decoded_);
+      end_cell(decoded_);
+    } else {
+      end_cell(raw, plain);
+    }
+    tags.skip(end + (value ? kValueClose : kInlineClose).size());
+    return true;
   }
 
   // `one_line`: the text is known to hold no line break.

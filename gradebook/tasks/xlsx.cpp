@@ -646,6 +646,25 @@ class PlainAttributes {
   bool ends_ = false, empty_ = false;
 };
 
+// Where the first quote of either kind or '>' is from `p` on (`end` for
+// none): sixteen bytes at a time where the processor can and the text is
+// that long, since an attribute's value is most often a few bytes to a dozen.
+const char* first_value_end(const char* p, const char* end) {
+#ifdef __SSE2__
+  if (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\''))),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
+    const int mask = _mm_movemask_epi8(found);
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  while (p != end && *p != '"' && *p != '\'' && *p != '>') ++p;
+  return p;
+}
+
 // A cell's attributes in the form nearly every writer gives them, each a
 // space, a one-letter name and a value in double quotes, to the tag's end
 // (">" or "/>"): r= into `address` and t= into `type`, the rest passed
@@ -658,8 +677,7 @@ std::size_t short_attributes(std::string_view text, std::string_view& address,
   const char* p = first;
   while (end - p >= 4 && p[0] == ' ' && p[1] >= 'a' && p[1] <= 'z' && p[2] == '=' && p[3] == '"') {
     const char* value = p + 4;
-    const char* q = value;
-    while (q != end && *q != '"' && *q != '\'' && *q != '>') ++q;
+    const char* q = first_value_end(value, end);
     if (q == end || *q != '"') return 0;
     if (p[1] == 'r') address = std::string_view(value, static_cast<std::size_t>(q - value));
     if (p[1] == 't') type = std::string_view(value, static_cast<std::size_t>(q - value));

@@ -646,22 +646,21 @@ class PlainAttributes {
   bool ends_ = false, empty_ = false;
 };
 
-// Where the first quote of either kind or '>' is from `p` on (`end` for
-// none): sixteen bytes at a time where the processor can and the text is
-// that long, since an attribute's value is most often a few bytes to a dozen.
-const char* first_value_end(const char* p, const char* end) {
+// Where the first of the bytes `Bytes` is from `p` on (`end` for none):
+// sixteen bytes at a time where the processor can and the text is that
+// long, since an attribute's value or a cell's text is most often a few
+// bytes to a dozen.
+template <char... Bytes>
+const char* first_of(const char* p, const char* end) {
 #ifdef __SSE2__
   if (end - p >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i found = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\''))),
-                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
-    const int mask = _mm_movemask_epi8(found);
+    const int mask = _mm_movemask_epi8((_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Bytes)) | ...));
     if (mask != 0) return p + __builtin_ctz(mask);
     p += 16;
   }
 #endif
-  while (p != end && *p != '"' && *p != '\'' && *p != '>') ++p;
+  while (p != end && ((*p != Bytes) && ...)) ++p;
   return p;
 }
 
@@ -677,7 +676,7 @@ std::size_t short_attributes(std::string_view text, std::string_view& address,
   const char* p = first;
   while (end - p >= 4 && p[0] == ' ' && p[1] >= 'a' && p[1] <= 'z' && p[2] == '=' && p[3] == '"') {
     const char* value = p + 4;
-    const char* q = first_value_end(value, end);
+    const char* q = first_of<'"', '\'', '>'>(value, end);
     if (q == end || *q != '"') return 0;
     if (p[1] == 'r') address = std::string_view(value, static_cast<std::size_t>(q - value));
     if (p[1] == 't') type = std::string_view(value, static_cast<std::size_t>(q - value));
@@ -844,7 +843,11 @@ class SheetReader {
     const bool value = holds_at(rest, start, kValueOpen);
     if (!value && !holds_at(rest, start, kInlineOpen)) return false;
     const std::size_t from = start + (value ? kValueOpen : kInlineOpen).size();
-    std::size_t end = kTextEnds.first_in(rest, from);
+    // A cell's text ends at a '<'; an entity, an escape or a line break is
+    // read the long way.
+    std::size_t end = static_cast<std::size_t>(
+        first_of<'<', '&', '_', '\r', '\n'>(rest.data() + from, rest.data() + rest.size()) -
+        rest.data());
     const bool plain = end < rest.size() && rest[end] == '<';
     if (!plain) end = next_of(rest, '<', end);
     if (end == std::string_view::npos ||

@@ -904,8 +904,16 @@ class SheetReader {
         break;
       case Type::kNumber:
         if (!shortest_already(text)) {
-          made_ = number_text(text);
-          text = made_;
+          // "83.70" is the shortest text of its number without its trailing
+          // zeros when "83.7" is, and then needs no trip through a double.
+          const std::string_view cut = text.substr(0, text.find_last_not_of('0') + 1);
+          if (cut.size() < text.size() && cut.find('.') != std::string_view::npos &&
+              shortest_already(cut)) {
+            text = cut;
+          } else {
+            made_ = number_text(text);
+            text = made_;
+          }
         }
         break;
     }

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "platform/files/cp857.h"
+#include "platform/files/host_file.h"
 
 namespace gb::tasks {
 namespace {
@@ -107,6 +108,7 @@ class Inflater {
     piece_ = alongside ? kPiece : std::min<std::size_t>(kPiece, std::size_t{member.size} + 1);
     count_ = alongside ? kPieces : 1;
     room_ = std::make_unique_for_overwrite<char[]>(piece_ * count_);
+    platform::prefault(room_.get(), piece_ * count_);  // every piece is filled
     if (!alongside) return;
     try {
       thread_ = std::thread([this] { run(); });

@@ -150,6 +150,7 @@ class PlainRoster {
                               std::count(headers.begin(), headers.end(), "Soyad") >
                           0;
     split_ = !separate && std::count(headers.begin(), headers.end(), kWholeName) == 1;
+    as_they_are_ = !split_ && !choices.cut_names && !choices.absent_as;
     csv::Row out;
     for (const std::string& h : headers) {
       const Column* c = known(h) ? column_named(h) : nullptr;
@@ -177,6 +178,10 @@ class PlainRoster {
     std::string lined;
     for (std::size_t i = 0; i < std::max(cells.size(), headers_.size()); ++i) {
       std::string_view cell = i < cells.size() ? cells[i] : "";
+      if (as_they_are_ && !needs_care(cell)) {
+        if (i < headers_.size() || !cell.empty()) put_as_it_is(cell);
+        continue;
+      }
       if (std::any_of(cell.begin(), cell.end(), [](char c) { return c == '\r' || c == '\n'; })) {
         lined = one_line(std::string(cell));
         cell = lined;
@@ -203,6 +208,17 @@ class PlainRoster {
   std::vector<std::string>& notes() { return notes_; }
 
  private:
+  // Whether a cell needs more than to be put as it is: a line break to
+  // make a space, or a quote or a comma to be put in quotes.
+  static bool needs_care(std::string_view cell) {
+    return std::any_of(cell.begin(), cell.end(),
+                       [](char c) { return c == '\r' || c == '\n' || c == '"' || c == ','; });
+  }
+  void put_as_it_is(std::string_view field) {
+    if (!first_field_) text_ += ',';
+    first_field_ = false;
+    text_ += field;
+  }
   // The next field of the row being added, onto the text.
   void put(std::string_view field) {
     if (!first_field_) text_ += ',';
@@ -242,6 +258,7 @@ class PlainRoster {
   const RosterChoices& choices_;
   std::string label_;
   bool split_ = false;
+  bool as_they_are_ = false;  // no cell is changed on its way: no name split or cut, no "G" stored
   std::vector<bool> grades_;  // by the header's place: a grade's column?
   std::vector<bool> names_;   // by the header's place: Ad or Soyad?
   std::vector<bool> wholes_;  // by the header's place: the whole name, split?

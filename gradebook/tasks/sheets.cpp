@@ -16,6 +16,7 @@
 
 #include "gradebook/tasks/text.h"
 #include "gradebook/tasks/xlsx.h"
+#include "platform/files/host_file.h"
 
 namespace gb::tasks {
 
@@ -49,6 +50,28 @@ void SheetCells::settle() {
 void SheetCells::reserve(std::size_t cells, std::size_t bytes) {
   cells_.reserve(cells);
   text_.reserve(bytes);
+}
+
+namespace {
+
+// Maps the room past `used` bytes of `room` up to a block more, within its
+// `capacity`; how far the room is mapped (or taken as such when it is
+// full, so that a grown room is not asked about at each cell).
+std::size_t map_room(char* room, std::size_t used, std::size_t capacity) {
+  constexpr std::size_t kBlock = 256u << 10;
+  const std::size_t end = std::min(capacity, used + kBlock);
+  if (end <= used) return used + kBlock;
+  platform::prefault(room + used, end - used);
+  return end;
+}
+
+}  // namespace
+
+void SheetCells::map_ahead() {
+  mapped_bytes_ = map_room(text_.data(), text_.size(), text_.capacity());
+  mapped_cells_ = map_room(reinterpret_cast<char*>(cells_.data()), cells_.size() * sizeof(Cell),
+                           cells_.capacity() * sizeof(Cell)) /
+                  sizeof(Cell);
 }
 
 void SheetCells::row(std::size_t row, std::vector<std::string_view>& out) const {

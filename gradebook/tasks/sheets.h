@@ -62,8 +62,13 @@ class SheetCells {
   };
   // The cells in cells_ of each row up to the last that has one.
   std::size_t begin_of(std::size_t row) const { return row == 0 ? 0 : row_ends_[row - 1]; }
+  // Maps the next pages of the room reserve() made, a block at a time,
+  // ahead of the cells and texts written into them: a page at a time as
+  // each is first written costs several times more.
+  void map_ahead();
   std::string text_;
   std::vector<Cell> cells_;
+  std::size_t mapped_cells_ = 0, mapped_bytes_ = 0;  // how far map_ahead() went
   std::vector<std::uint32_t> row_ends_;
   std::size_t rows_ = 0;
   // The cells put out of their order, till settle() sorts them in.
@@ -78,6 +83,7 @@ class SheetCells {
 inline SheetCells::Kept SheetCells::keep(std::string_view text) {
   const Kept kept{static_cast<std::uint32_t>(text_.size()),
                   static_cast<std::uint32_t>(text.size())};
+  if (text_.size() + text.size() > mapped_bytes_) map_ahead();
   text_ += text;
   return kept;
 }
@@ -92,6 +98,7 @@ inline void SheetCells::put(std::size_t row, std::size_t column, Kept text) {
     late_.push_back({static_cast<std::uint32_t>(row), cell});
     return;
   }
+  if (cells_.size() >= mapped_cells_) map_ahead();
   cells_.push_back(cell);
   row_ends_.back() = static_cast<std::uint32_t>(cells_.size());
 }

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include <utility>
 
 #include "platform/files/cp857.h"
+#include "platform/files/host_file.h"
 
 namespace gb::tasks {
 namespace {
@@ -106,6 +108,7 @@ class Inflater {
     piece_ = alongside ? kPiece : std::min<std::size_t>(kPiece, std::size_t{member.size} + 1);
     count_ = alongside ? kPieces : 1;
     room_ = std::make_unique_for_overwrite<char[]>(piece_ * count_);
+    platform::prefault(room_.get(), piece_ * count_);  // every piece is filled
     if (!alongside) return;
     try {
       thread_ = std::thread([this] { run(); });
@@ -284,14 +287,12 @@ std::size_t next_of(std::string_view text, char c, std::size_t from) {
   return std::string_view::npos;
 }
 
-// Whether `text` holds `what` at `at`: for the few bytes of a tag's name,
-// compared here rather than by a call to memcmp.
-bool holds_at(std::string_view text, std::size_t at, std::string_view what) {
+// Whether `text` holds `what` at `at`. Inline, so that for the few bytes
+// of a tag's name known here the compiler compares them in a load or two.
+[[gnu::always_inline]] inline bool holds_at(std::string_view text, std::size_t at,
+                                            std::string_view what) {
   if (at > text.size() || text.size() - at < what.size()) return false;
-  for (std::size_t i = 0; i < what.size(); ++i) {
-    if (text[at + i] != what[i]) return false;
-  }
-  return true;
+  return std::memcmp(text.data() + at, what.data(), what.size()) == 0;
 }
 
 bool same(std::string_view a, std::string_view b) {
@@ -647,6 +648,53 @@ class PlainAttributes {
   bool ends_ = false, empty_ = false;
 };
 
+// Where the first of the bytes `Bytes` is from `p` on (`end` for none):
+// sixteen bytes at a time where the processor can and the text is that
+// long, since an attribute's value or a cell's text is most often a few
+// bytes to a dozen.
+template <char... Bytes>
+const char* first_of(const char* p, const char* end) {
+#ifdef __SSE2__
+  if (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8((_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Bytes)) | ...));
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  while (p != end && ((*p != Bytes) && ...)) ++p;
+  return p;
+}
+
+// A cell's attributes in the form nearly every writer gives them, each a
+// space, a one-letter name and a value in double quotes, to the tag's end
+// (">" or "/>"): r= into `address` and t= into `type`, the rest passed
+// over. How many bytes of `text` (from just past the tag's name) the tag
+// took, or 0 for any other form, which PlainAttributes reads the same way.
+std::size_t short_attributes(std::string_view text, std::string_view& address,
+                             std::string_view& type, bool& empty) {
+  const char* const first = text.data();
+  const char* const end = first + text.size();
+  const char* p = first;
+  while (end - p >= 4 && p[0] == ' ' && p[1] >= 'a' && p[1] <= 'z' && p[2] == '=' && p[3] == '"') {
+    const char* value = p + 4;
+    const char* q = first_of<'"', '\'', '>'>(value, end);
+    if (q == end || *q != '"') return 0;
+    if (p[1] == 'r') address = std::string_view(value, static_cast<std::size_t>(q - value));
+    if (p[1] == 't') type = std::string_view(value, static_cast<std::size_t>(q - value));
+    p = q + 1;
+  }
+  if (p != end && *p == '>') {
+    empty = false;
+    return static_cast<std::size_t>(p + 1 - first);
+  }
+  if (end - p >= 2 && p[0] == '/' && p[1] == '>') {
+    empty = true;
+    return static_cast<std::size_t>(p + 2 - first);
+  }
+  return 0;
+}
+
 // The cells of a sheet's XML as they come, into `cells`.
 class SheetReader {
  public:
@@ -767,45 +815,59 @@ class SheetReader {
   // its text one <v> or one inline <is><t>, read at once; false, nothing
   // read, for any other, which is then read tag by tag.
   bool quick_cell(Tags& tags) {
-    static constexpr std::pair<std::string_view, std::string_view> kForms[] = {
-        {"<v>", "</v></c>"}, {"<is><t>", "</t></is></c>"}};
+    static constexpr std::string_view kValueOpen = "<v>", kValueClose = "</v></c>";
+    static constexpr std::string_view kInlineOpen = "<is><t>", kInlineClose = "</t></is></c>";
     const std::string_view rest = tags.rest();
     if (rest.size() < 3 || rest[0] != '<' || rest[1] != 'c') return false;
-    PlainAttributes attributes(rest.substr(2));
-    std::string_view name, value, address, type;
-    while (attributes.next(name, value)) {
-      if (same(name, "r")) address = value;
-      if (same(name, "t")) type = value;
+    std::string_view address, type;
+    bool empty = false;
+    std::size_t used = short_attributes(rest.substr(2), address, type, empty);
+    if (used == 0) {
+      PlainAttributes attributes(rest.substr(2));
+      std::string_view name, value;
+      address = type = {};
+      while (attributes.next(name, value)) {
+        if (same(name, "r")) address = value;
+        if (same(name, "t")) type = value;
+      }
+      if (!attributes.ends()) return false;
+      used = attributes.used();
+      empty = attributes.empty();
     }
-    if (!attributes.ends()) return false;
-    const std::size_t start = 2 + attributes.used();
-    if (attributes.empty()) {
+    const std::size_t start = 2 + used;
+    if (empty) {
       place_cell(address, type);
       ++column_;
       tags.skip(start);
       return true;
     }
-    for (const auto& [open, close] : kForms) {
-      if (!holds_at(rest, start, open)) continue;
-      const std::size_t from = start + open.size();
-      std::size_t end = kTextEnds.first_in(rest, from);
-      const bool plain = end < rest.size() && rest[end] == '<';
-      if (!plain) end = next_of(rest, '<', end);
-      if (end == std::string_view::npos || !holds_at(rest, end, close)) return false;
-      place_cell(address, type);
-      const std::string_view raw = rest.substr(from, end - from);
-      if (!plain &&
-          std::any_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '_'; })) {
-        decoded_.clear();
-        decode(raw, decoded_);
-        end_cell(decoded_);
-      } else {
-        end_cell(raw, plain);
-      }
-      tags.skip(end + close.size());
-      return true;
+    // Each form's tags named as constants, so that they are compared inline.
+    const bool value = holds_at(rest, start, kValueOpen);
+    if (!value && !holds_at(rest, start, kInlineOpen)) return false;
+    const std::size_t from = start + (value ? kValueOpen : kInlineOpen).size();
+    // A cell's text ends at a '<'; an entity, an escape or a line break is
+    // read the long way.
+    std::size_t end = static_cast<std::size_t>(
+        first_of<'<', '&', '_', '\r', '\n'>(rest.data() + from, rest.data() + rest.size()) -
+        rest.data());
+    const bool plain = end < rest.size() && rest[end] == '<';
+    if (!plain) end = next_of(rest, '<', end);
+    if (end == std::string_view::npos ||
+        !(value ? holds_at(rest, end, kValueClose) : holds_at(rest, end, kInlineClose))) {
+      return false;
     }
-    return false;
+    place_cell(address, type);
+    const std::string_view raw = rest.substr(from, end - from);
+    if (!plain &&
+        std::any_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '_'; })) {
+      decoded_.clear();
+      decode(raw, decoded_);
+      end_cell(decoded_);
+    } else {
+      end_cell(raw, plain);
+    }
+    tags.skip(end + (value ? kValueClose : kInlineClose).size());
+    return true;
   }
 
   // `one_line`: the text is known to hold no line break.
@@ -844,8 +906,16 @@ class SheetReader {
         break;
       case Type::kNumber:
         if (!shortest_already(text)) {
-          made_ = number_text(text);
-          text = made_;
+          // "83.70" is the shortest text of its number without its trailing
+          // zeros when "83.7" is, and then needs no trip through a double.
+          const std::string_view cut = text.substr(0, text.find_last_not_of('0') + 1);
+          if (cut.size() < text.size() && cut.find('.') != std::string_view::npos &&
+              shortest_already(cut)) {
+            text = cut;
+          } else {
+            made_ = number_text(text);
+            text = made_;
+          }
         }
         break;
     }

@@ -153,3 +153,19 @@ TEST(SchoolRoster, AFileThatHoldsNoTableIsNamedInOneLine) {
 }
 
 }  // namespace
+
+TEST(SchoolRoster, ACellWithACommaOrAQuoteStaysOneCell) {
+  const std::string rows =
+      "Ad,Soyad,Ogr No,Vize 1,Vize 2,Final\r\n"
+      "\"Ali, Veli\",Kaya,1,50,50,50\r\n"
+      "Can,\"Ka\"\"ya\",2,50,50,50\r\n"
+      "\"Ece\nNur\",Kaya,3,50,50,50\r\n";
+  // Below a title row the rows are read as cells, then as a plain roster:
+  // each cell still one, and its line break a space.
+  const Students school = read("Not defteri\r\n" + rows);
+  EXPECT_EQ(school.problems,
+            (std::vector<std::string>{
+                "roster.csv:3: Ad \"Ali, Veli\" holds \",\", which the name field does not take",
+                "roster.csv:4: Soyad \"Ka\"ya\" holds \"\"\", which the name field does not take",
+            }));
+}

@@ -155,7 +155,10 @@ TEST(Xlsx, ANumberReadsAsItsShortestText) {
       {"-2.50", "-2.5"},   {".25", "0.25"},
       {"1E3", "1000"},     {"12345678901234.5", "12345678901234.5"},
       {"0.1000", "0.1"},   {"abc", "abc"},
-      {"1.2.3", "1.2.3"},  {"1234567890123456", "1234567890123456"}};
+      {"1.2.3", "1.2.3"},  {"1234567890123456", "1234567890123456"},
+      {"83.70", "83.7"},   {"1000000.0", "1e+06"},
+      {"100.00", "100"},   {"12345678901234.50", "12345678901234.5"},
+      {"0.500", "0.5"},    {"1234567890123.4560", "1234567890123.456"}};
   std::string sheet = "<worksheet><sheetData><row>";
   gb::tasks::SheetRow want;
   for (const auto& [raw, text] : cases) {
@@ -181,6 +184,12 @@ TEST(Xlsx, ACellReadsAlikeInEveryFormOfItsTag) {
       {"<c r=\"B1\"t=\"inlineStr\"><is><t>x</t></is></c>", {"", "x"}},
       {"<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>x</x:t></x:is></x:c>", {"", "x"}},
       {"<c r=\"B1\" t=\"inlineStr\" n=\"a>b\"><is><t>x</t></is></c>", {"", "x"}},
+      {"<c r=\"C1\" cm=\"1\" t=\"inlineStr\"><is><t>x</t></is></c>", {"", "", "x"}},
+      {"<c r=\"C1\" t=\"inlineStr\" r=\"B1\"><is><t>x</t></is></c>", {"", "x"}},
+      {"<c r=\"B1\" v=\"a value of more than sixteen bytes\" t=\"inlineStr\"><is><t>x</t></is></c>",
+       {"", "x"}},
+      {"<c r=\"B1\" v=\"a value of more than sixteen>bytes\" t=\"inlineStr\"><is><t>x</t></is></c>",
+       {"", "x"}},
       {"<c r=\"B1\" t=\"inlineStr\"><is><t>a&#10;b\r\nc</t></is></c>", {"", "a b  c"}},
       {"<c r=\"B1\"><v>1</v><extLst/></c>", {"", "1"}},
       {"<c r=\"B1\"><v>no\nnumber</v></c>", {"", "no number"}},

@@ -1,6 +1,8 @@
 # gradebook speaking in a real window: with --narration every announcement
 # is a line of the file (the menus, a typed Turkish letter echoed, the whole
-# screen on Ctrl+F11), and pawnboard's board and a drag onto its target; with --speech a real speech-dispatcher, started here
+# screen on Ctrl+F11), a whole working day (tests/scenarios/working_day.said)
+# checked as in process, and pawnboard's board and a drag onto its target;
+# with --speech a real speech-dispatcher, started here
 # with a module that writes what it is given to a file, receives the
 # Turkish words; without a speech-dispatcher the program says so in one line
 # and goes on.

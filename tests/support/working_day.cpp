@@ -5,6 +5,7 @@
 #include <fstream>
 #include <regex>
 #include <stdexcept>
+#include <utility>
 
 namespace day {
 namespace {
@@ -36,7 +37,8 @@ std::vector<Step> read_steps(const std::string& path) {
     if (word == "step")
       steps.push_back({rest, {}, {}});
     else if (steps.empty() || rest.empty())
-      throw std::runtime_error(path + ":" + std::to_string(number) + ": not in a step");
+      throw std::runtime_error(path + ":" + std::to_string(number) +
+                               ": empty, or before the first step");
     else if (word == "table")
       steps.back().table_until = rest;
     else if (action != std::end(kActions))

@@ -52,7 +52,8 @@ bool active_class_opens() {
 }
 
 void draw_screen() {
-  speech::place("Aktif Dosya");  // the screen first, then its texts
+  speech::place("Aktif Dosya");                  // the screen first, then its texts
+  speech::value_label("Su Andaki Aktif Dosya");  // said with the class beside it
   panels(kRows);
   write(110, 115, kBlue, "Su Andaki Aktif Dosya");
   write(110, 155, kBlue, "Yeni Aktif Dosya");

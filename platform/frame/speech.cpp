@@ -52,6 +52,9 @@ void menu(const std::vector<std::string>& cp857_entries) {
 void place(std::string utf8) {
   if (auto* n = narrator()) n->place(std::move(utf8));
 }
+void value_label(std::string_view cp857_name) {
+  if (auto* n = narrator()) n->value_label(cp857_name);
+}
 void notice(std::string utf8) {
   if (auto* n = narrator()) n->notice(std::move(utf8));
 }

@@ -40,6 +40,9 @@ void place(std::string utf8);   // where the listener is now, with the focus
 void notice(std::string utf8);  // told last at the next wait ("bir tuşa basın")
 void result(std::string utf8);  // what a key did, told first ("kayıt eklendi")
 void say_now(std::string utf8);
+// A prompt (code page 857) whose value is drawn beside it: the two said as
+// one, "label: value" (see Narrator::value_label).
+void value_label(std::string_view cp857_name);
 // A table on the screen (see Narrator::table_begin): its name (UTF-8), its
 // column names (code page 857), its rows, the area of its cells.
 // A source gives any row's cells, for a table of more rows than are drawn.

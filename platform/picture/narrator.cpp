@@ -518,11 +518,13 @@ void Narrator::mirror(const std::vector<gfx::ShownText>& shown) {
 // The texts that were not on the screen at the last wait, in reading order;
 // the focus's own and the field's are said with the focus. A new text just
 // after one that stays, in its row, is a new value beside its label (the
-// next record's name beside "Ad"): it is said with the label.
+// next record's name beside "Ad"): it is said with the label. So is a new
+// value beside a new label the screen named (value_label).
 void Narrator::add_new_texts(const std::vector<gfx::ShownText>& shown, const Focus& now,
                              std::vector<std::string>& parts) {
   std::vector<std::uint64_t> seen;
   const gfx::ShownText* before = nullptr;  // the text read before, when it stays
+  const gfx::ShownText* label = nullptr;   // a new value label, waiting for its value
   for (const gfx::ShownText& t : shown) {
     const std::uint64_t key = key_of(t);
     const bool old = std::binary_search(last_seen_.begin(), last_seen_.end(), key);
@@ -531,19 +533,31 @@ void Narrator::add_new_texts(const std::vector<gfx::ShownText>& shown, const Foc
     // a highlight that is no menu's entry (a key's bar) is a text like any
     // other where nothing else is the focus.
     const bool lit = t.lit && (!now.key.empty() || entries_.empty() || entry_of(t.text));
-    if (!old && !lit && !in_field(t) && !in_focus && !muted(t) && !(now.entry && entry_of(t.text)))
-      parts.push_back(with_label(before, t));
+    const bool news =
+        !old && !lit && !in_field(t) && !in_focus && !muted(t) && !(now.entry && entry_of(t.text));
+    const bool paired = news && label && beside(*label, t);
+    if (label) parts.push_back(paired ? with_label(label, t) : said_as(label->text));
+    label = news && !paired && is_value_label(t) ? &t : nullptr;
+    if (news && !paired && !label) parts.push_back(with_label(before, t));
     before = old && !lit ? &t : nullptr;
     seen.push_back(key);
   }
+  if (label) parts.push_back(said_as(label->text));
   std::sort(seen.begin(), seen.end());
   last_seen_ = std::move(seen);
 }
 
+bool Narrator::is_value_label(const gfx::ShownText& t) const {
+  return std::find(value_labels_.begin(), value_labels_.end(), t.text) != value_labels_.end();
+}
+
+// The text t right of the label in its row.
+bool Narrator::beside(const gfx::ShownText& label, const gfx::ShownText& t) {
+  return label.box.y1 <= t.box.y2 && t.box.y1 <= label.box.y2 && label.box.x2 < t.box.x1;
+}
+
 std::string Narrator::with_label(const gfx::ShownText* label, const gfx::ShownText& t) const {
-  const bool beside =
-      label && label->box.y1 <= t.box.y2 && t.box.y1 <= label->box.y2 && label->box.x2 < t.box.x1;
-  if (!beside) return said_as(t.text);
+  if (!label || !beside(*label, t)) return said_as(t.text);
   const std::string& name = said_as(label->text);
   return name + (name.ends_with(':') ? " " : ": ") + said_as(t.text);
 }

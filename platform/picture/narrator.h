@@ -113,8 +113,13 @@ class Narrator {
   void place(std::string utf8) {
     place_ = std::move(utf8);
     choice_.clear();
+    value_labels_.clear();
     table_end();
   }
+  // A prompt (code page 857, as drawn) whose value the screen draws beside
+  // it, right of it in its row: the two new together are said as one,
+  // "Şu Andaki Aktif Dosya: Aktif Dosya Yok". Until the next place.
+  void value_label(std::string_view cp857) { value_labels_.emplace_back(cp857); }
   // What a key did ("kayıt eklendi"): said first at the next wait.
   void result(std::string utf8) { results_.push_back(std::move(utf8)); }
   // A result to be told at the next wait after the screen's news
@@ -171,6 +176,8 @@ class Narrator {
   Focus field_focus(const std::vector<gfx::ShownText>& shown) const;
   Focus highlight_focus(const std::vector<gfx::ShownText>& shown) const;
   std::string with_label(const gfx::ShownText* label, const gfx::ShownText& t) const;
+  static bool beside(const gfx::ShownText& label, const gfx::ShownText& t);
+  bool is_value_label(const gfx::ShownText& t) const;
   std::string field_words(const gfx::ShownText* prompt) const;
   void add_new_texts(const std::vector<gfx::ShownText>& shown, const Focus& now,
                      std::vector<std::string>& parts);
@@ -214,6 +221,7 @@ class Narrator {
   Label next_label_;
   std::unordered_map<std::string, std::string> languages_;  // spoken text -> its language
   std::vector<gfx::Rect> muted_;
+  std::vector<std::string> value_labels_;                // code page 857, as drawn
   std::unordered_map<std::string, EntryPlace> entries_;  // code page 857, as drawn
   struct Table {
     bool active = false, announced = false;

@@ -1,6 +1,8 @@
 # gradebook speaking in a real window: with --narration every announcement
 # is a line of the file (the menus, a typed Turkish letter echoed, the whole
-# screen on Ctrl+F11), and pawnboard's board and a drag onto its target; with --speech a real speech-dispatcher, started here
+# screen on Ctrl+F11), a whole working day (tests/scenarios/working_day.said)
+# checked as in process, and pawnboard's board and a drag onto its target;
+# with --speech a real speech-dispatcher, started here
 # with a module that writes what it is given to a file, receives the
 # Turkish words; without a speech-dispatcher the program says so in one line
 # and goes on.
@@ -57,83 +59,35 @@ e2e_keys Escape Escape
 e2e_wait_exit "$E2E_LAST_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "gradebook --narration ended with status $E2E_STATUS"
 
-# A working day by keys alone through the real window, each announcement
-# waited for in order (the same walk and words as the in-process
-# SpeechTest.AWorkingDayIsToldFieldByFieldAndResultByResult).
+# A working day by keys alone through the real window: the steps of
+# tests/scenarios/working_day.said, which the in-process
+# SpeechTest.AWorkingDayIsToldFieldByFieldAndResultByResult plays too. Each
+# announcement is waited for in order before the keys after it; at the end
+# said_check holds the whole narration to the same check as the in-process
+# walk (every line in order, each table's screen one thing at a time).
 day="$E2E_TMP/day.txt"
 heard=0
 said_after() { tail -n +"$((heard + 1))" "$day" 2>/dev/null | grep -qxF -- "$1"; }
 # Waits for LINE among the announcements after the last one checked.
 said_next() {
   e2e_wait_for "a line '$1' after line $heard of $day" said_after "$1"
-  heard=$(awk -v h="$heard" -v want="$1" 'NR > h && $0 == want {print NR; exit}' "$day")
+  heard=$((heard + $(tail -n +"$((heard + 1))" "$day" | grep -nxF -m1 -- "$1" | cut -d: -f1)))
 }
-grade="düzenleme alanı, en çok 3 rakam, 0–100"
-name="düzenleme alanı, en çok 9 harf"
+steps="$E2E_SCENARIOS/working_day.said"
 start_gradebook "$E2E_TMP/c6" --narration "$day"
-e2e_keys F1 Return
-said_next "Sınıf Adını Giriniz, düzenleme alanı, en çok 8 harf. Yeni Kayıt"
-e2e_type ali
-e2e_keys Return
-said_next "Bu Dosya İsmini Onaylıyor musunuz? [e/h]. Ali.dat"
-e2e_type e
-said_next "1.Vize, $grade, 1/3. Sınav Yüzdeliklerini Giriniz. 2.Vize. Final"
-e2e_type 30
-e2e_keys Return
-said_next "2.Vize, $grade, 2/3"
-e2e_type 30
-e2e_keys Return
-said_next "Final, $grade, 3/3"
-e2e_type 40
-e2e_keys Return
-said_next "kaydedildi. Şimdi İlk Kayıtları Girmek İçin <Enter> Tuşuna. Daha Sonra Girmek İçinse <Esc> Tuşuna Basınız"
-e2e_keys Return
-said_next "Lütfen Kayıtlarınızda Ad Soyad ve Not. Yazmayı Unutmayınız. bir tuşa basın"
-e2e_keys space
-said_next "Ad, $name, 1/6"
-for field in ali:"Soyad, $name, 2/6" veli:"1. Vize, $grade, 3/6" 50:"2. Vize, $grade, 4/6" \
-  60:"Final, $grade, 5/6" 70:"Öğr No, düzenleme alanı, en çok 7 rakam, 6/6" 1234567:"Yeni, düğme, 1/3"; do
-  e2e_type "${field%%:*}"
-  e2e_keys Return
-  said_next "${field#*:}"
+mapfile -t day_lines <"$steps"
+for line in "${day_lines[@]}"; do
+  [[ $line =~ ^[[:space:]]*(keys|type|said)[[:space:]](.*)$ ]] || continue
+  case ${BASH_REMATCH[1]} in
+    keys) read -ra names <<<"${BASH_REMATCH[2]}" && e2e_keys "${names[@]}" ;;
+    type) e2e_type "${BASH_REMATCH[2]}" ;;
+    said) said_next "${BASH_REMATCH[2]}" ;;
+  esac
 done
-e2e_keys Down
-said_next "Tamam, düğme, 2/3"
-e2e_keys Return
-said_next "kayıt eklendi. Ana menü, Dosya, menü öğesi, 1/5"
-e2e_keys F1 Down Return
-said_next "Dosya menüsü, Aktif Dosya, menü öğesi, 2/3"
-e2e_keys space
-said_next "Yeni Aktif Dosya, düzenleme alanı, en çok 8 harf. Dosyanın Uzantısını ve Yolunu Yazmayınız"
-e2e_type ali
-e2e_keys Return
-e2e_keys space
-said_next "Ana menü, Dosya, menü öğesi, 1/5"
-# The full list as a table, walked by the review keys; the chart named.
-e2e_keys F3 Down Return
-said_next "Tüm Liste, 1 satır. satır 1/1, Sıra: 1, Öğr No: 1234567, Ad: Ali, Soyad: Veli, 1.Vize: 50, 2.Vize: 60, Final: 70. bir tuşa basın"
-table_from=$heard
-e2e_keys ctrl+shift+Right
-said_next "Sıra: 1"
-e2e_keys ctrl+shift+Down
-said_next "başka yok"
-e2e_keys space
-said_next "Ana menü, Listeleme, menü öğesi, 3/5"
-# While the table stood, each announcement was one thing: the table's name
-# and its row, a row, a cell, or a short word; none of the screen's other
-# texts mixed in.
-row='satır [0-9]+/[0-9]+, ([^.]|\.[^ ])*'
-one_thing="^((Tüm Liste, [0-9]+ satır\. )?$row(\. bir tuşa basın)?|[^,:]+: [^,:]+|başka yok)\$"
-mixed=$(sed -n "${table_from},$((heard - 1))p" "$day" | grep -Ev "$one_thing" || true)
-[ -z "$mixed" ] || e2e_fail "more than the row while the table stood: $mixed"
-e2e_keys F4 Return space
-said_next "1. Vize grafiği: 50: 1 öğrenci. En çok 50–59 arası, 1 öğrenci; en düşük not 50, en yüksek 50. bir tuşa basın"
-e2e_keys space h
-said_next "Ana menü, Genel Bilgi, menü öğesi, 4/5"
-e2e_keys Escape
-said_next "program kapanıyor"
 e2e_wait_exit "$E2E_LAST_PID"
 [ "$E2E_STATUS" = 0 ] || e2e_fail "the working day ended with status $E2E_STATUS"
+"$build/said_check" "$steps" "$day" >"$E2E_TMP/day-check.txt" ||
+  e2e_fail "the working day as heard: $(cat "$E2E_TMP/day-check.txt")"
 
 # --speech to a speech-dispatcher of the test's own: its configuration copied
 # from nothing, a module that appends every text to spoken.txt, no sound.

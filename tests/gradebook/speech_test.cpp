@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,11 +14,13 @@
 #include "gradebook/shell/menubar.h"
 #include "gradebook/store/state.h"
 #include "platform/dos/console.h"
+#include "platform/files/cp857.h"
 #include "platform/frame/runtime.h"
 #include "platform/picture/text_model.h"
 #include "tests/gradebook/class_files.h"
 #include "tests/gradebook/harness.h"
 #include "tests/gradebook/keys.h"
+#include "tests/support/working_day.h"
 
 namespace gbtest {
 namespace {
@@ -290,190 +291,76 @@ TEST_F(SpeechTest, ChangesNoPixelOfTheScreens) {
 namespace gbtest {
 namespace {
 
-// A step of a working day: the keys pressed (text typed: each byte a key)
-// and the announcements she must hear for them, in this order (the echo of
-// each key comes between them).
-struct DayStep {
-  const char* what;
-  std::vector<Key> keys;
-  std::vector<std::string> said;
-  // A table on the step's screen: the start of the announcement that ends
-  // it (the table's own opens it); none when the step shows no table.
-  const char* table_until = nullptr;
-};
+// A key of the working day's steps by its X name: Return, space, F4, an arrow,
+// or Ctrl+Shift with an arrow or Page Up (the review keys).
+Key named(const std::string& name) {
+  static const std::pair<std::string_view, Key> kNames[] = {
+      {"Return", kEnter}, {"Escape", kEsc}, {"BackSpace", kBack}, {"space", ch(' ')},
+      {"Up", kUp},        {"Down", kDown},  {"Left", kLeft},      {"Right", kRight}};
+  static const std::string_view kReview[] = {"Up",      "Down",      "Left",  "Right",
+                                             "Page_Up", "Page_Down", "Return"};
+  for (const auto& [x_name, key] : kNames)
+    if (name == x_name) return key;
+  const std::string_view review = "ctrl+shift+";
+  for (int n = 0; n < int(std::size(kReview)); ++n)
+    if (name.starts_with(review) && name.substr(review.size()) == kReview[n])
+      return {true, std::uint8_t(speech::kReviewFirstScan + n)};
+  if (name.size() >= 2 && name[0] == 'F') return F(std::stoi(name.substr(1)));
+  ADD_FAILURE() << "no key named " << name;
+  return kEsc;
+}
 
-std::vector<Key> typed(std::string_view text) {
+std::vector<Key> keys_of(const day::Action& action) {
   std::vector<Key> keys;
-  for (char c : text) keys.push_back(c == '\n' ? kEnter : ch(c));
+  if (action.kind == day::Action::kType)
+    for (char c : cp857::from_utf8(action.text)) keys.push_back(ch(c));
+  std::istringstream names(action.kind == day::Action::kKeys ? action.text : "");
+  for (std::string name; names >> name;) keys.push_back(named(name));
   return keys;
 }
 
-std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-const std::string kName = "düzenleme alanı, en çok 9 harf";
-constexpr Key review(int n) { return {true, std::uint8_t(speech::kReviewFirstScan + n)}; }
-constexpr Key kReviewUp = review(0), kReviewDown = review(1), kReviewRight = review(3),
-              kReviewLineUp = review(4);
-const std::string kGrade = "düzenleme alanı, en çok 3 rakam, 0–100";
-
-const DayStep kDay[] = {
-    {"a new class and its weights",
-     std::vector<Key>{F(1), kEnter} + typed("ali\ne30\n30\n40\n"),
-     {"Sınıf Adını Giriniz, düzenleme alanı, en çok 8 harf. Yeni Kayıt",
-      "1.Vize, " + kGrade + ", 1/3. Sınav Yüzdeliklerini Giriniz. 2.Vize. Final",
-      "2.Vize, düzenleme alanı, en çok 3 rakam, 0–100, 2/3",
-      "Final, düzenleme alanı, en çok 3 rakam, 0–100, 3/3",
-      "kaydedildi. Şimdi İlk Kayıtları Girmek İçin <Enter> Tuşuna. Daha Sonra Girmek "
-      "İçinse <Esc> Tuşuna Basınız"}},
-    {"the first student on the form",
-     typed("\r ali\nveli\n50\n60\n70\n1234567\n"),
-     {"Lütfen Kayıtlarınızda Ad Soyad ve Not. Yazmayı Unutmayınız. bir tuşa basın",
-      "Ad, " + kName + ", 1/6", "Soyad, " + kName + ", 2/6", "1. Vize, " + kGrade + ", 3/6",
-      "2. Vize, " + kGrade + ", 4/6", "Final, " + kGrade + ", 5/6",
-      "Öğr No, düzenleme alanı, en çok 7 rakam, 6/6", "Yeni, düğme, 1/3"}},
-    {"the second, then Tamam",
-     std::vector<Key>{kEnter} +
-         typed("ay\x9F"
-               "e\nkaya\n100\n\n0\n42\n") +
-         std::vector<Key>{kDown, kEnter},
-     {"kayıt eklendi. Ad, " + kName + ", 1/6", "ş", "Final, " + kGrade + ", 5/6. X",
-      "Yeni, düğme, 1/3", "Tamam, düğme, 2/3", "kayıt eklendi. Ana menü, Dosya, menü öğesi, 1/5"}},
-    {"the class made active",
-     std::vector<Key>{F(1), kDown, kEnter} + typed(" ali\n "),
-     {"Dosya menüsü, Aktif Dosya, menü öğesi, 2/3",
-      "Aktif Dosya. Şu Andaki Aktif Dosya. Aktif Dosya Yok. Yeni Aktif Dosya. < BOŞLUK >. Aktif "
-      "Dosyayı Değiştir. < Esc >. İptal",
-      "Yeni Aktif Dosya, düzenleme alanı, en çok 8 harf. Dosyanın Uzantısını ve Yolunu "
-      "Yazmayınız",
-      "Ana menü, Dosya, menü öğesi, 1/5"}},
-    {"a third student added, a grade above 100 typed again",
-     std::vector<Key>{F(2), kDown, kDown, kDown, kEnter} + typed("can\nak\n7\n90\n80\n101\n70\n\r"),
-     {"Öğrenci menüsü, Ekleme, menü öğesi, 4/4", "Soyad, " + kName + ", 2/6. Ad: Can",
-      "Final, " + kGrade + ", 6/6. Vize 2: 80", "Final, " + kGrade + ", 6/6",
-      "kayıt eklendi. Ana menü, Öğrenci, menü öğesi, 2/5"}},
-    {"a grade edited",
-     std::vector<Key>{F(2), kDown, kEnter} + typed("ali\n\n\n 455\n h"),
-     {"Ad, " + kName +
-          ", 1/3. Kayıt Düzeltme. Soyad. Öğr No. Sadece Bir Bilgiyi Girmeniz "
-          "Yeterlidir",
-      "Öğr No: Öğr No Bilinmiyor. bir tuşa basın",
-      "Kayıt Düzeltme, 6 satır. satır 1/6, Ad, ESKİ: Ali, YENİ: Ali", "Vize 1, " + kGrade + ", 4/6",
-      "satır 4/6, Vize 1, ESKİ: 50, YENİ: 55",
-      "kaydedildi. Düzeltilecek Başka Kayıt Var mi ? [e/h]", "Ana menü, Öğrenci, menü öğesi, 2/5"},
-     "kaydedildi. Düzeltilecek"},
-    {"a search, walked to its end",
-     std::vector<Key>{F(2), kRight, kEnter} +
-         typed("ay\x9F"
-               "e\n") +
-         std::vector<Key>{kRight, kEsc},
-     {"Öğrenci menüsü, Arama >>, Ada Göre Arama, menü öğesi, 1/3",
-      "Ad, " + kName + ". Ada Göre Arama",
-      "Bulunanlar, 1 satır. satır 1/1, Ad: Ayşe, Soyad: Kaya, Öğr No: 42, Vize 1: 100, Vize 2: 0, "
-      "Vize 3: 0",
-      "bulunanların sonu", "Ana menü, Öğrenci, menü öğesi, 2/5"},
-     "Ana menü"},
-    {"the record browser",
-     {F(3), kEnter, kRight, kRight, kEnter, kRight, kEnter, kEnter, kRight, kEnter},
-     {"Tek Tek Listeleme, 3 satır. satır 1/3, Ad: Ali, Soyad: Veli, 1. Vize: 55, 2. Vize: 60, "
-      "Final: 70, No: 1234567. İLK, düğme, 1/5",
-      "İLERİ, düğme, 3/5",
-      "satır 2/3, Ad: Ayşe, Soyad: Kaya, 1. Vize: 100, 2. Vize: 0, Final: 0, No: 42",
-      "Son, düğme, 4/5",
-      "son kayıt. satır 3/3, Ad: Can, Soyad: Ak, 1. Vize: 90, 2. Vize: 80, Final: 70, No: 7",
-      "son kayıt", "ÇIKIŞ, düğme, 5/5", "Ana menü, Listeleme, menü öğesi, 3/5"},
-     "Ana menü"},
-    {"the full list, walked by the review keys",
-     {F(3), kDown, kEnter, kReviewDown, kReviewRight, kReviewRight, kReviewDown, kReviewDown,
-      kReviewUp, ch(' ')},
-     {"Tüm Liste, 3 satır. satır 1/3, "
-      "Sıra: 1, Öğr No: 1234567, Ad: Ali, Soyad: Veli, 1.Vize: 55, 2.Vize: 60, Final: 70. bir "
-      "tuşa basın",
-      "satır 2/3, Sıra: 2, Öğr No: 42, Ad: Ayşe, Soyad: Kaya, 1.Vize: 100, 2.Vize: 0, Final: 0",
-      "Sıra: 2", "Öğr No: 42",
-      "satır 3/3, Sıra: 3, Öğr No: 7, Ad: Can, Soyad: Ak, 1.Vize: 90, 2.Vize: 80, Final: 70",
-      "başka yok",
-      "satır 2/3, Sıra: 2, Öğr No: 42, Ad: Ayşe, Soyad: Kaya, 1.Vize: 100, 2.Vize: 0, Final: 0",
-      "Ana menü, Listeleme, menü öğesi, 3/5"},
-     "Ana menü"},
-    {"the chart, its axis only on request, and the report",
-     {F(4), kEnter, ch(' '), kReviewLineUp, kReviewLineUp, ch(' '), ch('e'), ch(' ')},
-     {"1. Vize grafiği: 55: 1 öğrenci, 90: 1 öğrenci, 100: 1 öğrenci. En çok 90–100 arası, 2 "
-      "öğrenci; en düşük not 55, en yüksek 100. bir tuşa basın",
-      "F1 Dosya. F2 Arama. F3 Listeleme. F4 Genel Bilgi. F5 Hakkında",
-      "10. 20. 30. 40. 50. 60. 70. 80. 90. 100. 5. 15. 25. 35. 45. 55. 65. 75. 85. 95",
-      "Ayrıntılı Bir Rapor İstiyor musunuz ?[e/h]",
-      "Ayrıntılı Rapor, 5 satır. satır 1/5, En Yüksek Not, 1.Vize: 100, 2.Vize: 80, Final: 70. "
-      "bir tuşa basın",
-      "Ana menü, Genel Bilgi, menü öğesi, 4/5"},
-     "Ana menü"},
-    {"the end",
-     {F(1), kDown, kDown, kEnter},
-     {"Dosya menüsü, Çıkış, menü öğesi, 3/3", "program kapanıyor"}},
-};
-
-// What a table's screen may say once the table is on: one thing at a time.
-// Its parts (joined by ". ") are each the table's name with its rows, a row,
-// a cell of the review, a field, a button, a result or hint, or an echoed
-// key; at most one row and one focus. A text of the screen mixed in (a
-// heading, the key bar) is none of them.
-::testing::AssertionResult one_thing(std::string said) {
-  for (const char* column : {"1. Vize", "2. Vize"}) {  // the only names with ". "
-    const std::string plain = std::string(column).replace(1, 2, ".");
-    for (std::size_t at; (at = said.find(column)) != std::string::npos;)
-      said.replace(at, std::strlen(column), plain);
-  }
-  static const std::regex kTable("[^,]+, [0-9]+ satır"), kRow("satır [0-9]+/[0-9]+, [^:]+(: .*)?"),
-      kCell("[^,:]+: [^,:]+"), kField("[^,]+, düzenleme alanı, .*"),
-      kButton("[^,]+, düğme, [0-9]+/[0-9]+");
-  static const std::vector<std::string> kWords = {
-      "bir tuşa basın",    "kaydedildi", "kayıt eklendi", "listenin sonu", "listenin başı",
-      "bulunanların sonu", "ilk kayıt",  "son kayıt",     "başka yok",     "geçersiz tuş"};
-  int rows = 0, focus = 0;
-  std::size_t from = 0;
-  while (from <= said.size()) {
-    const std::size_t end = std::min(said.find(". ", from), said.size());
-    const std::string part = said.substr(from, end - from);
-    from = end + 2;
-    const bool row = std::regex_match(part, kRow);
-    const bool in_focus = std::regex_match(part, kField) || std::regex_match(part, kButton);
-    rows += row;
-    focus += in_focus;
-    const bool known = row || in_focus || std::regex_match(part, kTable) ||
-                       std::regex_match(part, kCell) || part.size() <= 2 ||
-                       std::find(kWords.begin(), kWords.end(), part) != kWords.end();
-    if (!known) return ::testing::AssertionFailure() << "\"" << part << "\" in: " << said;
-  }
-  if (rows > 1 || focus > 1) return ::testing::AssertionFailure() << "more than one: " << said;
-  return ::testing::AssertionSuccess();
-}
-
-// Each expected announcement is heard, in the order of the table; once a
-// step's table is on, until the announcement that ends it, every one is
-// one thing at a time.
+// The working day of tests/scenarios/working_day.said, each key pressed once
+// the program waits again: every expected announcement heard in order, and
+// every one a table's screen makes one thing at a time (the real window
+// plays the same file, tests/e2e/speech.sh).
 TEST_F(SpeechTest, AWorkingDayIsToldFieldByFieldAndResultByResult) {
-  for (const DayStep& step : kDay)
-    for (const Key& k : step.keys) k.extended ? ext(k.value) : key(k.value);
+  const std::vector<day::Step> steps = day::read_steps(day::day_file());
+  ASSERT_FALSE(steps.empty());
+  for (const day::Step& step : steps)
+    for (const day::Action& action : step.actions)
+      for (const Key& k : keys_of(action)) k.extended ? ext(k.value) : key(k.value);
   EXPECT_THROW(run_screens_from(gb::menuciz), gb::Shutdown);
-  auto heard = heard_.said.begin();
-  for (const DayStep& step : kDay) {
-    auto table = heard_.said.end();  // where the step's table was first said
-    for (const std::string& line : step.said) {
-      const auto found = std::find(heard, heard_.said.end(), line);
-      EXPECT_NE(found, heard_.said.end()) << step.what << ": not heard (in order): " << line;
-      if (found == heard_.said.end()) continue;
-      if (step.table_until && table == heard_.said.end() &&
-          line.find(" satır. satır ") != line.npos)
-        table = found;
-      heard = found + 1;
-    }
-    if (!step.table_until) continue;
-    EXPECT_NE(table, heard_.said.end()) << step.what << ": no table said";
-    for (auto it = table; it != heard_.said.end() && !it->starts_with(step.table_until); ++it)
-      EXPECT_TRUE(one_thing(*it)) << step.what;
-  }
+  for (const std::string& wrong : day::check_heard(steps, heard_.said)) ADD_FAILURE() << wrong;
+}
+
+// The check of a table's screen tells one thing from a mix.
+TEST(WorkingDay, OneThingTellsARowACellAndAFocusFromAMix) {
+  for (const char* one : {"satır 2/3, Sıra: 2, Öğr No: 42", "Öğr No: 42", "başka yok",
+                          "son kayıt. satır 3/3, Ad: Can, 1. Vize: 90", "İLERİ, düğme, 3/5",
+                          "Tüm Liste, 3 satır. satır 1/3, Sıra: 1. bir tuşa basın"})
+    EXPECT_EQ(day::one_thing(one), "") << one;
+  for (const char* mix :
+       {"satır 1/3, Ad: Ali. satır 2/3, Ad: Ayşe", "Yeni, düğme, 1/3. Tamam, düğme, 2/3",
+        "En Yüksek Not. 100. En Yüksek Not. 60", "satır 1/3, Ad: Ali. F1 Dosya"})
+    EXPECT_NE(day::one_thing(mix), "") << mix;
+}
+
+// What the check says of a day heard wrong: a line out of order, and a
+// table's screen mixing in a text of the screen until the line that ends it.
+TEST(WorkingDay, CheckHeardFindsALineOutOfOrderAndAMixedTable) {
+  using day::Action;
+  const std::vector<day::Step> steps = {
+      {"menus", {{Action::kSaid, "a"}, {Action::kSaid, "b"}}, {}},
+      {"list", {{Action::kSaid, "Tüm Liste, 1 satır. satır 1/1, Sıra: 1"}}, "Ana menü"}};
+  const std::vector<std::string> right = {"a",       "x",
+                                          "b",       "Tüm Liste, 1 satır. satır 1/1, Sıra: 1",
+                                          "Sıra: 1", "Ana menü, Listeleme. F1 Dosya"};
+  EXPECT_EQ(day::check_heard(steps, right), std::vector<std::string>{});
+  const std::vector<std::string> wrong = {"b", "a", "Tüm Liste, 1 satır. satır 1/1, Sıra: 1",
+                                          "F1 Dosya. Sıra: 1", "Ana menü"};
+  EXPECT_EQ(day::check_heard(steps, wrong),
+            (std::vector<std::string>{"menus: not heard (in order): b",
+                                      "list: \"F1 Dosya\" in: F1 Dosya. Sıra: 1"}));
 }
 
 }  // namespace

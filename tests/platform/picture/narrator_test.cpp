@@ -280,6 +280,25 @@ TEST_F(NarratorTest, ANewValueIsSaidWithTheLabelBesideIt) {
   EXPECT_EQ(last(), "Ad: VELI. Not: 55. Son. Yeni");
 }
 
+// A label the screen names is said with the value drawn beside it, both new;
+// without a value beside it, alone. Another place forgets the label.
+TEST_F(NarratorTest, ANamedLabelIsSaidWithItsNewValue) {
+  narrator.value_label("Su Andaki");
+  text(100, 100, "Su Andaki");
+  text(300, 100, "Yok", 3);
+  text(100, 140, "Yeni");
+  text(300, 140, "Bos", 3);     // no named label before it
+  text(100, 200, "Su Andaki");  // a label with nothing beside it
+  text(100, 220, "Esc");
+  narrator.wait();
+  EXPECT_EQ(last(), "Su Andaki: Yok. Yeni. Bos. Su Andaki. Esc");
+  narrator.place("Ana");
+  text(100, 300, "Su Andaki");
+  text(300, 300, "Yok", 3);
+  narrator.wait();
+  EXPECT_EQ(last(), "Ana. Su Andaki. Yok");
+}
+
 TEST_F(NarratorTest, AKeyThatChangesNothingIsRefused) {
   menu(0);
   narrator.wait();

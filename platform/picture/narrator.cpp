@@ -341,7 +341,9 @@ void Narrator::review(Review how) {
         if (!step(review_cell_, by, int(cells.size()))) return say({kNoMore});
         const std::size_t c = std::size_t(review_cell_);
         const std::string column = c < table_.columns.size() ? table_.columns[c] : "";
-        return say({column.empty() ? cells[c] : column + ": " + cells[c]});
+        const std::string text =
+            cells[c].empty() ? kEmpty : cells[c];  // a blank cell is a place too
+        return say({column.empty() ? text : column + ": " + text});
       }
       if (review_line_ < 0 || review_line_ >= line_count) review_line_ = 0;
       const auto& cells = lines[std::size_t(review_line_)];

@@ -65,9 +65,17 @@ std::string one_thing(std::string said) {
   static const std::regex kTable("[^,]+, [0-9]+ satır"), kRow("satır [0-9]+/[0-9]+, [^:]+(: .*)?"),
       kCell("[^,:]+: [^,:]+"), kField("[^,]+, düzenleme alanı, .*"),
       kButton("[^,]+, düğme, [0-9]+/[0-9]+");
-  static const std::vector<std::string> kWords = {
-      "bir tuşa basın",    "kaydedildi", "kayıt eklendi", "listenin sonu", "listenin başı",
-      "bulunanların sonu", "ilk kayıt",  "son kayıt",     "başka yok",     "geçersiz tuş"};
+  static const std::vector<std::string> kWords = {"bir tuşa basın",
+                                                  "kaydedildi",
+                                                  "kayıt eklendi",
+                                                  "listenin sonu",
+                                                  "listenin başı",
+                                                  "bulunanların sonu",
+                                                  "ilk kayıt",
+                                                  "son kayıt",
+                                                  "başka yok",
+                                                  "geçersiz tuş",
+                                                  "boş"};
   int rows = 0, focus = 0;
   for (std::size_t from = 0; from <= said.size();) {
     const std::size_t end = std::min(said.find(". ", from), said.size());

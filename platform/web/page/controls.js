@@ -111,10 +111,11 @@ function listFiles() {
                                           : [emptyDrive()]));
   if (names.includes(keep)) select.value = keep;
 }
-// The file buttons show once the program has made its data folder.
+// The file buttons show once the program has made its data folder: only a
+// program with class files (gradebook's module has their rules) makes one.
 let fileToolsShown = false;  // (asked at every present: once shown, nothing more to do)
 function revealFileTools() {
-  if (fileToolsShown) return;
+  if (fileToolsShown || !Module._web_file_kind) return;
   fileToolsShown = !$('file-tools').hidden;
   if (!fileToolsShown && !handedOver && storage && FS.analyzePath(dataFolder()).exists) {
     $('file-tools').hidden = false;

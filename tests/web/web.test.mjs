@@ -520,6 +520,24 @@ test('scale: the picture fills the room in 4:3, centred, at a whole scale and sh
   equal(page.errors, [], 'page errors');
 });
 
+// A browser without offscreen canvases gets the canvas itself, drawn at
+// animation frames: the same fit, sharpness and seamless rectangles.
+test('scale without an offscreen canvas: the canvas itself, as sharp and seamless', async context => {
+  await context.addInitScript(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+  const page = await openPage(context, 'gradebook.html');
+  await toMainMenu(page);
+  await page.setViewportSize(LAPTOP);
+  await page.waitForTimeout(200);
+  check(await page.evaluate(() => Module.velkora.shown === document.getElementById('screen')),
+        'the page drew through an offscreen canvas although the browser had none');
+  const fit = await fitOf(page);
+  equal([fit.shape, fit.fills, fit.centred, fit.whole, fit.oneToOne], [true, true, true, true, true],
+        `${JSON.stringify(fit)}; shape, fills, centred, whole, one to one`);
+  checkSharp(await lineWidths(page, 465), fit.scale, 'the canvas itself');
+  check(await drawnAsAWhole(page) === 0, "the canvas itself: the menu's rectangles left seams");
+  equal(page.errors, [], 'page errors');
+});
+
 // What an import did lies over the top of the picture, which keeps its size
 // at a laptop's 1366x768 (pushed down by twelve lines it shrank by a third),
 // and folds away with its button, the keys going back to the screen.

@@ -232,8 +232,8 @@ async function pageStates(browser, label) {
   // The canvas as the page has it in this window, for the bare canvas of
   // the same size below.
   const geometry = await page.evaluate(() => {
-    const c = document.getElementById('screen');
-    return {width: c.width, height: c.height, style: `width:${c.style.width};height:${c.style.height}`};
+    const c = document.getElementById('screen'), shown = Module.velkora.shown;
+    return {width: shown.width, height: shown.height, style: `width:${c.style.width};height:${c.style.height}`};
   });
   // And a canvas of the page's unseen whole scale shown at the page's size,
   // which the browser scales down (how the page showed the picture before).
@@ -411,8 +411,8 @@ const load = () => fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 
 
 // The page's canvas: its pixels, and its place and size in CSS pixels.
 const canvasGeometry = page => page.evaluate(() => {
-  const c = document.getElementById('screen'), r = c.getBoundingClientRect();
-  return {width: c.width, height: c.height, left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height};
+  const r = document.getElementById('screen').getBoundingClientRect(), shown = Module.velkora.shown;
+  return {width: shown.width, height: shown.height, left: r.left, top: r.top, cssWidth: r.width, cssHeight: r.height};
 });
 // One state of the page measured with its rectangles recorded, then the
 // floor for them: {page, floor} with cpu, fps and the canvas's pixels a

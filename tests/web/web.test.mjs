@@ -361,8 +361,8 @@ async function fitOf(page) {
       size: [c.width, c.height], room, top: b.top, scale: c.width / 640,
       canvas: [Module.velkora.enlarged.width, Module.velkora.enlarged.height],
       // The canvas shown holds the page's pixels one for one.
-      oneToOne: canvas.width === Math.round(c.width * devicePixelRatio) &&
-                canvas.height === Math.round(c.height * devicePixelRatio),
+      oneToOne: Module.velkora.shown.width === Math.round(c.width * devicePixelRatio) &&
+                Module.velkora.shown.height === Math.round(c.height * devicePixelRatio),
       shape: Math.abs(c.width * 3 - c.height * 4) < 0.01,
       fills: c.width <= room[0] + 0.01 && c.height <= room[1] + 0.01 &&
              (c.width > room[0] - 4 || c.height > room[1] - 3),
@@ -435,10 +435,10 @@ async function compareScalings(page, y) {
   const result = {};
   for (const [name, [whole, rendering]] of Object.entries(scalings)) {
     await page.evaluate(([k, rendering]) => {
-      const c = document.getElementById('screen');
+      const c = Module.velkora.shown;
       c.width = 640 * k;
       c.height = 480 * k;
-      c.style.imageRendering = rendering;
+      document.getElementById('screen').style.imageRendering = rendering;
       const context = c.getContext('2d');
       context.imageSmoothingEnabled = false;
       context.drawImage(Module.velkora.source, 0, 0, 640 * k, 480 * k);
@@ -452,8 +452,7 @@ async function compareScalings(page, y) {
   }
   // The page's own again.
   await page.evaluate(() => {
-    const c = document.getElementById('screen');
-    c.width = 1;
+    Module.velkora.shown.width = 1;
     dispatchEvent(new Event('resize'));
   });
   return result;
@@ -468,7 +467,7 @@ async function drawnAsAWhole(page) {
   await waitPixel(page, 119, 60, '555555');
   await page.waitForTimeout(100);
   return page.evaluate(() => {
-    const c = document.getElementById('screen');
+    const c = Module.velkora.shown;
     const pixels = () => c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     const parts = pixels();
     c.width = 1;  // fit draws the whole screen again
@@ -518,6 +517,24 @@ test('scale: the picture fills the room in 4:3, centred, at a whole scale and sh
       console.log(`  ${what}, scale ${fit.scale.toFixed(3)}: ${JSON.stringify(await compareScalings(page, 465))}`);
     }
   }
+  equal(page.errors, [], 'page errors');
+});
+
+// A browser without offscreen canvases gets the canvas itself, drawn at
+// animation frames: the same fit, sharpness and seamless rectangles.
+test('scale without an offscreen canvas: the canvas itself, as sharp and seamless', async context => {
+  await context.addInitScript(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+  const page = await openPage(context, 'gradebook.html');
+  await toMainMenu(page);
+  await page.setViewportSize(LAPTOP);
+  await page.waitForTimeout(200);
+  check(await page.evaluate(() => Module.velkora.shown === document.getElementById('screen')),
+        'the page drew through an offscreen canvas although the browser had none');
+  const fit = await fitOf(page);
+  equal([fit.shape, fit.fills, fit.centred, fit.whole, fit.oneToOne], [true, true, true, true, true],
+        `${JSON.stringify(fit)}; shape, fills, centred, whole, one to one`);
+  checkSharp(await lineWidths(page, 465), fit.scale, 'the canvas itself');
+  check(await drawnAsAWhole(page) === 0, "the canvas itself: the menu's rectangles left seams");
   equal(page.errors, [], 'page errors');
 });
 

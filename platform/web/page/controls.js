@@ -39,10 +39,10 @@ function fit() {
   const whole = nearest ? Math.floor(scale) : Math.max(1, Math.ceil(scale));
   // The canvas is the page's pixels one for one: nothing for the browser to scale.
   canvas.style.imageRendering = 'pixelated';
-  if (shownCanvas.whole.width !== W * whole || canvas.width !== 4 * unit ||
-      canvas.height !== 3 * unit || shownCanvas.smooth === nearest || !shownCanvas.image) {
-    canvas.width = 4 * unit;  // clears the canvas: drawn again from the screen
-    canvas.height = 3 * unit;
+  if (shownCanvas.whole.width !== W * whole || screenCanvas.width !== 4 * unit ||
+      screenCanvas.height !== 3 * unit || shownCanvas.smooth === nearest || !shownCanvas.image) {
+    screenCanvas.width = 4 * unit;  // clears the canvas: drawn again from the screen
+    screenCanvas.height = 3 * unit;
     setShownScale(whole, !nearest);
   }
   // Upright, the picture stands at the top and what follows right below it.
@@ -111,10 +111,11 @@ function listFiles() {
                                           : [emptyDrive()]));
   if (names.includes(keep)) select.value = keep;
 }
-// The file buttons show once the program has made its data folder.
+// The file buttons show once the program has made its data folder: only a
+// program with class files (gradebook's module has their rules) makes one.
 let fileToolsShown = false;  // (asked at every present: once shown, nothing more to do)
 function revealFileTools() {
-  if (fileToolsShown) return;
+  if (fileToolsShown || !Module._web_file_kind) return;
   fileToolsShown = !$('file-tools').hidden;
   if (!fileToolsShown && !handedOver && storage && FS.analyzePath(dataFolder()).exists) {
     $('file-tools').hidden = false;
@@ -407,5 +408,5 @@ hint();
 // What the program calls (web_backend.cpp's EM_JS functions) and the tests read.
 Module.velkora = {waitEvent, yieldTurn, sleep, show, open, ended, mountStorage, entryField,
                   saveStorage: () => sync(false).then(listFilesIfShown), listFiles, taskStart,
-                  stats, pauses, get source() { return currentSource(); }, get enlarged() { return shownCanvas.whole; },
+                  stats, pauses, get source() { return currentSource(); }, shown: screenCanvas, get enlarged() { return shownCanvas.whole; },
                   speech, running: () => running};

@@ -517,7 +517,7 @@ const SETTLE_SECONDS = 40, STILL_SECONDS = 2 * IDLE_SECONDS, TRACE_SECONDS = 5;
 const idleRows = [];
 // The page's document as it stands, without its scripts, and what the
 // copy needs to look the same: the picture and the focused element.
-const stillCopy = page => page.evaluate(() => {
+const stillCopy = page => page.evaluate(async () => {
   const doc = document.documentElement.cloneNode(true);
   // What a form control shows is its state, not its attributes.
   const controls = 'input, select, textarea';
@@ -528,12 +528,24 @@ const stillCopy = page => page.evaluate(() => {
     else if (c.type !== 'file') copies[i].setAttribute('value', c.value);
   });
   for (const s of doc.querySelectorAll('script')) s.remove();
-  const screen = document.getElementById('screen');
+  // The pixels are the canvas the page draws in (an offscreen one where the
+  // browser has it: the element on the page then only shows its frames).
+  const shown = Module.velkora.shown;
+  const blob = shown.convertToBlob ? await shown.convertToBlob() :
+      await new Promise(resolve => shown.toBlob(resolve));
+  const picture = await new Promise(resolve => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(reader.result);
+    reader.readAsDataURL(blob);
+  });
+  const copyScreen = doc.querySelector('#screen');
+  copyScreen.setAttribute('width', shown.width);
+  copyScreen.setAttribute('height', shown.height);
   const focus = document.activeElement ? document.activeElement.id : '';
   const show = `<script>
     const c = document.getElementById('screen'), p = new Image();
     p.onload = () => c.getContext('2d', {alpha: false}).drawImage(p, 0, 0);
-    p.src = ${JSON.stringify(screen.toDataURL())};
+    p.src = ${JSON.stringify(picture)};
     const f = document.getElementById(${JSON.stringify(focus)});
     if (f) f.focus({preventScroll: true});
     scrollTo(${scrollX}, ${scrollY});

@@ -25,7 +25,10 @@ const IDLE_SECONDS = 4 * SECONDS;
 const SIZE = {width: 1366, height: 768};
 const HEADLESS = process.env.VELKORA_BENCH_HEADLESS === '1';
 const ONLY = process.env.VELKORA_BENCH_ONLY || '';
-const ROUNDS = Math.max(1, Number(process.env.VELKORA_BENCH_ROUNDS || 1));
+// How many times page and floor take turns (VELKORA_BENCH_RUNS): by default
+// three for the opening and drag, once for the pages standing still.
+const RUNS_ASKED = Math.max(0, Number(process.env.VELKORA_BENCH_RUNS) || 0);
+const ROUNDS = RUNS_ASKED || 1;
 const TICK = Number(execFileSync('getconf', ['CLK_TCK']).toString());
 
 // ---- /proc ----------------------------------------------------------------------
@@ -365,7 +368,7 @@ const sizedFloor = (g, changing = true) => `<!doctype html><body style="margin:0
 // drag, with the same pointer moving over it the same way (a listener of
 // pointer moves that does nothing). The page's rectangles are those it drew
 // in the same run, just before. Page and floor take turns, RUNS times.
-const RUNS = Number(process.env.VELKORA_BENCH_RUNS || 3);
+const RUNS = RUNS_ASKED || 3;
 const replayFloor = (g, rects, fps) => `<!doctype html><body style="margin:0;background:#000"><canvas
   id="screen" width="${g.width}" height="${g.height}" style="position:absolute;display:block;
   left:${g.left}px;top:${g.top}px;width:${g.cssWidth}px;height:${g.cssHeight}px;image-rendering:pixelated;
@@ -639,7 +642,7 @@ const median = values => {
 function idleSummary() {
   if (!idleRows.length) return;
   console.log(`\nstanding still, ${ROUNDS} round(s): median [lowest-highest] % of a core; ` +
-              `load average ${fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
+              `load average ${load()}`);
   for (const state of [...new Set(idleRows.map(r => r.state))]) {
     const cpu = idleRows.filter(r => r.state === state).map(r => r.cpu);
     console.log(`${state.padEnd(75)} ${median(cpu).toFixed(2).padStart(6)} % ` +

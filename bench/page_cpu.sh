@@ -7,7 +7,7 @@
 # VELKORA_BENCH_ONLY=page skips the desktop programs; =floor runs only the page's
 # opening and drag beside their floor (VELKORA_BENCH_RUNS times, default 3); =idle runs only
 # the pages standing still (pawnboard, gradebook's main menu, each beside a copy of its
-# elements without script), VELKORA_BENCH_ROUNDS times (default 1), with their medians,
+# elements without script), VELKORA_BENCH_RUNS times (default 1), with their medians,
 # in Chromium as it starts here only (not again with --disable-gpu);
 # VELKORA_BENCH_HEADLESS=1 runs Chromium headless (as the web tests do) instead of in a window.
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,5 +30,4 @@ for _ in $(seq 50); do
 done
 VELKORA_WEB_URL="http://127.0.0.1:$port/" VELKORA_WEB_MODULES="$modules" VELKORA_BUILD="$build" \
   VELKORA_BENCH_TMP="$E2E_TMP" VELKORA_BENCH_SECONDS="${4:-5}" VELKORA_BENCH_ONLY="${VELKORA_BENCH_ONLY:-}" VELKORA_BENCH_RUNS="${VELKORA_BENCH_RUNS:-}" \
-  VELKORA_BENCH_ROUNDS="${VELKORA_BENCH_ROUNDS:-1}" \
   VELKORA_BENCH_HEADLESS="${VELKORA_BENCH_HEADLESS:-}" node "$here/page_cpu.mjs"
